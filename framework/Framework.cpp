@@ -1,0 +1,7 @@
+#include "framework/Framework.h"
+
+namespace framework {
+
+void RegisterFrameworkTypes() {}
+
+}  // namespace framework
