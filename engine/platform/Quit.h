@@ -7,7 +7,7 @@
 namespace engine {
 
 // The end of a run: closing the window, SIGINT and SIGTERM all ask for it, and the main loop then runs the
-// hooks once.
+// hooks once: if (window.CloseRequested()) quit.Request(); if (quit.IsRequested()) quit.RunHooks();
 class Quit final {
 public:
     // SIGINT and SIGTERM only set a flag that IsRequested reads; the loop does the rest outside the handler.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -42,6 +43,13 @@ bool AskedFor(const std::string& driver) {
     if (!asked) return false;
     std::string list = std::string(",") + asked + ",";
     return list.find("," + driver + ",") != std::string::npos;
+}
+
+// SDL unloads EGL with its last window, and the drivers EGL loaded then leave behind memory that nothing frees;
+// kept loaded, EGL is opened once a process and cleaned up at exit.
+void PinEgl() {
+    static void* const pinned = dlopen("libEGL.so.1", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    (void)pinned;
 }
 
 }  // namespace
@@ -173,6 +181,7 @@ struct Window::State {
 Window::Window(const WindowOptions& options) : _state(std::make_unique<State>()) {
     // Quit handles SIGINT and SIGTERM itself, so that they reach the quit hooks however the loop runs.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    PinEgl();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw PlatformError(fmt::format("no display: {}", SDL_GetError()));
     _state->videoStarted = true;
     // Without a display SDL falls back to a driver that shows nothing; only the one who asked for it wants that.
