@@ -314,8 +314,8 @@ void WriteHandle(Json& j, Handle h, const SaveContext& c) {
     j = Tracked::Resolve(h) ? Json(fmt::format("#{}", h.slot)) : Json(nullptr);
 }
 
-void ReadReference(const Json& j, LoadContext& c, std::function<void(Handle)> setRaw,
-                   std::function<bool(Object*)> setFromObject, std::string_view expected) {
+void ReadReference(const Json& j, LoadContext& c, const std::function<void(Handle)>& setRaw,
+                   const std::function<bool(Object*)>& setFromObject, std::string_view expected) {
     if (j.is_null()) {
         setRaw(Handle{});
         return;

@@ -214,8 +214,8 @@ void WriteRecord(Json& j, const void* self, const TypeInfo& info, const SaveCont
 size_t ReadArray(const Json& j, LoadContext& c);  // checks for an array, returns its size
 void WriteHandle(Json& j, Handle h, const SaveContext& c);
 // Reads a reference: raw handle when cloning, else "@path" resolved later by resolve(object).
-void ReadReference(const Json& j, LoadContext& c, std::function<void(Handle)> setRaw,
-                   std::function<bool(Object*)> setFromObject, std::string_view expected);
+void ReadReference(const Json& j, LoadContext& c, const std::function<void(Handle)>& setRaw,
+                   const std::function<bool(Object*)>& setFromObject, std::string_view expected);
 }  // namespace detail
 
 template <class E>

@@ -202,7 +202,10 @@ std::optional<std::uint64_t> Files::Length(const fs::path& path) {
 }
 
 bool Files::IsContainedPath(std::string_view relative) {
-    if (relative.empty() || relative.find('\0') != std::string_view::npos) return false;
+    // A backslash would be a separator on another system, so it is refused everywhere.
+    if (relative.empty() || relative.find('\0') != std::string_view::npos ||
+        relative.find('\\') != std::string_view::npos)
+        return false;
     fs::path path{std::string(relative)};
     if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
     return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });

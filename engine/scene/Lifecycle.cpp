@@ -11,7 +11,7 @@
 
 namespace engine {
 
-void Lifecycle::Report(Component& c, std::string_view hook, std::exception_ptr e) {
+void Lifecycle::Report(Component& c, std::string_view hook, const std::exception_ptr& e) {
     std::string what;
     try {
         std::rethrow_exception(e);

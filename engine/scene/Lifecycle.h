@@ -33,7 +33,7 @@ public:
             Report(c, hook, std::current_exception());
         }
     }
-    static void Report(Component& c, std::string_view hook, std::exception_ptr e);
+    static void Report(Component& c, std::string_view hook, const std::exception_ptr& e);
 
 private:
     static void RunHooksForDestroy(Object& object);

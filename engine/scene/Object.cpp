@@ -20,7 +20,7 @@ World& Object::GetWorld() const { return _scene->GetWorld(); }
 
 std::string Object::Path() const {
     std::string path = _name;
-    for (const Object* p = _parent; p; p = p->_parent) path = p->_name + "/" + path;
+    for (const Object* p = _parent; p; p = p->_parent) path.insert(0, p->_name + "/");
     return path;
 }
 

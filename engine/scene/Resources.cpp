@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -25,20 +26,7 @@ std::optional<std::string> ReadFile(const std::string& file) {
 
 Resources::Resources(std::string root) : _root(std::move(root)) {}
 
-bool Resources::IsSafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        if (part == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool Resources::IsSafePath(std::string_view path) { return Files::IsContainedPath(path); }
 
 std::optional<std::string> Resources::FileFor(std::string_view path) const {
     if (!IsSafePath(path)) return std::nullopt;

@@ -19,7 +19,7 @@ void ScheduleWait(Routine::promise_type& p, std::coroutine_handle<> h, WaitKind 
 namespace {
 Component* OwnerOf(Handle h) { return static_cast<Component*>(Tracked::Resolve(h)); }
 
-std::string Describe(std::exception_ptr e) {
+std::string Describe(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
@@ -144,7 +144,7 @@ void RoutineScheduler::Finish(uint32_t record) {
     _free.push_back(record);
 }
 
-void RoutineScheduler::Report(const Record& r, std::exception_ptr e) {
+void RoutineScheduler::Report(const Record& r, const std::exception_ptr& e) {
     Component* owner = OwnerOf(r.owner);
     Log::Error("Routine of {} on '{}' failed: {}", owner ? owner->TypeName() : "?",
                owner ? owner->GetObject().Path() : "?", Describe(e));

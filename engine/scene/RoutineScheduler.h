@@ -77,7 +77,7 @@ private:
     void ResumeList(std::vector<Waiting>& list, bool (RoutineScheduler::*ready)(const Waiting&) const);
     bool ReadyFrame(const Waiting& w) const;
     bool ReadyAlways(const Waiting&) const { return true; }
-    void Report(const Record& r, std::exception_ptr e);
+    void Report(const Record& r, const std::exception_ptr& e);
     double Now(bool real) const;
 
     World& _world;
