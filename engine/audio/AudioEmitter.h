@@ -63,7 +63,7 @@ public:
     void SetMute(bool mute) { _mute = mute; }
     bool Mute() const { return _mute; }
 
-    // Clamped to [0, 1].
+    // Clamped to [0, 1]. Stereo clips keep their channels: roll-off applies to them, panning does not.
     void SetSpatialBlend(float blend);
     float SpatialBlend() const { return _spatial.spatialBlend; }
     void SetRolloff(AudioRolloff rolloff) { _spatial.rolloff = rolloff; }
