@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSpatial.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -27,6 +28,11 @@ AudioSpatialMix Spatialize(const AudioListenerPose& listener, const AudioSpatial
 
     Vec3 offset = source.position - listener.position;
     float distance = glm::length(offset);
+    // A sound at no defined place is not heard, rather than poisoning the mix.
+    if (!std::isfinite(distance)) {
+        mix.attenuation = 0;
+        return mix;
+    }
     mix.attenuation =
         math::Lerp(1.0f, RolloffGain(source.rolloff, distance, source.minDistance, source.maxDistance), blend);
 

@@ -184,7 +184,9 @@ void AudioSystem::Sync(std::vector<Candidate>& audible) {
     for (size_t i = 0; i < heard; ++i) {
         detail::AudioPlayback& p = *audible[i].playback;
         const AudioEmitter& e = *audible[i].emitter;
-        detail::VoiceParams params{p.gain, e._pitch * e._mix.dopplerShift, e._mix.direction, !p.oneShot && e._loop};
+        // The device caps gain at 1 anyway; a huge one-shot scale must not reach it as infinity.
+        detail::VoiceParams params{std::min(p.gain, 1.0f), e._pitch * e._mix.dopplerShift, e._mix.direction,
+                                   !p.oneShot && e._loop};
         if (p.voice < 0) {
             p.voice = TakeVoice();
             if (p.voice >= 0 && _device) _device->Start(p.voice, p.clip, std::max(p.time - p.startSlack, 0.0f), params);

@@ -57,6 +57,13 @@ TEST(AudioSpatial, DirectionFollowsTheListenersTurnAndTheBlend) {
     mix = Spatialize(listener, source, {});
     EXPECT_EQ(mix.direction, math::Forward);
     EXPECT_EQ(mix.attenuation, 1);
+
+    // A broken transform silences the sound and leaves its pitch alone, so that it still ends on time.
+    source.spatialBlend = 1;
+    source.position = {NAN, 0, 0};
+    mix = Spatialize(listener, source, {});
+    EXPECT_EQ(mix.attenuation, 0);
+    EXPECT_EQ(mix.dopplerShift, 1);
 }
 
 TEST(AudioSpatial, DopplerRaisesApproachingAndLowersReceding) {
