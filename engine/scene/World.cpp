@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/TemplateLibrary.h"
 
@@ -23,8 +26,20 @@ constexpr uint32_t ListMasks[3] = {hooks::Update, hooks::LateUpdate, hooks::Fixe
 
 }  // namespace
 
+namespace {
+// Named now, made only when something is written, so that a world that writes nothing leaves nothing.
+std::filesystem::path NewTemporaryFolder() {
+    std::random_device entropy;
+    uint64_t name = (uint64_t{entropy()} << 32) ^ entropy();
+    return std::filesystem::temp_directory_path() / fmt::format("tervansk-{:016x}", name);
+}
+}  // namespace
+
 World::World(WorldSettings settings)
     : _settings(std::move(settings)),
+      _ownsDataFolder(_settings.dataDir.empty()),
+      _dataFolder(_ownsDataFolder ? NewTemporaryFolder() : std::filesystem::path(_settings.dataDir)),
+      _platform(_settings.platform),
       _random(_settings.seed),
       _resources(std::make_unique<engine::Resources>(ContentRoot(_settings.contentRoot))),
       _routines(std::make_unique<RoutineScheduler>(*this)),
@@ -39,6 +54,21 @@ World::~World() {
     _graveyardObjects.clear();
     // Systems go last and in reverse: components talked to them in their destroy hooks.
     while (!_systems.empty()) _systems.pop_back();
+    if (_preferences) _preferences->Flush();
+    _preferences.reset();
+    if (_ownsDataFolder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataFolder.Root(), ignored);
+    }
+}
+
+engine::Preferences& World::Preferences() {
+    if (!_preferences) {
+        _dataFolder.Prepare();
+        _preferences = std::make_unique<engine::Preferences>(_dataFolder.Root() / engine::Preferences::FileName,
+                                                             _dataFolder.Temp());
+    }
+    return *_preferences;
 }
 
 void World::AddSystemPtr(std::unique_ptr<System> s, std::type_index type) {
@@ -437,6 +467,7 @@ float World::InterpolationAlpha() const {
 void World::Frame(float realDelta) {
     _inFrame = true;
     _clock.BeginFrame(realDelta);
+    _input.NextFrame(_clock.UnscaledDeltaTime());
     for (auto& [type, s] : _systems) s->BeginFrame(*this);
     RunStarts();
     int steps = _clock.StepsDue(_settings.maxStepsPerFrame);

@@ -12,7 +12,10 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -22,11 +25,15 @@
 namespace engine {
 
 class TemplateLibrary;
+class Preferences;
 
 struct WorldSettings {
     // Where scenes, templates and records live; empty means TERVANSK_CONTENT or ./content.
     std::string contentRoot;
     uint64_t seed = 1;
+    PlatformKind platform = PlatformKind::Desktop;
+    // Where the game writes; empty means a new temporary folder, removed with the world (tests, play tests).
+    std::string dataDir;
     // Physics steps at most in one frame, so that a slow frame cannot snowball.
     int maxStepsPerFrame = 5;
 };
@@ -52,6 +59,12 @@ public:
     engine::Resources& Resources() { return *_resources; }
     RoutineScheduler& Routines() { return *_routines; }
     TemplateLibrary& Templates() { return *_templates; }
+    // This frame's keys, mouse, axes and touches; the window or the play-test driver queues the events.
+    engine::Input& Input() { return _input; }
+    engine::Platform& Platform() { return _platform; }
+    const engine::DataFolder& DataFolder() const { return _dataFolder; }
+    // The key-value store in the data folder, read on first use.
+    engine::Preferences& Preferences();
 
     // ---- Subsystems ----
     template <class S, class... A>
@@ -150,6 +163,11 @@ private:
     void CompactLists();
 
     WorldSettings _settings;
+    bool _ownsDataFolder = false;
+    engine::DataFolder _dataFolder;
+    engine::Platform _platform;
+    engine::Input _input;
+    std::unique_ptr<engine::Preferences> _preferences;
     Clock _clock;
     engine::Random _random;
     std::unique_ptr<engine::Resources> _resources;
