@@ -448,14 +448,23 @@ void World::RunStarts() {
     }
 }
 
-void World::RunPerFrame(int list, void (Component::*hook)()) {
-    auto& l = _lists[list];
+template <int List>
+void World::RunPerFrame() {
+    auto& l = _lists[List];
     size_t count = l.size();
     static constexpr const char* Names[3] = {"Update", "LateUpdate", "FixedUpdate"};
     for (size_t i = 0; i < count; ++i) {
         auto* c = static_cast<Component*>(Tracked::Resolve(l[i]));
         if (!c || !c->_started || !c->_enabledCalled || c->_destroying) continue;
-        Lifecycle::Guard(*c, Names[list], [&] { (c->*hook)(); });
+        // The hook is named at compile time, so the call is a plain virtual one.
+        Lifecycle::Guard(*c, Names[List], [c] {
+            if constexpr (List == UpdateList)
+                c->Update();
+            else if constexpr (List == LateList)
+                c->LateUpdate();
+            else
+                c->FixedUpdate();
+        });
     }
 }
 
@@ -473,17 +482,17 @@ void World::Frame(float realDelta) {
     int steps = _clock.StepsDue(_settings.maxStepsPerFrame);
     for (int i = 0; i < steps; ++i) {
         _clock.BeginStep();
-        RunPerFrame(FixedList, &Component::FixedUpdate);
+        RunPerFrame<FixedList>();
         for (auto& [type, s] : _systems) s->Step(*this, _clock.FixedDeltaTime());
         _routines->ResumeStepWaits();
         _clock.EndStep();
     }
-    RunPerFrame(UpdateList, &Component::Update);
+    RunPerFrame<UpdateList>();
     _routines->ResumeFrameWaits();
     _routines->RunDelayedCalls();
     for (auto& [type, s] : _systems) s->Update(*this);
     for (auto& [type, s] : _systems) s->Animate(*this);
-    RunPerFrame(LateList, &Component::LateUpdate);
+    RunPerFrame<LateList>();
     float alpha = InterpolationAlpha();
     for (auto& [type, s] : _systems) s->Draw(*this, alpha);
     _routines->ResumeEndOfFrameWaits();

@@ -147,7 +147,8 @@ private:
     friend class Lifecycle;
     friend class TemplateLibrary;
     void AddSystemPtr(std::unique_ptr<System> s, std::type_index type);
-    void RunPerFrame(int list, void (Component::*hook)());
+    template <int List>
+    void RunPerFrame();
     void RunStarts();
     void RunDestructions();
     void RunSceneChange();
