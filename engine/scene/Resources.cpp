@@ -38,6 +38,17 @@ std::optional<std::string> Resources::FileFor(std::string_view path) const {
     return std::nullopt;
 }
 
+std::optional<std::string> Resources::AssetFileFor(std::string_view path,
+                                                   std::initializer_list<std::string_view> endings) const {
+    if (!IsSafePath(path)) return std::nullopt;
+    std::string base = _root + "/" + std::string(path);
+    std::error_code ec;
+    if (fs::is_regular_file(base, ec)) return base;
+    for (std::string_view ending : endings)
+        if (fs::is_regular_file(base + std::string(ending), ec)) return base + std::string(ending);
+    return std::nullopt;
+}
+
 const Json* Resources::LoadJson(std::string_view path) {
     if (auto it = _json.find(path); it != _json.end()) return it->second.get();
     if (!IsSafePath(path)) throw ContentError(std::string(path), "", "a resource path must stay inside the content");
@@ -85,6 +96,7 @@ bool Resources::ReadRecordInto(std::string_view path, void* self, const TypeInfo
             return false;
         }
         LoadContext context{std::string(path), nullptr};
+        context.SetAssets(this);
         detail::ReadRecord(*j, self, info, context);
         context.ResolveDeferred();
         return true;

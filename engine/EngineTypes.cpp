@@ -1,0 +1,9 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/audio/AudioTypes.h"
+
+namespace engine {
+
+void RegisterEngineTypes() { RegisterAudioTypes(); }
+
+}  // namespace engine
