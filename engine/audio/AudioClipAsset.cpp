@@ -32,6 +32,13 @@ bool ClipExists(const Resources& resources, std::string_view path) {
     return resources.AssetFileFor(path, SoundEndings).has_value();
 }
 
+std::vector<std::string> ListClips(const Resources& resources, std::string_view folder) {
+    std::vector<std::string> paths;
+    for (const std::string& name : resources.List(folder, SoundEndings))
+        paths.push_back(folder.empty() ? name : std::string(folder) + "/" + name);
+    return paths;
+}
+
 void FieldCodec<std::shared_ptr<const AudioClip>>::Read(const Json& j, std::shared_ptr<const AudioClip>& v,
                                                         LoadContext& c) {
     if (j.is_null()) {

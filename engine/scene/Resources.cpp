@@ -63,6 +63,11 @@ const Json* Resources::LoadJson(std::string_view path) {
 }
 
 std::vector<std::string> Resources::List(std::string_view folder) const {
+    return List(folder, {DataEndings[0], DataEndings[1]});
+}
+
+std::vector<std::string> Resources::List(std::string_view folder,
+                                         std::initializer_list<std::string_view> endings) const {
     std::vector<std::string> names;
     if (!folder.empty() && !IsSafePath(folder)) return names;
     std::error_code ec;
@@ -70,8 +75,7 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string name = it->path().filename().string();
-        for (const char* ending : DataEndings) {
-            std::string_view e(ending);
+        for (std::string_view e : endings) {
             if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) {
                 names.push_back(name.substr(0, name.size() - e.size()));
                 break;

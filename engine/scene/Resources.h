@@ -30,6 +30,8 @@ public:
     const Json* LoadJson(std::string_view path);
     // Names of the resources directly in a folder, without their endings, sorted.
     std::vector<std::string> List(std::string_view folder) const;
+    // The same for asset files with one of the endings, such as the sounds of a folder.
+    std::vector<std::string> List(std::string_view folder, std::initializer_list<std::string_view> endings) const;
     // A file's bytes, for models, images and sounds; null when unsafe or missing.
     std::optional<std::string> ReadBytes(std::string_view path) const;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestClips.h"
+#include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
@@ -128,6 +129,27 @@ TEST_F(AudioScene, BadSoundDataNamesTheFileAndPlace) {
     EXPECT_FALSE(broken->GetComponent<AudioSource>()->IsPlaying());
     ASSERT_EQ(errors.lines.size(), 1u) << errors.Joined();
     EXPECT_NE(errors.lines[0].find("Game/Audio/cut.wav"), std::string::npos) << errors.lines[0];
+}
+
+TEST_F(AudioScene, ClipsByPathAreReadOnceQuietWhenMissingAndListedByFolder) {
+    WriteTone("Game/Audio/Steps/a.wav");
+    WriteTone("Game/Audio/Steps/b.wav");
+    Write("Game/Audio/Steps/notes.txt", "not a sound");
+    WriteBytes("Game/Audio/Steps/cut.wav", std::vector<std::byte>(40, std::byte{0}));
+    auto& resources = world->Resources();
+    ErrorLog errors;
+    auto a = LoadClip(resources, "Game/Audio/Steps/a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(LoadClip(resources, "Game/Audio/Steps/a.wav"), nullptr);  // a full file name will do too
+    EXPECT_EQ(LoadClip(resources, "Game/Audio/Steps/a"), a);
+    EXPECT_EQ(LoadClip(resources, "Game/Audio/Steps/none"), nullptr);
+    EXPECT_TRUE(errors.lines.empty()) << errors.Joined();
+    // A damaged file is reported once, however often it is asked for.
+    EXPECT_EQ(LoadClip(resources, "Game/Audio/Steps/cut"), nullptr);
+    EXPECT_EQ(LoadClip(resources, "Game/Audio/Steps/cut"), nullptr);
+    EXPECT_EQ(errors.lines.size(), 1u) << errors.Joined();
+    EXPECT_EQ(ListClips(resources, "Game/Audio/Steps"),
+              (std::vector<std::string>{"Game/Audio/Steps/a", "Game/Audio/Steps/b", "Game/Audio/Steps/cut"}));
 }
 
 TEST_F(AudioScene, PlaybackKeepsTheEnginesClock) {
