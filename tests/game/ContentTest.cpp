@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/EngineTypes.h"
 #include "game/Game.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/game/ContentCheck.h"
@@ -22,6 +23,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 TEST(Content, EverySceneTemplateRecordAndAssetLoads) {
+    engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     const char* root = std::getenv("TERVANSK_CONTENT");
     ASSERT_TRUE(root && *root) << "TERVANSK_CONTENT names the built content";
@@ -35,6 +37,7 @@ TEST(Content, EverySceneTemplateRecordAndAssetLoads) {
 }
 
 TEST(Content, TheCheckFindsMissingAssetsDanglingReferencesAndDamagedFiles) {
+    engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::Types::Global().RegisterComponent<enginetest::Recorder>("Recorder");
     auto root = std::filesystem::temp_directory_path() / ("tervansk-content-" + std::to_string(::getpid()));
