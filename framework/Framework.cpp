@@ -1,6 +1,6 @@
 #include "framework/Framework.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 
 namespace framework {
 

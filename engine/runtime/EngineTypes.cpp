@@ -1,5 +1,6 @@
 #include "engine/runtime/EngineTypes.h"
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 
 namespace engine {
@@ -7,6 +8,7 @@ namespace engine {
 void RegisterEngineTypes() {
     static const bool done = [] {
         // Each engine folder adds its registration here.
+        RegisterAnimationTypes();
         RegisterAudioTypes();
         return true;
     }();
