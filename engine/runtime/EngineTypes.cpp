@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/navigation/Navigation.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void RegisterEngineTypes() {
         // Each engine folder adds its registration here.
         RegisterAnimationTypes();
         RegisterAudioTypes();
+        RegisterNavigationTypes();
         return true;
     }();
     (void)done;

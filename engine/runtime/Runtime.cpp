@@ -3,11 +3,15 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 namespace {
@@ -29,8 +33,15 @@ WindowOptions WindowFor(const RuntimeOptions& options) {
     return w;
 }
 
-// The engine's subsystems, in the order the world runs them within a phase.
-void AddSystems(engine::World& /*world*/, engine::Window& /*window*/) {}
+// The engine's subsystems; each states its order within a phase.
+void AddSystems(engine::World& world, engine::Window& /*window*/, const RuntimeOptions& options) {
+    world.AddSystem<TweenSystem>(world);
+    world.AddSystem<NavigationSystem>();
+    world.AddSystem<AnimationSystem>(world);
+    AudioSettings audio;
+    audio.mode = options.sound ? AudioMode::Device : AudioMode::Silent;
+    world.AddSystem<AudioSystem>(audio);
+}
 
 }  // namespace
 
@@ -40,7 +51,7 @@ Runtime::Runtime(const RuntimeOptions& options) : _options(options) {
     _world = std::make_unique<engine::World>(SettingsFor(options));
     _world->Input().SetScreenSize(_window->DrawableSize());
     _world->Input().SetMouseIsFinger(options.platform == PlatformKind::Phone);
-    AddSystems(*_world, *_window);
+    AddSystems(*_world, *_window, options);
     _quit.AddHook([this] { _world->Quit(); });
     _quit.AddHook([this] { _world->Preferences().Flush(); });
 }

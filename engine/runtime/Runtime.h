@@ -26,6 +26,9 @@ struct RuntimeOptions {
     bool fullScreen = true;
     IVec2 size{1280, 720};
     bool vsync = true;
+    // Off for the play-test driver, which draws only when asked to and plays without a sound device.
+    bool drawEveryFrame = true;
+    bool sound = true;
 };
 
 class Runtime final {

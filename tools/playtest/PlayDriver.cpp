@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Types.h"
@@ -252,10 +253,17 @@ struct PlayDriver::Requests {
 
     static Json Status(PlayDriver& d, const Json&) {
         engine::World& w = d.World();
-        return {{"scene", w.ActiveScene().Name()}, {"mode", nullptr},
-                {"frame", w.Time().FrameCount()},  {"timeScale", w.Time().TimeScale()},
-                {"objects", w.ObjectCount()},      {"awakeBodies", 0},
-                {"sounds", Json::array()},         {"hash", fmt::format("{:016x}", w.StateHash())}};
+        Json sounds = Json::array();
+        if (auto* audio = w.GetSystem<engine::AudioSystem>())
+            for (std::string& clip : audio->TakePlayedClips()) sounds.push_back(std::move(clip));
+        return {{"scene", w.ActiveScene().Name()},
+                {"mode", nullptr},
+                {"frame", w.Time().FrameCount()},
+                {"timeScale", w.Time().TimeScale()},
+                {"objects", w.ObjectCount()},
+                {"awakeBodies", 0},
+                {"sounds", sounds},
+                {"hash", fmt::format("{:016x}", w.StateHash())}};
     }
 
     // Seeded random play: keys, looks and presses, a few times a second.
@@ -324,6 +332,8 @@ PlayDriver::PlayDriver(const DriverOptions& options) : _options(options), _monke
     r.fullScreen = false;
     r.size = options.size;
     r.vsync = false;
+    r.drawEveryFrame = false;
+    r.sound = false;
     _runtime = std::make_unique<engine::Runtime>(r);
     _mouse = Vec2(options.size) * 0.5f;
     if (!_runtime->Start()) throw std::runtime_error(fmt::format("the scene '{}' could not start", r.scene));
