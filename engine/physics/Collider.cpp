@@ -118,7 +118,7 @@ Collider::Placement Collider::PlaceOn(const Rigidbody* body) const {
 }
 
 void Collider::Create() {
-    if (_id) return;
+    if (_id || !HasShape()) return;
     LoadMaterial();
     PhysicsSystem& sys = *System();
     PhysicsWorld& w = sys.Simulation();
@@ -208,7 +208,10 @@ void Collider::OnTransformChanged() {
 }
 
 void Collider::ShapeChanged() {
-    if (!_id) return;
+    if (!_id) {
+        if (IsActiveAndEnabled()) Create();
+        return;
+    }
     PhysicsWorld& w = System()->Simulation();
     if (!w.IsValid(_id)) return;
     w.SetColliderShape(_id, PlaceOn(AttachedRigidbody()).shape);

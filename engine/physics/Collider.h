@@ -50,6 +50,8 @@ protected:
     virtual ShapeDesc Shape() const = 0;
     // Kind of the body of a collider that has no rigid body: static, or kinematic for a moved capsule.
     virtual BodyKind OwnBodyKind() const { return BodyKind::Static; }
+    // False while the shape has nothing to be made of yet (a mesh not yet given).
+    virtual bool HasShape() const { return true; }
     // Whether the collider joins a rigid body above it.
     virtual bool JoinsRigidbody() const { return true; }
     // Sizes or kind changed: rebuild the shape.

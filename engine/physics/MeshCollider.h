@@ -22,6 +22,7 @@ public:
 
 protected:
     ShapeDesc Shape() const override;
+    bool HasShape() const override { return !_vertices.empty(); }
 
 private:
     void ReadModel();

@@ -268,10 +268,11 @@ void PhysicsWorld::AddRelativeTorque(BodyId id, Vec3 localTorque, ForceMode mode
 
 void PhysicsWorld::AddExplosionForce(BodyId id, float force, Vec3 centre, float radius, float upwards, ForceMode mode) {
     auto& b = _impl->Body(id);
-    if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwards) ||
-        !Impl::Finite(centre, "AddExplosionForce") || !Moves(b)) {
+    if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwards)) {
+        Log::Error("physics: AddExplosionForce refused a force, radius or lift that is not finite");
         return;
     }
+    if (!Impl::Finite(centre, "AddExplosionForce") || !Moves(b)) return;
     const Vec3 origin = centre - Vec3{0.0f, upwards, 0.0f};
     const Vec3 at = ToVec(b.rigid->getCenterOfMassPosition());
     const Vec3 away = at - origin;
