@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class Fields;
+
 // A slot and a generation; generation 0 is none, and a removed thing's handle reads as invalid.
 template <class Tag>
 struct PhysicsHandle {
@@ -55,7 +58,9 @@ enum FreezeFlags : uint8_t {
     FreezeAll = 63,
 };
 
+// Also a data record (content/.../*.json), read by colliders that name it.
 struct PhysicsMaterial {
+    static void Describe(Fields<PhysicsMaterial>& fields);
     float friction = 0.6f;
     float bounce = 0.0f;
     CombineMode frictionCombine = CombineMode::Average;

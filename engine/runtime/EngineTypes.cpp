@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/physics/PhysicsRegistration.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
         RegisterAnimationTypes();
         RegisterAudioTypes();
         RegisterNavigationTypes();
+        RegisterPhysicsTypes();
         return true;
     }();
     (void)done;
