@@ -1,0 +1,88 @@
+#include "RenderFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL2/SDL.h>
+
+namespace rendertest {
+using namespace engine;
+
+namespace {
+struct Context {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    std::string error;
+};
+
+Context& Shared() {
+    static Context context = [] {
+        Context c;
+        // No display is needed: the offscreen driver gives a GL ES context on its own.
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            c.error = std::string("SDL_Init: ") + SDL_GetError();
+            return c;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        c.window =
+            SDL_CreateWindow("render tests", 0, 0, WindowSize.x, WindowSize.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!c.window) {
+            c.error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+            return c;
+        }
+        c.gl = SDL_GL_CreateContext(c.window);
+        if (!c.gl) c.error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+        return c;
+    }();
+    return context;
+}
+}  // namespace
+
+void RenderTest::SetUpTestSuite() { Shared(); }
+
+void RenderTest::SetUp() {
+    Context& c = Shared();
+    ASSERT_TRUE(c.error.empty()) << c.error;
+    SDL_GL_MakeCurrent(c.window, c.gl);
+    RenderSettings settings;
+    settings.quality = Quality::Low;
+    renderer = std::make_unique<Renderer>(settings);
+}
+
+Image RenderTest::Draw(const RenderFrame& frame, IVec2 size) {
+    renderer->Render(frame, size);
+    return renderer->CaptureScreen(size);
+}
+
+CameraView LookAt(Vec3 from, Vec3 to, float fov) {
+    CameraView c;
+    c.position = from;
+    c.rotation = math::LookRotation(to - from);
+    c.fieldOfView = fov;
+    return c;
+}
+
+RenderFrame PlainFrame() {
+    RenderFrame f;
+    f.environment.fog.enabled = false;
+    f.environment.sky.clouds = 0;
+    f.environment.sun.shadows = false;
+    return f;
+}
+
+float Luma(const Image& image, int x, int y) {
+    glm::u8vec4 p = image.At(x, y);
+    return 0.2126f * p.x + 0.7152f * p.y + 0.0722f * p.z;
+}
+
+std::string ShotPath(const std::string& name) {
+    const char* dir = std::getenv("TERVANSK_SHOTS");
+    std::filesystem::path folder = dir ? dir : ::testing::TempDir();
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+}  // namespace rendertest
