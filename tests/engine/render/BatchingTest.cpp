@@ -3,6 +3,7 @@
 #include "Shapes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/StaticBatch.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -54,4 +55,41 @@ TEST_F(RenderTest, CullingSkipsWhatIsBehindOrBesideTheCamera) {
     EXPECT_EQ(renderer->Stats().culledItems, 3);
     EXPECT_EQ(renderer->Stats().drawCalls, 2 + 2);
     (void)seen;
+}
+
+TEST_F(RenderTest, StaticMeshesMergeByAreaAndStillDrawInPlace) {
+    Mesh box(BevelBox({1, 1, 1}, 0, Color{1, 1, 1}), "box");
+    auto red = std::make_shared<Material>(Shading::Unlit), blue = std::make_shared<Material>(Shading::Unlit);
+    red->SetColor(Material::ColorName, Color{1, 0, 0});
+    blue->SetColor(Material::ColorName, Color{0, 0, 1});
+    StaticBatch batch(10);
+    // A row of boxes in two squares, red and blue alternating; one box mirrored must keep its faces outward.
+    for (int i = 0; i < 20; ++i) {
+        Vec3 scale = i == 4 ? Vec3{-1, 1, 1} : Vec3{1};
+        batch.Add(box, i % 2 ? blue : red, math::TRS({static_cast<float>(i) + 0.5f, 0, 0}, Quat{1, 0, 0, 0}, scale));
+    }
+    batch.Build();
+    EXPECT_EQ(batch.MeshCount(), 4);
+
+    RenderFrame f = PlainFrame();
+    CameraView camera = LookAt({4, 0, -6}, {4, 0, 0});
+    camera.clear = ClearMode::Color;
+    f.cameras = {camera};
+    batch.AppendTo(f.items);
+    const IVec2 size{160, 90};
+    Image image = Draw(f, size);
+    for (int i = 2; i < 6; ++i) {
+        Vec3 s = camera.WorldToScreenPoint({static_cast<float>(i) + 0.5f, 0, -0.5f}, Vec2(size));
+        glm::u8vec4 pixel = image.At(static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_EQ(pixel, i % 2 ? (glm::u8vec4{0, 0, 255, 255}) : (glm::u8vec4{255, 0, 0, 255})) << "box " << i;
+    }
+    // Two squares of two materials make four meshes; the far square is outside the view. One call each, and the
+    // present.
+    const RenderStats& stats = renderer->Stats();
+    EXPECT_EQ(stats.visibleItems + stats.culledItems, 4);
+    EXPECT_EQ(stats.drawCalls, stats.visibleItems + 1)
+        << stats.visibleItems << " seen, " << stats.culledItems << " culled";
+
+    EXPECT_THROW(batch.Add(box, nullptr, Mat4{1}), std::invalid_argument);
+    EXPECT_THROW(StaticBatch(0), std::invalid_argument);
 }
