@@ -1,0 +1,54 @@
+#pragma once
+// The engine's clocks: game time (scaled, stops at scale 0) and real time, frames and physics steps.
+
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+public:
+    // Game time: scaled, and inside a physics step the step's length.
+    float DeltaTime() const { return _inStep ? _fixedDeltaTime : _deltaTime; }
+    double Time() const { return _inStep ? _fixedTime : _time; }
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double UnscaledTime() const { return _unscaledTime; }
+    // Real seconds since the world started, including the frame in progress.
+    double RealtimeSinceStartup() const { return _unscaledTime; }
+    int64_t FrameCount() const { return _frameCount; }
+
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale);
+
+    float FixedDeltaTime() const { return _fixedDeltaTime; }
+    void SetFixedDeltaTime(float step);
+    double FixedTime() const { return _fixedTime; }
+    bool InStep() const { return _inStep; }
+
+    // A slow frame counts as at most this much game time, so that physics cannot snowball.
+    float MaximumDeltaTime() const { return _maximumDeltaTime; }
+    void SetMaximumDeltaTime(float seconds);
+
+    // Frames a second the loop aims for; -1 runs as fast as it can.
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+
+    // Called by the world: starts a frame of realDelta seconds.
+    void BeginFrame(float realDelta);
+    // Called by the world around each physics step.
+    void BeginStep();
+    void EndStep();
+    // Physics steps due now, given the game time that has passed.
+    int StepsDue(int cap);
+
+private:
+    float _deltaTime = 0, _unscaledDeltaTime = 0;
+    double _time = 0, _unscaledTime = 0, _fixedTime = 0;
+    int64_t _frameCount = 0;
+    float _timeScale = 1;
+    float _fixedDeltaTime = 0.02f;
+    float _maximumDeltaTime = 0.1f;
+    int _targetFrameRate = -1;
+    bool _inStep = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,268 @@
+// Rays, sphere casts, overlaps, bounds and closest points.
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+
+namespace engine {
+
+using detail::ToBt;
+using detail::ToVec;
+using Impl = detail::PhysicsWorldImpl;
+
+namespace {
+
+// Bullet needs an end to every cast; this is far beyond any level.
+constexpr float LongestCast = 10000.0f;
+// A hit this near the start means the cast began inside that collider, which casts skip.
+constexpr float StartInside = 1e-5f;
+// Overlap queries count shapes this close as touching.
+constexpr float TouchDistance = 1e-3f;
+
+int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    RayCallback(const Impl& w, QueryFilter f, float length, std::vector<RayHit>* all)
+        : world(w), filter(f), length(length), all(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world.PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
+        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                    : r.m_collisionObject->getWorldTransform().getBasis() *
+                                                          r.m_hitNormalLocal;
+        const float distance = r.m_hitFraction * length;
+        RayHit hit = world.MakeHit(r.m_collisionObject, ChildOf(r.m_localShapeInfo), Vec3{0.0f}, ToVec(normal),
+                                   distance);
+        if (all) {
+            all->push_back(hit);
+            return m_closestHitFraction;
+        }
+        best = hit;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    const Impl& world;
+    QueryFilter filter;
+    float length;
+    std::vector<RayHit>* all;
+    RayHit best;
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const Impl& w, QueryFilter f, float length) : world(w), filter(f), length(length) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world.PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
+        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                          r.m_hitNormalLocal;
+        best = world.MakeHit(r.m_hitCollisionObject, ChildOf(r.m_localShapeInfo), ToVec(r.m_hitPointLocal),
+                             ToVec(normal), r.m_hitFraction * length);
+        hit = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    const Impl& world;
+    QueryFilter filter;
+    float length;
+    bool hit = false;
+    RayHit best;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const Impl& w, QueryFilter f, const btCollisionObject* probe) : world(w), filter(f), probe(probe) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world.PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        if (cp.getDistance() > TouchDistance) return 0;
+        const bool probeIsA = a->getCollisionObject() == probe;
+        const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+        const uint32_t collider = world.ColliderOf(other, probeIsA ? indexB : indexA);
+        if (collider == UINT32_MAX) return 0;
+        const ColliderId id = world.ColliderHandle(collider);
+        if (std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
+        return 0;
+    }
+
+    const Impl& world;
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<ColliderId> found;
+};
+
+bool Direction(Vec3& direction, float& maxDistance, std::string_view what) {
+    if (!Impl::Finite(direction, what)) return false;
+    if (std::isnan(maxDistance)) {
+        Log::Error("physics: {} refused a distance that is not a number", what);
+        return false;
+    }
+    direction = math::Normalized(direction);
+    maxDistance = std::min(maxDistance, LongestCast);
+    return direction != Vec3{0.0f} && maxDistance > 0.0f;
+}
+
+std::vector<ColliderId> Overlap(const Impl& w, btCollisionShape& shape, const btTransform& at, QueryFilter filter) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(at);
+    OverlapCallback callback(w, filter, &probe);
+    w.world->contactTest(&probe, callback);
+    return std::move(callback.found);
+}
+
+// Where a collider is now: the trigger's own object, or its place on the body.
+btTransform ColliderTransform(const Impl& w, const detail::ColliderRecord& c) {
+    if (c.triggerObject) return c.triggerObject->getWorldTransform();
+    return w.bodies[c.body].rigid->getWorldTransform() * c.fromCom;
+}
+
+Vec3 ClosestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
+    const Vec3 ab = b - a;
+    const float length2 = glm::dot(ab, ab);
+    const float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
+
+Vec3 ClosestOnBall(Vec3 centre, float radius, Vec3 p) {
+    const Vec3 d = p - centre;
+    const float length = glm::length(d);
+    return length <= radius ? p : centre + d * (radius / length);
+}
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter filter) const {
+    if (!Impl::Finite(origin, "Raycast") || !Direction(direction, maxDistance, "Raycast")) return std::nullopt;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
+    RayCallback callback(*_impl, filter, maxDistance, nullptr);
+    _impl->world->rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    callback.best.point = origin + direction * callback.best.distance;
+    return callback.best;
+}
+
+std::optional<RayHit> PhysicsWorld::Linecast(Vec3 from, Vec3 to, QueryFilter filter) const {
+    if (!Impl::Finite(from, "Linecast") || !Impl::Finite(to, "Linecast")) return std::nullopt;
+    return Raycast(from, to - from, glm::length(to - from), filter);
+}
+
+std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                             QueryFilter filter) const {
+    std::vector<RayHit> hits;
+    if (!Impl::Finite(origin, "RaycastAll") || !Direction(direction, maxDistance, "RaycastAll")) return hits;
+    RayCallback callback(*_impl, filter, maxDistance, &hits);
+    _impl->world->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
+    for (RayHit& hit : hits) hit.point = origin + direction * hit.distance;
+    std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::optional<RayHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                               QueryFilter filter) const {
+    if (!Impl::Finite(origin, "SphereCast") || !Direction(direction, maxDistance, "SphereCast")) return std::nullopt;
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return Raycast(origin, direction, maxDistance, filter);
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * maxDistance));
+    SweepCallback callback(*_impl, filter, maxDistance);
+    _impl->world->convexSweepTest(&sphere, from, to, callback);
+    if (!callback.hit) return std::nullopt;
+    return callback.best;
+}
+
+std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, QueryFilter filter) const {
+    if (!Impl::Finite(centre, "OverlapSphere") || !std::isfinite(radius) || radius < 0.0f) return {};
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    return Overlap(*_impl, sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), filter);
+}
+
+std::vector<ColliderId> PhysicsWorld::OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation,
+                                                 QueryFilter filter) const {
+    if (!Impl::Finite({centre, rotation}, "OverlapBox") || !Impl::Finite(halfExtents, "OverlapBox")) return {};
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3{1e-4f})));
+    box.setMargin(0.0f);
+    return Overlap(*_impl, box, btTransform(ToBt(glm::normalize(rotation)), ToBt(centre)), filter);
+}
+
+Bounds PhysicsWorld::ColliderBounds(ColliderId id) const {
+    const auto& c = _impl->Collider(id);
+    if (!c.shape) return {};
+    btVector3 low, high;
+    c.shape->getAabb(ColliderTransform(*_impl, c), low, high);
+    if (c.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        const btVector3 margin(c.shape->getMargin(), c.shape->getMargin(), c.shape->getMargin());
+        low += margin;
+        high -= margin;
+    }
+    return {ToVec((low + high) * 0.5f), ToVec((high - low) * 0.5f)};
+}
+
+Vec3 PhysicsWorld::ClosestPoint(ColliderId id, Vec3 point) const {
+    const auto& c = _impl->Collider(id);
+    if (!c.shape || !Impl::Finite(point, "ClosestPoint")) return point;
+    const btTransform t = ColliderTransform(*_impl, c);
+    const Vec3 local = ToVec(t.invXform(ToBt(point)));
+    Vec3 nearest = local;
+    switch (c.shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const Vec3 h = ToVec(static_cast<const btBoxShape&>(*c.shape).getHalfExtentsWithMargin());
+            nearest = glm::clamp(local, -h, h);
+            break;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            nearest = ClosestOnBall(Vec3{0.0f}, static_cast<const btSphereShape&>(*c.shape).getRadius(), local);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(*c.shape);
+            Vec3 tip{0.0f};
+            tip[capsule.getUpAxis()] = capsule.getHalfHeight();
+            nearest = ClosestOnBall(ClosestOnSegment(-tip, tip, local), capsule.getRadius(), local);
+            break;
+        }
+        case CONVEX_HULL_SHAPE_PROXYTYPE: {
+            btSphereShape dot(0.0f);
+            btVoronoiSimplexSolver simplex;
+            btGjkEpaPenetrationDepthSolver depth;
+            const auto* hull = static_cast<const btConvexShape*>(c.shape.get());
+            btGjkPairDetector gjk(hull, &dot, &simplex, &depth);
+            btGjkPairDetector::ClosestPointInput input;
+            input.m_transformA.setIdentity();
+            input.m_transformB.setIdentity();
+            input.m_transformB.setOrigin(ToBt(local));
+            btPointCollector result;
+            gjk.getClosestPoints(input, result, nullptr);
+            if (result.m_hasResult && result.m_distance > 0.0f) {
+                nearest = ToVec(result.m_pointInWorld + result.m_normalOnBInWorld * result.m_distance);
+            }
+            break;
+        }
+        default: return point;
+    }
+    return ToVec(t(ToBt(nearest)));
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#pragma once
+// The world's Bullet side: records behind the handles, and the helpers its parts share.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/SlotArray.h"
+
+namespace engine::detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+inline Pose ToPose(const btTransform& t) { return {ToVec(t.getOrigin()), ToQuat(t.getRotation())}; }
+
+// Marks what a Bullet object stands for: user index is the body slot, user index 2 a trigger's collider slot.
+inline constexpr int NotATrigger = -1;
+// User index 3 of a body that has no solid collider: it only moves, and nothing meets it.
+inline constexpr int Hollow = 1;
+
+struct MeshRecord {
+    uint32_t generation = 0;
+    bool alive = false;
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+struct ColliderRecord {
+    uint32_t generation = 0;
+    bool alive = false;
+    uint32_t body = 0;
+    ColliderDesc desc;
+    // Place in the body's compound while solid and enabled, else -1.
+    int child = -1;
+    // Counts rebuilds, so that an overlap seen again after one is reported anew.
+    uint32_t epoch = 0;
+    // Built with the body's scale: the compound child, the body's single shape or the trigger's shape.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> triggerObject;
+    // From the body's centre of mass.
+    btTransform fromCom = btTransform::getIdentity();
+};
+
+struct BodyRecord {
+    uint32_t generation = 0;
+    bool alive = false;
+    BodyDesc desc;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<uint32_t> colliders;
+    // Compound child (or the single shape, index 0) to collider slot.
+    std::vector<uint32_t> solids;
+    std::vector<uint32_t> triggers;
+    std::vector<uint32_t> joints;
+    bool comSet = false;
+    // Centre of mass in the body's space, after scale.
+    Vec3 com{0.0f};
+    Pose previous, current;
+    uint32_t epoch = 0;
+    // Where the body was when it last moved a little; how long it has stayed near there.
+    Vec3 settleAnchor{0.0f};
+    float stillTime = 0.0f;
+};
+
+struct JointRecord {
+    uint32_t generation = 0;
+    bool alive = false;
+    JointDesc desc;
+    // The connected frame's rotation relative to the connected body (or the world), fixed at creation.
+    Quat connectedRotation{1, 0, 0, 0};
+    std::unique_ptr<btTypedConstraint> constraint;
+    // Bullet keeps a pointer to it, so it must not move with the record.
+    std::unique_ptr<btJointFeedback> feedback;
+    Vec3 force{0.0f};
+};
+
+// Layers, the matrix and ignored pairs decide which pairs Bullet looks at.
+struct PairFilter final : btOverlapFilterCallback {
+    const struct PhysicsWorldImpl* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PairState {
+    uint64_t key = 0;
+    uint32_t epoch = 0;
+    bool asleep = false;
+    ContactEvent last;
+    TriggerEvent lastTrigger;
+};
+
+struct PhysicsWorldImpl {
+    PhysicsWorldImpl();
+    ~PhysicsWorldImpl();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PairFilter filter;
+    btSphereShape hollowShape{0.01f};
+
+    float fixedStep = 0.02f;
+    float lastStep = 0.02f;
+    uint32_t layerMasks[LayerCount];
+    std::unordered_set<uint64_t> ignoredPairs;
+
+    SlotArray<BodyRecord> bodies;
+    SlotArray<ColliderRecord> colliders;
+    SlotArray<JointRecord> joints;
+    SlotArray<MeshRecord> meshes;
+
+    std::vector<ContactEvent> contacts;
+    std::vector<ContactPoint> points;
+    std::vector<TriggerEvent> triggers;
+    std::vector<JointBreakEvent> broken;
+    std::unordered_map<uint64_t, PairState> contactPairs, nextContactPairs;
+    std::unordered_map<uint64_t, PairState> triggerPairs, nextTriggerPairs;
+    std::unordered_map<uint64_t, uint32_t> eventOfPair;
+    // Manifolds with touching points and the event each feeds, in manifold order.
+    std::vector<std::pair<int, uint32_t>> touchingManifolds;
+
+    // Handles: these throw on a stale one, as using a gone thing is a caller's fault.
+    BodyRecord& Body(BodyId id);
+    const BodyRecord& Body(BodyId id) const;
+    ColliderRecord& Collider(ColliderId id);
+    const ColliderRecord& Collider(ColliderId id) const;
+    JointRecord& Joint(JointId id);
+    const JointRecord& Joint(JointId id) const;
+    BodyId BodyHandle(uint32_t index) const { return {index, bodies[index].generation}; }
+    ColliderId ColliderHandle(uint32_t index) const { return {index, colliders[index].generation}; }
+
+    // Bodies: shapes, mass and filtering follow these.
+    void BuildBody(uint32_t index);
+    void RemoveFromWorld(BodyRecord& body);
+    void AddToWorld(uint32_t index);
+    void ApplyMassProperties(BodyRecord& body);
+    void ApplyFlags(BodyRecord& body);
+    void PlaceBody(BodyRecord& body, const Pose& pose, bool teleport);
+    void SyncTriggers(BodyRecord& body);
+    void RefreshPairs(BodyRecord& body);
+    btTransform ComTransform(const BodyRecord& body, const Pose& pose) const;
+    Pose ObjectPose(const BodyRecord& body) const;
+    void DestroyJointAt(uint32_t index);
+    void BuildJoint(uint32_t index);
+
+    // Which collider a hit on this Bullet object and this compound child names.
+    uint32_t ColliderOf(const btCollisionObject* object, int child) const;
+    bool PassesFilter(const btCollisionObject* object, const QueryFilter& filter) const;
+    RayHit MakeHit(const btCollisionObject* object, int child, Vec3 point, Vec3 normal, float distance) const;
+
+    void ApplyDrag(float dt);
+    void CollectContacts();
+    void CollectTriggers();
+    void CheckJoints(float dt);
+
+    // Refuses NaN and infinity with one logged error naming the call.
+    static bool Finite(Vec3 v, std::string_view what);
+    static bool Finite(const Pose& p, std::string_view what);
+};
+
+uint64_t PairKey(uint32_t a, uint32_t b);
+
+// Shapes: the Bullet shape of a collider at a scale; null for a mesh on a moving body.
+std::unique_ptr<btCollisionShape> BuildShape(const PhysicsWorldImpl& world, const ShapeDesc& shape, Vec3 scale,
+                                             const Quat& localRotation);
+float ShapeVolume(const btCollisionShape& shape);
+// A scale made safe: zero, negative or tiny components become tiny positive ones.
+Vec3 SafeScale(Vec3 scale);
+
+}  // namespace engine::detail

@@ -1,0 +1,362 @@
+#include "engine/scene/Object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Object::Object(engine::Scene& scene, std::string name) : _name(std::move(name)), _scene(&scene) {}
+
+Object::~Object() = default;
+
+World& Object::GetWorld() const { return _scene->GetWorld(); }
+
+std::string Object::Path() const {
+    std::string path = _name;
+    for (const Object* p = _parent; p; p = p->_parent) path.insert(0, p->_name + "/");
+    return path;
+}
+
+void Object::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("Layer {} of '{}' refused: layers are 0 to 31", layer, Path());
+        return;
+    }
+    _layer = layer;
+}
+
+// ---- Active flags ----
+
+void Object::UpdateActiveInHierarchy() {
+    bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    for (auto& child : _children) child->UpdateActiveInHierarchy();
+}
+
+void Object::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    bool was = _activeInHierarchy;
+    _activeSelf = active;
+    UpdateActiveInHierarchy();
+    if (_activeInHierarchy == was || _released) return;
+    if (_activeInHierarchy)
+        Lifecycle::Activate(*this);
+    else
+        Lifecycle::Deactivate(*this);
+}
+
+// ---- Transform ----
+
+void Object::TransformDirty() {
+    _worldDirty = true;
+    ++_transformVersion;
+    for (auto& child : _children) child->TransformDirty();
+    if (_transformListeners > 0) {
+        for (size_t i = 0; i < _components.size(); ++i) {
+            Component& c = *_components[i];
+            if ((c._hooks & hooks::TransformChanged) && !c._destroying)
+                Lifecycle::Guard(c, "OnTransformChanged", [&] { c.OnTransformChanged(); });
+        }
+    }
+}
+
+namespace {
+bool Finite(Vec3 v, const Object& o, const char* what) {
+    if (math::IsFinite(v)) return true;
+    Log::Error("Non-finite {} for '{}' refused", what, o.Path());
+    return false;
+}
+bool Finite(Quat q, const Object& o) {
+    if (math::IsFinite(q) && glm::dot(q, q) > 1e-12f) return true;
+    Log::Error("Invalid rotation for '{}' refused", o.Path());
+    return false;
+}
+}  // namespace
+
+void Object::SetLocalPosition(Vec3 p) {
+    if (!Finite(p, *this, "position")) return;
+    _localPosition = p;
+    TransformDirty();
+}
+
+void Object::SetLocalRotation(Quat r) {
+    if (!Finite(r, *this)) return;
+    _localRotation = glm::normalize(r);
+    TransformDirty();
+}
+
+void Object::SetLocalScale(Vec3 s) {
+    if (!Finite(s, *this, "scale")) return;
+    _localScale = s;
+    TransformDirty();
+}
+
+void Object::SetLocalPositionAndRotation(Vec3 p, Quat r) {
+    if (!Finite(p, *this, "position") || !Finite(r, *this)) return;
+    _localPosition = p;
+    _localRotation = glm::normalize(r);
+    TransformDirty();
+}
+
+const Mat4& Object::LocalToWorld() const {
+    if (_worldDirty) {
+        Mat4 local = math::TRS(_localPosition, _localRotation, _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        _worldDirty = false;
+    }
+    return _localToWorld;
+}
+
+Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Object::Position() const {
+    if (!_parent) return _localPosition;
+    return Vec3(LocalToWorld()[3]);
+}
+
+Quat Object::Rotation() const {
+    Quat r = _localRotation;
+    for (const Object* p = _parent; p; p = p->_parent) r = p->_localRotation * r;
+    return r;
+}
+
+Vec3 Object::LossyScale() const {
+    Vec3 s = _localScale;
+    for (const Object* p = _parent; p; p = p->_parent) s *= p->_localScale;
+    return s;
+}
+
+void Object::SetPosition(Vec3 p) {
+    if (!Finite(p, *this, "position")) return;
+    SetLocalPosition(_parent ? Vec3(_parent->WorldToLocal() * Vec4(p, 1)) : p);
+}
+
+void Object::SetRotation(Quat r) {
+    if (!Finite(r, *this)) return;
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * r : r);
+}
+
+void Object::SetPositionAndRotation(Vec3 p, Quat r) {
+    if (!Finite(p, *this, "position") || !Finite(r, *this)) return;
+    if (_parent)
+        SetLocalPositionAndRotation(Vec3(_parent->WorldToLocal() * Vec4(p, 1)), glm::inverse(_parent->Rotation()) * r);
+    else
+        SetLocalPositionAndRotation(p, r);
+}
+
+Vec3 Object::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Object::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0)); }
+Vec3 Object::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
+Vec3 Object::InverseTransformVector(Vec3 v) const { return Vec3(WorldToLocal() * Vec4(v, 0)); }
+
+void Object::Translate(Vec3 delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Object::Rotate(Vec3 euler, Space space) {
+    Quat q = math::Euler(euler);
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * q);
+    else
+        SetRotation(q * Rotation());
+}
+
+void Object::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = math::AngleAxis(degrees, axis);
+    SetPositionAndRotation(point + q * (Position() - point), q * Rotation());
+}
+
+void Object::LookAt(Vec3 target, Vec3 up) { SetRotation(math::LookRotation(target - Position(), up)); }
+
+// ---- Hierarchy ----
+
+void Object::SetParent(Object* parent, bool keepWorldPose) {
+    if (parent == _parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        Log::Error("'{}' cannot become a child of its own descendant '{}'", Path(), parent->Path());
+        return;
+    }
+    Vec3 worldPos = Position();
+    Quat worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+
+    auto& from = _parent ? _parent->_children : _scene->_roots;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    if (it == from.end()) return;
+    std::unique_ptr<Object> self = std::move(*it);
+    from.erase(it);
+
+    int listeners = _transformListeners;
+    for (Object* p = _parent; p; p = p->_parent) p->_transformListeners -= listeners;
+    _parent = parent;
+    if (parent) {
+        _scene = parent->_scene;
+        parent->_children.push_back(std::move(self));
+        for (Object* p = parent; p; p = p->_parent) p->_transformListeners += listeners;
+    } else {
+        _scene->_roots.push_back(std::move(self));
+    }
+    // Children follow their parent's scene.
+    struct Walk {
+        static void SetScene(Object& o, engine::Scene* s) {
+            o._scene = s;
+            for (auto& c : o._children) SetScene(*c, s);
+        }
+    };
+    Walk::SetScene(*this, _scene);
+
+    if (keepWorldPose) {
+        Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1};
+        Vec3 s = worldScale;
+        for (int i = 0; i < 3; ++i) s[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
+        _localScale = s;
+        _worldDirty = true;
+        SetPositionAndRotation(worldPos, worldRot);
+    } else {
+        TransformDirty();
+    }
+
+    bool was = _activeInHierarchy;
+    UpdateActiveInHierarchy();
+    if (was != _activeInHierarchy && !_released) {
+        if (_activeInHierarchy)
+            Lifecycle::Activate(*this);
+        else
+            Lifecycle::Deactivate(*this);
+    }
+}
+
+Object& Object::Root() {
+    Object* o = this;
+    while (o->_parent) o = o->_parent;
+    return *o;
+}
+
+Object& Object::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) throw std::out_of_range(fmt::format("'{}' has no child {}", Path(), index));
+    return *_children[static_cast<size_t>(index)];
+}
+
+int Object::SiblingIndex() const {
+    const auto& list = _parent ? _parent->_children : _scene->_roots;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Object::SetSiblingIndex(int index) {
+    auto& list = _parent ? _parent->_children : _scene->_roots;
+    int current = SiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == current) return;
+    std::unique_ptr<Object> self = std::move(list[static_cast<size_t>(current)]);
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + index, std::move(self));
+}
+
+Object* Object::Find(std::string_view path) const {
+    const Object* o = this;
+    size_t start = 0;
+    while (o && start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view name = path.substr(start, end - start);
+        const Object* next = nullptr;
+        if (name.empty() || name == ".")
+            next = o;
+        else if (name == "..")
+            next = o->_parent;
+        else
+            for (const auto& c : o->_children)
+                if (c->_name == name && !c->_released) {
+                    next = c.get();
+                    break;
+                }
+        o = next;
+        start = end + 1;
+    }
+    return const_cast<Object*>(o);
+}
+
+bool Object::IsChildOf(const Object& ancestor) const {
+    for (const Object* p = _parent; p; p = p->_parent)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+// ---- Components ----
+
+void Object::AttachComponent(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref._object = this;
+    if (!ref._type) ref._type = Types::Global().Of<Component>();
+    _components.push_back(std::move(c));
+    if (ref._hooks & hooks::TransformChanged)
+        for (Object* o = this; o; o = o->_parent) ++o->_transformListeners;
+    if (_activeInHierarchy && !_released && GetWorld().BuildDepth() == 0) Lifecycle::EnableComponent(ref);
+}
+
+Component& Object::AddComponent(const TypeInfo& type) {
+    if (!type.create) throw std::invalid_argument(fmt::format("{} is not a component that can be made", type.name));
+    std::unique_ptr<Component> c = type.create();
+    c->_type = &type;
+    Component& ref = *c;
+    AttachComponent(std::move(c));
+    return ref;
+}
+
+Component& Object::ComponentAt(int index) const {
+    if (index < 0 || index >= ComponentCount())
+        throw std::out_of_range(fmt::format("'{}' has no component {}", Path(), index));
+    return *_components[static_cast<size_t>(index)];
+}
+
+Component* Object::GetComponent(const TypeInfo& type) const {
+    for (const auto& c : _components)
+        if (!c->_destroying && c->_type && c->_type->IsA(type)) return c.get();
+    return nullptr;
+}
+
+bool Object::SendMessage(std::string_view action, const Json* args) {
+    bool any = false;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c._destroying || !c._type) continue;
+        const ActionInfo* a = c._type->FindAction(action);
+        if (!a) continue;
+        any = true;
+        LoadContext context{"message " + std::string(action), this};
+        static const Json none;
+        Lifecycle::Guard(c, action, [&] { a->call(c._type->fromComponent(&c), args ? *args : none, context); });
+    }
+    return any;
+}
+
+bool Object::BroadcastMessage(std::string_view action, const Json* args) {
+    bool any = SendMessage(action, args);
+    for (size_t i = 0; i < _children.size(); ++i) any = _children[i]->BroadcastMessage(action, args) || any;
+    return any;
+}
+
+// ---- Reference paths (declared with the load context) ----
+
+Object* LoadContext::ResolvePath(std::string_view path) const {
+    if (path.empty() || path[0] != '@') return nullptr;
+    path.remove_prefix(1);
+    if (path.empty()) return _current;
+    if (path[0] == '/') {
+        path.remove_prefix(1);
+        return _root ? (path.empty() ? _root : _root->Find(path)) : nullptr;
+    }
+    return _current ? _current->Find(path) : nullptr;
+}
+
+}  // namespace engine

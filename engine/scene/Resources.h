@@ -1,0 +1,66 @@
+#pragma once
+// Resources: the content folder, read by paths like "Game/Prefabs/Level/Items/Crate".
+// A path cannot leave the folder.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Resources {
+public:
+    explicit Resources(std::string root);
+    const std::string& Root() const { return _root; }
+
+    // Relative, no "..", no absolute part, no backslash or NUL.
+    static bool IsSafePath(std::string_view path);
+    // The file of a resource: the path itself, or with one of the data endings; null when unsafe or missing.
+    std::optional<std::string> FileFor(std::string_view path) const;
+    bool Exists(std::string_view path) const { return FileFor(path).has_value(); }
+    // The parsed file, cached; null when missing. Throws ContentError when it cannot be parsed.
+    const Json* LoadJson(std::string_view path);
+    // Names of the resources directly in a folder, without their endings, sorted.
+    std::vector<std::string> List(std::string_view folder) const;
+    // A file's bytes, for models, images and sounds; null when unsafe or missing.
+    std::optional<std::string> ReadBytes(std::string_view path) const;
+
+    // A record read from a data file, cached and shared. Null, with a logged error, when missing or bad.
+    template <class T>
+    std::shared_ptr<const T> LoadRecord(std::string_view path);
+    // Every record in a folder, in name order; bad ones are logged and left out.
+    template <class T>
+    std::vector<std::shared_ptr<const T>> LoadRecords(std::string_view folder);
+
+private:
+    bool ReadRecordInto(std::string_view path, void* self, const TypeInfo& info);
+    std::string _root;
+    std::map<std::string, std::unique_ptr<Json>, std::less<>> _json;
+    std::map<std::string, std::shared_ptr<const void>, std::less<>> _records;
+};
+
+template <class T>
+std::shared_ptr<const T> Resources::LoadRecord(std::string_view path) {
+    std::string key = std::string(TypeName<T>()) + ":" + std::string(path);
+    if (auto it = _records.find(key); it != _records.end()) return std::static_pointer_cast<const T>(it->second);
+    auto record = std::make_shared<T>();
+    if (!ReadRecordInto(path, record.get(), Types::Global().RecordOf<T>())) return nullptr;
+    _records[key] = record;
+    return record;
+}
+
+template <class T>
+std::vector<std::shared_ptr<const T>> Resources::LoadRecords(std::string_view folder) {
+    std::vector<std::shared_ptr<const T>> out;
+    for (const std::string& name : List(folder))
+        if (auto r = LoadRecord<T>(std::string(folder) + "/" + name)) out.push_back(std::move(r));
+    return out;
+}
+
+}  // namespace engine
