@@ -158,30 +158,30 @@ void Renderer::Impl::RenderCamera(FrameContext& context, const CameraView& camer
     passes.Scene(context, view, settings);
 }
 
-Image Renderer::CaptureScreen(IVec2 screenSize) const {
-    Image image;
+ImageData Renderer::CaptureScreen(IVec2 screenSize) const {
+    ImageData image;
     image.width = std::max(1, screenSize.x);
     image.height = std::max(1, screenSize.y);
-    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     // The screen may have no alpha; a capture is opaque.
-    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     CheckGl("Renderer::CaptureScreen");
     return image;
 }
 
-Image Renderer::CaptureTexture(const RenderTexture& texture) const {
-    Image image;
+ImageData Renderer::CaptureTexture(const RenderTexture& texture) const {
+    ImageData image;
     image.width = texture.Width();
     image.height = texture.Height();
-    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
     GpuTexture& gpu = texture.Gpu();
     gpu.Refresh(*texture.ColorTexture());
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     CheckGl("Renderer::CaptureTexture");
     return image;
 }

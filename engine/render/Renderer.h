@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "engine/assets/Image.h"
 #include "engine/math/Math.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -56,8 +56,8 @@ public:
     const RenderStats& Stats() const;
 
     // What the screen shows now, interface included when it was drawn after Render.
-    Image CaptureScreen(IVec2 screenSize) const;
-    Image CaptureTexture(const RenderTexture& texture) const;
+    ImageData CaptureScreen(IVec2 screenSize) const;
+    ImageData CaptureTexture(const RenderTexture& texture) const;
 
 private:
     struct Impl;

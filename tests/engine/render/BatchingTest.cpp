@@ -77,10 +77,10 @@ TEST_F(RenderTest, StaticMeshesMergeByAreaAndStillDrawInPlace) {
     f.cameras = {camera};
     batch.AppendTo(f.items);
     const IVec2 size{160, 90};
-    Image image = Draw(f, size);
+    ImageData image = Draw(f, size);
     for (int i = 2; i < 6; ++i) {
         Vec3 s = camera.WorldToScreenPoint({static_cast<float>(i) + 0.5f, 0, -0.5f}, Vec2(size));
-        glm::u8vec4 pixel = image.At(static_cast<int>(s.x), static_cast<int>(s.y));
+        glm::u8vec4 pixel = PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
         EXPECT_EQ(pixel, i % 2 ? (glm::u8vec4{0, 0, 255, 255}) : (glm::u8vec4{255, 0, 0, 255})) << "box " << i;
     }
     // Two squares of two materials make four meshes; the far square is outside the view. One call each, and the

@@ -97,10 +97,10 @@ TEST_F(RenderTest, WorldToScreenPointLandsOnTheDrawnPixel) {
         item.material = &unlit;
         item.world = math::TRS(world, Quat{1, 0, 0, 0}, Vec3{1});
         f.items = {item};
-        Image image = Draw(f, size);
+        ImageData image = Draw(f, size);
         Vec3 s = c.WorldToScreenPoint(world, Vec2(size));
-        EXPECT_EQ(image.At(static_cast<int>(s.x), static_cast<int>(s.y)), (glm::u8vec4{255, 0, 0, 255}))
+        EXPECT_EQ(PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y)), (glm::u8vec4{255, 0, 0, 255}))
             << "ortho " << c.orthographic << " at " << s.x << ", " << s.y;
-        EXPECT_EQ(image.At(static_cast<int>(s.x) + 12, static_cast<int>(s.y)).x, 0);
+        EXPECT_EQ(PixelAt(image, static_cast<int>(s.x) + 12, static_cast<int>(s.y)).x, 0);
     }
 }

@@ -51,7 +51,7 @@ MeshData Screen() {
     return m;
 }
 
-glm::u8vec4 Center(const Image& image) { return image.At(image.width / 2, image.height / 2); }
+glm::u8vec4 Center(const ImageData& image) { return PixelAt(image, image.width / 2, image.height / 2); }
 }  // namespace
 
 TEST_F(RenderTest, NearerThingsHideFartherOnesWhicheverIsDrawnFirst) {
@@ -64,10 +64,10 @@ TEST_F(RenderTest, NearerThingsHideFartherOnesWhicheverIsDrawnFirst) {
         DrawItem nearRed = Item(cube.mesh, red, {0, 0, 0});
         DrawItem farBlue = Item(cube.mesh, blue, {0, 0, 2}, Vec3{3});
         f.items = redFirst ? std::vector{nearRed, farBlue} : std::vector{farBlue, nearRed};
-        Image image = Draw(f, Size);
+        ImageData image = Draw(f, Size);
         EXPECT_EQ(Center(image), (glm::u8vec4{255, 0, 0, 255})) << "red drawn first: " << redFirst;
         // Beside the small red cube the big blue one shows.
-        EXPECT_EQ(image.At(image.width / 2 + 10, image.height / 2), (glm::u8vec4{0, 0, 255, 255}));
+        EXPECT_EQ(PixelAt(image, image.width / 2 + 10, image.height / 2), (glm::u8vec4{0, 0, 255, 255}));
     }
 }
 
@@ -76,11 +76,11 @@ TEST_F(RenderTest, FogTurnsFarThingsTowardsItsColour) {
     RenderFrame f = FrameWith(LookAt({0, 0, 0}, {0, 0, 1}, 20));
     f.environment.fog = {true, Color{0, 1, 0}, 5, 0.02f};
     f.items = {Item(cube.mesh, cube.unlit, {-1.5f, 0, 8}), Item(cube.mesh, cube.unlit, {1.5f, 0, 80}, Vec3{6})};
-    Image image = Draw(f, Size);
+    ImageData image = Draw(f, Size);
     Vec3 screenNear = f.cameras[0].WorldToScreenPoint({-1.5f, 0, 8}, Vec2(Size));
     Vec3 screenFar = f.cameras[0].WorldToScreenPoint({1.5f, 0, 80}, Vec2(Size));
-    Color nearColor = image.LinearAt(static_cast<int>(screenNear.x), static_cast<int>(screenNear.y));
-    Color farColor = image.LinearAt(static_cast<int>(screenFar.x), static_cast<int>(screenFar.y));
+    Color nearColor = LinearAt(image, static_cast<int>(screenNear.x), static_cast<int>(screenNear.y));
+    Color farColor = LinearAt(image, static_cast<int>(screenFar.x), static_cast<int>(screenFar.y));
     // The near cube is 3 m into the fog: still mostly white. The far one is deep in it: mostly green.
     EXPECT_GT(nearColor.r, 0.85f);
     EXPECT_LT(farColor.r, 0.35f);
@@ -88,7 +88,7 @@ TEST_F(RenderTest, FogTurnsFarThingsTowardsItsColour) {
     // Without fog both are white.
     f.environment.fog.enabled = false;
     image = Draw(f, Size);
-    EXPECT_GT(image.LinearAt(static_cast<int>(screenFar.x), static_cast<int>(screenFar.y)).r, 0.95f);
+    EXPECT_GT(LinearAt(image, static_cast<int>(screenFar.x), static_cast<int>(screenFar.y)).r, 0.95f);
 }
 
 TEST_F(RenderTest, SunShadowDarkensTheGroundUnderABlockerOnHighOnly) {
@@ -99,18 +99,18 @@ TEST_F(RenderTest, SunShadowDarkensTheGroundUnderABlockerOnHighOnly) {
     // A floating slab straight over one ground point, above the camera's line of sight to it.
     f.items = {Item(cube.mesh, cube.lit, {0, -0.5f, 0}, {20, 1, 20}),
                Item(cube.mesh, cube.lit, {-3, 2.5f, 4}, {2, 0.2f, 2})};
-    auto groundAt = [&](const Image& image, Vec3 world) {
+    auto groundAt = [&](const ImageData& image, Vec3 world) {
         Vec3 s = f.cameras[0].WorldToScreenPoint(world, Vec2(Size));
         return Luma(image, static_cast<int>(s.x), static_cast<int>(s.y));
     };
     renderer->SetSettings({.quality = Quality::High});
-    Image shaded = Draw(f, Size);
+    ImageData shaded = Draw(f, Size);
     float underSlab = groundAt(shaded, {-3, 0, 4});
     float open = groundAt(shaded, {3, 0, 4});
     EXPECT_LT(underSlab, open * 0.75f) << "under " << underSlab << ", open " << open;
 
     renderer->SetSettings({.quality = Quality::Low});
-    Image flat = Draw(f, Size);
+    ImageData flat = Draw(f, Size);
     EXPECT_NEAR(groundAt(flat, {-3, 0, 4}), groundAt(flat, {3, 0, 4}), 3.0f);
 }
 
@@ -128,7 +128,7 @@ TEST_F(RenderTest, ClipPlanesCutWhatIsNearerOrFarther) {
         RenderFrame f = FrameWith(camera);
         // Thin enough to lie wholly on one side of a plane.
         f.items = {Item(cube.mesh, cube.unlit, {0, 0, c.distance}, {4, 4, 0.1f})};
-        Image image = Draw(f, Size);
+        ImageData image = Draw(f, Size);
         EXPECT_EQ(Center(image).x, c.seen ? 255 : 0) << "at " << c.distance << " m";
     }
 }
@@ -138,7 +138,7 @@ TEST_F(RenderTest, ResolutionScaleSoftensThe3DButNotTheInterface) {
     RenderFrame f = FrameWith(LookAt({0, 0, -5}, {0, 0, 0}));
     f.items = {Item(cube.mesh, cube.unlit, {0.013f, 0, 0}, {1, 8, 1})};
     // Counts pixels along the middle row that are neither black nor white: the width of the cube's edges.
-    auto blurred = [](const Image& image) {
+    auto blurred = [](const ImageData& image) {
         int count = 0;
         for (int x = 0; x < image.width; ++x) {
             float l = Luma(image, x, image.height / 2);
@@ -156,11 +156,11 @@ TEST_F(RenderTest, ResolutionScaleSoftensThe3DButNotTheInterface) {
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    Image image = renderer->CaptureScreen(Size);
+    ImageData image = renderer->CaptureScreen(Size);
     EXPECT_GE(blurred(image), 4);
-    EXPECT_EQ(image.At(5, 10).x, 255);
-    EXPECT_EQ(image.At(4, 10).x, 0);
-    EXPECT_EQ(image.At(6, 10).x, 0);
+    EXPECT_EQ(PixelAt(image, 5, 10).x, 255);
+    EXPECT_EQ(PixelAt(image, 4, 10).x, 0);
+    EXPECT_EQ(PixelAt(image, 6, 10).x, 0);
 }
 
 TEST_F(RenderTest, CamerasDrawInOrderIntoTheirViewportsWithTheirLayers) {
@@ -181,12 +181,12 @@ TEST_F(RenderTest, CamerasDrawInOrderIntoTheirViewportsWithTheirLayers) {
     f.cameras = {overlay, world};
     f.items = {Item(cube.mesh, red, {0, 0, 0}, {20, 20, 1}), Item(cube.mesh, blue, {0, 0, -2}, {0.5f, 0.5f, 0.5f})};
     f.items[1].layer = 5;
-    Image image = Draw(f, Size);
+    ImageData image = Draw(f, Size);
     // Left: the world camera's red wall; the blue cube on layer 5 is not in its mask.
-    EXPECT_EQ(image.At(Size.x / 4, Size.y / 2), (glm::u8vec4{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(image, Size.x / 4, Size.y / 2), (glm::u8vec4{255, 0, 0, 255}));
     // Right: the overlay camera's view centred in its half, over the kept red.
-    EXPECT_EQ(image.At(Size.x * 3 / 4, Size.y / 2), (glm::u8vec4{0, 0, 255, 255}));
-    EXPECT_EQ(image.At(Size.x - 2, Size.y / 2), (glm::u8vec4{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(image, Size.x * 3 / 4, Size.y / 2), (glm::u8vec4{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(image, Size.x - 2, Size.y / 2), (glm::u8vec4{255, 0, 0, 255}));
 }
 
 TEST_F(RenderTest, RenderTextureShowsOnAMaterial) {
@@ -207,12 +207,12 @@ TEST_F(RenderTest, RenderTextureShowsOnAMaterial) {
     f.cameras = {FrameWith(LookAt({0, 0, -5}, {0, 0, 0})).cameras[0], security};
     // The security camera sees a red cube on blue; the main camera sees a screen that shows it.
     f.items = {Item(cube.mesh, red, {50, 0, 0}), Item(quad, screen, {0, 0, 0}, {2, 2, 1})};
-    Image image = Draw(f, Size);
-    Image seen = renderer->CaptureTexture(*target);
-    EXPECT_EQ(seen.At(16, 16), (glm::u8vec4{255, 0, 0, 255}));
-    EXPECT_EQ(seen.At(1, 1), (glm::u8vec4{0, 0, 255, 255}));
+    ImageData image = Draw(f, Size);
+    ImageData seen = renderer->CaptureTexture(*target);
+    EXPECT_EQ(PixelAt(seen, 16, 16), (glm::u8vec4{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(seen, 1, 1), (glm::u8vec4{0, 0, 255, 255}));
     EXPECT_EQ(Center(image), (glm::u8vec4{255, 0, 0, 255}));
-    EXPECT_EQ(image.At(Size.x / 2 - 14, Size.y / 2 + 14), (glm::u8vec4{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(image, Size.x / 2 - 14, Size.y / 2 + 14), (glm::u8vec4{0, 0, 255, 255}));
 }
 
 TEST_F(RenderTest, MeshChangedAtRunTimeIsDrawnAnew) {
@@ -234,7 +234,7 @@ TEST_F(RenderTest, CaptureSavesPngAndJpeg) {
     Cube cube;
     RenderFrame f = FrameWith(LookAt({0, 0, -5}, {0, 0, 0}));
     f.items = {Item(cube.mesh, cube.unlit, {0, 0, 0})};
-    Image image = Draw(f, Size);
+    ImageData image = Draw(f, Size);
     auto header = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::string bytes(4, '\0');
@@ -242,12 +242,17 @@ TEST_F(RenderTest, CaptureSavesPngAndJpeg) {
         return bytes;
     };
     std::string png = ShotPath("capture.png"), jpg = ShotPath("capture.JPG");
-    ASSERT_TRUE(image.Save(png));
-    ASSERT_TRUE(image.Save(jpg, 80));
+    ASSERT_TRUE(SaveImage(image, png));
+    ASSERT_TRUE(SaveImage(image, jpg, 80));
     EXPECT_EQ(header(png), "\x89PNG");
     EXPECT_EQ(header(jpg).substr(0, 3), "\xFF\xD8\xFF");
+    // The loader reads the file back the right way up.
+    std::optional<ImageData> back = LoadImage(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(PixelAt(*back, Size.x / 2, Size.y / 2), PixelAt(image, Size.x / 2, Size.y / 2));
+    EXPECT_EQ(PixelAt(*back, 1, 1), PixelAt(image, 1, 1));
     int errors = Log::ErrorCount();
-    EXPECT_FALSE(image.Save(ShotPath("capture.bmp")));
-    EXPECT_FALSE(image.Save(ShotPath("no-such-folder/capture.png")));
+    EXPECT_FALSE(SaveImage(image, ShotPath("capture.bmp")));
+    EXPECT_FALSE(SaveImage(image, ShotPath("no-such-folder/capture.png")));
     EXPECT_EQ(Log::ErrorCount(), errors + 2);
 }

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,7 +53,7 @@ void RenderTest::SetUp() {
     renderer = std::make_unique<Renderer>(settings);
 }
 
-Image RenderTest::Draw(const RenderFrame& frame, IVec2 size) {
+ImageData RenderTest::Draw(const RenderFrame& frame, IVec2 size) {
     renderer->Render(frame, size);
     return renderer->CaptureScreen(size);
 }
@@ -73,8 +74,27 @@ RenderFrame PlainFrame() {
     return f;
 }
 
-float Luma(const Image& image, int x, int y) {
-    glm::u8vec4 p = image.At(x, y);
+glm::u8vec4 PixelAt(const ImageData& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is outside the image of " << image.width << "x"
+                      << image.height;
+        return {0, 0, 0, 0};
+    }
+    const std::uint8_t* p = image.Pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Color LinearAt(const ImageData& image, int x, int y) {
+    auto linear = [](std::uint8_t v) {
+        float c = static_cast<float>(v) / 255.0f;
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    glm::u8vec4 p = PixelAt(image, x, y);
+    return {linear(p.x), linear(p.y), linear(p.z), static_cast<float>(p.w) / 255.0f};
+}
+
+float Luma(const ImageData& image, int x, int y) {
+    glm::u8vec4 p = PixelAt(image, x, y);
     return 0.2126f * p.x + 0.7152f * p.y + 0.0722f * p.z;
 }
 

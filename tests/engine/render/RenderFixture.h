@@ -19,7 +19,7 @@ protected:
     void SetUp() override;
 
     // Renders the frame at that size and reads the screen back.
-    engine::Image Draw(const engine::RenderFrame& frame, engine::IVec2 size);
+    engine::ImageData Draw(const engine::RenderFrame& frame, engine::IVec2 size);
 
     std::unique_ptr<engine::Renderer> renderer;
 };
@@ -28,8 +28,12 @@ protected:
 engine::CameraView LookAt(engine::Vec3 from, engine::Vec3 to, float fov = 60);
 // A frame with no fog, no clouds and shadows off, so that tests see plain colours unless they ask for more.
 engine::RenderFrame PlainFrame();
+// The encoded channels 0 to 255 at the pixel; fails the test outside the image.
+glm::u8vec4 PixelAt(const engine::ImageData& image, int x, int y);
+// The pixel decoded to linear light.
+engine::Color LinearAt(const engine::ImageData& image, int x, int y);
 // Brightness of a pixel, 0 to 255.
-float Luma(const engine::Image& image, int x, int y);
+float Luma(const engine::ImageData& image, int x, int y);
 // Where pictures that tests write go: TERVANSK_SHOTS, or the test's temporary folder.
 std::string ShotPath(const std::string& name);
 

@@ -11,7 +11,7 @@ TEST_F(RenderTest, DemoSceneScreenshots) {
     high.quality = Quality::High;
     renderer->SetSettings(high);
     CameraView camera = LookAt({-3, 4.5f, -14}, {1, 2, 8});
-    Image image = Draw(scene.Frame(camera, 0), WindowSize);
-    EXPECT_TRUE(image.Save(ShotPath("street-high.png")));
+    ImageData image = Draw(scene.Frame(camera, 0), WindowSize);
+    EXPECT_TRUE(SaveImage(image, ShotPath("street-high.png")));
     EXPECT_LT(renderer->Stats().drawCalls, 40);
 }
