@@ -22,6 +22,8 @@ struct DrawItem {
     std::span<const Mat4> bones;
     // Drawn around the item's silhouette, over everything, when set.
     std::optional<Color> outline;
+    // Pixels the outline stands out by.
+    float outlineWidth = 4;
 };
 
 }  // namespace engine

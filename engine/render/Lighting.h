@@ -1,6 +1,7 @@
 #pragma once
 // The light and air of a scene: sun, sky light, sky, fog and point lights.
 
+#include "engine/core/Types.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ struct SkyLight {
     Color above{0.42f, 0.56f, 0.82f};
     Color below{0.2f, 0.17f, 0.14f};
     float intensity = 0.6f;
+
+    static void Describe(Fields<SkyLight>& fields);
 };
 
 struct Sky {
@@ -29,6 +32,8 @@ struct Sky {
     Color cloudColor{1.0f, 0.97f, 0.94f};
     // Angular radius of the sun's disc in degrees; 0 hides it.
     float sunSize = 1.2f;
+
+    static void Describe(Fields<Sky>& fields);
 };
 
 struct Fog {
@@ -39,6 +44,8 @@ struct Fog {
     float start = 20;
     // Per metre past the start; 0.01 hides things by about 200 m past it.
     float density = 0.01f;
+
+    static void Describe(Fields<Fog>& fields);
 };
 
 struct PointLight {

@@ -33,7 +33,8 @@ void Material::SetDoubleSided(bool value) {
 }
 
 bool Material::IsTransparent() const {
-    return _shading == Shading::Glass || _shading == Shading::Additive || _shading == Shading::Decal;
+    return _shading == Shading::Glass || _shading == Shading::Additive || _shading == Shading::Decal ||
+           _shading == Shading::Fade;
 }
 
 void Material::SetColor(std::string_view name, Color value) { SetVector(name, {value.r, value.g, value.b, value.a}); }

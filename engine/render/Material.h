@@ -20,6 +20,7 @@ enum class Shading {
     Additive,  // adds light: flashes, glows
     Liquid,    // a lit body cut off at a fill level that may tilt (wobble), with a flat surface on top
     Decal,     // lit, laid over other surfaces, blended by its texture's alpha
+    Fade,      // unlit, blended by its alpha: sprites, smoke, lines
 };
 
 class Material final {

@@ -21,7 +21,7 @@ constexpr int MaxPointLights = 8;
 // Metres behind the shadowed part of the view in which casters still reach it (tall things, low sun).
 constexpr float ShadowCasterReach = 120;
 
-constexpr std::array<const char*, 6> ShadingDefines = {"LIT", "UNLIT", "GLASS", "ADDITIVE", "LIQUID", "DECAL"};
+constexpr std::array<const char*, 7> ShadingDefines = {"LIT", "UNLIT", "GLASS", "ADDITIVE", "LIQUID", "DECAL", "FADE"};
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3{c.r, c.g, c.b} * scale; }
 
@@ -90,14 +90,19 @@ void Passes::BeginFrame(RenderStats& stats) {
 Program& Passes::Surface(const Material* material, bool skinned, bool shadows, Pass pass) {
     int shading = material ? static_cast<int>(material->GetShading()) : 0;
     bool depth = pass == Pass::ShadowDepth;
-    if (depth) shading = 0;
-    int key = shading | (skinned ? 8 : 0) | (shadows && !depth ? 16 : 0) | (depth ? 32 : 0);
+    bool outline = pass == Pass::OutlineMask || pass == Pass::OutlineShell;
+    if (depth || outline) shading = 0;
+    if (outline) shadows = false;
+    int key = shading | (skinned ? 8 : 0) | (shadows && !depth ? 16 : 0) | (depth ? 32 : 0) | (outline ? 64 : 0) |
+              (pass == Pass::OutlineShell ? 128 : 0);
     auto it = _surfaces.find(key);
     if (it != _surfaces.end()) return *it->second;
     std::string defines = std::string("#define ") + ShadingDefines[static_cast<size_t>(shading)] + "\n";
     if (skinned) defines += "#define SKINNED\n";
     if (shadows && !depth) defines += "#define SHADOWS\n";
     if (depth) defines += "#define DEPTH_ONLY\n";
+    if (outline) defines += "#define OUTLINE\n";
+    if (pass == Pass::OutlineShell) defines += "#define OUTLINE_SHELL\n";
     std::string name = std::string("surface ") + ShadingDefines[static_cast<size_t>(shading)];
     auto program = std::make_unique<Program>(name, SurfaceVertexSource(defines), SurfaceFragmentSource(defines));
     glUseProgram(program->Id());
@@ -220,6 +225,7 @@ void Passes::Scene(const FrameContext& frame, const CameraContext& view, const R
         return distance[static_cast<size_t>(a)] > distance[static_cast<size_t>(b)];
     });
     DrawBatches(MakeBatches(frame, transparent, false), frame, lit, Pass::Color);
+    DrawOutlines(frame, view);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -241,7 +247,11 @@ void Passes::DrawBatches(const std::vector<Batch>& batches, const FrameContext& 
         glUseProgram(program.Id());
         SetCameraUniforms(program, frame, view, pass);
         if (pass == Pass::Color) SetMaterialUniforms(program, *batch.material, batch.single);
-        SetSurfaceState(*batch.material, pass);
+        if (pass == Pass::OutlineMask || pass == Pass::OutlineShell) {
+            SetOutlineUniforms(program, *batch.single, view);
+        } else {
+            SetSurfaceState(*batch.material, pass);
+        }
         if (skinned) UploadBones(*batch.single);
 
         GpuMesh& gpu = batch.mesh->Gpu();
@@ -400,6 +410,55 @@ void Passes::DrawSky(const FrameContext& frame, const CameraContext& view) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats->drawCalls;
     ++_stats->triangles;
+    glDepthMask(GL_TRUE);
+}
+
+void Passes::SetOutlineUniforms(Program& program, const DrawItem& item, const CameraContext& view) {
+    Color c = item.outline.value_or(Color{});
+    Uniform(program, "uOutlineColor", Vec4{c.r, c.g, c.b, c.a});
+    const CameraView& camera = *view.camera;
+    // A pixel is this many metres across, a metre in front of a perspective camera or anywhere for an orthographic one.
+    float pixel = camera.orthographic
+                      ? 2 * camera.orthographicSize / static_cast<float>(view.rect.w)
+                      : 2 * std::tan(camera.fieldOfView * 0.5f * math::Deg2Rad) / static_cast<float>(view.rect.w);
+    float width = std::max(item.outlineWidth, 0.0f) * pixel;
+    glUniform2f(program.Location("uOutlineWidth"), camera.orthographic ? 0.0f : width,
+                camera.orthographic ? width : 0.0f);
+    Uniform(program, "uOutlineEye", camera.position);
+    Uniform(program, "uOutlineCenter", item.mesh->LocalBounds().Transformed(item.world).Center());
+}
+
+void Passes::DrawOutlines(const FrameContext& frame, const CameraContext& view) {
+    std::vector<Batch> outlined;
+    for (const std::vector<int>* list : {&view.opaque, &view.transparent}) {
+        for (int i : *list) {
+            const DrawItem& item = frame.frame.items[static_cast<size_t>(i)];
+            if (item.outline) outlined.push_back({item.mesh, item.material, &item, {item.world}});
+        }
+    }
+    if (outlined.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xff);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    ++_viewStamp;
+    DrawBatches(outlined, frame, view, Pass::OutlineMask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ++_viewStamp;
+    DrawBatches(outlined, frame, view, Pass::OutlineShell);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 

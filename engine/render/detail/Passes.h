@@ -68,7 +68,8 @@ private:
         const DrawItem* single;  // set when the batch is one item with its own bones or uniforms
         std::vector<Mat4> worlds;
     };
-    enum class Pass { ShadowDepth, Color };
+    // Outlines: the silhouette marked in the stencil, then a grown shell drawn where it is not marked.
+    enum class Pass { ShadowDepth, Color, OutlineMask, OutlineShell };
 
     // Merges items into batches in order of first appearance; unmerged, each item is its own batch.
     std::vector<Batch> MakeBatches(const FrameContext& frame, const std::vector<int>& items, bool merge) const;
@@ -77,10 +78,12 @@ private:
     Program& Surface(const Material* material, bool skinned, bool shadows, Pass pass);
     void SetCameraUniforms(Program& program, const FrameContext& frame, const CameraContext& view, Pass pass);
     void SetMaterialUniforms(Program& program, const Material& material, const DrawItem* single);
+    void SetOutlineUniforms(Program& program, const DrawItem& item, const CameraContext& view);
     void BindTexture(const Texture* texture);
     void SetSurfaceState(const Material& material, Pass pass);
     void UploadBones(const DrawItem& item);
     void DrawSky(const FrameContext& frame, const CameraContext& view);
+    void DrawOutlines(const FrameContext& frame, const CameraContext& view);
 
     RenderStats* _stats = nullptr;
     std::unordered_map<int, std::unique_ptr<Program>> _surfaces;

@@ -41,6 +41,11 @@ mat4 Bone(uint index) {
 }
 #endif
 uniform mat4 uViewProjection;
+#ifdef OUTLINE_SHELL
+uniform vec3 uOutlineCenter;
+uniform vec3 uOutlineEye;
+uniform vec2 uOutlineWidth;  // metres a metre away, and metres at any distance
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -56,6 +61,12 @@ void main() {
     normal = mat3(skin) * normal;
 #endif
     vec4 world = model * position;
+#ifdef OUTLINE_SHELL
+    // Away from the centre rather than along the normal, so that corners of flat faces open no gaps.
+    vec3 away = world.xyz - uOutlineCenter;
+    float reach = uOutlineWidth.x * length(uOutlineEye - world.xyz) + uOutlineWidth.y;
+    world.xyz += away / max(length(away), 1e-4) * reach;
+#endif
     vWorld = world.xyz;
     vNormal = mat3(model) * normal;
     vColor = aColor;
@@ -70,7 +81,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 out vec4 oColor;
-#ifndef DEPTH_ONLY
+#if !defined(DEPTH_ONLY) && !defined(OUTLINE)
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
@@ -122,8 +133,14 @@ vec3 Lighting(vec3 n, float viewDistance) {
 }
 #endif
 
+#ifdef OUTLINE
+uniform vec4 uOutlineColor;
+#endif
+
 void main() {
-#ifdef DEPTH_ONLY
+#if defined(OUTLINE)
+    oColor = uOutlineColor;
+#elif defined(DEPTH_ONLY)
     oColor = vec4(1.0);
 #else
 #ifdef LIQUID
@@ -142,7 +159,7 @@ void main() {
         n = normalize(uFillPlane.xyz);
     }
 #endif
-#if defined(UNLIT) || defined(ADDITIVE)
+#if defined(UNLIT) || defined(ADDITIVE) || defined(FADE)
     // Unlit colours are shown as given.
     vec3 color = albedo.rgb;
 #else
