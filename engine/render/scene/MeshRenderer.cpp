@@ -1,6 +1,9 @@
 #include "engine/render/scene/MeshRenderer.h"
 
 #include <functional>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/scene/RenderContent.h"
@@ -156,13 +159,25 @@ void SkinnedMeshRenderer::SetRootBone(Object* root) {
     _boundModel = nullptr;
 }
 
+void SkinnedMeshRenderer::SetBones(const std::vector<Object*>& bones, std::vector<Mat4> inverseBinds) {
+    if (bones.size() != inverseBinds.size())
+        throw std::invalid_argument(
+            fmt::format("{}: {} bones but {} bind poses", GetObject().Path(), bones.size(), inverseBinds.size()));
+    _setByCode = true;
+    _bones.assign(bones.begin(), bones.end());
+    _inverseBinds = std::move(inverseBinds);
+}
+
 void SkinnedMeshRenderer::FindBones() {
+    if (_setByCode) return;
     const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
     const RenderModel* model = filter ? filter->Model() : nullptr;
     if (model == _boundModel) return;
     _boundModel = model;
     _bones.clear();
+    _inverseBinds.clear();
     if (!model) return;
+    _inverseBinds = model->inverseBindMatrices;
     Object& root = _rootBone ? *_rootBone : GetObject();
     for (const std::string& name : model->boneNames) {
         Object* bone = FindByName(root, name);
@@ -175,20 +190,20 @@ std::vector<std::string> SkinnedMeshRenderer::MissingBones() {
     FindBones();
     std::vector<std::string> missing;
     for (size_t i = 0; i < _bones.size(); ++i) {
-        if (!_bones[i]) missing.push_back(_boundModel->boneNames[i]);
+        if (!_bones[i]) missing.push_back(_boundModel ? _boundModel->boneNames[i] : std::to_string(i));
     }
     return missing;
 }
 
 void SkinnedMeshRenderer::FillItem(DrawItem& item) {
     FindBones();
-    if (!_boundModel || _bones.empty()) return;
+    if (_bones.empty()) return;
     // Skin matrices live in the renderer object's space: bone pose times inverse bind, seen from the object.
     Mat4 toObject = GetObject().WorldToLocal();
     _pose.resize(_bones.size());
     for (size_t i = 0; i < _bones.size(); ++i) {
         // A missing bone leaves its vertices in the bind pose.
-        _pose[i] = _bones[i] ? toObject * _bones[i]->LocalToWorld() * _boundModel->inverseBindMatrices[i] : Mat4{1};
+        _pose[i] = _bones[i] ? toObject * _bones[i]->LocalToWorld() * _inverseBinds[i] : Mat4{1};
     }
     item.bones = _pose;
 }

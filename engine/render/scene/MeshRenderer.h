@@ -94,6 +94,9 @@ public:
     void SetRootBone(Object* root);
     // Bones of the model that have no object under the root; empty when all are found.
     std::vector<std::string> MissingBones();
+    // For a mesh made at run time: its joint i follows bones[i], bound where inverseBinds[i] undoes.
+    // Throws std::invalid_argument when the lists differ in length.
+    void SetBones(const std::vector<Object*>& bones, std::vector<Mat4> inverseBinds);
 
 protected:
     void FillItem(DrawItem& item) override;
@@ -104,7 +107,9 @@ private:
     Ref<Object> _rootBone;
     std::vector<Ref<Object>> _bones;
     std::vector<Mat4> _pose;
+    std::vector<Mat4> _inverseBinds;
     const RenderModel* _boundModel = nullptr;
+    bool _setByCode = false;
 };
 
 }  // namespace engine
