@@ -4,6 +4,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/scene/RenderTypes.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
         RegisterAudioTypes();
         RegisterNavigationTypes();
         RegisterPhysicsTypes();
+        RegisterRenderTypes();
         return true;
     }();
     (void)done;
