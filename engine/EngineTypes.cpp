@@ -1,0 +1,9 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/ui/UiTypes.h"
+
+namespace engine {
+
+void RegisterEngineTypes() { RegisterUiTypes(); }
+
+}  // namespace engine
