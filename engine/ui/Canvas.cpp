@@ -64,8 +64,7 @@ void Canvas::SetDirty() {
 float Canvas::ScaleFor(Vec2 screenSize) const {
     if (_scaling == CanvasScaling::Constant || _mode == CanvasMode::World)
         return _scaleFactor > 0 ? _scaleFactor : 1.0f;
-    if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
-        return 1;
+    if (_referenceResolution.x <= 0 || _referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
     // Blending in log space keeps a screen twice as wide and half as tall at the same scale.
     const float logWidth = std::log2(screenSize.x / _referenceResolution.x);
     const float logHeight = std::log2(screenSize.y / _referenceResolution.y);

@@ -44,9 +44,7 @@ public:
     // Builds its triangles for its rectangle, in its own space.
     virtual void Populate(const UiBuildContext& context, const UiRect& rect) = 0;
     // The size it would like for layout, given the width it will get (for wrapping text); negative for no wish.
-    virtual Vec2 PreferredSize(UiResources& /*resources*/, const Theme& /*theme*/, float /*width*/) {
-        return Vec2{-1};
-    }
+    virtual Vec2 PreferredSize(UiResources& /*resources*/, const Theme& /*theme*/, float /*width*/) { return Vec2{-1}; }
 
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }

@@ -102,8 +102,7 @@ void Image::PopulateSliced(const UiBuildContext& context, const UiRect& rect, Ve
         }
 }
 
-void Image::PopulateFilled(const UiBuildContext& context, const UiRect& rect, Vec4 shape, bool textured,
-                           Color color) {
+void Image::PopulateFilled(const UiBuildContext& context, const UiRect& rect, Vec4 shape, bool textured, Color color) {
     if (_fillAmount <= 0) return;
     const Vec2 size = rect.Size();
     const Vec2 center = rect.Center();

@@ -125,7 +125,8 @@ void ScrollRect::LateUpdate() {
         if (_movementType == ScrollMovement::Elastic && offset[axis] != 0) {
             float speed = _velocity[axis];
             const float moved =
-                math::SmoothDamp(position[axis], position[axis] + offset[axis], speed, _elasticity, dt) - position[axis];
+                math::SmoothDamp(position[axis], position[axis] + offset[axis], speed, _elasticity, dt) -
+                position[axis];
             _velocity[axis] = std::abs(moved) < 0.01f ? 0.0f : speed;
             delta[axis] = std::abs(moved) < 0.01f ? offset[axis] : moved;
         } else if (_inertia) {

@@ -21,12 +21,18 @@ void Theme::Describe(Fields<Theme>& fields) {
 
 Color Theme::Get(ThemeColor role, Color custom) const {
     switch (role) {
-        case ThemeColor::Panel: return panel;
-        case ThemeColor::Control: return control;
-        case ThemeColor::Accent: return accent;
-        case ThemeColor::Text: return text;
-        case ThemeColor::MutedText: return mutedText;
-        case ThemeColor::Custom: break;
+        case ThemeColor::Panel:
+            return panel;
+        case ThemeColor::Control:
+            return control;
+        case ThemeColor::Accent:
+            return accent;
+        case ThemeColor::Text:
+            return text;
+        case ThemeColor::MutedText:
+            return mutedText;
+        case ThemeColor::Custom:
+            break;
     }
     return custom;
 }

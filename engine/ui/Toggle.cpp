@@ -62,7 +62,9 @@ void Toggle::OnPointerClick(PointerEvent& event) {
     SetIsOn(!_isOn);
 }
 
-void ToggleGroup::Describe(Fields<ToggleGroup>& fields) { fields.Add("_allowSwitchOff", &ToggleGroup::_allowSwitchOff); }
+void ToggleGroup::Describe(Fields<ToggleGroup>& fields) {
+    fields.Add("_allowSwitchOff", &ToggleGroup::_allowSwitchOff);
+}
 
 void ToggleGroup::Join(Toggle& toggle) {
     if (std::find(_toggles.begin(), _toggles.end(), &toggle) == _toggles.end()) _toggles.emplace_back(toggle);

@@ -37,7 +37,9 @@ struct FieldCodec<UiCall> {
 
 template <>
 struct FieldCodec<UiActions> {
-    static void Read(const Json& j, UiActions& v, LoadContext& c) { FieldCodec<std::vector<UiCall>>::Read(j, v.calls, c); }
+    static void Read(const Json& j, UiActions& v, LoadContext& c) {
+        FieldCodec<std::vector<UiCall>>::Read(j, v.calls, c);
+    }
     static void Write(Json& j, const UiActions& v, const SaveContext& c) {
         FieldCodec<std::vector<UiCall>>::Write(j, v.calls, c);
     }

@@ -57,7 +57,7 @@ public:
 void UiLayout::Run(Canvas& root, const UiRect& rootRect) {
     _cache.Clear();
     auto& rt = root.GetObject().GetComponent<RectTransform>() ? *root.GetObject().GetComponent<RectTransform>()
-                                                               : root.GetObject().AddComponent<RectTransform>();
+                                                              : root.GetObject().AddComponent<RectTransform>();
     rt._rect = rootRect;
     rt._canvasMatrix = Mat4{1};
     rt._canvasToLocal = Mat4{1};
@@ -74,7 +74,7 @@ void UiLayout::Run(Canvas& root, const UiRect& rootRect) {
     if (LinearLayoutGroup* g = EnabledComponent<LinearLayoutGroup>(object)) Arrange(*g, object, rootRect);
     if (GridLayoutGroup* g = EnabledComponent<GridLayoutGroup>(object)) Arrange(*g, object, rootRect);
     if (Graphic* graphic = EnabledComponent<Graphic>(object)) {
-        UiBuildContext context{_theme, _resources, _cache.mesh, Mat4{1}, Vec4{frame.clip.min, frame.clip.max},
+        UiBuildContext context{_theme,     _resources, _cache.mesh, Mat4{1}, Vec4{frame.clip.min, frame.clip.max},
                                frame.alpha};
         if (frame.alpha > 0) graphic->Populate(context, rootRect);
         _cache.elementCanvas.resize(_cache.mesh.elements.size(), 0);
@@ -90,8 +90,7 @@ void UiLayout::Fit(Object& object, RectTransform& rt, const UiRect& parentRect) 
     if (!fitter) return;
     const Vec2 span = parentRect.Size() * (rt._anchorMax - rt._anchorMin);
     const float width = span.x + rt._sizeDelta.x;
-    const Vec2 preferred =
-        Sizes(object, fitter->Horizontal() == FitMode::PreferredSize ? -1.0f : width).preferred;
+    const Vec2 preferred = Sizes(object, fitter->Horizontal() == FitMode::PreferredSize ? -1.0f : width).preferred;
     if (fitter->Horizontal() == FitMode::PreferredSize) rt._sizeDelta.x = preferred.x - span.x;
     if (fitter->Vertical() == FitMode::PreferredSize) rt._sizeDelta.y = preferred.y - span.y;
 }
@@ -133,8 +132,8 @@ void UiLayout::Node(Object& object, const Frame& parent) {
     Mask* mask = EnabledComponent<Mask>(object);
     if (Graphic* graphic = EnabledComponent<Graphic>(object)) {
         if (frame.alpha > 0 && (!mask || mask->ShowGraphic())) {
-            UiBuildContext context{_theme,        _resources, _cache.mesh, frame.matrix, Vec4{frame.clip.min, frame.clip.max},
-                                   frame.alpha};
+            UiBuildContext context{
+                _theme, _resources, _cache.mesh, frame.matrix, Vec4{frame.clip.min, frame.clip.max}, frame.alpha};
             graphic->Populate(context, frame.rect);
         }
         _cache.elementCanvas.resize(_cache.mesh.elements.size(), frame.drawCanvas);
@@ -144,8 +143,8 @@ void UiLayout::Node(Object& object, const Frame& parent) {
     }
     if (mask) {
         UiRect bounds{Vec2{1e30f}, Vec2{-1e30f}};
-        const Vec2 corners[4] = {frame.rect.min, {frame.rect.min.x, frame.rect.max.y}, frame.rect.max,
-                                 {frame.rect.max.x, frame.rect.min.y}};
+        const Vec2 corners[4] = {
+            frame.rect.min, {frame.rect.min.x, frame.rect.max.y}, frame.rect.max, {frame.rect.max.x, frame.rect.min.y}};
         for (const Vec2& c : corners) {
             const Vec2 p(frame.matrix * Vec4(c, 0, 1));
             bounds.min = glm::min(bounds.min, p);
@@ -216,7 +215,10 @@ void UiLayout::Arrange(LinearLayoutGroup& group, Object& object, const UiRect& r
     for (Object* child : children) {
         auto& rt = *child->GetComponent<RectTransform>();
         const LayoutSizes s = Sizes(*child, control[0] ? inner.x : CurrentSize(rt, 0));
-        Item item{&rt, {CurrentSize(rt, 0), CurrentSize(rt, 1)}, 0, s.preferred[cross],
+        Item item{&rt,
+                  {CurrentSize(rt, 0), CurrentSize(rt, 1)},
+                  0,
+                  s.preferred[cross],
                   s.flexible[cross] > 0 || expand[cross]};
         if (control[main]) item.size[main] = s.preferred[main];
         item.flexible = s.flexible[main] > 0 ? s.flexible[main] : (expand[main] ? 1.0f : 0.0f);

@@ -156,13 +156,15 @@ Mat4 UiSystem::ToClip(const Root& root) const {
     const Mat4 toScreen = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1000.0f, 1000.0f);
     const float scale = canvas.ScaleFactor();
     switch (canvas.Mode()) {
-        case CanvasMode::Overlay: return toScreen * glm::scale(Mat4{1}, Vec3{scale, scale, 1});
+        case CanvasMode::Overlay:
+            return toScreen * glm::scale(Mat4{1}, Vec3{scale, scale, 1});
         case CanvasMode::Camera: {
             const Vec4 rect = CameraFor(canvas).pixelRect;
             return toScreen * glm::translate(Mat4{1}, Vec3{rect.x, rect.y, 0}) *
                    glm::scale(Mat4{1}, Vec3{scale, scale, 1});
         }
-        case CanvasMode::World: return CameraFor(canvas).viewProjection * canvas.GetObject().LocalToWorld();
+        case CanvasMode::World:
+            return CameraFor(canvas).viewProjection * canvas.GetObject().LocalToWorld();
     }
     return toScreen;
 }
@@ -216,7 +218,9 @@ bool UiSystem::ScreenToCanvas(const Root& root, Vec2 p, Vec2& canvasPoint) const
     const Canvas& canvas = *root.canvas;
     const float scale = canvas.ScaleFactor() > 0 ? canvas.ScaleFactor() : 1.0f;
     switch (canvas.Mode()) {
-        case CanvasMode::Overlay: canvasPoint = p / scale; return true;
+        case CanvasMode::Overlay:
+            canvasPoint = p / scale;
+            return true;
         case CanvasMode::Camera: {
             const Vec4 rect = CameraFor(canvas).pixelRect;
             canvasPoint = (p - Vec2{rect.x, rect.y}) / scale;

@@ -14,9 +14,8 @@ namespace engine {
 
 void RegisterUiTypes() {
     Types& types = Types::Global();
-    types.RegisterEnum<CanvasMode>("CanvasMode", {{"Overlay", CanvasMode::Overlay},
-                                                  {"Camera", CanvasMode::Camera},
-                                                  {"World", CanvasMode::World}});
+    types.RegisterEnum<CanvasMode>(
+        "CanvasMode", {{"Overlay", CanvasMode::Overlay}, {"Camera", CanvasMode::Camera}, {"World", CanvasMode::World}});
     types.RegisterEnum<CanvasScaling>("CanvasScaling",
                                       {{"Constant", CanvasScaling::Constant}, {"Screen", CanvasScaling::Screen}});
     types.RegisterEnum<ThemeColor>("ThemeColor", {{"Custom", ThemeColor::Custom},
@@ -25,14 +24,13 @@ void RegisterUiTypes() {
                                                   {"Accent", ThemeColor::Accent},
                                                   {"Text", ThemeColor::Text},
                                                   {"MutedText", ThemeColor::MutedText}});
-    types.RegisterEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
-                                                {"Sliced", ImageType::Sliced},
-                                                {"Filled", ImageType::Filled}});
-    types.RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
-                                                  {"Vertical", FillMethod::Vertical},
-                                                  {"Radial", FillMethod::Radial}});
-    types.RegisterEnum<TextAlign>("TextAlign",
-                                  {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    types.RegisterEnum<ImageType>(
+        "ImageType", {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+    types.RegisterEnum<FillMethod>(
+        "FillMethod",
+        {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial", FillMethod::Radial}});
+    types.RegisterEnum<TextAlign>(
+        "TextAlign", {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
     types.RegisterEnum<TextVerticalAlign>("TextVerticalAlign", {{"Top", TextVerticalAlign::Top},
                                                                 {"Middle", TextVerticalAlign::Middle},
                                                                 {"Bottom", TextVerticalAlign::Bottom}});

@@ -212,8 +212,9 @@ void UiRenderer::Draw(const UiDrawList& list, UiResources& resources, IVec2 scre
             glUniformMatrix4fv(_toClip, 1, GL_FALSE, &list.canvases[static_cast<std::size_t>(canvas)].toClip[0][0]);
         }
         glBindTexture(GL_TEXTURE_2D, Texture(batch.texture, resources));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
         ++_drawCalls;
     }
     glBindVertexArray(0);
