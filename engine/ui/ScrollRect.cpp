@@ -72,7 +72,8 @@ void ScrollRect::OnBeginDrag(PointerEvent& event) {
     if (event.button != 0 || !IsActiveAndEnabled()) return;
     _dragging = true;
     _dragPointer = event.pointerId;
-    _lastPointer = event.position;
+    // From the press, so that the content stays under the finger from its first movement.
+    _lastPointer = event.pressPosition;
     _velocity = Vec2{0};
 }
 
