@@ -4,6 +4,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/render/scene/RenderTypes.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
         RegisterAudioTypes();
         RegisterNavigationTypes();
         RegisterPhysicsTypes();
+        RegisterUiTypes();
         RegisterRenderTypes();
         return true;
     }();
