@@ -1,7 +1,15 @@
 #include "framework/Framework.h"
 
-namespace framework {
+#include "engine/core/Types.h"
+#include "framework/level/LevelMaster.h"
+#include "framework/managers/GameManager.h"
 
-void RegisterFrameworkTypes() {}
+namespace Vexmor {
 
-}  // namespace framework
+void RegisterFrameworkTypes() {
+    auto& types = engine::Types::Global();
+    types.RegisterComponent<GameManager>("GameManager");
+    types.RegisterComponent<LevelMaster>("LevelMaster");
+}
+
+}  // namespace Vexmor

@@ -4,6 +4,6 @@
 
 namespace game {
 
-void RegisterGameTypes() { framework::RegisterFrameworkTypes(); }
+void RegisterGameTypes() { Vexmor::RegisterFrameworkTypes(); }
 
 }  // namespace game
