@@ -4,7 +4,7 @@
 
 namespace game {
 
-void RegisterGameTypes() { framework::RegisterFrameworkTypes(); }
+void RegisterGameTypes() { Vexmor::RegisterFrameworkTypes(); }
 
 std::string StartScene() { return "Start"; }
 
