@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "engine/EngineTypes.h"
+#include "engine/runtime/EngineTypes.h"
 
 namespace rendertest {
 using namespace engine;
