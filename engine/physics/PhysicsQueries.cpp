@@ -218,7 +218,7 @@ Bounds PhysicsWorld::ColliderBounds(ColliderId id) const {
         low += margin;
         high -= margin;
     }
-    return {ToVec((low + high) * 0.5f), ToVec((high - low) * 0.5f)};
+    return {ToVec(low), ToVec(high)};
 }
 
 Vec3 PhysicsWorld::ClosestPoint(ColliderId id, Vec3 point) const {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -164,11 +165,6 @@ struct RayHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
     float distance = 0.0f;
-};
-
-struct Bounds {
-    Vec3 center{0.0f};
-    Vec3 extents{0.0f};
 };
 
 enum class EventPhase : uint8_t { Begin, Stay, End };

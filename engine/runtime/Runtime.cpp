@@ -7,11 +7,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
+#include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -34,7 +37,10 @@ WindowOptions WindowFor(const RuntimeOptions& options) {
 }
 
 // The engine's subsystems; each states its order within a phase.
-void AddSystems(engine::World& world, engine::Window& /*window*/, const RuntimeOptions& options) {
+void AddSystems(engine::World& world, engine::Window& window, const RuntimeOptions& options) {
+    world.AddSystem<PhysicsSystem>();
+    world.AddSystem<RenderSystem>(window);
+    world.AddSystem<UiSystem>(&world.Input()).SetDrawing(true);
     world.AddSystem<TweenSystem>(world);
     world.AddSystem<NavigationSystem>();
     world.AddSystem<AnimationSystem>(world);
@@ -52,6 +58,7 @@ Runtime::Runtime(const RuntimeOptions& options) : _options(options) {
     _world->Input().SetScreenSize(_window->DrawableSize());
     _world->Input().SetMouseIsFinger(options.platform == PlatformKind::Phone);
     AddSystems(*_world, *_window, options);
+    _world->SetDrawing(options.drawEveryFrame);
     _quit.AddHook([this] { _world->Quit(); });
     _quit.AddHook([this] { _world->Preferences().Flush(); });
 }
@@ -86,7 +93,10 @@ bool Runtime::Frame(float realDelta, bool pumpWindow) {
         return false;
     }
     _world->Frame(realDelta);
-    _window->SwapBuffers();
+    if (_world->Drawing()) {
+        _world->GetSystem<RenderSystem>()->FinishFrame();
+        _window->SwapBuffers();
+    }
     return true;
 }
 

@@ -494,7 +494,8 @@ void World::Frame(float realDelta) {
     for (auto& [type, s] : _systems) s->Animate(*this);
     RunPerFrame<LateList>();
     float alpha = InterpolationAlpha();
-    for (auto& [type, s] : _systems) s->Draw(*this, alpha);
+    if (_drawing)
+        for (auto& [type, s] : _systems) s->Draw(*this, alpha);
     _routines->ResumeEndOfFrameWaits();
     RunDestructions();
     CompactLists();

@@ -128,6 +128,10 @@ public:
     // How far game time is between the last two physics steps.
     float InterpolationAlpha() const;
 
+    // Off, the drawing phase skips the subsystems' drawing: the play-test driver draws only when asked to.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool Drawing() const { return _drawing; }
+
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     // Runs every quit hook once.
@@ -187,6 +191,7 @@ private:
     std::string _pendingScene;
     std::shared_ptr<SceneLoad> _pendingLoad;
     bool _quitRequested = false;
+    bool _drawing = true;
     bool _quitDone = false;
     bool _inFrame = false;
     int _buildDepth = 0;

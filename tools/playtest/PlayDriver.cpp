@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Types.h"
 #include "engine/input/InputEvent.h"
+#include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -251,6 +253,23 @@ struct PlayDriver::Requests {
         return Json::object();
     }
 
+    // Draws one frame with the picture and writes it; the frame also advances the game like any other.
+    static Json Shot(PlayDriver& d, const Json& r) {
+        const Json& file = Need(r, "file");
+        if (!file.is_string() || file.get<std::string>().empty()) throw Refused("\"file\" must be a file name");
+        auto* render = d.World().GetSystem<engine::RenderSystem>();
+        if (!render) throw Refused("nothing draws in this run");
+        render->RequestCapture(file.get<std::string>());
+        d.World().SetDrawing(true);
+        auto start = std::chrono::steady_clock::now();
+        d.Frame();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        d.World().SetDrawing(false);
+        if (!std::filesystem::exists(file.get<std::string>()))
+            throw Refused(fmt::format("the picture could not be written to '{}'", file.get<std::string>()));
+        return {{"drawCalls", render->Stats().drawCalls}, {"triangles", render->Stats().triangles}, {"drawMs", ms}};
+    }
+
     static Json Status(PlayDriver& d, const Json&) {
         engine::World& w = d.World();
         Json sounds = Json::array();
@@ -310,8 +329,8 @@ struct PlayDriver::Requests {
 
 const std::map<std::string, PlayDriver::Requests::Fn, std::less<>>& PlayDriver::Requests::Table() {
     static const std::map<std::string, Fn, std::less<>> table = {
-        {"wait", Wait}, {"key", Key},   {"mouse", Mouse}, {"touch", Touch},   {"find", Find},
-        {"get", Get},   {"call", Call}, {"place", Place}, {"status", Status}, {"monkey", Monkey},
+        {"wait", Wait}, {"key", Key},     {"mouse", Mouse},   {"touch", Touch},   {"find", Find}, {"get", Get},
+        {"call", Call}, {"place", Place}, {"status", Status}, {"monkey", Monkey}, {"shot", Shot},
     };
     return table;
 }

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/math/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace engine::detail {
 

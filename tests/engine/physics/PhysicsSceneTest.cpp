@@ -140,17 +140,17 @@ TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     slab.GetComponent<Rigidbody>()->SetUseGravity(false);
     slab.SetLocalScale({4, 1, 2});
     Bounds b = slab.GetComponent<BoxCollider>()->GetBounds();
-    EXPECT_NEAR(b.extents.x, 2.0f, 0.05f);
-    EXPECT_NEAR(b.extents.y, 0.5f, 0.05f);
-    EXPECT_NEAR(b.extents.z, 1.0f, 0.05f);
+    EXPECT_NEAR(b.Extents().x, 2.0f, 0.05f);
+    EXPECT_NEAR(b.Extents().y, 0.5f, 0.05f);
+    EXPECT_NEAR(b.Extents().z, 1.0f, 0.05f);
 
     LogCapture log;
     slab.SetLocalScale({0, -1, 0});
     Steps(3);
     b = slab.GetComponent<BoxCollider>()->GetBounds();
-    EXPECT_TRUE(math::IsFinite(b.extents));
-    EXPECT_GT(b.extents.x, 0.0f);
-    EXPECT_LT(b.extents.x, 0.05f);
+    EXPECT_TRUE(math::IsFinite(b.Extents()));
+    EXPECT_GT(b.Extents().x, 0.0f);
+    EXPECT_LT(b.Extents().x, 0.05f);
     EXPECT_TRUE(math::IsFinite(slab.Position()));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
