@@ -51,22 +51,26 @@ TEST(Content, TheCheckFindsMissingAssetsDanglingReferencesAndDamagedFiles) {
     write("Props/Radio.json", R"({"components": {"AudioSource": {"clip": "Audio/none"}}})");
     write("Props/Pointer.json", R"({"components": {"Recorder": {"target": "@Nope"}}})");
     write("Props/Orphan.json", R"({"base": "Props/Missing"})");
+    write("Props/Lamp.json", R"({"components": {"Recorder": {"label": "Models/lamp.glb"}}})");
     write("Scenes/Square.json", R"({"objects": [{"base": "Props/Good"}, {"components": {"Spinner": {}}}]})");
+    write("Scenes/Yard.json", R"({"objects": [{"name": "Shed", "children": [{"base": "Props/Lamp"}]}]})");
     write("Data/Odd.json", R"({"$type": "NoSuchRecord"})");
     write("Audio/cut.wav", "RIFF\x24\x00\x00\x00WAVEfmt ");
     write("Models/cut.glb", "glTF\x02\x00\x00\x00");
 
     auto report = CheckContent(root.string());
-    EXPECT_EQ(report.scenes, 1);
-    EXPECT_EQ(report.templates, 4);
+    EXPECT_EQ(report.scenes, 2);
+    EXPECT_EQ(report.templates, 5);
     EXPECT_EQ(report.records, 1);
     EXPECT_EQ(report.assets, 2);
     EXPECT_EQ(report.other, std::vector<std::string>{"palette"});
     const std::string all = Joined(report.errors);
     for (const char* expected : {"no sound 'Audio/none'", "Props/Pointer", "@Nope", "missing template 'Props/Missing'",
-                                 "Scenes/Square", "Spinner", "NoSuchRecord", "Audio/cut.wav", "Models/cut.glb"})
+                                 "Scenes/Square", "Spinner", "NoSuchRecord", "Audio/cut.wav", "Models/cut.glb",
+                                 "Props/Lamp: Object Recorder names a missing asset 'Models/lamp.glb'",
+                                 "Scenes/Yard: Shed/Object Recorder names a missing asset 'Models/lamp.glb'"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " not in:\n" << all;
     EXPECT_EQ(all.find("Props/Good"), std::string::npos) << all;
-    EXPECT_EQ(report.errors.size(), 7u) << all;
+    EXPECT_EQ(report.errors.size(), 9u) << all;
     std::filesystem::remove_all(root);
 }
