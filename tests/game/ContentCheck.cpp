@@ -47,6 +47,21 @@ void FindAssetNames(const Json& j, std::vector<std::string>& out) {
     }
 }
 
+// An asset text is a resource path, or a file of the system's such as a font.
+bool AssetExists(World& world, const std::string& name) {
+    std::error_code ec;
+    if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec);
+    return world.Resources().AssetFileFor(name, {}).has_value();
+}
+
+void CheckAssetNames(World& world, const Json& fields, const std::string& what, ContentReport& report) {
+    std::vector<std::string> names;
+    FindAssetNames(fields, names);
+    for (const std::string& name : names)
+        if (!AssetExists(world, name))
+            report.errors.push_back(fmt::format("{} names a missing asset '{}'", what, name));
+}
+
 void CheckNamedAssets(World& world, Object& o, const std::string& file, ContentReport& report) {
     for (int i = 0; i < o.ComponentCount(); ++i) {
         Component& c = o.ComponentAt(i);
@@ -54,12 +69,7 @@ void CheckNamedAssets(World& world, Object& o, const std::string& file, ContentR
         Json fields;
         SaveContext inspect;
         detail::WriteRecord(fields, c.Type()->fromComponent(&c), *c.Type(), inspect);
-        std::vector<std::string> names;
-        FindAssetNames(fields, names);
-        for (const std::string& name : names)
-            if (!world.Resources().AssetFileFor(name, {}))
-                report.errors.push_back(
-                    fmt::format("{}: {} {} names a missing asset '{}'", file, o.Path(), c.TypeName(), name));
+        CheckAssetNames(world, fields, fmt::format("{}: {} {}", file, o.Path(), c.TypeName()), report);
     }
     for (int i = 0; i < o.ChildCount(); ++i) CheckNamedAssets(world, o.Child(i), file, report);
 }
@@ -77,6 +87,9 @@ void ReadRecordFile(World& world, const std::string& path, const Json& j, Conten
     context.SetAssets(&world.Resources());
     detail::ReadRecord(j, record.get(), *info, context);
     context.ResolveDeferred();
+    Json fields;
+    detail::WriteRecord(fields, record.get(), *info, SaveContext{});
+    CheckAssetNames(world, fields, path, report);
 }
 
 void CheckDataFile(World& world, const fs::path& file, const fs::path& root, ContentReport& report) {
