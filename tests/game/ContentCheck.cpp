@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Image.h"
@@ -19,6 +20,7 @@ using namespace engine;
 namespace {
 
 constexpr std::string_view TemplateKeys[] = {"components", "children", "base"};
+constexpr std::string_view AssetEndings[] = {".glb", ".gltf", ".png", ".jpg", ".wav", ".ogg", ".ttf", ".otf"};
 
 bool EndsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -30,6 +32,46 @@ std::string ResourcePath(const fs::path& file, const fs::path& root) {
     for (std::string_view ending : {".jsonc", ".json"})
         if (EndsWith(path, ending)) return path.substr(0, path.size() - ending.size());
     return path;
+}
+
+// Fields that name an asset file by its full name are plain texts to the loader, read when first drawn or played:
+// look for every such text in what the components hold, and for its file.
+void FindAssetNames(const Json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        if (std::any_of(std::begin(AssetEndings), std::end(AssetEndings),
+                        [&](std::string_view e) { return EndsWith(text, e); }))
+            out.push_back(text);
+    } else if (j.is_structured()) {
+        for (const Json& e : j) FindAssetNames(e, out);
+    }
+}
+
+// An asset text is a resource path, or a file of the system's such as a font.
+bool AssetExists(World& world, const std::string& name) {
+    std::error_code ec;
+    if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec);
+    return world.Resources().AssetFileFor(name, {}).has_value();
+}
+
+void CheckAssetNames(World& world, const Json& fields, const std::string& what, ContentReport& report) {
+    std::vector<std::string> names;
+    FindAssetNames(fields, names);
+    for (const std::string& name : names)
+        if (!AssetExists(world, name))
+            report.errors.push_back(fmt::format("{} names a missing asset '{}'", what, name));
+}
+
+void CheckNamedAssets(World& world, Object& o, const std::string& file, ContentReport& report) {
+    for (int i = 0; i < o.ComponentCount(); ++i) {
+        Component& c = o.ComponentAt(i);
+        if (!c.Type() || !c.Type()->fromComponent) continue;
+        Json fields;
+        SaveContext inspect;
+        detail::WriteRecord(fields, c.Type()->fromComponent(&c), *c.Type(), inspect);
+        CheckAssetNames(world, fields, fmt::format("{}: {} {}", file, o.Path(), c.TypeName()), report);
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) CheckNamedAssets(world, o.Child(i), file, report);
 }
 
 void ReadRecordFile(World& world, const std::string& path, const Json& j, ContentReport& report) {
@@ -45,13 +87,18 @@ void ReadRecordFile(World& world, const std::string& path, const Json& j, Conten
     context.SetAssets(&world.Resources());
     detail::ReadRecord(j, record.get(), *info, context);
     context.ResolveDeferred();
+    Json fields;
+    detail::WriteRecord(fields, record.get(), *info, SaveContext{});
+    CheckAssetNames(world, fields, path, report);
 }
 
 void CheckDataFile(World& world, const fs::path& file, const fs::path& root, ContentReport& report) {
     const std::string path = ResourcePath(file, root);
     if (path.rfind("Scenes/", 0) == 0) {
         ++report.scenes;
-        world.LoadSceneNow(path.substr(7));
+        if (world.LoadSceneNow(path.substr(7)))
+            for (int i = 0; i < world.ActiveScene().RootCount(); ++i)
+                CheckNamedAssets(world, world.ActiveScene().Root(i), path, report);
         world.Frame(1.0f / 60);
         return;
     }
@@ -68,7 +115,10 @@ void CheckDataFile(World& world, const fs::path& file, const fs::path& root, Con
     if (std::any_of(std::begin(TemplateKeys), std::end(TemplateKeys),
                     [&](std::string_view key) { return j->contains(key); })) {
         ++report.templates;
-        if (Object* o = world.Instantiate(path)) world.Destroy(*o);
+        if (Object* o = world.Instantiate(path)) {
+            CheckNamedAssets(world, *o, path, report);
+            world.Destroy(*o);
+        }
         world.Frame(1.0f / 60);
         return;
     }

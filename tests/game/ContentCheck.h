@@ -15,7 +15,8 @@ struct ContentReport {
 
 // Builds each scene (Scenes/...), instantiates each template (a file with "components", "children" or "base"),
 // reads each record (a file whose "$type" names a registered record type), and decodes each model, image and
-// sound file. A missing asset, a dangling reference and a damaged file all show up as errors.
+// sound file. A missing asset, a dangling reference and a damaged file all show up as errors; so does a component
+// text ending like an asset file (".glb", ".png", ".wav"...) that names no file.
 ContentReport CheckContent(const std::string& root);
 
 }  // namespace gametest
