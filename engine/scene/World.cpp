@@ -362,15 +362,16 @@ void World::EndScene(Scene& scene) {
     }
 }
 
-void World::ReplaceScene(std::unique_ptr<Scene> next, const std::string& name) {
+bool World::ReplaceScene(std::unique_ptr<Scene> next, const std::string& name) {
     EndScene(*_active);
     std::unique_ptr<Scene> old = std::move(_active);
     _active = std::move(next);
-    BuildScene(name, *_active);
+    bool built = BuildScene(name, *_active);
     _graveyardComponents.clear();
     _graveyardObjects.clear();
     old.reset();
     for (auto& [type, s] : _systems) s->SceneLoaded(*this, *_active);
+    return built;
 }
 
 bool World::LoadSceneNow(const std::string& name) {
@@ -378,8 +379,7 @@ bool World::LoadSceneNow(const std::string& name) {
         Log::Error("No scene named '{}'", name);
         return false;
     }
-    ReplaceScene(std::make_unique<Scene>(*this, name, false), name);
-    return true;
+    return ReplaceScene(std::make_unique<Scene>(*this, name, false), name);
 }
 
 void World::RunSceneChange() {

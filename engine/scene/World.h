@@ -102,7 +102,8 @@ public:
     // Loads in the background; activation waits for allowActivation.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     bool SceneExists(const std::string& name) const;
-    // Builds the scene now, replacing the active one: for tests and the first scene.
+    // Builds the scene now, replacing the active one: for tests and the first scene. False, with the error
+    // logged, when it is missing or broken.
     bool LoadSceneNow(const std::string& name);
 
     // Builds a template, runs its creation hooks, and returns its root; null (and a logged error) on failure.
@@ -156,7 +157,8 @@ private:
     void RunStarts();
     void RunDestructions();
     void RunSceneChange();
-    void ReplaceScene(std::unique_ptr<Scene> next, const std::string& name);
+    // False when the scene was broken; the world then holds an empty scene of that name.
+    bool ReplaceScene(std::unique_ptr<Scene> next, const std::string& name);
     bool BuildScene(const std::string& name, Scene& into);
     void EndScene(Scene& scene);
     // Creates and attaches an object without running any hook.
