@@ -1,8 +1,12 @@
 // The play-test driver's protocol, on the real game and content.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -88,6 +92,67 @@ TEST(PlayDriver, OneSeedAndOneInputGiveOneHash) {
         return Ask(driver, R"({"do":"status"})")["hash"].get<std::string>();
     };
     EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+
+namespace {
+
+class Doorbell : public engine::Component {
+public:
+    static void Describe(engine::Fields<Doorbell>& f) { f.Action("Ring", &Doorbell::Ring); }
+    void Ring() { ++rings; }
+    int rings = 0;
+};
+
+// A scene of its own: one button on an overlay canvas, and one behind a panel that covers it.
+struct ButtonScene {
+    ButtonScene() {
+        engine::Types::Global().RegisterComponent<Doorbell>("Doorbell");
+        root = std::filesystem::temp_directory_path() / ("tervansk-play-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Scenes");
+        std::ofstream(root / "Scenes/Door.json") << R"({"objects": [{"name": "Canvas",
+            "components": {"RectTransform": {}, "Canvas": {"_scaling": "Constant"}, "Doorbell": {}},
+            "children": [
+              {"name": "Bell", "components": {"RectTransform": {"_anchoredPosition": [-200, 0], "_sizeDelta": [160, 60]},
+                 "Image": {}, "UiButton": {"_onClick": [{"target": "@/", "action": "Ring"}]}},
+               "children": [{"name": "Label", "components": {"RectTransform": {}, "Text": {"_text": "Ring"}}}]},
+              {"name": "Hidden", "components": {"RectTransform": {"_anchoredPosition": [200, 0], "_sizeDelta": [160, 60]},
+                 "Image": {}, "UiButton": {}}},
+              {"name": "Cover", "components": {"RectTransform": {"_anchoredPosition": [200, 0], "_sizeDelta": [300, 200]},
+                 "Image": {}}}]}]})";
+    }
+    ~ButtonScene() { std::filesystem::remove_all(root); }
+    playtest::DriverOptions Options(engine::PlatformKind platform) const {
+        playtest::DriverOptions o;
+        o.contentRoot = root.string();
+        o.scene = "Door";
+        o.platform = platform;
+        return o;
+    }
+    std::filesystem::path root;
+};
+
+TEST(PlayDriver, ListsTheControlsAPressWouldReachAndClicksThem) {
+    ButtonScene scene;
+    for (auto platform : {engine::PlatformKind::Desktop, engine::PlatformKind::Phone}) {
+        SCOPED_TRACE(engine::ToString(platform));
+        playtest::PlayDriver driver(scene.Options(platform));
+        Ask(driver, R"({"do":"wait","frames":2})");
+        Json controls = Ask(driver, R"({"do":"controls"})")["controls"];
+        ASSERT_EQ(controls.size(), 1u) << controls.dump();  // the covered one is out of reach
+        EXPECT_EQ(controls[0]["label"], "Ring");
+        EXPECT_EQ(controls[0]["path"], "Canvas/Bell");
+        // 1280x720, centred 200 px left of the middle, from the top left.
+        EXPECT_NEAR(controls[0]["rect"][0].get<float>(), 640 - 200 - 80, 1);
+        EXPECT_NEAR(controls[0]["rect"][1].get<float>(), 360 - 30, 1);
+        Json click = Ask(driver, Json{{"do", "click"}, {"id", controls[0]["id"]}}.dump());
+        ASSERT_TRUE(click["ok"].get<bool>()) << click.dump();
+        EXPECT_EQ(driver.World().FindFirst<Doorbell>()->rings, 1);
+        engine::Object* hidden = driver.World().Find("Canvas/Hidden");
+        Json refused = Ask(driver, Json{{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*hidden)}}.dump());
+        EXPECT_FALSE(refused["ok"].get<bool>());
+    }
 }
 
 }  // namespace

@@ -19,6 +19,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 
 namespace playtest {
@@ -253,6 +258,82 @@ struct PlayDriver::Requests {
         return Json::object();
     }
 
+    // A control a press would reach now: active, interactable, on an overlay canvas, and front-most at its centre.
+    struct Control {
+        engine::Selectable* selectable;
+        engine::Vec4 rect;  // x, y from the top left, width, height, in pixels
+        Vec2 centre;        // in input's pixels, Y up
+    };
+
+    static std::vector<Control> Controls(PlayDriver& d) {
+        std::vector<Control> out;
+        auto* ui = d.World().GetSystem<engine::UiSystem>();
+        if (!ui) return out;
+        ui->UpdateLayout();
+        std::vector<engine::Selectable*> all;
+        d.World().FindAll(all);
+        for (engine::Selectable* s : all) {
+            if (!s->IsActiveAndEnabled() || !s->IsInteractable()) continue;
+            auto* rect = s->GetComponent<engine::RectTransform>();
+            engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+            if (!canvas || canvas->Mode() != engine::CanvasMode::Overlay) continue;
+            engine::UiRect r = rect->CanvasBounds();
+            float scale = canvas->ScaleFactor();
+            Vec2 min = r.min * scale, max = r.max * scale;
+            Vec2 centre = (min + max) * 0.5f;
+            engine::Object* front = ui->FrontMost(centre);
+            bool reached = false;
+            for (engine::Object* o = front; o && !reached; o = o->Parent()) reached = o == &s->GetObject();
+            if (!reached) continue;
+            float height = static_cast<float>(d._options.size.y);
+            out.push_back({s, {min.x, height - max.y, max.x - min.x, max.y - min.y}, centre});
+        }
+        return out;
+    }
+
+    static std::string LabelOf(engine::Selectable& s) {
+        std::vector<engine::Text*> texts;
+        s.GetObject().GetComponentsInChildren(texts);
+        return texts.empty() ? std::string() : texts.front()->GetText();
+    }
+
+    static Json ListControls(PlayDriver& d, const Json&) {
+        Json controls = Json::array();
+        for (const Control& c : Controls(d))
+            controls.push_back({{"id", IdOf(c.selectable->GetObject())},
+                                {"path", c.selectable->GetObject().Path()},
+                                {"label", LabelOf(*c.selectable)},
+                                {"rect", Json::array({c.rect.x, c.rect.y, c.rect.z, c.rect.w})}});
+        return {{"controls", controls}};
+    }
+
+    // Presses and releases at the control's centre, by finger on a phone and by mouse elsewhere.
+    static Json Click(PlayDriver& d, const Json& r) {
+        engine::Object& target = ObjectFrom(d, r);
+        std::vector<Control> controls = Controls(d);
+        auto it = std::find_if(controls.begin(), controls.end(),
+                               [&](const Control& c) { return &c.selectable->GetObject() == &target; });
+        if (it == controls.end())
+            throw Refused(fmt::format("'{}' is not a control a press would reach now", target.Path()));
+        auto& input = d.World().Input();
+        if (d._options.platform == engine::PlatformKind::Phone) {
+            input.Push(InputEvent::Finger(InputEvent::Type::FingerDown, 1, it->centre));
+            d.Frame();
+            input.Push(InputEvent::Finger(InputEvent::Type::FingerUp, 1, it->centre));
+            d.Frame();
+        } else {
+            Vec2 topLeft{it->centre.x, static_cast<float>(d._options.size.y) - it->centre.y};
+            Vec2 motion = topLeft - d._mouse;
+            d._mouse = topLeft;
+            input.Push(InputEvent::MouseMoved(it->centre, {motion.x, -motion.y}));
+            input.Push(InputEvent::MouseButton(0, true, it->centre));
+            d.Frame();
+            input.Push(InputEvent::MouseButton(0, false, it->centre));
+            d.Frame();
+        }
+        return Json::object();
+    }
+
     // Draws one frame with the picture and writes it; the frame also advances the game like any other.
     static Json Shot(PlayDriver& d, const Json& r) {
         const Json& file = Need(r, "file");
@@ -311,7 +392,13 @@ struct PlayDriver::Requests {
                     d._mouse = glm::clamp(d._mouse + delta, Vec2{0}, Vec2(d._options.size));
                     input.Push(InputEvent::MouseMoved(d.ToInput(d._mouse), {delta.x, -delta.y}));
                 } else {
+                    // Mostly on the controls a press would reach, sometimes anywhere.
+                    std::vector<Control> controls = Controls(d);
                     Vec2 at{random.Range(0.0f, float(d._options.size.x)), random.Range(0.0f, float(d._options.size.y))};
+                    if (!controls.empty() && random.Range(0, 4) != 0) {
+                        const Control& c = controls[random.Range(0, static_cast<int>(controls.size()))];
+                        at = {c.centre.x, static_cast<float>(d._options.size.y) - c.centre.y};
+                    }
                     d._mouse = at;
                     input.Push(InputEvent::MouseMoved(d.ToInput(at), {0, 0}));
                     input.Push(InputEvent::MouseButton(0, true, d.ToInput(at)));
@@ -329,8 +416,10 @@ struct PlayDriver::Requests {
 
 const std::map<std::string, PlayDriver::Requests::Fn, std::less<>>& PlayDriver::Requests::Table() {
     static const std::map<std::string, Fn, std::less<>> table = {
-        {"wait", Wait}, {"key", Key},     {"mouse", Mouse},   {"touch", Touch},   {"find", Find}, {"get", Get},
-        {"call", Call}, {"place", Place}, {"status", Status}, {"monkey", Monkey}, {"shot", Shot},
+        {"wait", Wait},     {"key", Key},       {"mouse", Mouse}, {"touch", Touch},
+        {"find", Find},     {"get", Get},       {"call", Call},   {"place", Place},
+        {"status", Status}, {"monkey", Monkey}, {"shot", Shot},   {"controls", ListControls},
+        {"click", Click},
     };
     return table;
 }
