@@ -44,7 +44,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& place, const std::string& message) const {
-        throw ContentError(_path, place, message);
+        throw ContentError(_path, "/" + place, message);
     }
 
     void Parameters(const AnimatorController& data) {
