@@ -128,7 +128,7 @@ void Pose::Mix(Buffer& into, const Buffer& from, float weight, const std::vector
             a = c;
         } else {
             a.position = math::Lerp(a.position, c.position, weight);
-            a.rotation = math::Slerp(a.rotation, c.rotation, weight);
+            a.rotation = animation::Nlerp(a.rotation, c.rotation, weight);
             a.scale = math::Lerp(a.scale, c.scale, weight);
         }
         into.flags[b] |= from.flags[b];
