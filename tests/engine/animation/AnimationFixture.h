@@ -29,7 +29,8 @@ protected:
               "events": [{"time": 0.5, "name": "Poke"}]})");
         Write("Anim/Hero.json", R"({
             "parameters": [{"name": "Speed", "type": "Float"}, {"name": "Hit", "type": "Trigger"},
-                           {"name": "X", "type": "Float"}, {"name": "Y", "type": "Float"}],
+                           {"name": "X", "type": "Float"}, {"name": "Y", "type": "Float"},
+                           {"name": "Mode", "type": "Int"}, {"name": "Grounded", "type": "Bool", "value": 1}],
             "humanBones": [{"bone": "Head", "name": "Skull"}],
             "layers": [
               {"name": "Base", "defaultState": "Locomotion", "states": [
@@ -38,11 +39,16 @@ protected:
                   {"clip": "Anim/Walk", "threshold": 1}]},
                 {"name": "Flinch", "clip": "Anim/Wave", "transitions": [{"to": "Exit", "exitTime": 1, "duration": 0}]},
                 {"name": "Walk", "clip": "Anim/Walk"},
+                {"name": "Air", "clip": "Anim/Idle", "transitions": [
+                  {"to": "Walk", "duration": 0, "conditions": [{"parameter": "Grounded"}]}]},
                 {"name": "Run", "clip": "Anim/Run", "speedParameter": "Speed"},
                 {"name": "Plane", "blend": {"x": "X", "y": "Y"}, "motions": [
                   {"clip": "Anim/Idle", "position": [0, 0]}, {"clip": "Anim/Run", "position": [1, 0]},
                   {"clip": "Anim/Walk", "position": [0, 1]}]}],
-               "anyState": [{"to": "Flinch", "duration": 0, "conditions": [{"parameter": "Hit"}]}]},
+               "anyState": [{"to": "Flinch", "duration": 0, "conditions": [{"parameter": "Hit"}]},
+                            {"to": "Air", "duration": 0, "conditions": [
+                              {"parameter": "Mode", "mode": "Equals", "threshold": 2},
+                              {"parameter": "Grounded", "mode": "IfNot"}]}]},
               {"name": "Arms", "weight": 0, "mask": ["Spine"], "states": [{"name": "Wave", "clip": "Anim/Wave"}]}]})");
     }
 

@@ -79,6 +79,21 @@ TEST_F(AnimationTest, TriggerFiresOnceAndTheExitTransitionReturnsToTheDefaultSta
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(AnimationTest, IntegerAndBoolConditionsMustAllHold) {
+    Animator& a = MakeHero();
+    EXPECT_TRUE(a.GetBool("Grounded"));  // its starting value
+    a.SetInteger("Mode", 2);
+    Frames(2, AnimFrame);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Locomotion"));
+    a.SetBool("Grounded", false);
+    Frames(1, AnimFrame);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Air"));
+    a.SetBool("Grounded", true);
+    Frames(1, AnimFrame);
+    EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Walk"));
+    EXPECT_EQ(a.GetInteger("Mode"), 2);
+}
+
 TEST_F(AnimationTest, CrossFadeBlendsTheTwoStatesOverItsTime) {
     Animator& a = MakeHero();
     Frames(1, AnimFrame);
