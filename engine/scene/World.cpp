@@ -325,7 +325,7 @@ bool World::BuildScene(const std::string& name, Scene& into) {
 }
 
 void World::EndScene(Scene& scene) {
-    for (auto& [type, s] : _systems) s->SceneUnloading(*this, scene);
+    ForEachSystem([&](System& s) { s.SceneUnloading(*this, scene); });
     for (int i = scene.RootCount(); i-- > 0;) {
         if (i >= scene.RootCount()) continue;
         Lifecycle::DestroyNow(scene.Root(i));
@@ -340,7 +340,7 @@ void World::ReplaceScene(std::unique_ptr<Scene> next, const std::string& name) {
     _graveyardComponents.clear();
     _graveyardObjects.clear();
     old.reset();
-    for (auto& [type, s] : _systems) s->SceneLoaded(*this, *_active);
+    ForEachSystem([&](System& s) { s.SceneLoaded(*this, *_active); });
 }
 
 bool World::LoadSceneNow(const std::string& name) {
@@ -437,24 +437,24 @@ float World::InterpolationAlpha() const {
 void World::Frame(float realDelta) {
     _inFrame = true;
     _clock.BeginFrame(realDelta);
-    for (auto& [type, s] : _systems) s->BeginFrame(*this);
+    ForEachSystem([&](System& s) { s.BeginFrame(*this); });
     RunStarts();
     int steps = _clock.StepsDue(_settings.maxStepsPerFrame);
     for (int i = 0; i < steps; ++i) {
         _clock.BeginStep();
         RunPerFrame(FixedList, &Component::FixedUpdate);
-        for (auto& [type, s] : _systems) s->Step(*this, _clock.FixedDeltaTime());
+        ForEachSystem([&](System& s) { s.Step(*this, _clock.FixedDeltaTime()); });
         _routines->ResumeStepWaits();
         _clock.EndStep();
     }
     RunPerFrame(UpdateList, &Component::Update);
     _routines->ResumeFrameWaits();
     _routines->RunDelayedCalls();
-    for (auto& [type, s] : _systems) s->Update(*this);
-    for (auto& [type, s] : _systems) s->Animate(*this);
+    ForEachSystem([&](System& s) { s.Update(*this); });
+    ForEachSystem([&](System& s) { s.Animate(*this); });
     RunPerFrame(LateList, &Component::LateUpdate);
     float alpha = InterpolationAlpha();
-    for (auto& [type, s] : _systems) s->Draw(*this, alpha);
+    ForEachSystem([&](System& s) { s.Draw(*this, alpha); });
     _routines->ResumeEndOfFrameWaits();
     RunDestructions();
     CompactLists();

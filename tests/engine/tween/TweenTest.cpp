@@ -224,6 +224,29 @@ TEST_F(TweenTest, ObjectDestroyedFromItsOwnCallbackAndFailingCallbacks) {
     EXPECT_EQ(completed, 1);
 }
 
+// Makes the world's first tween from inside a system's phase, as an animation event handler would.
+class StartsATween final : public System {
+public:
+    explicit StartsATween(Object& box) : _box(box) {}
+    void Update(World&) override {
+        if (Object* box = _box.Get(); box && !_started) {
+            _started = true;
+            tween::MoveLocal(*box, {1, 0, 0}, 1).SetEase(Ease::Linear);
+        }
+    }
+
+private:
+    Ref<Object> _box;
+    bool _started = false;
+};
+
+TEST_F(TweenTest, TheFirstTweenMayComeFromInsideAnotherSystem) {
+    Object& box = Make();
+    for (int i = 0; i < 4; ++i) world->AddSystem<StartsATween>(box);  // several, so that adding one moves them
+    Frames(9, Frame);
+    EXPECT_FLOAT_EQ(X(box), 0.5f);
+}
+
 TEST_F(TweenTest, PhasesStepWithPhysicsAndLateAfterTheFrame) {
     Object& door = Make();
     world->Time().SetFixedDeltaTime(0.0625f);
