@@ -40,8 +40,9 @@ float AnimationClip::Duration() const {
 
 namespace animation {
 namespace {
-// The cosine of half the angle below which two rotations count as close.
-constexpr float CloseRotations = 0.999f;
+// The cosine of half the angle (11 degrees) below which two rotations count as close: between them a
+// plain blend stays within 0.13 % of unit length.
+constexpr float CloseRotations = 0.995f;
 
 // The key at or before time and the fraction towards the next; keys are not empty.
 template <class K>
@@ -71,8 +72,8 @@ Quat Nlerp(Quat a, Quat b, float t) {
     float d = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
     float u = 1 - t, s = d < 0 ? -t : t;
     Quat r{u * a.w + s * b.w, u * a.x + s * b.x, u * a.y + s * b.y, u * a.z + s * b.z};
-    // Between rotations less than a few degrees apart the blend is within 0.03 % of unit length, and
-    // the bone normalises what it is given: the square root is only worth it further apart.
+    // Between close rotations the blend is as good as unit length, and the bone normalises what it is
+    // given: the square root is only worth it further apart.
     if (std::abs(d) > CloseRotations) return r;
     float length2 = r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z;
     if (length2 < 1e-12f) return a;

@@ -220,6 +220,19 @@ TEST_F(AnimationTest, EventHandlerMayDestroyTheCharacter) {
     EXPECT_EQ(AnimationSystem::Of(*world).AnimatorCount(), 0);
 }
 
+TEST_F(AnimationTest, RotationTracksTurnTheBoneTheShortWay) {
+    Write("Anim/Turn.json", R"({"length": 1, "tracks": [{"bone": "Spine", "rotation": [[0, 0, 350, 0], [1, 0, 80, 0]],
+                                                          "scale": [[0, 1, 1, 1], [1, 2, 2, 2]]}]})");
+    Write("Anim/Turner.json", R"({"layers": [{"states": [{"name": "Turn", "clip": "Anim/Turn"}]}]})");
+    Animator& a = MakeHero("Turner", false);
+    ASSERT_TRUE(a.SetController("Anim/Turner"));
+    Object& spine = *a.GetObject().Find("Hips/Spine");
+    Frames(8, AnimFrame);  // half way from 350 through 0 to 80 degrees
+    EXPECT_NEAR(spine.LocalEulerAngles().y, 35, 1e-2);
+    EXPECT_FLOAT_EQ(spine.LocalScale().x, 1.5f);
+    EXPECT_NEAR(glm::length(spine.LocalRotation()), 1, 1e-6);
+}
+
 TEST_F(AnimationTest, LookAtTurnsTheBoneAfterTheAnimatorByItsWeight) {
     Animator& a = MakeHero();
     Object& head = *a.GetObject().Find("Hips/Spine/Skull");
