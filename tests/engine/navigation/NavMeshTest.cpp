@@ -156,3 +156,13 @@ TEST(NavMesh, AreaMaskPicksTheGroundToUse) {
     ASSERT_TRUE(mesh->CalculatePath({-5, 0, 0}, {5, 0, 0}, AllNavAreas, path));
     EXPECT_EQ(path.status, NavPathStatus::Complete);
 }
+
+TEST(NavMesh, NothingWalkableInsideAClosedBuilding) {
+    NavMeshSource source;
+    AddSlab(source, {-10, -0.5f, -10}, {10, 0, 10});
+    AddSlab(source, {-3, 0, -3}, {3, 6, 3});
+    auto mesh = NavMesh::Build(source);
+    EXPECT_FALSE(mesh->SamplePosition({0, 0, 0}, 1.5f)) << "the floor inside the walls";
+    EXPECT_TRUE(mesh->SamplePosition({0, 6, 0}, 0.5f)) << "the roof is walkable";
+    EXPECT_TRUE(mesh->SamplePosition({5, 0, 0}, 0.5f));
+}
