@@ -1,7 +1,9 @@
 #include "framework/Framework.h"
 
+#include "engine/EngineTypes.h"
+
 namespace framework {
 
-void RegisterFrameworkTypes() {}
+void RegisterFrameworkTypes() { engine::RegisterEngineTypes(); }
 
 }  // namespace framework
