@@ -96,7 +96,9 @@ void NavigationSystem::Enter(NavAgent& agent) {
 
 void NavigationSystem::WriteObject(NavAgent& agent) {
     Object& object = agent.GetObject();
-    if (agent.UpdatePosition()) object.SetPosition(_crowd->Position(agent._crowdId) + math::Up * agent.BaseOffset());
+    const Vec3 position = _crowd->Position(agent._crowdId) + math::Up * agent.BaseOffset();
+    // A standing agent leaves its transform unwritten, so that nothing listening to it wakes up.
+    if (agent.UpdatePosition() && object.Position() != position) object.SetPosition(position);
     agent._writtenVersion = object.TransformVersion();
 }
 
