@@ -1,6 +1,8 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAgent.h"
@@ -144,6 +146,22 @@ void NavigationSystem::Animate(World& world) {
             agent._writtenVersion = object.TransformVersion();
         }
     }
+}
+
+void NavigationSystem::SceneLoaded(World& /*world*/, Scene& scene) {
+    if (_gatherers.empty()) return;
+    NavMeshSource source;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        for (const auto& gather : _gatherers) gather(scene, source);
+        SetNavMesh(NavMesh::Build(source, _buildSettings));
+    } catch (const std::exception& e) {
+        Log::Error("navigation: no mesh for scene {}: {}", scene.Name(), e.what());
+        return;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("navigation: mesh of scene {} from {} triangles, {} tiles, {} polygons in {:.0f} ms", scene.Name(),
+              source.TriangleCount(), _mesh->TileCount(), _mesh->PolygonCount(), ms);
 }
 
 void NavigationSystem::SceneUnloading(World& /*world*/, Scene& /*scene*/) { SetNavMesh(nullptr); }
