@@ -1,6 +1,7 @@
 #include "engine/navigation/detail/NavCrowd.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <DetourCommon.h>
@@ -16,8 +17,9 @@ namespace {
 constexpr int kCorridorPolygons = 256;
 // Agents bigger than this still work, but find their neighbours less well.
 constexpr float kLargestRadius = 1.0f;
-// Corners listed when the whole path is wanted.
+// Corners listed when the whole path is wanted, and when only its near part is.
 constexpr int kPathCorners = 256;
+constexpr int kNearCorners = 8;
 // A followed move may end this far from where the object went, horizontally: an agent's body can stand over the
 // mesh's edge by its radius.
 constexpr float kFollowSlack = 0.1f;
@@ -233,11 +235,27 @@ bool NavCrowd::HasTarget(int id) const {
 float NavCrowd::RemainingDistance(int id) const {
     if (!HasTarget(id)) return 0.0f;
     if (PathPending(id)) return INFINITY;
-    NavPath path;
-    Corners(id, path);
-    float length = path.Length();
-    if (!path.corners.empty()) length += glm::distance(path.corners.back(), ToVec3(Agent(id).corridor.getTarget()));
-    return length;
+    dtCrowdAgent& ag = Agent(id);
+    // Most paths end within a few corners, and listing those stops early; only a long one is listed whole.
+    for (int most : {kNearCorners, kPathCorners}) {
+        std::array<float, 3 * kPathCorners> corners;
+        std::array<unsigned char, kPathCorners> flags;
+        std::array<dtPolyRef, kPathCorners> polys;
+        const int count =
+            ag.corridor.findCorners(corners.data(), flags.data(), polys.data(), most, _mesh.query.get(), &Filter(id));
+        const bool reachesEnd = count > 0 && (flags[static_cast<size_t>(count - 1)] & DT_STRAIGHTPATH_END);
+        if (!reachesEnd && most < kPathCorners) continue;
+        Vec3 from = ToVec3(ag.npos);
+        float length = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            const Vec3 corner = ToVec3(&corners[static_cast<size_t>(3 * i)]);
+            length += glm::distance(from, corner);
+            from = corner;
+        }
+        // Past the listed corners the rest is taken as straight.
+        return length + (reachesEnd ? 0.0f : glm::distance(from, ToVec3(ag.corridor.getTarget())));
+    }
+    return 0.0f;
 }
 
 bool NavCrowd::EndsWithin(int id, float distance) const {
