@@ -212,6 +212,21 @@ TEST_F(NavAgentTest, TakesACalculatedPathButNotOneFromAnotherMesh) {
     EXPECT_FALSE(agent.SetPath(NavPath{}));
 }
 
+TEST_F(NavAgentTest, RemainingDistanceFollowsAWindingPath) {
+    navigation->SetNavMesh(NavMesh::Build(enginetest::Slalom()));
+    NavAgent& agent = Spawn({0, 0, 1});
+    NavPath path;
+    ASSERT_TRUE(navigation->CalculatePath({0, 0, 1}, {0, 0, 39}, AllNavAreas, path));
+    ASSERT_GT(path.corners.size(), 12u);
+    ASSERT_TRUE(agent.SetPath(path));
+    EXPECT_NEAR(agent.RemainingDistance(), path.Length(), 0.05f);
+    RunUntil([] { return false; }, 3);
+    const NavPath rest = agent.Path();
+    EXPECT_NEAR(agent.RemainingDistance(), rest.Length(), 0.05f);
+    EXPECT_LT(agent.RemainingDistance(), path.Length() - 5.0f);
+    EXPECT_TRUE(RunUntil([&] { return Flat(agent.GetObject().Position(), {0, 0, 39}) < 0.2f; }, 40));
+}
+
 TEST_F(NavAgentTest, NewMeshKeepsAgentsAndTheirDestinations) {
     NavAgent& agent = Spawn({-5, 0, -5});
     ASSERT_TRUE(agent.SetDestination({15, 0, -5}));
