@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,30 @@ TEST_F(NavAgentTest, WalksAroundTheWallToItsGoalAndStops) {
     EXPECT_GT(longest, agent.Speed() * 0.9f);
     // It turned to face where it walked: last toward the goal, from the wall's end.
     EXPECT_LT(object.Forward().x, 0.0f);
+}
+
+TEST_F(NavAgentTest, AgentsCrossingEachOtherAllArriveApart) {
+    // Two rows of walkers trade places, meeting head on in the middle.
+    std::vector<NavAgent*> agents;
+    std::vector<Vec3> goals;
+    for (int i = 0; i < 6; ++i) {
+        const float x = -8.0f + 3.0f * static_cast<float>(i % 3);
+        const float z = i < 3 ? -15.0f : -5.0f;
+        agents.push_back(&Spawn({x, 0, z}));
+        goals.push_back({x, 0, i < 3 ? -5.0f : -15.0f});
+        ASSERT_TRUE(agents.back()->SetDestination(goals.back()));
+    }
+    const bool arrived = RunUntil(
+        [&] {
+            for (size_t i = 0; i < agents.size(); ++i)
+                if (Flat(agents[i]->GetObject().Position(), goals[i]) > 0.5f) return false;
+            return true;
+        },
+        30);
+    EXPECT_TRUE(arrived);
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            EXPECT_GT(Flat(agents[i]->GetObject().Position(), agents[j]->GetObject().Position()), 0.6f);
 }
 
 TEST_F(NavAgentTest, StoppingDistanceAndStopKeepThePath) {
