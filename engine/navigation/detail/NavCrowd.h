@@ -14,7 +14,7 @@
 namespace engine::detail {
 
 struct NavAgentParams {
-    float radius = 0.4f;
+    float radius = 0.5f;
     float height = 2.0f;
     // Zero while stopped or within the stopping distance: the crowd then brakes at its acceleration.
     float speed = 3.5f;

@@ -271,6 +271,6 @@ TEST_F(NavAgentTest, BadFieldsAreRefused) {
     agent.SetRadius(0);
     agent.SetVelocity({INFINITY, 0, 0});
     EXPECT_EQ(agent.Speed(), 3.5f);
-    EXPECT_EQ(agent.Radius(), 0.4f);
+    EXPECT_EQ(agent.Radius(), 0.5f);
     EXPECT_TRUE(math::IsFinite(agent.Velocity()));
 }
