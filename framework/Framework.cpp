@@ -1,9 +1,7 @@
 #include "framework/Framework.h"
 
-#include "engine/EngineTypes.h"
-
 namespace framework {
 
-void RegisterFrameworkTypes() { engine::RegisterEngineTypes(); }
+void RegisterFrameworkTypes() {}
 
 }  // namespace framework
