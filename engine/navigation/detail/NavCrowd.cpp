@@ -19,7 +19,10 @@ constexpr int kCorridorPolygons = 256;
 constexpr float kLargestRadius = 1.0f;
 // Corners listed when the whole path is wanted, and when only its near part is.
 constexpr int kPathCorners = 256;
-constexpr int kNearCorners = 8;
+// Enough to hold the agent's first two corners after the start.
+constexpr int kNearCorners = 3;
+// Corners this close are one corner met again.
+constexpr float kSameCorner = 1e-3f;
 // A followed move may end this far from where the object went, horizontally: an agent's body can stand over the
 // mesh's edge by its radius.
 constexpr float kFollowSlack = 0.1f;
@@ -236,26 +239,59 @@ float NavCrowd::RemainingDistance(int id) const {
     if (!HasTarget(id)) return 0.0f;
     if (PathPending(id)) return INFINITY;
     dtCrowdAgent& ag = Agent(id);
-    // Most paths end within a few corners, and listing those stops early; only a long one is listed whole.
-    for (int most : {kNearCorners, kPathCorners}) {
-        std::array<float, 3 * kPathCorners> corners;
-        std::array<unsigned char, kPathCorners> flags;
-        std::array<dtPolyRef, kPathCorners> polys;
-        const int count =
-            ag.corridor.findCorners(corners.data(), flags.data(), polys.data(), most, _mesh.query.get(), &Filter(id));
-        const bool reachesEnd = count > 0 && (flags[static_cast<size_t>(count - 1)] & DT_STRAIGHTPATH_END);
-        if (!reachesEnd && most < kPathCorners) continue;
-        Vec3 from = ToVec3(ag.npos);
-        float length = 0.0f;
-        for (int i = 0; i < count; ++i) {
-            const Vec3 corner = ToVec3(&corners[static_cast<size_t>(3 * i)]);
-            length += glm::distance(from, corner);
-            from = corner;
-        }
-        // Past the listed corners the rest is taken as straight.
-        return length + (reachesEnd ? 0.0f : glm::distance(from, ToVec3(ag.corridor.getTarget())));
+    // Listing a path's first corners stops early; only a path that ends farther is measured whole, and once.
+    std::array<float, 3 * kNearCorners> corners;
+    std::array<unsigned char, kNearCorners> flags;
+    std::array<dtPolyRef, kNearCorners> polys;
+    const int count = ag.corridor.findCorners(corners.data(), flags.data(), polys.data(), kNearCorners,
+                                              _mesh.query.get(), &Filter(id));
+    if (count == 0) return glm::distance(ToVec3(ag.npos), ToVec3(ag.corridor.getTarget()));
+    if (!(flags[static_cast<size_t>(count - 1)] & DT_STRAIGHTPATH_END))
+        return LongRemainingDistance(id, ToVec3(corners.data()));
+    Vec3 from = ToVec3(ag.npos);
+    float length = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 corner = ToVec3(&corners[static_cast<size_t>(3 * i)]);
+        length += glm::distance(from, corner);
+        from = corner;
     }
-    return 0.0f;
+    return length;
+}
+
+float NavCrowd::LongRemainingDistance(int id, Vec3 firstCorner) const {
+    dtCrowdAgent& ag = Agent(id);
+    PathLengths& cache = _extra[static_cast<size_t>(id)].lengths;
+    const Vec3 here = ToVec3(ag.npos);
+    const Vec3 target = ToVec3(ag.corridor.getTarget());
+    const dtPolyRef* path = ag.corridor.getPath();
+    const auto count = static_cast<size_t>(ag.corridor.getPathCount());
+    // The corridor only loses polygons at its start as the agent walks on.
+    const bool sameCorridor = cache.target == target && count <= cache.polygons.size() &&
+                              std::equal(path, path + count, cache.polygons.end() - static_cast<ptrdiff_t>(count));
+    if (sameCorridor)
+        for (size_t i = 0; i < cache.corners.size(); ++i)
+            if (glm::distance(cache.corners[i], firstCorner) < kSameCorner)
+                return glm::distance(here, firstCorner) + cache.rest[i];
+
+    std::vector<Vec3> corners(kPathCorners);
+    std::vector<unsigned char> flags(kPathCorners);
+    std::vector<dtPolyRef> polys(kPathCorners);
+    const int found = ag.corridor.findCorners(Floats(corners.front()), flags.data(), polys.data(), kPathCorners,
+                                              _mesh.query.get(), &Filter(id));
+    corners.resize(static_cast<size_t>(found));
+    cache.polygons.assign(path, path + count);
+    cache.target = target;
+    cache.rest.assign(corners.size(), 0.0f);
+    // Past the listed corners the rest is taken as straight.
+    const bool reachesEnd = found > 0 && (flags[static_cast<size_t>(found - 1)] & DT_STRAIGHTPATH_END);
+    float rest = corners.empty() || reachesEnd ? 0.0f : glm::distance(corners.back(), target);
+    for (size_t i = corners.size(); i-- > 0;) {
+        cache.rest[i] = rest;
+        if (i > 0) rest += glm::distance(corners[i - 1], corners[i]);
+    }
+    cache.corners = std::move(corners);
+    if (cache.corners.empty()) return glm::distance(here, target);
+    return glm::distance(here, cache.corners.front()) + cache.rest.front();
 }
 
 bool NavCrowd::EndsWithin(int id, float distance) const {
