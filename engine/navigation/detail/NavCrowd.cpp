@@ -240,20 +240,19 @@ float NavCrowd::RemainingDistance(int id) const {
     if (PathPending(id)) return INFINITY;
     dtCrowdAgent& ag = Agent(id);
     // Listing a path's first corners stops early; only a path that ends farther is measured whole, and once.
-    std::array<float, 3 * kNearCorners> corners;
+    std::array<Vec3, kNearCorners> corners;
     std::array<unsigned char, kNearCorners> flags;
     std::array<dtPolyRef, kNearCorners> polys;
-    const int count = ag.corridor.findCorners(corners.data(), flags.data(), polys.data(), kNearCorners,
+    const int count = ag.corridor.findCorners(Floats(corners.front()), flags.data(), polys.data(), kNearCorners,
                                               _mesh.query.get(), &Filter(id));
     if (count == 0) return glm::distance(ToVec3(ag.npos), ToVec3(ag.corridor.getTarget()));
     if (!(flags[static_cast<size_t>(count - 1)] & DT_STRAIGHTPATH_END))
-        return LongRemainingDistance(id, ToVec3(corners.data()));
+        return LongRemainingDistance(id, corners.front());
     Vec3 from = ToVec3(ag.npos);
     float length = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        const Vec3 corner = ToVec3(&corners[static_cast<size_t>(3 * i)]);
-        length += glm::distance(from, corner);
-        from = corner;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        length += glm::distance(from, corners[i]);
+        from = corners[i];
     }
     return length;
 }
