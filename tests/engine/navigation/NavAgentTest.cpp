@@ -105,6 +105,26 @@ TEST_F(NavAgentTest, AgentsCrossingEachOtherAllArriveApart) {
             EXPECT_GT(Flat(agents[i]->GetObject().Position(), agents[j]->GetObject().Position()), 0.6f);
 }
 
+TEST(NavAgentRuns, RepeatOnFreshlyBuiltMeshes) {
+    RegisterNavigationTypes();
+    auto run = [] {
+        World world;
+        world.AddSystem<NavigationSystem>().SetNavMesh(NavMesh::Build(enginetest::WallCourt()));
+        std::vector<Vec3> ends;
+        std::vector<NavAgent*> agents;
+        for (int i = 0; i < 8; ++i) {
+            Object& object = world.CreateObject("walker");
+            object.SetPosition({-10.0f + 2.5f * static_cast<float>(i), 0, -8});
+            agents.push_back(&object.AddComponent<NavAgent>());
+            agents.back()->SetDestination({6.0f - 2.0f * static_cast<float>(i), 0, 8});
+        }
+        for (int f = 0; f < 300; ++f) world.Frame(kFrame);
+        for (auto* agent : agents) ends.push_back(agent->GetObject().Position());
+        return ends;
+    };
+    EXPECT_EQ(run(), run());
+}
+
 TEST_F(NavAgentTest, StoppingDistanceAndStopKeepThePath) {
     NavAgent& agent = Spawn({-15, 0, -10});
     agent.SetStoppingDistance(3);
