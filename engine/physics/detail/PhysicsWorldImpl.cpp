@@ -39,12 +39,18 @@ const PhysicsMaterial& MaterialOf(const btCollisionObject* object, int child) {
 }
 
 // Bullet calls this for each new or refreshed contact point of objects that ask for it (all of ours).
+// Metres of lever: the torque that resists rolling is this times the contact's push.
+constexpr float RollingResistance = 0.04f;
+
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                       const btCollisionObjectWrapper* b, int, int indexB) {
     const PhysicsMaterial& ma = MaterialOf(a->getCollisionObject(), indexA);
     const PhysicsMaterial& mb = MaterialOf(b->getCollisionObject(), indexB);
     point.m_combinedFriction = Combine(std::max(ma.frictionCombine, mb.frictionCombine), ma.friction, mb.friction);
     point.m_combinedRestitution = Combine(std::max(ma.bounceCombine, mb.bounceCombine), ma.bounce, mb.bounce);
+    // A little resistance to rolling and spinning in place: round limbs would otherwise roll on for ever.
+    point.m_combinedRollingFriction = RollingResistance;
+    point.m_combinedSpinningFriction = RollingResistance;
     return true;
 }
 
@@ -84,6 +90,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = DefaultSolverIterations;
+    // Seconds a body must stay slow before it may sleep; Bullet's two keep settled ragdolls awake too long.
+    gDeactivationTime = 1.0f;
     // Static bodies are refreshed only when moved (see PlaceBody): refreshing them all each step costs much.
     world->setForceUpdateAllAabbs(false);
     filter.world = this;
