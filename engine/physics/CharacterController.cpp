@@ -102,6 +102,18 @@ struct CharacterController::Sweeper {
         return travel;
     }
 
+    // Ground it may stand on. A capsule landing on an edge meets it with a slanted normal, so the surface
+    // beyond the contact decides.
+    bool Walkable(const detail::SweepHit& hit, Vec3 centre) const {
+        if (hit.normal.y >= walkable) return true;
+        constexpr float Probe = 0.05f;
+        // Just past the contact, away from the capsule's axis: the top of the ledge it reaches over.
+        const Vec3 outward = math::Normalized(Vec3{hit.point.x - centre.x, 0.0f, hit.point.z - centre.z});
+        const Vec3 from = hit.point + outward * (Probe * 0.5f) + math::Up * Probe;
+        auto below = world.Raycast(from, -math::Up, 2.0f * Probe, {AllLayers, TriggerRule::Ignore});
+        return below && below->normal.y >= walkable;
+    }
+
     // Slides along surfaces. Sideways moves treat ground too steep to walk as a wall.
     Vec3 Slide(Vec3 centre, Vec3 motion, bool sideways, uint8_t& flags) const {
         const Vec3 wanted = motion;
@@ -186,7 +198,7 @@ uint8_t CharacterController::Move(Vec3 motion) {
     };
     const float stepUp = _grounded && moving && motion.y <= 0.0f ? _stepOffset : 0.0f;
     Vec3 next = walk(stepUp, flags, ground);
-    if (stepUp > 0.0f && (!ground || ground->normal.y < s.walkable) && next.y > centre.y + Negligible) {
+    if (stepUp > 0.0f && (!ground || !s.Walkable(*ground, next)) && next.y > centre.y + Negligible) {
         // Stepped onto something it may not stand on: take the move without the step.
         flags = CollisionNone;
         ground.reset();
