@@ -78,7 +78,14 @@ Vec3 CharacterController::CentreNow() const { return GetObject().TransformPoint(
 
 void CharacterController::PlaceCentre(Vec3 centre) {
     Object& o = GetObject();
+    _placing = true;
     o.SetPosition(o.Position() + (centre - CentreNow()));
+    _placing = false;
+}
+
+void CharacterController::OnTransformChanged() {
+    if (!_placing) _groundBody = {};
+    Collider::OnTransformChanged();
 }
 
 // The sweeps of one move, with the capsule as the object's scale makes it.
@@ -171,10 +178,8 @@ uint8_t CharacterController::Move(Vec3 motion) {
         Log::Error("physics: a move that is not finite is refused for '{}'", GetObject().Path());
         return _flags;
     }
-    if (!Id()) {
-        GetObject().SetPosition(GetObject().Position() + motion);
-        return CollisionNone;
-    }
+    // A controller that is off, or not yet made, does not move.
+    if (!Id()) return CollisionNone;
     RidePlatform();
     const Sweeper s = MakeSweeper();
     const Vec3 start = CentreNow();

@@ -61,6 +61,7 @@ void RehomeColliders(Object& root) {
     std::vector<Collider*> colliders;
     root.GetComponentsInChildren(colliders, true);
     std::vector<Handle> handles;
+    handles.reserve(colliders.size());
     for (Collider* c : colliders) handles.push_back(c->GetHandle());
     for (Handle h : handles)
         if (auto* c = dynamic_cast<Collider*>(Tracked::Resolve(h)); c && c->Id()) c->Rebuild();

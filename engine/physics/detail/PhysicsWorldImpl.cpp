@@ -290,7 +290,8 @@ void PhysicsWorldImpl::ApplyMassProperties(BodyRecord& body) {
         for (uint32_t ci : body.solids) volume += ShapeVolume(*colliders[ci].shape);
         for (uint32_t ci : body.solids) {
             const ColliderRecord& c = colliders[ci];
-            const float share = volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / body.solids.size();
+            const float share =
+                volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / static_cast<float>(body.solids.size());
             const float m = mass * share;
             btVector3 local;
             c.shape->calculateLocalInertia(m, local);
