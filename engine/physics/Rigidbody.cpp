@@ -33,6 +33,8 @@ BodyKind Rigidbody::Kind() const { return _isKinematic ? BodyKind::Kinematic : B
 
 BodyId Rigidbody::Id() {
     if (_body) return _body;
+    // An inactive or removed body simulates nothing: a joint to it waits.
+    if (!Enabled() || !GetObject().ActiveInHierarchy() || GetObject().IsDestroying()) return {};
     PhysicsSystem& sys = *System();
     const Object& o = GetObject();
     BodyDesc d;
@@ -71,13 +73,11 @@ void RehomeColliders(Object& root) {
 void Rigidbody::Awake() {}
 
 void Rigidbody::OnEnable() {
-    _simulating = true;
     Id();
     RehomeColliders(GetObject());
 }
 
 void Rigidbody::OnDisable() {
-    _simulating = false;
     if (!_body) return;
     PhysicsSystem& sys = *System();
     sys.Untrack(*this);

@@ -91,7 +91,6 @@ private:
 
     BodyId _body;
     Vec3 _appliedScale{1.0f};
-    bool _simulating = false;
 };
 
 }  // namespace engine
