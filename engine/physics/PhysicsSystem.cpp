@@ -63,6 +63,7 @@ void PhysicsSystem::Untrack(const CharacterController& controller) { std::erase(
 // ---- The step ----
 
 void PhysicsSystem::Step(World&, float dt) {
+    FollowLayers();
     _world.Step(dt);
     WriteBack();
     for (size_t i = 0; i < _controllers.size(); ++i)
@@ -76,6 +77,16 @@ void PhysicsSystem::Update(World& world) {
     const float dt = world.Time().DeltaTime();
     for (size_t i = 0; i < _controllers.size(); ++i)
         if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(_controllers[i]))) c->EndFrame(dt);
+}
+
+void PhysicsSystem::FollowLayers() {
+    auto follow = [this](const Object& o, BodyId body) {
+        if (body && _world.IsValid(body) && _world.Layer(body) != o.Layer()) _world.SetLayer(body, o.Layer());
+    };
+    for (Handle h : _bodies)
+        if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h))) follow(rb->GetObject(), rb->_body);
+    for (Handle h : _controllers)
+        if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(h))) follow(c->GetObject(), c->Body());
 }
 
 namespace {
