@@ -28,20 +28,22 @@ public:
     int count = 0;
 };
 
-double Median(std::vector<double> times) {
-    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-    return times[times.size() / 2];
+// A frame of one physics step, in seconds.
+double TimedFrame(World& world) {
+    const auto begin = std::chrono::steady_clock::now();
+    world.Frame(Step);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-// Median seconds of a frame of one physics step.
-double MedianFrame(World& world, int frames) {
-    std::vector<double> times;
+// Frames of the world over steps of the bare pile, taken in turn: median against median.
+double PerYardstick(World& world, int frames) {
+    yardstick::BarePile bare;
+    std::vector<double> ours, theirs;
     for (int i = 0; i < frames; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
-        world.Frame(Step);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        theirs.push_back(bare.TimedStep());
+        ours.push_back(TimedFrame(world));
     }
-    return Median(std::move(times));
+    return yardstick::Median(std::move(ours)) / yardstick::Median(std::move(theirs));
 }
 
 void StaticBox(World& world, const yardstick::StaticBox& box) {
@@ -104,7 +106,7 @@ void BM_EnginePile(benchmark::State& state) {
         PhysicsSystem::Of(world).Simulation().SetSolverIterations(settings.iterations);
         for (const auto& box : yardstick::StaticBoxes(settings.staticBoxes)) StaticBox(world, box);
         for (const Pose& p : yardstick::PileStarts(settings.ragdolls)) Ragdoll(world, p);
-        state.counters["measured"] = MedianFrame(world, settings.steps) / bench::Yardstick();
+        state.counters["measured"] = PerYardstick(world, settings.steps);
     }
     state.counters["limit"] = 1.25;
 }
@@ -125,7 +127,11 @@ void BM_SleepingBodies(benchmark::State& state) {
             sleepers.push_back(&body);
         }
         for (Rigidbody* b : sleepers) b->Sleep();
-        state.counters["measured"] = MedianFrame(world, 100) / bench::Yardstick();
+        // Frames in a row, against the yardstick of this run: stepped in turn with the bare pile, the sleepers'
+        // few bytes would be measured as cold every time.
+        std::vector<double> frames;
+        for (int i = 0; i < 100; ++i) frames.push_back(TimedFrame(world));
+        state.counters["measured"] = yardstick::Median(std::move(frames)) / bench::Yardstick();
     }
     state.counters["limit"] = 0.1;
 }

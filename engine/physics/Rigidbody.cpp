@@ -48,7 +48,7 @@ BodyId Rigidbody::Id() {
     d.freeze = static_cast<uint8_t>(_constraints);
     d.sleepThreshold = _sleepThreshold;
     d.continuous = _continuous;
-    d.layer = o.Layer();
+    d.layer = _appliedLayer = o.Layer();
     d.key = PhysicsSystem::KeyOf(*this);
     _body = sys.Simulation().CreateBody(d);
     _appliedScale = d.scale;

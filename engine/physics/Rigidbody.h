@@ -91,6 +91,7 @@ private:
 
     BodyId _body;
     Vec3 _appliedScale{1.0f};
+    int _appliedLayer = 0;
 };
 
 }  // namespace engine

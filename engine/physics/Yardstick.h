@@ -3,6 +3,7 @@
 // bare Bullet (the yardstick itself), the engine's run of the same scene, and the stability tests.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -51,7 +52,27 @@ struct StaticBox {
 // The ground slab first, then the boxes on a grid around a clear middle.
 std::vector<StaticBox> StaticBoxes(int count);
 
+// The scene on Bullet alone, stepped one timed step at a time: a benchmark can step it in turn with its own
+// work, so that both see the machine equally busy.
+class BarePile {
+public:
+    explicit BarePile(const Settings& settings = {});
+    ~BarePile();
+    BarePile(const BarePile&) = delete;
+    BarePile& operator=(const BarePile&) = delete;
+    // Seconds the step took.
+    double TimedStep();
+
+private:
+    struct Scene;
+    std::unique_ptr<Scene> _scene;
+    float _step;
+};
+
 // Median seconds of one step of the scene on Bullet alone, in this process now.
 double BareBulletMedianStep(const Settings& settings = {});
+
+// The median of some seconds; 0 for none.
+double Median(std::vector<double> seconds);
 
 }  // namespace engine::yardstick

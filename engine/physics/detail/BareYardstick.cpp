@@ -89,8 +89,12 @@ struct Bare {
 
 }  // namespace
 
-double BareBulletMedianStep(const Settings& settings) {
+struct BarePile::Scene {
     Bare bare;
+};
+
+BarePile::BarePile(const Settings& settings) : _scene(std::make_unique<Scene>()), _step(settings.step) {
+    Bare& bare = _scene->bare;
     bare.world.setForceUpdateAllAabbs(false);
     bare.world.getSolverInfo().m_numIterations = settings.iterations;
     for (const StaticBox& box : StaticBoxes(settings.staticBoxes)) {
@@ -98,16 +102,28 @@ double BareBulletMedianStep(const Settings& settings) {
                  btTransform(btQuaternion::getIdentity(), detail::ToBt(box.centre)));
     }
     for (const Pose& start : PileStarts(settings.ragdolls)) bare.AddRagdoll(start);
+}
+
+BarePile::~BarePile() = default;
+
+double BarePile::TimedStep() {
+    const auto begin = std::chrono::steady_clock::now();
+    _scene->bare.world.stepSimulation(_step, 0, _step);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+double Median(std::vector<double> seconds) {
+    if (seconds.empty()) return 0.0;
+    std::nth_element(seconds.begin(), seconds.begin() + static_cast<long>(seconds.size() / 2), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+double BareBulletMedianStep(const Settings& settings) {
+    BarePile pile(settings);
     std::vector<double> times;
     times.reserve(static_cast<size_t>(settings.steps));
-    for (int i = 0; i < settings.steps; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
-        bare.world.stepSimulation(settings.step, 0, settings.step);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-    }
-    if (times.empty()) return 0.0;
-    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
-    return times[times.size() / 2];
+    for (int i = 0; i < settings.steps; ++i) times.push_back(pile.TimedStep());
+    return Median(std::move(times));
 }
 
 }  // namespace engine::yardstick

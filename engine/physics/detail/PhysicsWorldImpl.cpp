@@ -38,10 +38,10 @@ const PhysicsMaterial& MaterialOf(const btCollisionObject* object, int child) {
     return collider == UINT32_MAX ? fallback : world->colliders[collider].desc.material;
 }
 
-// Bullet calls this for each new or refreshed contact point of objects that ask for it (all of ours).
 // Metres of lever: the torque that resists rolling is this times the contact's push.
 constexpr float RollingResistance = 0.04f;
 
+// Bullet calls this for each new or refreshed contact point of objects that ask for it (all of ours).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                       const btCollisionObjectWrapper* b, int, int indexB) {
     const PhysicsMaterial& ma = MaterialOf(a->getCollisionObject(), indexA);
@@ -87,7 +87,7 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world = std::make_unique<SteppedWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = DefaultSolverIterations;
     // Seconds a body must stay slow before it may sleep; Bullet's two keep settled ragdolls awake too long.
