@@ -169,6 +169,8 @@ void Collider::Remove() {
 void Collider::OnTransformChanged() {
     if (!_id) return;
     PhysicsSystem& sys = *System();
+    // The engine moving a body moves its colliders with it.
+    if (sys.WritingBack() && !_ownBody) return;
     PhysicsWorld& w = sys.Simulation();
     if (!w.IsValid(_id)) {
         // Its body went with a rigid body that was removed.

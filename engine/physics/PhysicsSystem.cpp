@@ -137,7 +137,7 @@ void Deliver(Handle objectHandle, std::string_view hook, F&& call) {
         auto* o = static_cast<Object*>(Tracked::Resolve(objectHandle));
         if (!o || o->IsDestroying() || i >= o->ComponentCount()) return;
         Component& c = o->ComponentAt(i);
-        if (c.Awoken() && c.IsAlive()) Lifecycle::Guard(c, hook, [&] { call(c); });
+        if ((c.HookMask() & hooks::Contacts) && c.Awoken() && c.IsAlive()) Lifecycle::Guard(c, hook, [&] { call(c); });
     }
 }
 
