@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "Shapes.h"
 #include "engine/EngineTypes.h"
+#include "engine/render/scene/Camera.h"
 
 namespace rendertest {
 using namespace engine;
@@ -48,6 +50,22 @@ void RenderSceneTest::SetUp() {
     world = std::make_unique<World>(WorldSettings{root.string(), 1});
     system = &world->AddSystem<RenderSystem>(RenderSettings{.quality = Quality::Low});
     system->SetScreenSize(Size);
+    WriteModel("models/box.gltf", BevelBox({1, 1, 1}, 0, Color{1, 1, 1}));
+    Write("materials/red.json", R"({"shading": "Unlit", "color": [1, 0, 0]})");
+    Write("materials/blue.json", R"({"shading": "Unlit", "color": "#0000ff"})");
+    Write("materials/green.json", R"({"shading": "Unlit", "color": [0, 1, 0]})");
+}
+
+std::string RenderSceneTest::Box(const std::string& name, Vec3 at, const std::string& material,
+                                 const std::string& extra) {
+    return fmt::format(R"({{"name": "{}", "position": [{}, {}, {}]{}, "components": {{
+        "MeshFilter": {{"model": "models/box.gltf"}}, "MeshRenderer": {{"material": "materials/{}"}}}}}})",
+                       name, at.x, at.y, at.z, extra, material);
+}
+
+glm::u8vec4 RenderSceneTest::At(const ImageData& image, Vec3 point) const {
+    Vec3 s = Camera::Main(*world)->WorldToScreenPoint(point);
+    return PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
 }
 
 void RenderSceneTest::TearDown() {

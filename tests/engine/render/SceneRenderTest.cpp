@@ -1,6 +1,5 @@
 // Pictures built from scene data: what single pixels prove about cameras, models, materials and effects.
 #include "SceneRenderFixture.h"
-#include "Shapes.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/scene/Camera.h"
@@ -15,35 +14,7 @@
 using namespace engine;
 using namespace rendertest;
 
-namespace {
-const glm::u8vec4 Black{0, 0, 0, 255}, RedPixel{255, 0, 0, 255}, BluePixel{0, 0, 255, 255}, GreenPixel{0, 255, 0, 255};
-
-// A camera at z = -5 looking along +z over a black background, and unlit materials of plain colours.
-constexpr const char* CameraObject = R"({"name": "Eye", "tag": "MainCamera", "position": [0, 0, -5],
-    "components": {"Camera": {"clear": "Color", "clearColor": [0, 0, 0, 1], "farClip": 50}}})";
-
-}  // namespace
-
-class SceneRender : public RenderSceneTest {
-protected:
-    void SetUp() override {
-        RenderSceneTest::SetUp();
-        if (HasFatalFailure()) return;
-        WriteModel("models/box.gltf", BevelBox({1, 1, 1}, 0, Color{1, 1, 1}));
-        Write("materials/red.json", R"({"shading": "Unlit", "color": [1, 0, 0]})");
-        Write("materials/blue.json", R"({"shading": "Unlit", "color": "#0000ff"})");
-        Write("materials/green.json", R"({"shading": "Unlit", "color": [0, 1, 0]})");
-    }
-    static std::string Box(const std::string& name, Vec3 at, const std::string& material, std::string extra = "") {
-        return fmt::format(R"({{"name": "{}", "position": [{}, {}, {}]{},
-            "components": {{"MeshFilter": {{"model": "models/box.gltf"}}, "MeshRenderer": {{"material": "materials/{}"}}}}}})",
-                           name, at.x, at.y, at.z, extra, material);
-    }
-    glm::u8vec4 At(const ImageData& image, Vec3 point) {
-        Vec3 s = Camera::Main(*world)->WorldToScreenPoint(point);
-        return PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
-    }
-};
+using SceneRender = RenderSceneTest;
 
 TEST_F(SceneRender, ModelsFromContentDrawWithSharedAndOwnMaterials) {
     LoadScene(fmt::format(R"({{"objects": [{}, {}, {}, {}]}})", CameraObject, Box("Near", {0, 0, 0}, "red"),
