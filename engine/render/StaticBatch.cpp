@@ -33,17 +33,16 @@ void StaticBatch::Add(const Mesh& mesh, std::shared_ptr<const Material> material
     // Normals need the inverse transpose, so that a squashed box keeps square-on normals.
     Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(world)));
     // Only some merged parts may carry colours or uvs: the others get the defaults the renderer uses.
-    auto pad = [base](auto& list, const auto& fallback) {
-        if (list.size() < base) list.resize(base, fallback);
-    };
-    if (!from.colors.empty()) pad(into.colors, Color{});
-    if (!from.uvs.empty()) pad(into.uvs, Vec2{0});
-    pad(into.normals, math::Up);
+    const bool colors = !from.colors.empty() || !into.colors.empty();
+    const bool uvs = !from.uvs.empty() || !into.uvs.empty();
+    if (colors) into.colors.resize(base, Color{});
+    if (uvs) into.uvs.resize(base, Vec2{0});
+    into.normals.resize(base, math::Up);
     for (size_t i = 0; i < from.positions.size(); ++i) {
         into.positions.push_back(Vec3(world * Vec4(from.positions[i], 1)));
         into.normals.push_back(math::Normalized(normalMatrix * (from.normals.empty() ? math::Up : from.normals[i])));
-        if (!into.colors.empty()) into.colors.push_back(from.colors.empty() ? Color{} : from.colors[i]);
-        if (!into.uvs.empty()) into.uvs.push_back(from.uvs.empty() ? Vec2{0} : from.uvs[i]);
+        if (colors) into.colors.push_back(from.colors.empty() ? Color{} : from.colors[i]);
+        if (uvs) into.uvs.push_back(from.uvs.empty() ? Vec2{0} : from.uvs[i]);
     }
     // A mirroring transform turns the triangles' winding inside out.
     bool mirrored = glm::determinant(Mat3(world)) < 0;

@@ -35,6 +35,10 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
                 Vec4 c = mesh.colors.empty() ? Vec4{1} : mesh.colors[i];
                 const Color& f = mesh.baseColor;
                 data.colors.push_back({c.x * f.r, c.y * f.g, c.z * f.b, c.w * f.a});
+                if (!mesh.uvs.empty()) {
+                    data.uvs.resize(data.positions.size() - 1, Vec2{0});
+                    data.uvs.push_back(mesh.uvs[i]);
+                }
                 if (skin >= 0) {
                     data.joints.push_back(mesh.joints.empty() ? glm::u16vec4{0} : mesh.joints[i]);
                     data.weights.push_back(mesh.weights.empty() ? Vec4{1, 0, 0, 0} : mesh.weights[i]);
@@ -48,6 +52,7 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
         }
     }
     if (data.indices.empty()) return nullptr;
+    if (!data.uvs.empty()) data.uvs.resize(data.positions.size(), Vec2{0});
     auto out = std::make_shared<RenderModel>();
     out->mesh = std::make_shared<Mesh>(std::move(data), name);
     if (skin >= 0) {

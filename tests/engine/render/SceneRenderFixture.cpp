@@ -80,9 +80,10 @@ void RenderSceneTest::Write(const std::string& path, const std::string& text) {
 }
 
 void RenderSceneTest::WriteModel(const std::string& path, const MeshData& mesh) {
-    // glTF is right-handed: mirror x, and with it the winding.
+    // glTF is right-handed: mirror x, and with it the winding. Its uvs count from the image's top.
     std::string buffer;
     const size_t n = mesh.positions.size();
+    const bool uvs = !mesh.uvs.empty();
     Vec3 lo{1e9f}, hi{-1e9f};
     for (Vec3 p : mesh.positions) {
         Vec3 q{-p.x, p.y, p.z};
@@ -98,26 +99,35 @@ void RenderSceneTest::WriteModel(const std::string& path, const MeshData& mesh) 
         Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
         Put(buffer, Vec4{c.r, c.g, c.b, c.a});
     }
+    for (size_t i = 0; uvs && i < n; ++i) Put(buffer, Vec2{mesh.uvs[i].x, 1 - mesh.uvs[i].y});
+    const size_t indexStart = buffer.size();
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         Put(buffer, mesh.indices[i]);
         Put(buffer, mesh.indices[i + 2]);
         Put(buffer, mesh.indices[i + 1]);
     }
-    const size_t v3 = n * 12, v4 = n * 16, idx = mesh.indices.size() * 4;
-    std::string text = fmt::format(
-        R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}], "nodes": [{{"mesh": 0}}],
-  "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0, "NORMAL": 1, "COLOR_0": 2}}, "indices": 3}}]}}],
+    const size_t v3 = n * 12, v4 = n * 16;
+    std::string views = fmt::format(
+        R"({{"buffer": 0, "byteOffset": 0, "byteLength": {}}}, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}},
+           {{"buffer": 0, "byteOffset": {}, "byteLength": {}}}, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}})",
+        v3, v3, v3, 2 * v3, v4, indexStart, buffer.size() - indexStart);
+    std::string accessors = fmt::format(
+        R"({{"bufferView": 0, "componentType": 5126, "count": {}, "type": "VEC3", "min": [{}, {}, {}], "max": [{}, {}, {}]}},
+           {{"bufferView": 1, "componentType": 5126, "count": {}, "type": "VEC3"}},
+           {{"bufferView": 2, "componentType": 5126, "count": {}, "type": "VEC4"}},
+           {{"bufferView": 3, "componentType": 5125, "count": {}, "type": "SCALAR"}})",
+        n, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, n, n, mesh.indices.size());
+    std::string attributes = R"("POSITION": 0, "NORMAL": 1, "COLOR_0": 2)";
+    if (uvs) {
+        views += fmt::format(R"(, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", 2 * v3 + v4, n * 8);
+        accessors += fmt::format(R"(, {{"bufferView": 4, "componentType": 5126, "count": {}, "type": "VEC2"}})", n);
+        attributes += R"(, "TEXCOORD_0": 4)";
+    }
+    Write(path, fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
+  "nodes": [{{"mesh": 0}}], "meshes": [{{"primitives": [{{"attributes": {{{}}}, "indices": 3}}]}}],
   "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}],
-  "bufferViews": [{{"buffer": 0, "byteOffset": 0, "byteLength": {}}}, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}},
-                  {{"buffer": 0, "byteOffset": {}, "byteLength": {}}}, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}}],
-  "accessors": [
-    {{"bufferView": 0, "componentType": 5126, "count": {}, "type": "VEC3", "min": [{}, {}, {}], "max": [{}, {}, {}]}},
-    {{"bufferView": 1, "componentType": 5126, "count": {}, "type": "VEC3"}},
-    {{"bufferView": 2, "componentType": 5126, "count": {}, "type": "VEC4"}},
-    {{"bufferView": 3, "componentType": 5125, "count": {}, "type": "SCALAR"}}]}})",
-        buffer.size(), Base64(buffer), v3, v3, v3, 2 * v3, v4, 2 * v3 + v4, idx, n, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z,
-        n, n, mesh.indices.size());
-    Write(path, text);
+  "bufferViews": [{}], "accessors": [{}]}})",
+                            attributes, buffer.size(), Base64(buffer), views, accessors));
 }
 
 ImageData RenderSceneTest::Frame(float dt) {

@@ -1,4 +1,6 @@
 // Pictures built from scene data: what single pixels prove about cameras, models, materials and effects.
+#include <filesystem>
+
 #include "SceneRenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -123,4 +125,24 @@ TEST_F(SceneRender, OutlineRingsTheSilhouetteOverEverything) {
     marked.GetComponent<Outline>()->SetEnabled(false);
     image = Frame();
     EXPECT_EQ(PixelAt(image, static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), Black);
+}
+
+TEST_F(SceneRender, TexturedMaterialRecordsFollowTheModelsUvs) {
+    // A quad facing the camera whose left half of the picture is red and right half blue.
+    MeshData quad;
+    quad.positions = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    quad.normals.assign(4, -math::Forward);
+    quad.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    WriteModel("models/quad.gltf", quad);
+    ImageData picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    std::filesystem::create_directories(root / "images");
+    ASSERT_TRUE(SaveImage(picture, (root / "images/halves.png").string()));
+    Write("materials/halves.json", R"({"shading": "Unlit", "texture": "images/halves.png"})");
+    LoadScene(fmt::format(R"({{"objects": [{}, {{"name": "Quad", "components": {{
+        "MeshFilter": {{"model": "models/quad.gltf"}}, "MeshRenderer": {{"material": "materials/halves"}}}}}}]}})",
+                          CameraObject));
+    ImageData image = Frame();
+    EXPECT_EQ(At(image, {-0.7f, 0, 0}), RedPixel);
+    EXPECT_EQ(At(image, {0.7f, 0, 0}), BluePixel);
 }
