@@ -25,8 +25,8 @@ constexpr int MaxLayer = 31;
 
 IVec2 ScaledSize(IVec2 screen, float scale) {
     scale = std::clamp(scale, 0.25f, 1.0f);
-    return {std::max(1, static_cast<int>(std::lround(screen.x * scale))),
-            std::max(1, static_cast<int>(std::lround(screen.y * scale)))};
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.x) * scale))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.y) * scale)))};
 }
 
 // Skips items that cannot be drawn, saying why once a frame.
@@ -125,7 +125,8 @@ void Renderer::Impl::RenderCamera(FrameContext& context, const CameraView& camer
     view.camera = &camera;
     view.targetSize = targetSize;
     view.rect = rect;
-    view.viewProjection = camera.ProjectionMatrix(static_cast<float>(rect.z) / rect.w) * camera.ViewMatrix();
+    view.viewProjection =
+        camera.ProjectionMatrix(static_cast<float>(rect.z) / static_cast<float>(rect.w)) * camera.ViewMatrix();
 
     const RenderFrame& frame = context.frame;
     Frustum frustum(view.viewProjection);
