@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/Image.h"
+#include "engine/core/Handle.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/scene/System.h"
@@ -63,6 +64,7 @@ public:
     const RenderFrame& LastFrame() const { return _frame; }
 
 private:
+    friend class Camera;
     void GatherStatics(struct RenderGather& gather, const std::vector<class MeshRenderer*>& statics);
 
     std::unique_ptr<Renderer> _renderer;
@@ -75,6 +77,7 @@ private:
     std::vector<std::pair<std::string, int>> _captures;
     std::shared_ptr<const Texture> _softDisc;
     RenderFrame _frame;
+    Ref<Camera> _mainCamera;
 };
 
 }  // namespace engine

@@ -188,3 +188,38 @@ TEST_F(SceneEffects, CapturesAreWrittenAtTheEndOfTheFrame) {
     EXPECT_FALSE(system->FinishFrame());
     EXPECT_TRUE(system->FinishFrame()) << "nothing is left pending";
 }
+
+TEST_F(SceneEffects, SkinnedModelsFindTheirBonesByNameUnderTheRoot) {
+    // Hips at 0.4 m carry the lower block, the chest at 0.9 m the upper one.
+    MeshData body = BevelBox({0.6f, 0.5f, 0.6f}, 0, Color{1, 1, 1});
+    size_t lower = body.positions.size();
+    Append(body, BevelBox({0.6f, 0.5f, 0.6f}, 0, Color{1, 1, 1}), math::TRS({0, 1, 0}, Quat{1, 0, 0, 0}, Vec3{1}));
+    for (size_t i = 0; i < body.positions.size(); ++i) {
+        body.joints.push_back({i < lower ? 0 : 1, 0, 0, 0});
+        body.weights.push_back({1, 0, 0, 0});
+    }
+    WriteModel("models/figure.gltf", body, {{"Hips", -1, {0, 0.4f, 0}}, {"Chest", 0, {0, 0.5f, 0}}});
+    LogCapture log;
+    LoadScene(fmt::format(R"({{"objects": [{},
+        {{"name": "Figure", "components": {{"MeshFilter": {{"model": "models/figure.gltf"}},
+            "SkinnedMeshRenderer": {{"material": "materials/red", "rootBone": "@Rig"}}}},
+         "children": [{{"name": "Rig", "children": [{{"name": "Hips", "position": [0, 0.4, 0],
+            "children": [{{"name": "Chest", "position": [0, 0.5, 0]}}]}}]}}]}},
+        {{"name": "Stray", "position": [-1.5, 0, 0], "components": {{"MeshFilter": {{"model": "models/figure.gltf"}},
+            "SkinnedMeshRenderer": {{"material": "materials/blue"}}}}}}]}})",
+                          CameraObject));
+    auto& skin = *world->Find("Figure")->GetComponent<SkinnedMeshRenderer>();
+    EXPECT_TRUE(skin.MissingBones().empty());
+    ImageData rest = Frame();
+    EXPECT_EQ(At(rest, {0, 1, -0.3f}), RedPixel);
+    world->Find("Figure/Rig/Hips/Chest")->SetLocalPosition({1.2f, 0.5f, 0});
+    ImageData moved = Frame();
+    EXPECT_EQ(At(moved, {1.2f, 1, -0.3f}), RedPixel);
+    EXPECT_EQ(At(moved, {0, 0, -0.3f}), RedPixel);
+    // Without the bones it is drawn in its bind pose, and says which are missing.
+    auto& stray = *world->Find("Stray")->GetComponent<SkinnedMeshRenderer>();
+    EXPECT_EQ(stray.MissingBones(), (std::vector<std::string>{"Hips", "Chest"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no bone 'Hips'"));
+    EXPECT_EQ(At(moved, {-1.5f, 1, -0.3f}), BluePixel);
+    EXPECT_EQ(At(moved, {-1.5f, 0, -0.3f}), BluePixel);
+}

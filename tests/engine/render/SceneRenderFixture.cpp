@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <unistd.h>
 
 #include "Shapes.h"
@@ -79,7 +80,7 @@ void RenderSceneTest::Write(const std::string& path, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-void RenderSceneTest::WriteModel(const std::string& path, const MeshData& mesh) {
+void RenderSceneTest::WriteModel(const std::string& path, const MeshData& mesh, const std::vector<TestBone>& bones) {
     // glTF is right-handed: mirror x, and with it the winding. Its uvs count from the image's top.
     std::string buffer;
     const size_t n = mesh.positions.size();
@@ -118,16 +119,57 @@ void RenderSceneTest::WriteModel(const std::string& path, const MeshData& mesh) 
            {{"bufferView": 3, "componentType": 5125, "count": {}, "type": "SCALAR"}})",
         n, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, n, n, mesh.indices.size());
     std::string attributes = R"("POSITION": 0, "NORMAL": 1, "COLOR_0": 2)";
-    if (uvs) {
-        views += fmt::format(R"(, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", 2 * v3 + v4, n * 8);
-        accessors += fmt::format(R"(, {{"bufferView": 4, "componentType": 5126, "count": {}, "type": "VEC2"}})", n);
-        attributes += R"(, "TEXCOORD_0": 4)";
+    int next = 4;
+    auto add = [&](const std::string& type, int component, size_t count, size_t bytes, size_t start) {
+        views += fmt::format(R"(, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", start, bytes);
+        accessors += fmt::format(R"(, {{"bufferView": {}, "componentType": {}, "count": {}, "type": "{}"}})", next,
+                                 component, count, type);
+        return next++;
+    };
+    if (uvs) attributes += fmt::format(R"(, "TEXCOORD_0": {})", add("VEC2", 5126, n, n * 8, 2 * v3 + v4));
+    std::string nodes = R"({"mesh": 0)", roots = "0", skins;
+    if (!bones.empty()) {
+        size_t start = buffer.size();
+        for (size_t i = 0; i < n; ++i) {
+            for (int k = 0; k < 4; ++k) Put(buffer, static_cast<std::uint16_t>(mesh.joints[i][k]));
+        }
+        attributes += fmt::format(R"(, "JOINTS_0": {})", add("VEC4", 5123, n, n * 8, start));
+        start = buffer.size();
+        for (size_t i = 0; i < n; ++i) Put(buffer, mesh.weights[i]);
+        attributes += fmt::format(R"(, "WEIGHTS_0": {})", add("VEC4", 5126, n, n * 16, start));
+        // Bind poses undo each bone's place in the model, mirrored as the positions are.
+        start = buffer.size();
+        std::vector<Vec3> world(bones.size());
+        for (size_t b = 0; b < bones.size(); ++b) {
+            world[b] =
+                bones[b].position + (bones[b].parent >= 0 ? world[static_cast<size_t>(bones[b].parent)] : Vec3{0});
+            Mat4 inverseBind = glm::translate(Mat4{1}, -Vec3{-world[b].x, world[b].y, world[b].z});
+            Put(buffer, inverseBind);
+        }
+        int binds = add("MAT4", 5126, bones.size(), bones.size() * 64, start);
+        std::string joints;
+        nodes += R"(, "skin": 0})";
+        for (size_t b = 0; b < bones.size(); ++b) {
+            std::string children;
+            for (size_t c = 0; c < bones.size(); ++c) {
+                if (bones[c].parent == static_cast<int>(b))
+                    children += (children.empty() ? "" : ", ") + std::to_string(c + 1);
+            }
+            Vec3 p = bones[b].position;
+            nodes += fmt::format(R"(, {{"name": "{}", "translation": [{}, {}, {}], "children": [{}]}})", bones[b].name,
+                                 -p.x, p.y, p.z, children);
+            if (bones[b].parent < 0) roots += ", " + std::to_string(b + 1);
+            joints += (b ? ", " : "") + std::to_string(b + 1);
+        }
+        skins = fmt::format(R"(, "skins": [{{"joints": [{}], "inverseBindMatrices": {}}}])", joints, binds);
+    } else {
+        nodes += "}";
     }
-    Write(path, fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
-  "nodes": [{{"mesh": 0}}], "meshes": [{{"primitives": [{{"attributes": {{{}}}, "indices": 3}}]}}],
+    Write(path, fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [{}]}}],
+  "nodes": [{}], "meshes": [{{"primitives": [{{"attributes": {{{}}}, "indices": 3}}]}}]{},
   "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}],
   "bufferViews": [{}], "accessors": [{}]}})",
-                            attributes, buffer.size(), Base64(buffer), views, accessors));
+                            roots, nodes, attributes, skins, buffer.size(), Base64(buffer), views, accessors));
 }
 
 ImageData RenderSceneTest::Frame(float dt) {

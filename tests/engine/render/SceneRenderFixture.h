@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/render/MeshData.h"
@@ -12,14 +13,21 @@
 
 namespace rendertest {
 
+// A bone of a test model: its name, its parent's index (or -1) and its place relative to the parent.
+struct TestBone {
+    std::string name;
+    int parent = -1;
+    engine::Vec3 position{0};
+};
+
 class RenderSceneTest : public RenderTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     void Write(const std::string& path, const std::string& text);
-    // A glTF file with the mesh (given in engine space) in its one node.
-    void WriteModel(const std::string& path, const engine::MeshData& mesh);
+    // A glTF file with the mesh (given in engine space) in its one node; with bones, the mesh's joints index them.
+    void WriteModel(const std::string& path, const engine::MeshData& mesh, const std::vector<TestBone>& bones = {});
     // Runs a frame, which draws, and reads the screen back.
     engine::ImageData Frame(float dt = 1.0f / 60);
     // Builds the scene "Scenes/<name>.json" from its text.

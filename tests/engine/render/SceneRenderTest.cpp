@@ -39,6 +39,17 @@ TEST_F(SceneRender, ModelsFromContentDrawWithSharedAndOwnMaterials) {
     Bounds b = side->WorldBounds();
     EXPECT_NEAR(b.Center().x, 2, 1e-4f);
     EXPECT_NEAR(b.Size().y, 1, 1e-4f);
+
+    // A mesh changed at run time is the object's own copy: the model's other users keep theirs.
+    Mesh& own = world->Find("Side")->GetComponent<MeshFilter>()->MutableMesh();
+    MeshData raised = own.Data();
+    for (Vec3& p : raised.positions) p.y += 1.5f;
+    own.SetData(raised);
+    image = Frame();
+    EXPECT_EQ(At(image, {2, 1.5f, -0.5f}), GreenPixel);
+    EXPECT_EQ(At(image, {2, -0.3f, -0.5f}), Black);
+    EXPECT_EQ(At(image, {0, 0, -0.5f}), RedPixel);
+    EXPECT_NEAR(side->WorldBounds().Center().y, 1.5f, 1e-4f);
 }
 
 TEST_F(SceneRender, CamerasKeepLayersClipPlanesOrderAndTextures) {
