@@ -32,7 +32,8 @@ public:
     explicit RenderSystem(Window& window, RenderSettings settings = {});
     ~RenderSystem() override;
 
-    int Order() const override { return 100; }
+    // Early in the drawing phase: the interface draws after it, over the finished 3D picture.
+    int Order() const override { return -100; }
     void Draw(World& world, float alpha) override;
     void SceneUnloading(World& world, Scene& scene) override;
 

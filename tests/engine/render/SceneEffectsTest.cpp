@@ -155,15 +155,23 @@ TEST_F(SceneEffects, SkinnedMeshesFollowTheirBonesAndSoDoMeshesHungOnThem) {
     EXPECT_THROW(skin.SetBones({&upper}, {}), std::invalid_argument);
 }
 
-TEST_F(SceneEffects, BrokenModelIsNamedOnceAndTheRestStillDraws) {
+TEST_F(SceneEffects, BrokenFilesAreNamedOnceAndTheRestStillDraws) {
     Write("models/broken.glb", "glTF this is not");
+    // A PNG cut off after its header.
+    Write("images/cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    Write("materials/cut.json", R"({"shading": "Unlit", "texture": "images/cut.png"})");
     LogCapture log;
     LoadScene(fmt::format(R"({{"objects": [{}, {}, {{"name": "Bad", "components": {{
-        "MeshFilter": {{"model": "models/broken.glb"}}, "MeshRenderer": {{"material": "materials/missing"}}}}}}]}})",
+        "MeshFilter": {{"model": "models/broken.glb"}}, "MeshRenderer": {{"material": "materials/missing"}}}}}},
+        {{"name": "Cut", "position": [2, 0, 0], "components": {{"MeshFilter": {{"model": "models/box.gltf"}},
+            "MeshRenderer": {{"material": "materials/cut"}}}}}},
+        {{"name": "Sign", "position": [-2, 0, 0], "components": {{"SpriteRenderer": {{"image": "images/none.png"}}}}}}]}})",
                           CameraObject, Box("Good", {0, 0, 0}, "red")));
     ImageData image = Frame();
     EXPECT_EQ(At(image, {0, 0, -0.5f}), RedPixel);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.glb"));
+    EXPECT_EQ(At(image, {2, 0, -0.5f}), (glm::u8vec4{255, 255, 255, 255})) << "drawn without its picture";
+    for (const char* file : {"broken.glb", "materials/missing", "cut.png", "none.png"})
+        EXPECT_TRUE(log.Contains(LogLevel::Error, file)) << file;
     int errors = log.Count(LogLevel::Error);
     Frame();
     EXPECT_EQ(log.Count(LogLevel::Error), errors);
