@@ -105,6 +105,14 @@ void Renderer::Impl::Render(const RenderFrame& frame, IVec2 screenSize) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (const CameraView* camera : cameras) RenderCamera(context, *camera);
+    if (!toScreen) {
+        // Nothing draws to the screen: the interface still gets a clean one.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenSize.x, screenSize.y);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     if (toScreen) {
         picture.Resolve();
         passes.Present(picture.ResolvedTexture(), screenSize);

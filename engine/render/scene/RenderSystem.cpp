@@ -101,7 +101,6 @@ void RenderSystem::Draw(World& world, float /*alpha*/) {
     GatherStatics(gather, statics);
     for (RenderComponent* c : phases[2]) Lifecycle::Guard(*c, "Gather", [&] { c->Gather(gather); });
 
-    if (_frame.cameras.empty()) return;
     _renderer->Render(_frame, ScreenSize());
 }
 
