@@ -132,6 +132,7 @@ void Renderer::Impl::RenderCamera(FrameContext& context, const CameraView& camer
     CameraContext view;
     view.camera = &camera;
     view.targetSize = targetSize;
+    view.pixelScale = camera.target ? 1.0f : std::clamp(settings.resolutionScale, 0.25f, 1.0f);
     view.rect = rect;
     view.viewProjection =
         camera.ProjectionMatrix(static_cast<float>(rect.z) / static_cast<float>(rect.w)) * camera.ViewMatrix();

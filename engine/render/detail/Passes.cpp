@@ -423,7 +423,7 @@ void Passes::SetOutlineUniforms(Program& program, const DrawItem& item, const Ca
     float pixel = camera.orthographic
                       ? 2 * camera.orthographicSize / static_cast<float>(view.rect.w)
                       : 2 * std::tan(camera.fieldOfView * 0.5f * math::Deg2Rad) / static_cast<float>(view.rect.w);
-    float width = std::max(item.outlineWidth, 0.0f) * pixel;
+    float width = std::max(item.outlineWidth, 0.0f) * view.pixelScale * pixel;
     glUniform2f(program.Location("uOutlineWidth"), camera.orthographic ? 0.0f : width,
                 camera.orthographic ? width : 0.0f);
     Uniform(program, "uOutlineEye", camera.position);

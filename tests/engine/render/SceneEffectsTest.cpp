@@ -90,6 +90,11 @@ TEST_F(SceneEffects, DecalsAndBlobShadowsLieOnTheGroundOnly) {
     glm::u8vec4 scorch = At(image, {0, -0.9f, 0}), beside = At(image, {-2, -0.9f, 0});
     EXPECT_GT(scorch.x, 3 * scorch.y) << "red on the ground";
     EXPECT_NEAR(beside.x, beside.y, 8) << "plain ground past the decal's box";
+    // The light and air came from the scene.
+    const Environment& air = system->LastFrame().environment;
+    EXPECT_FALSE(air.fog.enabled);
+    Vec3 sunward = world->Find("Sun")->Forward();
+    EXPECT_NEAR(glm::dot(air.sun.direction, sunward), 1, 1e-5f);
     Vec3 under = Camera::Main(*world)->WorldToScreenPoint({2, -0.9f, 2});
     Vec3 open = Camera::Main(*world)->WorldToScreenPoint({-2, -0.9f, 2});
     float shadowed = Luma(image, static_cast<int>(under.x), static_cast<int>(under.y));
