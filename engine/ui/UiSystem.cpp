@@ -289,6 +289,7 @@ void UiSystem::BeginFrame(World& world) {
     if (!_contentBound) {
         _resources->SetContent(&world.Resources());
         _contentBound = true;
+        if (world.Resources().Exists(ThemePath)) LoadTheme(world, ThemePath);
     }
     if (!_input) return;
     UpdateLayout();

@@ -41,6 +41,9 @@ struct UiHit {
 
 class UiSystem final : public System {
 public:
+    // The theme record read from the content folder at the first frame, when there is one.
+    static constexpr std::string_view ThemePath = "Game/UI/Theme";
+
     // Without input the interface draws but hears no pointer.
     explicit UiSystem(Input* input = nullptr);
     ~UiSystem() override;
