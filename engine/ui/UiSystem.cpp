@@ -290,6 +290,11 @@ void UiSystem::BeginFrame(World& world) {
         _resources->SetContent(&world.Resources());
         _contentBound = true;
         if (world.Resources().Exists(ThemePath)) LoadTheme(world, ThemePath);
+        // Canvases enabled before the system was added.
+        std::vector<Canvas*> canvases;
+        world.FindAll(canvases);
+        for (Canvas* c : canvases)
+            if (c->IsActiveAndEnabled()) AddCanvas(*c);
     }
     if (!_input) return;
     UpdateLayout();

@@ -241,3 +241,31 @@ TEST_F(UiTest, ScrollViewsFollowDragsGlideAndTakeTheWheel) {
     for (int i = 0; i < 120; ++i) Step();
     EXPECT_NEAR(content.AnchoredPosition().y, 0.0f, 0.5f);
 }
+
+TEST_F(UiTest, WorldCanvasesAreHitThroughTheirCameraAndUnderOverlays) {
+    // A 4 by 3 m board at the origin, one unit a centimetre, seen from 10 m away: a metre is 52 pixels.
+    const Mat4 view = glm::lookAt(Vec3{0, 0, 10}, Vec3{0}, Vec3{0, 1, 0});
+    ui->SetDefaultCamera({glm::perspective(glm::radians(60.0f), 800.0f / 600.0f, 0.1f, 100.0f) * view, Vec4{0}});
+    Canvas& board = MakeCanvas("Board");
+    board.SetMode(CanvasMode::World);
+    board.GetObject().SetLocalScale(Vec3{0.01f});
+    board.GetObject().GetComponent<RectTransform>()->SetSizeDelta({400, 300});
+    Object& left = Panel(board.GetObject(), "Left", {100, 150}, {180, 280}).GetObject();
+    Object& right = Panel(board.GetObject(), "Right", {300, 150}, {180, 280}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({350, 300}), &left);
+    EXPECT_EQ(ui->FrontMost({450, 300}), &right);
+    EXPECT_EQ(ui->FrontMost({790, 300}), nullptr);
+    // An overlay is in front of any world canvas, whatever the orders.
+    board.SetSortingOrder(100);
+    Canvas& hud = MakeCanvas("Hud", -5);
+    Object& bar = Panel(hud.GetObject(), "Bar", {400, 300}, {800, 40}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({450, 300}), &bar);
+    // A faded group draws its graphics at its alpha.
+    hud.GetObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    const UiDrawList& list = ui->DrawList();
+    bool sawHalf = false;
+    for (const UiVertex& v : list.vertices) sawHalf = sawHalf || v.color[3] == 128;
+    EXPECT_TRUE(sawHalf);
+}
