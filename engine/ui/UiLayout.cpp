@@ -34,7 +34,8 @@ std::vector<Object*> LaidOutChildren(Object& object) {
 // Where spare room goes: 0 before, 0.5 around, 1 after, along x and along y (y counted downward).
 Vec2 AlignmentShare(ChildAlignment a) {
     const int i = static_cast<int>(a);
-    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+    const int column = i % 3, row = i / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 // The size an element has now on one axis, before this pass places it.
@@ -284,7 +285,8 @@ void UiLayout::Arrange(GridLayoutGroup& group, Object& object, const UiRect& rec
     const Vec2 inner = rect.Size() - Vec2{pad.x + pad.y, pad.z + pad.w};
     const Vec2 start = Vec2{pad.x, pad.z} + glm::max(inner - block, Vec2{0}) * AlignmentShare(group.Alignment());
     for (int i = 0; i < count; ++i) {
-        const Vec2 at{static_cast<float>(i % columns), static_cast<float>(i / columns)};
+        const int column = i % columns, row = i / columns;
+        const Vec2 at{static_cast<float>(column), static_cast<float>(row)};
         LayoutPlacer::Place(*children[static_cast<std::size_t>(i)]->GetComponent<RectTransform>(),
                             start + at * (cell + spacing), cell);
     }

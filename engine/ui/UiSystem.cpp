@@ -184,7 +184,8 @@ const UiDrawList& UiSystem::DrawList() {
                                       root->cache.mesh.vertices.end());
         }
         for (std::size_t n = 0; n < _order.size(); ++n) {
-            auto [root, drawIndex] = _order[n];
+            Root* root = _order[n].first;
+            const int drawIndex = _order[n].second;
             if (root != last) {
                 base = std::find_if(bases.begin(), bases.end(), [&](const auto& b) { return b.first == root; })->second;
                 last = root;
