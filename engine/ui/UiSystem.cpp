@@ -96,7 +96,8 @@ void UiSystem::LayOut(Root& root) {
         if (rect.z > 0 && rect.w > 0) area = {rect.z, rect.w};
     }
     const float scale = canvas.ScaleFor(area);
-    const std::uint64_t structure = StructureOf(canvas.GetObject());
+    // The walk for sibling order runs once a phase; hooks report every other change at once.
+    const std::uint64_t structure = _checkStructure ? StructureOf(canvas.GetObject()) : root.structure;
     if (!canvas._dirty && structure == root.structure && scale == canvas._appliedScale &&
         (canvas.Mode() == CanvasMode::World || area == canvas._appliedScreen))
         return;
@@ -147,6 +148,7 @@ void UiSystem::UpdateLayout() {
         }
         LayOut(*root);
     }
+    _checkStructure = false;
     if (_geometryChanged) Order();
 }
 
@@ -287,6 +289,7 @@ bool UiSystem::ScreenToLocal(const RectTransform& rect, Vec2 screenPoint, Vec2& 
 }
 
 void UiSystem::BeginFrame(World& world) {
+    _checkStructure = true;
     if (!_contentBound) {
         _resources->SetContent(&world.Resources());
         _contentBound = true;
@@ -303,6 +306,7 @@ void UiSystem::BeginFrame(World& world) {
 }
 
 void UiSystem::Draw(World&, float) {
+    _checkStructure = true;
     const UiDrawList& list = DrawList();
     if (!_drawing) return;
     try {

@@ -120,6 +120,7 @@ private:
     std::uint64_t _nextSerial = 0;
     UiPointers _pointers;
     bool _contentBound = false;
+    bool _checkStructure = true;
 };
 
 }  // namespace engine

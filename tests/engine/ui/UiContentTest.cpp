@@ -114,3 +114,45 @@ TEST_F(UiTest, AWindowOfTilesDrawsInAFewBatches) {
     EXPECT_EQ(list.batches[2].texture, ui_texture::GlyphPage(0));
     EXPECT_LT(list.batches[2].indexCount, list.batches[0].indexCount / 10);
 }
+
+TEST_F(UiTest, SlicedPicturesKeepTheirCornersAndGroupsTurnControlsOff) {
+    ui->Resources().AddTexture("frame", ImageData{30, 30, std::vector<std::uint8_t>(30 * 30 * 4, 255)});
+    Write("UI/Frame.json", R"({"components": {"RectTransform": {"_anchorMin": [0, 0], "_anchorMax": [0, 0],
+        "_pivot": [0, 0], "_sizeDelta": [200, 100]},
+        "Image": {"_picture": "frame", "_type": "Sliced", "_border": [10, 10, 10, 10]}, "UiButton": {}}})");
+    Canvas& canvas = MakeCanvas();
+    Object* frame = world->Instantiate("UI/Frame", &canvas.GetObject());
+    ASSERT_NE(frame, nullptr);
+    auto columns = [&] {
+        std::vector<float> xs;
+        for (const UiVertex& v : ui->DrawList().vertices) xs.push_back(v.position.x);
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        return xs;
+    };
+    Step();
+    EXPECT_EQ(columns(), (std::vector<float>{0, 10, 190, 200}));
+    // Narrower than its two borders, the borders share what there is and the middle goes.
+    frame->GetComponent<RectTransform>()->SetSizeDelta({12, 100});
+    Step();
+    EXPECT_EQ(columns(), (std::vector<float>{0, 6, 12}));
+
+    // A canvas group that is not interactable silences the controls under it.
+    int clicks = 0;
+    auto& button = *frame->GetComponent<UiButton>();
+    button.OnClickEvent.AddCallback(button, [&] { ++clicks; });
+    auto click = [&] {
+        MouseTo({6, 50});
+        MouseButton(true, {6, 50});
+        Step();
+        MouseButton(false, {6, 50});
+        Step();
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    auto& group = canvas.GetObject().AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button.IsInteractable());
+}
