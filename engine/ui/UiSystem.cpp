@@ -143,6 +143,7 @@ void UiSystem::UpdateLayout() {
         Canvas& canvas = *root->canvas;
         // Nested canvases are laid out with their root.
         if (!canvas.IsActiveAndEnabled() || !canvas.IsRoot()) {
+            if (!root->cache.draws.empty()) _geometryChanged = true;
             root->cache.Clear();
             continue;
         }
