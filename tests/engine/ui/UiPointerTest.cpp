@@ -79,6 +79,19 @@ TEST_F(UiTest, HitsGoToTheFrontMostGraphic) {
     back.SetSortingOrder(10);
     Step();
     EXPECT_EQ(ui->FrontMost({280, 200}), &later);
+
+    // A canvas nested in another is laid out with it but sorted by its own order, as a window's canvases are.
+    back.SetSortingOrder(0);
+    Object& popup = world->CreateObject("Popup", &back.GetObject());
+    auto& popupRect = popup.AddComponent<RectTransform>();
+    popupRect.SetAnchorMin(Vec2{0});
+    popupRect.SetAnchorMax(Vec2{1});
+    popupRect.SetSizeDelta(Vec2{0});
+    popup.AddComponent<Canvas>().SetSortingOrder(20);
+    Object& dialog = Panel(popup, "Dialog", {300, 200}, {40, 40}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({300, 200}), &dialog);
+    EXPECT_EQ(ui->FrontMost({270, 200}), &top);
 }
 
 TEST_F(UiTest, MousePressReleaseClickDragAndHover) {
@@ -262,6 +275,19 @@ TEST_F(UiTest, WorldCanvasesAreHitThroughTheirCameraAndUnderOverlays) {
     Object& bar = Panel(hud.GetObject(), "Bar", {400, 300}, {800, 40}).GetObject();
     Step();
     EXPECT_EQ(ui->FrontMost({450, 300}), &bar);
+    // A camera canvas fills its camera's part of the screen, here a camera on the right half.
+    Object& sideCamera = world->CreateObject("SideCamera");
+    ui->SetCameraResolver([&](Object& camera) -> std::optional<UiCamera> {
+        if (&camera == &sideCamera) return UiCamera{Mat4{1}, Vec4{400, 0, 400, 600}};
+        return std::nullopt;
+    });
+    Canvas& side = MakeCanvas("Side", 50);
+    side.SetMode(CanvasMode::Camera);
+    side.SetCamera(&sideCamera);
+    Object& sidePanel = Panel(side.GetObject(), "SidePanel", {200, 500}, {100, 100}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({600, 500}), &sidePanel);
+    EXPECT_EQ(ui->FrontMost({200, 500}), nullptr);
     // A faded group draws its graphics at its alpha.
     hud.GetObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
     const UiDrawList& list = ui->DrawList();
