@@ -66,24 +66,7 @@ void UiLayout::Run(Canvas& root, const UiRect& rootRect) {
     Frame frame;
     frame.rect = rootRect;
     frame.clip = {Vec2{-1e9f}, Vec2{1e9f}};
-    // The root's own graphic, groups and mask apply as for any element.
-    Object& object = root.GetObject();
-    if (auto* group = EnabledComponent<CanvasGroup>(object)) {
-        frame.alpha *= group->Alpha();
-        frame.blocks = frame.blocks && group->BlocksRaycasts();
-    }
-    if (LinearLayoutGroup* g = EnabledComponent<LinearLayoutGroup>(object)) Arrange(*g, object, rootRect);
-    if (GridLayoutGroup* g = EnabledComponent<GridLayoutGroup>(object)) Arrange(*g, object, rootRect);
-    if (Graphic* graphic = EnabledComponent<Graphic>(object)) {
-        UiBuildContext context{_theme,     _resources, _cache.mesh, Mat4{1}, Vec4{frame.clip.min, frame.clip.max},
-                               frame.alpha};
-        if (frame.alpha > 0) graphic->Populate(context, rootRect);
-        _cache.elementCanvas.resize(_cache.mesh.elements.size(), 0);
-    }
-    for (int i = 0; i < object.ChildCount(); ++i) {
-        Object& child = object.Child(i);
-        if (child.ActiveSelf()) Node(child, frame);
-    }
+    Contents(root.GetObject(), frame);
 }
 
 void UiLayout::Fit(Object& object, RectTransform& rt, const UiRect& parentRect) {
@@ -123,6 +106,10 @@ void UiLayout::Node(Object& object, const Frame& parent) {
         frame.drawCanvas = static_cast<int>(_cache.draws.size());
         _cache.draws.push_back({Ref<Canvas>(canvas), 0, 0});
     }
+    Contents(object, frame);
+}
+
+void UiLayout::Contents(Object& object, Frame frame) {
     if (auto* group = EnabledComponent<CanvasGroup>(object)) {
         frame.alpha *= group->Alpha();
         frame.blocks = frame.blocks && group->BlocksRaycasts();

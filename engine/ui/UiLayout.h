@@ -39,7 +39,10 @@ private:
         bool blocks = true;
         int drawCanvas = 0;
     };
+    // Places an element in its parent's frame, then goes on with its contents.
     void Node(Object& object, const Frame& parent);
+    // Groups, layout, graphic and mask of a placed element, then its children.
+    void Contents(Object& object, Frame frame);
     void Arrange(LinearLayoutGroup& group, Object& object, const UiRect& rect);
     void Arrange(GridLayoutGroup& group, Object& object, const UiRect& rect);
     void Fit(Object& object, RectTransform& rt, const UiRect& parentRect);
