@@ -179,3 +179,51 @@ TEST_F(UiScreenshot, TemplatesDrawTheThemedInterface) {
     const Pixel belowList = At(picture, screen({320, 380 - 300 - 20}));
     EXPECT_NEAR(belowList.r, panel.r, 3);
 }
+
+TEST_F(UiScreenshot, WorldCanvasesStandInPerspective) {
+    // A sign 4 by 2 m, one unit a centimetre, leaning back, seen from 6 m away.
+    const Mat4 view = glm::lookAt(Vec3{0, 0, 6}, Vec3{0}, Vec3{0, 1, 0});
+    const float aspect = static_cast<float>(ScreenSize.x) / static_cast<float>(ScreenSize.y);
+    ui->SetDefaultCamera({glm::perspective(glm::radians(60.0f), aspect, 0.1f, 100.0f) * view, Vec4{0}});
+    Object& sign = world->CreateObject("Sign");
+    sign.AddComponent<RectTransform>().SetSizeDelta({400, 200});
+    auto& canvas = sign.AddComponent<Canvas>();
+    canvas.SetMode(CanvasMode::World);
+    sign.SetLocalScale(Vec3{0.01f});
+    sign.SetLocalEulerAngles({-50, 0, 0});
+    Object& panel = *world->Instantiate("Game/UI/Panel", &sign);
+    auto& rect = *panel.GetComponent<RectTransform>();
+    rect.SetAnchorMin(Vec2{0});
+    rect.SetAnchorMax(Vec2{1});
+    rect.SetSizeDelta(Vec2{0});
+    Object& label = *world->Instantiate("Game/UI/Label", &panel);
+    label.GetComponent<RectTransform>()->SetSizeDelta({360, 120});
+    auto& text = *label.GetComponent<Text>();
+    text.SetText("<icon=alert> <b>Danger</b>: <color=#ff8a1e>mines</color>");
+    text.SetAlignment(TextAlign::Center, TextVerticalAlign::Middle);
+    text.SetFontSize(44);
+    Frame();
+    const ImageData picture = Frame();
+    const auto path = std::filesystem::current_path() / "ui-world-screenshot.png";
+    detail::WritePng(path.string(), picture);
+    std::printf("world canvas picture: %s\n", path.string().c_str());
+
+    // Leaning back, the sign's far (top) edge is narrower on the screen than its near (bottom) edge.
+    auto widthAt = [&](int y) {
+        const Pixel sky = At(picture, {2, static_cast<float>(y)});
+        int covered = 0;
+        for (int x = 0; x < picture.width; ++x) {
+            const Pixel p = At(picture, {static_cast<float>(x), static_cast<float>(y)});
+            covered += std::abs(p.b - sky.b) > 30 ? 1 : 0;
+        }
+        return covered;
+    };
+    int top = -1, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+        if (widthAt(y) > 0) {
+            if (bottom < 0) bottom = y;
+            top = y;
+        }
+    ASSERT_GT(top, bottom + 20);
+    EXPECT_GT(widthAt(bottom + 5), widthAt(top - 5) + 20);
+}
