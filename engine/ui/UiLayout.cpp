@@ -119,11 +119,7 @@ void UiLayout::Contents(Object& object, Frame frame) {
 
     Mask* mask = EnabledComponent<Mask>(object);
     if (Graphic* graphic = EnabledComponent<Graphic>(object)) {
-        if (frame.alpha > 0 && (!mask || mask->ShowGraphic())) {
-            UiBuildContext context{
-                _theme, _resources, _cache.mesh, frame.matrix, Vec4{frame.clip.min, frame.clip.max}, frame.alpha};
-            graphic->Populate(context, frame.rect);
-        }
+        if (frame.alpha > 0 && (!mask || mask->ShowGraphic())) Build(*graphic, frame);
         _cache.elementCanvas.resize(_cache.mesh.elements.size(), frame.drawCanvas);
         if (graphic->RaycastTarget() && frame.blocks)
             _cache.targets.push_back(
@@ -144,6 +140,46 @@ void UiLayout::Contents(Object& object, Frame frame) {
         Object& child = object.Child(i);
         if (child.ActiveSelf()) Node(child, frame);
     }
+}
+
+void UiLayout::Build(Graphic& graphic, const Frame& frame) {
+    UiMeshBuilder& mesh = _cache.mesh;
+    UiGeometry& kept = graphic.Geometry();
+    const Vec4 clip{frame.clip.min, frame.clip.max};
+    const auto firstVertex = static_cast<std::uint32_t>(mesh.vertices.size());
+    const auto firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
+    const bool same = kept.version == graphic.Version() && kept.look == _look && kept.alpha == frame.alpha &&
+                      kept.matrix == frame.matrix && kept.rect.min == frame.rect.min &&
+                      kept.rect.max == frame.rect.max && kept.clip == clip;
+    if (same) {
+        mesh.vertices.insert(mesh.vertices.end(), kept.vertices.begin(), kept.vertices.end());
+        for (std::uint32_t i : kept.indices) mesh.indices.push_back(firstVertex + i);
+        for (UiMeshBuilder::Element e : kept.elements) {
+            e.firstVertex += firstVertex;
+            e.firstIndex += firstIndex;
+            mesh.elements.push_back(e);
+        }
+        return;
+    }
+    const std::size_t firstElement = mesh.elements.size();
+    graphic.Populate(UiBuildContext{_theme, _resources, mesh, frame.matrix, clip, frame.alpha}, frame.rect);
+    kept.vertices.assign(mesh.vertices.begin() + firstVertex, mesh.vertices.end());
+    kept.indices.clear();
+    for (std::size_t i = firstIndex; i < mesh.indices.size(); ++i)
+        kept.indices.push_back(mesh.indices[i] - firstVertex);
+    kept.elements.clear();
+    for (std::size_t i = firstElement; i < mesh.elements.size(); ++i) {
+        UiMeshBuilder::Element e = mesh.elements[i];
+        e.firstVertex -= firstVertex;
+        e.firstIndex -= firstIndex;
+        kept.elements.push_back(e);
+    }
+    kept.version = graphic.Version();
+    kept.look = _look;
+    kept.alpha = frame.alpha;
+    kept.matrix = frame.matrix;
+    kept.rect = frame.rect;
+    kept.clip = clip;
 }
 
 LayoutSizes UiLayout::Sizes(Object& object, float widthHint) {

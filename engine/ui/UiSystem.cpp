@@ -55,6 +55,7 @@ IVec2 UiSystem::ScreenSize() const {
 void UiSystem::SetTheme(const Theme& theme) {
     _theme = theme;
     _resources->SetTheme(theme);
+    ++_look;
     for (auto& root : _roots)
         if (Canvas* c = root->canvas.Get()) c->SetDirty();
 }
@@ -111,7 +112,7 @@ void UiSystem::LayOut(Root& root) {
         const Vec2 pivot = rt ? rt->Pivot() : Vec2{0.5f};
         rect = {-size * pivot, size * (Vec2{1} - pivot)};
     }
-    UiLayout(*_resources, _theme, root.cache).Run(canvas, rect);
+    UiLayout(*_resources, _theme, _look + _resources->FontRevision(), root.cache).Run(canvas, rect);
     BatchCanvas(root.cache);
     // Nested canvases share the root's layout.
     for (const UiDrawCanvas& d : root.cache.draws)

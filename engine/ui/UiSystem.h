@@ -121,6 +121,8 @@ private:
     UiPointers _pointers;
     bool _contentBound = false;
     bool _checkStructure = true;
+    // Goes up with each theme, so that graphics build again in its look.
+    std::uint64_t _look = 0;
 };
 
 }  // namespace engine
