@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
+#include "tests/engine/ui/TextFixture.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -79,16 +80,25 @@ TEST_F(UiTest, TemplatesWireClicksAndFollowTheTheme) {
     Write("UI/Bad.json", R"({"components": {"RectTransform": {}, "Recorder": {}}, "children": [
         {"base": "UI/Button", "components": {"UiButton": {"_onClick": [{"target": "@/", "action": "Pokey"}]}}}]})");
     std::string errors;
-    const int id = Log::AddListener([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors += std::string(m);
-    });
-    Log::SetConsoleEnabled(false);
-    EXPECT_EQ(world->Instantiate("UI/Bad"), nullptr);
-    Log::SetConsoleEnabled(true);
-    Log::RemoveListener(id);
+    {
+        engine::test::ErrorCatcher catcher;
+        EXPECT_EQ(world->Instantiate("UI/Bad"), nullptr);
+        for (const std::string& m : catcher.messages) errors += m;
+    }
     EXPECT_NE(errors.find("UI/Bad"), std::string::npos) << errors;
     EXPECT_NE(errors.find("/children/0/components/UiButton/_onClick/0/action"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Pokey"), std::string::npos) << errors;
+
+    // A bad theme is refused with its file named, and the one in use stays.
+    Write("UI/BadTheme.json", R"({"accent": 5})");
+    errors.clear();
+    {
+        engine::test::ErrorCatcher catcher;
+        EXPECT_FALSE(ui->LoadTheme(*world, "UI/BadTheme"));
+        for (const std::string& m : catcher.messages) errors += m;
+    }
+    EXPECT_NE(errors.find("UI/BadTheme"), std::string::npos) << errors;
+    EXPECT_EQ(ui->GetTheme().accent, (Color{1, 0, 0, 1}));
 }
 
 TEST_F(UiTest, AWindowOfTilesDrawsInAFewBatches) {
