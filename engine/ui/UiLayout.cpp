@@ -92,6 +92,9 @@ void UiLayout::Node(Object& object, const Frame& parent) {
         const Mat4 local = glm::translate(Mat4{1}, Vec3(pivotAt + Vec2(offset), offset.z)) *
                            glm::mat4_cast(object.LocalRotation()) * glm::scale(Mat4{1}, object.LocalScale());
         rt->_rect = {-size * rt->_pivot, size * (Vec2{1} - rt->_pivot)};
+        rt->_laidPosition = object.LocalPosition();
+        rt->_laidRotation = object.LocalRotation();
+        rt->_laidScale = object.LocalScale();
         rt->_canvasMatrix = parent.matrix * local;
         rt->_canvasToLocal = glm::inverse(rt->_canvasMatrix);
         frame.matrix = rt->_canvasMatrix;

@@ -269,6 +269,17 @@ TEST_F(UiTest, WorldCanvasesAreHitThroughTheirCameraAndUnderOverlays) {
     EXPECT_EQ(ui->FrontMost({350, 300}), &left);
     EXPECT_EQ(ui->FrontMost({450, 300}), &right);
     EXPECT_EQ(ui->FrontMost({790, 300}), nullptr);
+    // Carried a metre to the right by what it hangs on, the board is hit there, without a new layout.
+    Object& carrier = world->CreateObject("Carrier");
+    board.GetObject().SetParent(&carrier);
+    Step();
+    const std::uint64_t layouts = board.LayoutCount();
+    carrier.SetPosition(Vec3{1, 0, 0});
+    Step();
+    EXPECT_EQ(ui->FrontMost({350, 300}), nullptr);
+    EXPECT_EQ(ui->FrontMost({402, 300}), &left);
+    EXPECT_EQ(board.LayoutCount(), layouts);
+    carrier.SetPosition(Vec3{0});
     // An overlay is in front of any world canvas, whatever the orders.
     board.SetSortingOrder(100);
     Canvas& hud = MakeCanvas("Hud", -5);
