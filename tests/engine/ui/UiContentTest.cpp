@@ -165,4 +165,6 @@ TEST_F(UiTest, SlicedPicturesKeepTheirCornersAndGroupsTurnControlsOff) {
     click();
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button.IsInteractable());
+    // and they look it.
+    EXPECT_EQ(frame->GetComponent<Image>()->DrawnColor(ui->GetTheme()), ui->GetTheme().disabledTint);
 }
