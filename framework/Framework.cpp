@@ -1,9 +1,15 @@
 #include "framework/Framework.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/core/Types.h"
+#include "framework/level/LevelMaster.h"
+#include "framework/managers/GameManager.h"
 
-namespace framework {
+namespace Vexmor {
 
-void RegisterFrameworkTypes() { engine::RegisterEngineTypes(); }
+void RegisterFrameworkTypes() {
+    auto& types = engine::Types::Global();
+    types.RegisterComponent<GameManager>("GameManager");
+    types.RegisterComponent<LevelMaster>("LevelMaster");
+}
 
-}  // namespace framework
+}  // namespace Vexmor

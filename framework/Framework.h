@@ -1,8 +1,8 @@
 #pragma once
 
-namespace framework {
+namespace Vexmor {
 
 // Registers every type the framework describes. Called once at start-up.
 void RegisterFrameworkTypes();
 
-}  // namespace framework
+}  // namespace Vexmor

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void RegisterGameTypes() { framework::RegisterFrameworkTypes(); }
+void RegisterGameTypes() { Vexmor::RegisterFrameworkTypes(); }
+
+std::string StartScene() { return "Start"; }
 
 }  // namespace game

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+#include "framework/events/EventSubscriber.h"
+#include "tests/framework/FrameworkFixture.h"
+
+using namespace Vexmor;
+
+namespace {
+struct Ping : GameEvent {
+    int value = 0;
+};
+struct PingChild : Ping {};
+
+struct Receiver {
+    int calls = 0;
+    void On(Ping& p) { calls += 1 + 0 * p.value; }
+};
+
+class Owner : public engine::Component {};
+}  // namespace
+
+TEST(EventBus, DirectSubscriptionsCountAndUnsubscribeRemovesOne) {
+    auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
+    Receiver r;
+    bus->Subscribe(EventHandler<Ping>(&r, &Receiver::On));
+    bus->Subscribe(EventHandler<Ping>(&r, &Receiver::On));
+    bus->Publish(Ping{});
+    EXPECT_EQ(r.calls, 2);
+    bus->Unsubscribe(EventHandler<Ping>(&r, &Receiver::On));
+    bus->Publish(Ping{});
+    EXPECT_EQ(r.calls, 3);
+    // Exact class only: a derived message does not reach the base's handlers.
+    bus->Publish(PingChild{});
+    EXPECT_EQ(r.calls, 3);
+    EXPECT_EQ(bus->EventCounts(), 1);
+}
+
+TEST(EventBus, HandleIgnoresRepeatAndFallsSilentAfterDestroy) {
+    auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
+    Receiver mine, other;
+    EventSubscriberLocal<GameEvent> handle(*bus);
+    handle.Subscribe(EventHandler<Ping>(&mine, &Receiver::On));
+    handle.Subscribe(EventHandler<Ping>(&mine, &Receiver::On));
+    bus->Subscribe(EventHandler<Ping>(&other, &Receiver::On));
+    bus->Publish(Ping{});
+    EXPECT_EQ(mine.calls, 1);
+    handle.Unsubscribe(EventHandler<Ping>(&mine, &Receiver::On));
+    bus->Publish(Ping{});
+    EXPECT_EQ(mine.calls, 1);
+    handle.Subscribe(EventHandler<Ping>(&mine, &Receiver::On));
+    handle.Destroy();
+    bus->Publish(Ping{});
+    EXPECT_EQ(mine.calls, 1);
+    EXPECT_EQ(other.calls, 3);
+}
+
+TEST(EventBus, SubscriptionsDuringDeliveryCountFromTheNextPublish) {
+    auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
+    int late = 0;
+    bus->Subscribe(EventHandler<Ping>([&](Ping&) { bus->Subscribe(EventHandler<Ping>([&](Ping&) { ++late; })); }));
+    bus->Publish(Ping{});
+    EXPECT_EQ(late, 0);
+    bus->Publish(Ping{});
+    EXPECT_EQ(late, 1);
+}
+
+TEST(EventBus, HandlerFailureStopsTheDeliveryAndReachesThePublisher) {
+    auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
+    int after = 0;
+    bus->Subscribe(EventHandler<Ping>([](Ping&) { throw std::runtime_error("boom"); }));
+    bus->Subscribe(EventHandler<Ping>([&](Ping&) { ++after; }));
+    EXPECT_THROW(bus->Publish(Ping{}), std::runtime_error);
+    EXPECT_EQ(after, 0);
+}
+
+class ComponentHandleTest : public fwtest::FrameworkTest {};
+
+TEST_F(ComponentHandleTest, ComponentHandleFallsSilentWhenItsOwnerIsGone) {
+    auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
+    engine::Object& o = world->CreateObject("owner");
+    Owner& owner = o.AddComponent<Owner>();
+    int calls = 0;
+    auto handle = std::make_unique<EventSubscriberMonoLocal<GameEvent>>(owner, *bus);
+    handle->Subscribe(EventHandler<Ping>([&](Ping&) { ++calls; }));
+    bus->Publish(Ping{});
+    world->DestroyImmediate(o);
+    bus->Publish(Ping{});
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(handle->Check());
+    // The handle outlives the bus without harm.
+    bus.reset();
+    handle->Unsubscribe<Ping>();
+}
