@@ -1,6 +1,8 @@
 // 100 animated characters, each a 20-bone humanoid on two layers: a locomotion blend of three clips on
 // the base layer and an aim clip on a masked upper-body layer at half weight, with parameters set every
 // frame. The figure is the time of a frame of the world with nothing else in it.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +12,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "benchmarks/Yardstick.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
@@ -94,8 +97,17 @@ void AnimatorsFrame(benchmark::State& state) {
         hero.AddComponent<Driver>()._phase = static_cast<float>(c);
     }
     for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60);
-    for (auto _ : state) world.Frame(1.0f / 60);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        world.Frame(1.0f / 60);
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["measured"] = frames[frames.size() / 2] / bench::Yardstick();
+    state.counters["limit"] = 0.25;
 }
-BENCHMARK(AnimatorsFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// A frame of 100 animators, as a share of the physics yardstick.
+BENCHMARK(AnimatorsFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

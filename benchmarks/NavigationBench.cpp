@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/Yardstick.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -72,8 +73,8 @@ void NavMeshBuildCity(benchmark::State& state) {
 }
 BENCHMARK(NavMeshBuildCity)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// A hundred agents, each sent to a random place of the city and sent on when it gets there. The limit is 0.4 of
-// the physics yardstick, which this run cannot measure yet: the time per frame is printed as it is.
+// A hundred agents, each sent to a random place of the city and sent on when it gets there, as a share of the
+// physics yardstick.
 void NavAgentsWalking100(benchmark::State& state) {
     engine::RegisterNavigationTypes();
     static const std::shared_ptr<const engine::NavMesh> mesh = engine::NavMesh::Build(CitySource());
@@ -106,10 +107,16 @@ void NavAgentsWalking100(benchmark::State& state) {
         world.Frame(kFrame);
         sendOn();
     }
+    std::vector<double> frames;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         world.Frame(kFrame);
         sendOn();
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    std::sort(frames.begin(), frames.end());
+    state.counters["measured"] = frames[frames.size() / 2] / bench::Yardstick();
+    state.counters["limit"] = 0.4;
     int walking = 0;
     for (auto* agent : agents) walking += glm::length(agent->Velocity()) > 0.5f ? 1 : 0;
     state.counters["walking"] = walking;

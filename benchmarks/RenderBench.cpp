@@ -6,12 +6,12 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/runtime/EngineTypes.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/Light.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/RenderSystem.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
