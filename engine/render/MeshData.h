@@ -7,8 +7,8 @@
 
 #include <glm/ext/vector_uint4_sized.hpp>
 
-#include "engine/math/Math.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
