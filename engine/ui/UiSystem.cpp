@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -83,9 +84,21 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 UiCamera UiSystem::CameraFor(const Canvas& canvas) const {
-    if (Object* camera = canvas.Camera(); camera && _resolveCamera)
-        if (std::optional<UiCamera> view = _resolveCamera(*camera)) return *view;
-    return _defaultCamera;
+    const Vec2 screen{ScreenSize()};
+    auto from = [&](const Camera& camera) {
+        const CameraView view = camera.View();
+        const Vec2 target = camera.TargetSize();
+        return UiCamera{view.ViewProjection(target), view.PixelRect(target)};
+    };
+    if (Object* object = canvas.Camera()) {
+        if (_resolveCamera)
+            if (std::optional<UiCamera> view = _resolveCamera(*object)) return *view;
+        if (const auto* camera = object->GetComponent<Camera>(); camera && camera->Enabled()) return from(*camera);
+    }
+    if (_defaultCamera) return *_defaultCamera;
+    if (_world)
+        if (const Camera* main = Camera::Main(*_world)) return from(*main);
+    return UiCamera{Mat4{1}, Vec4{0, 0, screen}};
 }
 
 void UiSystem::LayOut(Root& root) {
@@ -291,6 +304,7 @@ bool UiSystem::ScreenToLocal(const RectTransform& rect, Vec2 screenPoint, Vec2& 
 }
 
 void UiSystem::BeginFrame(World& world) {
+    _world = &world;
     _checkStructure = true;
     if (!_contentBound) {
         _resources->SetContent(&world.Resources());

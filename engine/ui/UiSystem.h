@@ -64,7 +64,8 @@ public:
     bool LoadTheme(World& world, std::string_view path);
     UiResources& Resources() { return *_resources; }
 
-    // The camera of camera and world canvases that name none, and how a named camera object is read.
+    // A camera or world canvas follows the camera object it names (its resolver's answer, else its Camera
+    // component), else this camera when one is set, else the scene's main camera.
     void SetDefaultCamera(const UiCamera& camera) { _defaultCamera = camera; }
     void SetCameraResolver(std::function<std::optional<UiCamera>(Object&)> resolver) {
         _resolveCamera = std::move(resolver);
@@ -107,7 +108,8 @@ private:
     IVec2 _screenSize{1280, 720};
     Theme _theme;
     std::unique_ptr<UiResources> _resources;
-    UiCamera _defaultCamera;
+    std::optional<UiCamera> _defaultCamera;
+    World* _world = nullptr;
     std::function<std::optional<UiCamera>(Object&)> _resolveCamera;
     bool _drawing = false;
     std::unique_ptr<detail::UiRenderer> _renderer;

@@ -150,7 +150,7 @@ TEST_F(UiTest, SlicedPicturesKeepTheirCornersAndGroupsTurnControlsOff) {
     // A canvas group that is not interactable silences the controls under it.
     int clicks = 0;
     auto& button = *frame->GetComponent<UiButton>();
-    button.OnClickEvent.AddCallback(button, [&] { ++clicks; });
+    button.OnClick().AddListener([&] { ++clicks; });
     auto click = [&] {
         MouseTo({6, 50});
         MouseButton(true, {6, 50});

@@ -148,7 +148,7 @@ TEST_F(UiTest, ButtonsTogglesAndSlidersAnswerPointers) {
     Object& buttonObject = Panel(canvas.GetObject(), "Button", {100, 100}, {100, 60}).GetObject();
     auto& button = buttonObject.AddComponent<UiButton>();
     int clicks = 0;
-    button.OnClickEvent.AddCallback(button, [&] { ++clicks; });
+    button.OnClick().AddListener([&] { ++clicks; });
 
     ToggleGroup& group = world->CreateObject("Tabs", &canvas.GetObject()).AddComponent<ToggleGroup>();
     std::vector<Toggle*> tabs;
@@ -163,7 +163,7 @@ TEST_F(UiTest, ButtonsTogglesAndSlidersAnswerPointers) {
     auto& slider = sliderObject.AddComponent<Slider>();
     slider.SetRange(0, 10);
     float lastValue = -1;
-    slider.OnValueChangedEvent.AddCallback(slider, [&](float v) { lastValue = v; });
+    slider.OnValueChanged().AddListener([&](float v) { lastValue = v; });
     Step();
 
     auto click = [&](Vec2 p) {
