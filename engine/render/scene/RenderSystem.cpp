@@ -73,7 +73,10 @@ void RenderSystem::SceneUnloading(World&, Scene&) {
 }
 
 void RenderSystem::Draw(World& world, float /*alpha*/) {
+    // Last frame's sizes are this frame's best guess.
+    const size_t items = _frame.items.size();
     _frame = RenderFrame{};
+    _frame.items.reserve(items);
     _frame.time = static_cast<float>(world.Time().Time());
     Camera* main = Camera::Main(world);
     RenderGather gather{_frame, *this, Content(world), main ? main->View() : CameraView{}, {}, ++_frameNumber};
