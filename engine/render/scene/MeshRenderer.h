@@ -53,7 +53,8 @@ public:
 
     bool CastShadows() const { return _castShadows; }
     void SetCastShadows(bool on) { _castShadows = on; }
-    // Never moves: merged with its neighbours into one mesh per area. Read when drawn.
+    // Never moves: merged with its neighbours into one mesh per area, which takes no outline. Read when drawn;
+    // moving one anyway merges the area again.
     bool IsStatic() const { return _static; }
     void SetStatic(bool on) { _static = on; }
     // Takes decals and blob shadows.
