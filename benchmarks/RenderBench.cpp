@@ -72,18 +72,19 @@ std::string ContentFolder() {
 }
 
 // 5,000 crates on a grid, seen from above at an angle, as scene objects drawn by the render system.
-void DrawCrates(benchmark::State& state, bool isStatic) {
+void DrawCrates(benchmark::State& state, bool isStatic, bool lookAway = false) {
     if (!Window()) {
         state.SkipWithError("no GL ES 3.0 context");
         return;
     }
     RegisterEngineTypes();
     World world(WorldSettings{ContentFolder(), 1});
-    auto& system = world.AddSystem<RenderSystem>(RenderSettings{.quality = Quality::High});
-    system.SetScreenSize(ScreenSize);
+    auto& system = world.AddSystem<RenderSystem>(RenderSettings{.quality = lookAway ? Quality::Low : Quality::High});
+    // Looking away, a tiny screen keeps the rasteriser's fixed costs (sky, present) out of the figure.
+    system.SetScreenSize(lookAway ? IVec2{16, 9} : ScreenSize);
     Object& eye = world.CreateObject("Eye");
     eye.SetPosition({0, 30, -70});
-    eye.SetRotation(math::LookRotation(Vec3{0, -30, 70}));
+    eye.SetRotation(math::LookRotation(lookAway ? Vec3{0, 1, -1} : Vec3{0, -30, 70}));
     eye.AddComponent<Camera>();
     Object& sun = world.CreateObject("Sun");
     sun.SetRotation(math::Euler(50, 30, 0));
@@ -109,7 +110,7 @@ void DrawCrates(benchmark::State& state, bool isStatic) {
         benchmark::DoNotOptimize(system.GetRenderer().CaptureScreen({1, 1}));
     }
     // Static copies are merged by area, which pays for props of many kinds; one kind alone is its time.
-    if (isStatic) return;
+    if (isStatic || lookAway) return;
     state.counters["measured"] = system.Stats().drawCalls;
     state.counters["limit"] = DrawCallLimit;
 }
@@ -122,3 +123,7 @@ BENCHMARK(RenderManyCopiesOfOneProp)->Unit(benchmark::kMillisecond)->Iterations(
 // Static props merge into a mesh per area and material: its frame time, for comparison.
 static void RenderManyStaticCopiesOfOneProp(benchmark::State& state) { DrawCrates(state, true); }
 BENCHMARK(RenderManyStaticCopiesOfOneProp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The cost of collecting and culling the scene without drawing it: every crate is behind the camera.
+static void CollectManyProps(benchmark::State& state) { DrawCrates(state, false, true); }
+BENCHMARK(CollectManyProps)->Unit(benchmark::kMillisecond)->Iterations(20);

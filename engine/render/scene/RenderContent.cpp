@@ -1,5 +1,6 @@
 #include "engine/render/scene/RenderContent.h"
 
+#include <map>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -19,7 +20,8 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
         if (skin >= 0 && node.skin != skin) throw std::invalid_argument(fmt::format("{}: more than one skin", name));
         skin = node.skin;
     }
-    MeshData data;
+    // Meshes with the same picture (or none) merge; -1 is the part without one.
+    std::map<int, MeshData> byImage;
     for (size_t n = 0; n < model.nodes.size(); ++n) {
         const ModelNode& node = model.nodes[n];
         // A skinned mesh is posed by its bones, which carry the node's place themselves.
@@ -43,12 +45,27 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
                 part.weights =
                     mesh.weights.empty() ? std::vector<Vec4>(mesh.positions.size(), Vec4{1, 0, 0, 0}) : mesh.weights;
             }
-            data.Append(part, world);
+            bool pictured = mesh.baseColorImage >= 0 &&
+                            static_cast<size_t>(mesh.baseColorImage) < model.images.size() &&
+                            model.images[static_cast<size_t>(mesh.baseColorImage)].width > 0;
+            byImage[pictured ? mesh.baseColorImage : -1].Append(part, world);
         }
     }
-    if (data.indices.empty()) return nullptr;
     auto out = std::make_shared<RenderModel>();
-    out->mesh = std::make_shared<Mesh>(std::move(data), name);
+    for (auto& [image, data] : byImage) {
+        if (data.indices.empty()) continue;
+        RenderModelPart part;
+        std::string partName = image < 0 ? name : fmt::format("{} picture {}", name, image);
+        part.mesh = std::make_shared<Mesh>(std::move(data), partName);
+        if (image >= 0) {
+            const ImageData& picture = model.images[static_cast<size_t>(image)];
+            part.material = std::make_shared<Material>(Shading::Lit, partName);
+            part.material->SetTexture(Material::TextureName,
+                                      std::make_shared<Texture>(picture.width, picture.height, picture.pixels));
+        }
+        out->parts.push_back(std::move(part));
+    }
+    if (out->parts.empty()) return nullptr;
     if (skin >= 0) {
         const ModelSkin& s = model.skins[static_cast<size_t>(skin)];
         for (size_t j = 0; j < s.joints.size(); ++j) {

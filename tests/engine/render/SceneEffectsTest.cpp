@@ -51,9 +51,11 @@ TEST_F(SceneEffects, ParticlesBurstFallChangeColourAndDieWithTheirChildren) {
     sparks.Stop();
     Frames(*world, 12, 0.1f);
     EXPECT_FALSE(sparks.IsAlive());
-    sparks.Play();
+    // Played again by name, as a button or a message would, it bursts again.
+    ASSERT_TRUE(world->Find("Sparks")->SendMessage("Play"));
     Frame();
-    EXPECT_EQ(sparks.ParticleCount(), 40) << "played again, it bursts again";
+    EXPECT_EQ(sparks.ParticleCount(), 40);
+    EXPECT_TRUE(world->Find("Sparks/Embers")->GetComponent<ParticleSystem>()->IsPlaying());
 }
 
 TEST_F(SceneEffects, LinesAndSpritesShowTheirColours) {

@@ -1,5 +1,6 @@
 #include "SceneRenderFixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -81,72 +82,99 @@ void RenderSceneTest::Write(const std::string& path, const std::string& text) {
 }
 
 void RenderSceneTest::WriteModel(const std::string& path, const MeshData& mesh, const std::vector<TestBone>& bones) {
+    WriteModel(path, std::vector<TestModelPiece>{{mesh, ""}}, bones);
+}
+
+void RenderSceneTest::WriteModel(const std::string& path, const std::vector<TestModelPiece>& pieces,
+                                 const std::vector<TestBone>& bones) {
     // glTF is right-handed: mirror x, and with it the winding. Its uvs count from the image's top.
-    std::string buffer;
-    const size_t n = mesh.positions.size();
-    const bool uvs = !mesh.uvs.empty();
-    Vec3 lo{1e9f}, hi{-1e9f};
-    for (Vec3 p : mesh.positions) {
-        Vec3 q{-p.x, p.y, p.z};
-        lo = glm::min(lo, q);
-        hi = glm::max(hi, q);
-        Put(buffer, q);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Vec3 v = mesh.normals.empty() ? math::Up : mesh.normals[i];
-        Put(buffer, Vec3{-v.x, v.y, v.z});
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
-        Put(buffer, Vec4{c.r, c.g, c.b, c.a});
-    }
-    for (size_t i = 0; uvs && i < n; ++i) Put(buffer, Vec2{mesh.uvs[i].x, 1 - mesh.uvs[i].y});
-    const size_t indexStart = buffer.size();
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        Put(buffer, mesh.indices[i]);
-        Put(buffer, mesh.indices[i + 2]);
-        Put(buffer, mesh.indices[i + 1]);
-    }
-    const size_t v3 = n * 12, v4 = n * 16;
-    std::string views = fmt::format(
-        R"({{"buffer": 0, "byteOffset": 0, "byteLength": {}}}, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}},
-           {{"buffer": 0, "byteOffset": {}, "byteLength": {}}}, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}})",
-        v3, v3, v3, 2 * v3, v4, indexStart, buffer.size() - indexStart);
-    std::string accessors = fmt::format(
-        R"({{"bufferView": 0, "componentType": 5126, "count": {}, "type": "VEC3", "min": [{}, {}, {}], "max": [{}, {}, {}]}},
-           {{"bufferView": 1, "componentType": 5126, "count": {}, "type": "VEC3"}},
-           {{"bufferView": 2, "componentType": 5126, "count": {}, "type": "VEC4"}},
-           {{"bufferView": 3, "componentType": 5125, "count": {}, "type": "SCALAR"}})",
-        n, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, n, n, mesh.indices.size());
-    std::string attributes = R"("POSITION": 0, "NORMAL": 1, "COLOR_0": 2)";
-    int next = 4;
-    auto add = [&](const std::string& type, int component, size_t count, size_t bytes, size_t start) {
-        views += fmt::format(R"(, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", start, bytes);
-        accessors += fmt::format(R"(, {{"bufferView": {}, "componentType": {}, "count": {}, "type": "{}"}})", next,
-                                 component, count, type);
-        return next++;
+    std::string buffer, views, accessors, primitives, materials, textures, images;
+    int count = 0;
+    // Appends what put wrote as a view and an accessor of it; returns the accessor's index.
+    auto add = [&](const std::string& type, int component, size_t items, const auto& put,
+                   const std::string& extra = "") {
+        while (buffer.size() % 4) buffer.push_back('\0');
+        size_t start = buffer.size();
+        put();
+        views += fmt::format(R"({}{{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", count ? ", " : "", start,
+                             buffer.size() - start);
+        accessors += fmt::format(R"({}{{"bufferView": {}, "componentType": {}, "count": {}, "type": "{}"{}}})",
+                                 count ? ", " : "", count, component, items, type, extra);
+        return count++;
     };
-    if (uvs) attributes += fmt::format(R"(, "TEXCOORD_0": {})", add("VEC2", 5126, n, n * 8, 2 * v3 + v4));
+    for (const TestModelPiece& piece : pieces) {
+        const MeshData& mesh = piece.mesh;
+        const size_t n = mesh.positions.size();
+        Vec3 lo{1e9f}, hi{-1e9f};
+        for (Vec3 p : mesh.positions) {
+            lo = glm::min(lo, Vec3{-p.x, p.y, p.z});
+            hi = glm::max(hi, Vec3{-p.x, p.y, p.z});
+        }
+        std::string attributes = fmt::format(
+            R"("POSITION": {})",
+            add(
+                "VEC3", 5126, n,
+                [&] {
+                    for (Vec3 p : mesh.positions) Put(buffer, Vec3{-p.x, p.y, p.z});
+                },
+                fmt::format(R"(, "min": [{}, {}, {}], "max": [{}, {}, {}])", lo.x, lo.y, lo.z, hi.x, hi.y, hi.z)));
+        attributes += fmt::format(R"(, "NORMAL": {})", add("VEC3", 5126, n, [&] {
+                                      for (size_t i = 0; i < n; ++i) {
+                                          Vec3 v = mesh.normals.empty() ? math::Up : mesh.normals[i];
+                                          Put(buffer, Vec3{-v.x, v.y, v.z});
+                                      }
+                                  }));
+        attributes += fmt::format(R"(, "COLOR_0": {})", add("VEC4", 5126, n, [&] {
+                                      for (size_t i = 0; i < n; ++i) {
+                                          Color c = mesh.colors.empty() ? Color{} : mesh.colors[i];
+                                          Put(buffer, Vec4{c.r, c.g, c.b, c.a});
+                                      }
+                                  }));
+        if (!mesh.uvs.empty()) {
+            attributes += fmt::format(R"(, "TEXCOORD_0": {})", add("VEC2", 5126, n, [&] {
+                                          for (Vec2 uv : mesh.uvs) Put(buffer, Vec2{uv.x, 1 - uv.y});
+                                      }));
+        }
+        if (!bones.empty()) {
+            attributes += fmt::format(R"(, "JOINTS_0": {})", add("VEC4", 5123, n, [&] {
+                                          for (const glm::u16vec4& j : mesh.joints) {
+                                              for (int k = 0; k < 4; ++k) Put(buffer, static_cast<std::uint16_t>(j[k]));
+                                          }
+                                      }));
+            attributes += fmt::format(R"(, "WEIGHTS_0": {})", add("VEC4", 5126, n, [&] {
+                                          for (Vec4 w : mesh.weights) Put(buffer, w);
+                                      }));
+        }
+        int indices = add("SCALAR", 5125, mesh.indices.size(), [&] {
+            for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                Put(buffer, mesh.indices[i]);
+                Put(buffer, mesh.indices[i + 2]);
+                Put(buffer, mesh.indices[i + 1]);
+            }
+        });
+        std::string material;
+        if (!piece.picture.empty()) {
+            int image = images.empty() ? 0 : static_cast<int>(std::count(images.begin(), images.end(), '{'));
+            images += fmt::format(R"({}{{"uri": "{}"}})", image ? ", " : "", piece.picture);
+            textures += fmt::format(R"({}{{"source": {}}})", image ? ", " : "", image);
+            materials += fmt::format(R"({}{{"pbrMetallicRoughness": {{"baseColorTexture": {{"index": {}}}}}}})",
+                                     image ? ", " : "", image);
+            material = fmt::format(R"(, "material": {})", image);
+        }
+        primitives += fmt::format(R"({}{{"attributes": {{{}}}, "indices": {}{}}})", primitives.empty() ? "" : ", ",
+                                  attributes, indices, material);
+    }
     std::string nodes = R"({"mesh": 0)", roots = "0", skins;
     if (!bones.empty()) {
-        size_t start = buffer.size();
-        for (size_t i = 0; i < n; ++i) {
-            for (int k = 0; k < 4; ++k) Put(buffer, static_cast<std::uint16_t>(mesh.joints[i][k]));
-        }
-        attributes += fmt::format(R"(, "JOINTS_0": {})", add("VEC4", 5123, n, n * 8, start));
-        start = buffer.size();
-        for (size_t i = 0; i < n; ++i) Put(buffer, mesh.weights[i]);
-        attributes += fmt::format(R"(, "WEIGHTS_0": {})", add("VEC4", 5126, n, n * 16, start));
         // Bind poses undo each bone's place in the model, mirrored as the positions are.
-        start = buffer.size();
         std::vector<Vec3> world(bones.size());
-        for (size_t b = 0; b < bones.size(); ++b) {
-            world[b] =
-                bones[b].position + (bones[b].parent >= 0 ? world[static_cast<size_t>(bones[b].parent)] : Vec3{0});
-            Mat4 inverseBind = glm::translate(Mat4{1}, -Vec3{-world[b].x, world[b].y, world[b].z});
-            Put(buffer, inverseBind);
-        }
-        int binds = add("MAT4", 5126, bones.size(), bones.size() * 64, start);
+        int binds = add("MAT4", 5126, bones.size(), [&] {
+            for (size_t b = 0; b < bones.size(); ++b) {
+                world[b] =
+                    bones[b].position + (bones[b].parent >= 0 ? world[static_cast<size_t>(bones[b].parent)] : Vec3{0});
+                Put(buffer, glm::translate(Mat4{1}, -Vec3{-world[b].x, world[b].y, world[b].z}));
+            }
+        });
         std::string joints;
         nodes += R"(, "skin": 0})";
         for (size_t b = 0; b < bones.size(); ++b) {
@@ -165,11 +193,13 @@ void RenderSceneTest::WriteModel(const std::string& path, const MeshData& mesh, 
     } else {
         nodes += "}";
     }
+    if (!images.empty())
+        skins += fmt::format(R"(, "materials": [{}], "textures": [{}], "images": [{}])", materials, textures, images);
     Write(path, fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [{}]}}],
-  "nodes": [{}], "meshes": [{{"primitives": [{{"attributes": {{{}}}, "indices": 3}}]}}]{},
+  "nodes": [{}], "meshes": [{{"primitives": [{}]}}]{},
   "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}],
   "bufferViews": [{}], "accessors": [{}]}})",
-                            roots, nodes, attributes, skins, buffer.size(), Base64(buffer), views, accessors));
+                            roots, nodes, primitives, skins, buffer.size(), Base64(buffer), views, accessors));
 }
 
 ImageData RenderSceneTest::Frame(float dt) {

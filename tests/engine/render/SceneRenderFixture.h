@@ -20,6 +20,12 @@ struct TestBone {
     engine::Vec3 position{0};
 };
 
+// A mesh of a test model, with the file name of its picture beside the model, or none.
+struct TestModelPiece {
+    engine::MeshData mesh;
+    std::string picture;
+};
+
 class RenderSceneTest : public RenderTest {
 protected:
     void SetUp() override;
@@ -28,6 +34,8 @@ protected:
     void Write(const std::string& path, const std::string& text);
     // A glTF file with the mesh (given in engine space) in its one node; with bones, the mesh's joints index them.
     void WriteModel(const std::string& path, const engine::MeshData& mesh, const std::vector<TestBone>& bones = {});
+    void WriteModel(const std::string& path, const std::vector<TestModelPiece>& pieces,
+                    const std::vector<TestBone>& bones = {});
     // Runs a frame, which draws, and reads the screen back.
     engine::ImageData Frame(float dt = 1.0f / 60);
     // Builds the scene "Scenes/<name>.json" from its text.

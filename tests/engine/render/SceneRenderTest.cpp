@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "SceneRenderFixture.h"
+#include "Shapes.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/scene/Camera.h"
@@ -156,4 +157,31 @@ TEST_F(SceneRender, TexturedMaterialRecordsFollowTheModelsUvs) {
     ImageData image = Frame();
     EXPECT_EQ(At(image, {-0.7f, 0, 0}), RedPixel);
     EXPECT_EQ(At(image, {0.7f, 0, 0}), BluePixel);
+}
+
+TEST_F(SceneRender, ModelsWithTheirOwnPicturesKeepThemBesidePlainParts) {
+    // As another program would save it: a pictured quad and a plain box in one file, the picture beside it.
+    MeshData quad;
+    quad.positions = {{-2, -1, 0}, {-2, 1, 0}, {0, 1, 0}, {0, -1, 0}};
+    quad.normals.assign(4, -math::Forward);
+    quad.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    MeshData placed;
+    placed.Append(BevelBox({1, 1, 1}, 0, Color{1, 1, 1}), math::TRS({1.5f, 0, 0}, Quat{1, 0, 0, 0}, Vec3{1}));
+    std::filesystem::create_directories(root / "models");
+    ASSERT_TRUE(SaveImage(ImageData{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}}, (root / "models/halves.png").string()));
+    WriteModel("models/pictured.gltf", {{quad, "halves.png"}, {placed, ""}});
+    LoadScene(fmt::format(R"({{"objects": [{}, {{"name": "Both", "components": {{
+        "MeshFilter": {{"model": "models/pictured.gltf"}}, "MeshRenderer": {{"material": "materials/green"}}}}}}]}})",
+                          CameraObject));
+    ImageData image = Frame();
+    // The picture is lit, so its colours are not exact: red on the left, blue on the right.
+    glm::u8vec4 left = At(image, {-1.7f, 0, 0}), right = At(image, {-0.3f, 0, 0});
+    EXPECT_GT(left.x, 3 * std::max<int>(left.z, 10));
+    EXPECT_GT(right.z, 3 * std::max<int>(right.x, 10));
+    EXPECT_EQ(At(image, {1.5f, 0, -0.5f}), GreenPixel) << "the plain part takes the renderer's material";
+    // Both parts count in the bounds.
+    Bounds b = world->Find("Both")->GetComponent<MeshRenderer>()->WorldBounds();
+    EXPECT_NEAR(b.min.x, -2, 1e-4f);
+    EXPECT_NEAR(b.max.x, 2, 1e-4f);
 }
