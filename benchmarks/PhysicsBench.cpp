@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -129,9 +130,14 @@ void BM_SleepingBodies(benchmark::State& state) {
         for (Rigidbody* b : sleepers) b->Sleep();
         // Frames in a row, against the yardstick of this run: stepped in turn with the bare pile, the sleepers'
         // few bytes would be measured as cold every time.
-        std::vector<double> frames;
-        for (int i = 0; i < 100; ++i) frames.push_back(TimedFrame(world));
-        state.counters["measured"] = yardstick::Median(std::move(frames)) / bench::Yardstick();
+        // The least of three medians, as the yardstick is.
+        double least = INFINITY;
+        for (int run = 0; run < 3; ++run) {
+            std::vector<double> frames;
+            for (int i = 0; i < 100; ++i) frames.push_back(TimedFrame(world));
+            least = std::min(least, yardstick::Median(std::move(frames)));
+        }
+        state.counters["measured"] = least / bench::Yardstick();
     }
     state.counters["limit"] = 0.1;
 }

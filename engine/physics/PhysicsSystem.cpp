@@ -119,7 +119,26 @@ void PhysicsSystem::WriteBack() {
     for (const Move& m : moves)
         if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
             rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    if (!_putBack.empty()) {
+        // Upper ones first: putting one back moves those below it again.
+        moves.clear();
+        for (Handle h : _putBack)
+            if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h)); rb && _world.IsValid(rb->_body))
+                moves.push_back({Depth(rb->GetObject()), h, _world.GetPose(rb->_body)});
+        std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
+        _puttingBack = true;
+        for (const Move& m : moves)
+            if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
+                rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+        _puttingBack = false;
+        _putBack.clear();
+    }
     _writingBack = false;
+}
+
+void PhysicsSystem::PutBack(Rigidbody& body) {
+    if (_puttingBack || std::find(_putBack.begin(), _putBack.end(), body.GetHandle()) != _putBack.end()) return;
+    _putBack.push_back(body.GetHandle());
 }
 
 void PhysicsSystem::BreakJoints() {

@@ -70,6 +70,8 @@ public:
     // The engine's side: what the step visits.
     void Track(Rigidbody& body);
     void Untrack(const Rigidbody& body);
+    // A sleeping body whose object moved with a simulated one above it: its object goes back after the write.
+    void PutBack(Rigidbody& body);
     void Track(CharacterController& controller);
     void Untrack(const CharacterController& controller);
 
@@ -84,6 +86,8 @@ private:
 
     PhysicsWorld _world;
     bool _writingBack = false;
+    bool _puttingBack = false;
+    std::vector<Handle> _putBack;
     std::vector<Handle> _bodies;
     std::vector<Handle> _controllers;
 };

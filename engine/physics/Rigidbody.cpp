@@ -91,7 +91,16 @@ void Rigidbody::OnDestroy() { OnDisable(); }
 void Rigidbody::OnTransformChanged() {
     if (!_body) return;
     PhysicsSystem& sys = *System();
-    if (sys.WritingBack()) return;
+    if (sys.WritingBack()) {
+        // A body above this one was moved by the simulation. A kinematic body goes where its object goes; a
+        // sleeping one stays where it lies, so its object is put back.
+        if (_isKinematic) {
+            PushPose();
+        } else if (sys.Simulation().IsSleeping(_body)) {
+            sys.PutBack(*this);
+        }
+        return;
+    }
     PushPose();
 }
 

@@ -135,6 +135,28 @@ TEST_F(PhysicsTest, CollidersFollowReparentingAndBodiesComingAndGoing) {
     EXPECT_EQ(hit->rigidbody, nullptr);
 }
 
+TEST_F(PhysicsTest, BodiesBelowASimulatedOneKeepTheirOwnTruth) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Object& carrier = Box("Carrier", {0, 3, 0}, {1, 1, 1}, 1.0f);
+    carrier.GetComponent<Rigidbody>()->SetUseGravity(false);
+    // A kinematic child goes where its object goes; a sleeping child stays where it lies.
+    Object& rider = Box("Rider", {0, 4, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    rider.GetComponent<Rigidbody>()->SetKinematic(true);
+    rider.SetParent(&carrier);
+    Object& sleeper = Box("Sleeper", {5, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    sleeper.SetParent(&carrier);
+    Steps(100);
+    ASSERT_TRUE(sleeper.GetComponent<Rigidbody>()->IsSleeping());
+    const Vec3 rest = sleeper.Position();
+    carrier.GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
+    Steps(25);
+    EXPECT_NEAR(carrier.Position().x, 1.0f, 0.05f);
+    EXPECT_LT(glm::distance(sleeper.Position(), rest), 0.01f);
+    auto hit = Physics().Raycast({1, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->GetObject(), &rider) << "the kinematic child's body moved along";
+}
+
 TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     Object& slab = Box("Slab", {0, 0, 0}, {1, 1, 1}, 1.0f);
     slab.GetComponent<Rigidbody>()->SetUseGravity(false);
