@@ -22,7 +22,8 @@ bool Moves(const detail::BodyRecord& b) { return b.desc.kind == BodyKind::Dynami
 void Nudge(detail::BodyRecord& b) {
     b.rigid->activate(true);
     b.stillTime = 0.0f;
-    b.settleAnchor = b.current.position;
+    b.settleAnchor = b.creepAnchor = b.current.position;
+    b.creepTime = 0.0f;
 }
 
 }  // namespace

@@ -14,7 +14,11 @@ constexpr float ContactOffset = 0.01f;
 // A body that stays this near one place this long has stopped travelling, and is damped so that piles settle.
 constexpr float SettleRadius = 0.1f;
 constexpr float SettleDelay = 0.5f;
+constexpr float CreepRadius = 0.25f;
+constexpr float CreepDelay = 1.5f;
 constexpr float SettleDrag = 10.0f;
+// Angular drag of a body touching something.
+constexpr float ContactTurnDrag = 4.0f;
 // Radians per second that a settled body may still turn and yet fall asleep.
 constexpr float SettledTurnRate = 2.0f;
 constexpr uint32_t NoEvent = UINT32_MAX;
@@ -29,6 +33,9 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
         if (!b.alive || b.desc.kind != BodyKind::Dynamic || !b.rigid->isActive()) continue;
         float linear = Keep(b.desc.drag, dt);
         float angular = Keep(b.desc.angularDrag, dt);
+        // Touching something, a body turns less freely: limbs would otherwise spin and buzz in place.
+        if (b.touching) angular *= Keep(ContactTurnDrag, dt);
+        b.touching = false;
         if (b.desc.sleepThreshold > 0.0f) {
             if (glm::distance(b.current.position, b.settleAnchor) > SettleRadius) {
                 b.settleAnchor = b.current.position;
@@ -36,8 +43,16 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
             } else {
                 b.stillTime += dt;
             }
+            // Creeping: slow, but never still for long. Over a longer while it has not travelled either, and a
+            // dense pile creeps so unless it is damped.
+            if (glm::distance(b.current.position, b.creepAnchor) > CreepRadius) {
+                b.creepAnchor = b.current.position;
+                b.creepTime = 0.0f;
+            } else {
+                b.creepTime += dt;
+            }
             const float speed = std::sqrt(2.0f * b.desc.sleepThreshold);
-            if (b.stillTime >= SettleDelay) {
+            if (b.stillTime >= SettleDelay || b.creepTime >= CreepDelay) {
                 linear *= Keep(SettleDrag, dt);
                 angular *= Keep(SettleDrag, dt);
                 // Rocking in place does not keep a settled body awake: only travelling does.
@@ -143,7 +158,10 @@ void PhysicsWorldImpl::CollectContacts() {
             ++e.pointCount;
         }
     }
-    for (const ContactEvent& e : contacts) nextContactPairs[PairKey(e.a.index, e.b.index)].last = e;
+    for (const ContactEvent& e : contacts) {
+        nextContactPairs[PairKey(e.a.index, e.b.index)].last = e;
+        bodies[e.a.index].touching = bodies[e.b.index].touching = true;
+    }
     for (const auto& [key, state] : contactPairs) {
         if (nextContactPairs.contains(key)) continue;
         ContactEvent e = state.last;

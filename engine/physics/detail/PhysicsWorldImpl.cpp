@@ -48,9 +48,9 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     const PhysicsMaterial& mb = MaterialOf(b->getCollisionObject(), indexB);
     point.m_combinedFriction = Combine(std::max(ma.frictionCombine, mb.frictionCombine), ma.friction, mb.friction);
     point.m_combinedRestitution = Combine(std::max(ma.bounceCombine, mb.bounceCombine), ma.bounce, mb.bounce);
-    // A little resistance to rolling and spinning in place: round limbs would otherwise roll on for ever.
+    // A little resistance to rolling: round limbs would otherwise roll on for ever. Spinning in place is damped
+    // by the world instead, which costs the solver nothing.
     point.m_combinedRollingFriction = RollingResistance;
-    point.m_combinedSpinningFriction = RollingResistance;
     return true;
 }
 
@@ -402,7 +402,8 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
     body.rigid->setWorldTransform(t);
     if (teleport) {
         body.rigid->setInterpolationWorldTransform(t);
-        body.settleAnchor = pose.position;
+        body.settleAnchor = body.creepAnchor = pose.position;
+        body.creepTime = 0.0f;
         body.stillTime = 0.0f;
     }
     if (body.rigid->getBroadphaseHandle()) world->updateSingleAabb(body.rigid.get());

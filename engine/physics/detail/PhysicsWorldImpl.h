@@ -73,6 +73,10 @@ struct BodyRecord {
     // Where the body was when it last moved a little; how long it has stayed near there.
     Vec3 settleAnchor{0.0f};
     float stillTime = 0.0f;
+    Vec3 creepAnchor{0.0f};
+    float creepTime = 0.0f;
+    // Touched something in the last step.
+    bool touching = false;
 };
 
 struct JointRecord {
