@@ -28,19 +28,31 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
     return world.AddSystem<PhysicsSystem>();
 }
 
-uint64_t PhysicsSystem::KeyOf(const Tracked& t) {
-    const Handle h = t.GetHandle();
-    return (uint64_t{h.generation} << 32) | h.slot;
-}
-
 namespace {
+// The top bits of a key say what kind of component it names; generations never reach them.
+constexpr uint64_t ColliderKeyBit = uint64_t{1} << 62;
+constexpr uint64_t RigidbodyKeyBit = uint64_t{1} << 63;
+constexpr uint64_t KeyBits = ColliderKeyBit | RigidbodyKeyBit;
+
 Tracked* Resolve(uint64_t key) {
+    key &= ~KeyBits;
     return Tracked::Resolve({static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32)});
 }
 }  // namespace
 
-Collider* PhysicsSystem::ColliderOf(uint64_t key) { return key ? dynamic_cast<Collider*>(Resolve(key)) : nullptr; }
-Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) { return key ? dynamic_cast<Rigidbody*>(Resolve(key)) : nullptr; }
+uint64_t PhysicsSystem::KeyOf(const Tracked& t) {
+    const Handle h = t.GetHandle();
+    return ((uint64_t{h.generation} << 32) | h.slot) & ~KeyBits;
+}
+uint64_t PhysicsSystem::KeyOf(const Collider& c) { return KeyOf(static_cast<const Tracked&>(c)) | ColliderKeyBit; }
+uint64_t PhysicsSystem::KeyOf(const Rigidbody& r) { return KeyOf(static_cast<const Tracked&>(r)) | RigidbodyKeyBit; }
+
+Collider* PhysicsSystem::ColliderOf(uint64_t key) {
+    return (key & ColliderKeyBit) ? static_cast<Collider*>(Resolve(key)) : nullptr;
+}
+Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) {
+    return (key & RigidbodyKeyBit) ? static_cast<Rigidbody*>(Resolve(key)) : nullptr;
+}
 
 // ---- Layers ----
 
