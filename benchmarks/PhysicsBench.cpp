@@ -94,7 +94,7 @@ void BM_EnginePile(benchmark::State& state) {
     for (auto _ : state) {
         // Runs of each in turn; the least of each, so that a busy moment of the machine weighs on neither.
         double ours = INFINITY, theirs = INFINITY;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             theirs = std::min(theirs, yardstick::BareBulletMedianStep(settings));
             World world;
             PhysicsSystem::Of(world).Simulation().SetSolverIterations(settings.iterations);

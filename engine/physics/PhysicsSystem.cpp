@@ -210,10 +210,11 @@ PhaseHooks HooksOf(EventPhase phase) {
 }  // namespace
 
 void PhysicsSystem::DeliverContacts() {
-    // Copied: handlers may create and destroy bodies, which the world's list of pairs may not survive.
-    const std::vector<ContactEvent> events = _world.Contacts();
+    // The world's lists change only in its step, so handlers that add and remove bodies leave them be.
+    const std::vector<ContactEvent>& events = _world.Contacts();
     std::vector<ContactInfo> sideA, sideB;
-    for (const ContactEvent& e : events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ContactEvent& e = events[i];
         Collider* ca = ColliderOf(e.colliderKeyA);
         Collider* cb = ColliderOf(e.colliderKeyB);
         Rigidbody* ra = RigidbodyOf(e.keyA);
@@ -253,8 +254,9 @@ void PhysicsSystem::DeliverContacts() {
 }
 
 void PhysicsSystem::DeliverTriggers() {
-    const std::vector<TriggerEvent> events = _world.Triggers();
-    for (const TriggerEvent& e : events) {
+    const std::vector<TriggerEvent>& events = _world.Triggers();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TriggerEvent& e = events[i];
         const PhaseHooks hooks = HooksOf(e.phase);
         for (int side = 0; side < 2; ++side) {
             Collider* self = ColliderOf(side == 0 ? e.triggerKey : e.otherKey);

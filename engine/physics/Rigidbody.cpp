@@ -25,7 +25,11 @@ void Rigidbody::Describe(Fields<Rigidbody>& fields) {
     fields.Action("Sleep", &Rigidbody::Sleep);
 }
 
-PhysicsSystem* Rigidbody::System() const { return &PhysicsSystem::Of(GetWorld()); }
+PhysicsSystem* Rigidbody::System() const {
+    // Systems live as long as their world, so the one found first stays right.
+    if (!_system) _system = &PhysicsSystem::Of(GetWorld());
+    return _system;
+}
 
 PhysicsWorld* Rigidbody::Live() const { return _body ? &System()->Simulation() : nullptr; }
 
