@@ -18,7 +18,7 @@ constexpr float CreepRadius = 0.25f;
 constexpr float CreepDelay = 1.5f;
 constexpr float SettleDrag = 10.0f;
 // Angular drag of a body touching something.
-constexpr float ContactTurnDrag = 4.0f;
+constexpr float ContactTurnDrag = 6.0f;
 // Radians per second that a settled body may still turn and yet fall asleep.
 constexpr float SettledTurnRate = 2.0f;
 constexpr uint32_t NoEvent = UINT32_MAX;
@@ -33,7 +33,8 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
         if (!b.alive || b.desc.kind != BodyKind::Dynamic || !b.rigid->isActive()) continue;
         float linear = Keep(b.desc.drag, dt);
         float angular = Keep(b.desc.angularDrag, dt);
-        // Touching something, a body turns less freely: limbs would otherwise spin and buzz in place.
+        // Touching something, a body turns less freely: round limbs would otherwise roll on and buzz in place.
+        // Done here rather than as rolling friction in the solver, which costs it three more rows a point.
         if (b.touching) angular *= Keep(ContactTurnDrag, dt);
         b.touching = false;
         if (b.desc.sleepThreshold > 0.0f) {
