@@ -34,7 +34,11 @@ TEST_F(PhysicsTest, TemplateDeclaresBodyCompoundAndMaterial) {
     EXPECT_EQ(hit->collider->GetObject().Name(), "Handle");
     EXPECT_EQ(hit->rigidbody, body);
 
+    // The body's object hears the contacts of its child's collider too.
+    auto& log = crate->AddComponent<ContactLog>();
     Steps(150);
+    EXPECT_GE(log.Count("enter"), 1);
+    EXPECT_EQ(log.First("enter")->other, "Ground");
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
     EXPECT_NEAR(crate->Find("Handle")->Position().y, 1.1f, 0.03f);
     EXPECT_TRUE(body->IsSleeping());
