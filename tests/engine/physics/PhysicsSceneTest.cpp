@@ -291,6 +291,29 @@ TEST_F(PhysicsTest, JointsHoldFollowTheirWorldAnchorAndBreak) {
     EXPECT_LT(weight.Position().y, 1.0f);
 }
 
+TEST_F(PhysicsTest, MeshColliderReadsItsModelWithNodeTransforms) {
+    // A 10 m square at height 0 in a node lifted by 1 m.
+    Write("Models/Floor.gltf",
+          R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+              "nodes": [{"mesh": 0, "translation": [0, 1, 0]}],
+              "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+              "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,AACgwAAAAAAAAKDAAACgQAAAAAAAAKDAAACgQAAAAAAAAKBAAACgwAAAAAAAAKBAAAACAAEAAAADAAIA"}],
+              "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48},
+                              {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
+              "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3",
+                             "min": [-5, 0, -5], "max": [5, 0, 5]},
+                            {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}]})");
+    Write("Props/Floor.json", R"({"name": "Floor", "components": {"MeshCollider": {"mesh": "Models/Floor.gltf"}}})");
+    ASSERT_NE(world->Instantiate("Props/Floor"), nullptr);
+    Object& ball = Ball("Ball", {0, 3, 0}, 0.25f);
+    Steps(100);
+    EXPECT_NEAR(ball.Position().y, 1.25f, 0.03f);
+    auto hit = Physics().Raycast({4, 5, 4}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(Physics().Raycast({6, 5, 0}, {0, -1, 0}, 10));
+}
+
 TEST_F(PhysicsTest, StaticMeshStopsABallAndHullRolls) {
     Object& ground = world->CreateObject("Ground");
     ground.AddComponent<MeshCollider>().SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
