@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -33,17 +34,6 @@ double TimedFrame(World& world) {
     const auto begin = std::chrono::steady_clock::now();
     world.Frame(Step);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-// Frames of the world over steps of the bare pile, taken in turn: median against median.
-double PerYardstick(World& world, int frames) {
-    yardstick::BarePile bare;
-    std::vector<double> ours, theirs;
-    for (int i = 0; i < frames; ++i) {
-        theirs.push_back(bare.TimedStep());
-        ours.push_back(TimedFrame(world));
-    }
-    return yardstick::Median(std::move(ours)) / yardstick::Median(std::move(theirs));
 }
 
 void StaticBox(World& world, const yardstick::StaticBox& box) {
@@ -102,11 +92,19 @@ void BM_EnginePile(benchmark::State& state) {
     Types::Global().RegisterComponent<ContactCount>("ContactCount");
     const yardstick::Settings settings;
     for (auto _ : state) {
-        World world;
-        PhysicsSystem::Of(world).Simulation().SetSolverIterations(settings.iterations);
-        for (const auto& box : yardstick::StaticBoxes(settings.staticBoxes)) StaticBox(world, box);
-        for (const Pose& p : yardstick::PileStarts(settings.ragdolls)) Ragdoll(world, p);
-        state.counters["measured"] = PerYardstick(world, settings.steps);
+        // Runs of each in turn; the least of each, so that a busy moment of the machine weighs on neither.
+        double ours = INFINITY, theirs = INFINITY;
+        for (int run = 0; run < 5; ++run) {
+            theirs = std::min(theirs, yardstick::BareBulletMedianStep(settings));
+            World world;
+            PhysicsSystem::Of(world).Simulation().SetSolverIterations(settings.iterations);
+            for (const auto& box : yardstick::StaticBoxes(settings.staticBoxes)) StaticBox(world, box);
+            for (const Pose& p : yardstick::PileStarts(settings.ragdolls)) Ragdoll(world, p);
+            std::vector<double> frames;
+            for (int i = 0; i < settings.steps; ++i) frames.push_back(TimedFrame(world));
+            ours = std::min(ours, yardstick::Median(std::move(frames)));
+        }
+        state.counters["measured"] = ours / theirs;
     }
     state.counters["limit"] = 1.25;
 }
@@ -129,9 +127,14 @@ void BM_SleepingBodies(benchmark::State& state) {
         for (Rigidbody* b : sleepers) b->Sleep();
         // Frames in a row, against the yardstick of this run: stepped in turn with the bare pile, the sleepers'
         // few bytes would be measured as cold every time.
-        std::vector<double> frames;
-        for (int i = 0; i < 100; ++i) frames.push_back(TimedFrame(world));
-        state.counters["measured"] = yardstick::Median(std::move(frames)) / bench::Yardstick();
+        // The least of three medians, as the yardstick is.
+        double least = INFINITY;
+        for (int run = 0; run < 3; ++run) {
+            std::vector<double> frames;
+            for (int i = 0; i < 100; ++i) frames.push_back(TimedFrame(world));
+            least = std::min(least, yardstick::Median(std::move(frames)));
+        }
+        state.counters["measured"] = least / bench::Yardstick();
     }
     state.counters["limit"] = 0.1;
 }

@@ -25,7 +25,11 @@ void Collider::Describe(Fields<Collider>& fields) {
     fields.Add("material", &Collider::_material);
 }
 
-PhysicsSystem* Collider::System() const { return &PhysicsSystem::Of(GetWorld()); }
+PhysicsSystem* Collider::System() const {
+    // Systems live as long as their world, so the one found first stays right.
+    if (!_system) _system = &PhysicsSystem::Of(GetWorld());
+    return _system;
+}
 
 namespace {
 

@@ -76,6 +76,7 @@ private:
     PhysicsMaterial _materialValues;
     bool _materialLoaded = false;
 
+    mutable PhysicsSystem* _system = nullptr;
     ColliderId _id;
     BodyId _ownBody;
     Handle _attached;

@@ -28,19 +28,31 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
     return world.AddSystem<PhysicsSystem>();
 }
 
-uint64_t PhysicsSystem::KeyOf(const Tracked& t) {
-    const Handle h = t.GetHandle();
-    return (uint64_t{h.generation} << 32) | h.slot;
-}
-
 namespace {
+// The top bits of a key say what kind of component it names; generations never reach them.
+constexpr uint64_t ColliderKeyBit = uint64_t{1} << 62;
+constexpr uint64_t RigidbodyKeyBit = uint64_t{1} << 63;
+constexpr uint64_t KeyBits = ColliderKeyBit | RigidbodyKeyBit;
+
 Tracked* Resolve(uint64_t key) {
+    key &= ~KeyBits;
     return Tracked::Resolve({static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32)});
 }
 }  // namespace
 
-Collider* PhysicsSystem::ColliderOf(uint64_t key) { return key ? dynamic_cast<Collider*>(Resolve(key)) : nullptr; }
-Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) { return key ? dynamic_cast<Rigidbody*>(Resolve(key)) : nullptr; }
+uint64_t PhysicsSystem::KeyOf(const Tracked& t) {
+    const Handle h = t.GetHandle();
+    return ((uint64_t{h.generation} << 32) | h.slot) & ~KeyBits;
+}
+uint64_t PhysicsSystem::KeyOf(const Collider& c) { return KeyOf(static_cast<const Tracked&>(c)) | ColliderKeyBit; }
+uint64_t PhysicsSystem::KeyOf(const Rigidbody& r) { return KeyOf(static_cast<const Tracked&>(r)) | RigidbodyKeyBit; }
+
+Collider* PhysicsSystem::ColliderOf(uint64_t key) {
+    return (key & ColliderKeyBit) ? static_cast<Collider*>(Resolve(key)) : nullptr;
+}
+Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) {
+    return (key & RigidbodyKeyBit) ? static_cast<Rigidbody*>(Resolve(key)) : nullptr;
+}
 
 // ---- Layers ----
 
@@ -119,7 +131,26 @@ void PhysicsSystem::WriteBack() {
     for (const Move& m : moves)
         if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
             rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    if (!_putBack.empty()) {
+        // Upper ones first: putting one back moves those below it again.
+        moves.clear();
+        for (Handle h : _putBack)
+            if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h)); rb && _world.IsValid(rb->_body))
+                moves.push_back({Depth(rb->GetObject()), h, _world.GetPose(rb->_body)});
+        std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
+        _puttingBack = true;
+        for (const Move& m : moves)
+            if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
+                rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+        _puttingBack = false;
+        _putBack.clear();
+    }
     _writingBack = false;
+}
+
+void PhysicsSystem::PutBack(Rigidbody& body) {
+    if (_puttingBack || std::find(_putBack.begin(), _putBack.end(), body.GetHandle()) != _putBack.end()) return;
+    _putBack.push_back(body.GetHandle());
 }
 
 void PhysicsSystem::BreakJoints() {
@@ -179,10 +210,11 @@ PhaseHooks HooksOf(EventPhase phase) {
 }  // namespace
 
 void PhysicsSystem::DeliverContacts() {
-    // Copied: handlers may create and destroy bodies, which the world's list of pairs may not survive.
-    const std::vector<ContactEvent> events = _world.Contacts();
+    // The world's lists change only in its step, so handlers that add and remove bodies leave them be.
+    const std::vector<ContactEvent>& events = _world.Contacts();
     std::vector<ContactInfo> sideA, sideB;
-    for (const ContactEvent& e : events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ContactEvent& e = events[i];
         Collider* ca = ColliderOf(e.colliderKeyA);
         Collider* cb = ColliderOf(e.colliderKeyB);
         Rigidbody* ra = RigidbodyOf(e.keyA);
@@ -222,8 +254,9 @@ void PhysicsSystem::DeliverContacts() {
 }
 
 void PhysicsSystem::DeliverTriggers() {
-    const std::vector<TriggerEvent> events = _world.Triggers();
-    for (const TriggerEvent& e : events) {
+    const std::vector<TriggerEvent>& events = _world.Triggers();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TriggerEvent& e = events[i];
         const PhaseHooks hooks = HooksOf(e.phase);
         for (int side = 0; side < 2; ++side) {
             Collider* self = ColliderOf(side == 0 ? e.triggerKey : e.otherKey);

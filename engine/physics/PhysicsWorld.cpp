@@ -210,7 +210,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.desc.drag = std::isfinite(desc.drag) ? std::max(0.0f, desc.drag) : 0.0f;
     b.desc.angularDrag = std::isfinite(desc.angularDrag) ? std::max(0.0f, desc.angularDrag) : 0.0f;
     b.current = b.previous = b.desc.pose;
-    b.settleAnchor = b.current.position;
+    b.settleAnchor = b.creepAnchor = b.current.position;
     w.BuildBody(index);
     return {index, b.generation};
 }

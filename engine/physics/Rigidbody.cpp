@@ -25,7 +25,11 @@ void Rigidbody::Describe(Fields<Rigidbody>& fields) {
     fields.Action("Sleep", &Rigidbody::Sleep);
 }
 
-PhysicsSystem* Rigidbody::System() const { return &PhysicsSystem::Of(GetWorld()); }
+PhysicsSystem* Rigidbody::System() const {
+    // Systems live as long as their world, so the one found first stays right.
+    if (!_system) _system = &PhysicsSystem::Of(GetWorld());
+    return _system;
+}
 
 PhysicsWorld* Rigidbody::Live() const { return _body ? &System()->Simulation() : nullptr; }
 
@@ -91,7 +95,16 @@ void Rigidbody::OnDestroy() { OnDisable(); }
 void Rigidbody::OnTransformChanged() {
     if (!_body) return;
     PhysicsSystem& sys = *System();
-    if (sys.WritingBack()) return;
+    if (sys.WritingBack()) {
+        // A body above this one was moved by the simulation. A kinematic body goes where its object goes; a
+        // sleeping one stays where it lies, so its object is put back.
+        if (_isKinematic) {
+            PushPose();
+        } else if (sys.Simulation().IsSleeping(_body)) {
+            sys.PutBack(*this);
+        }
+        return;
+    }
     PushPose();
 }
 

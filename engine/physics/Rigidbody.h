@@ -89,6 +89,7 @@ private:
     Vec3 _centerOfMass{0.0f};
     float _sleepThreshold = 0.005f;
 
+    mutable PhysicsSystem* _system = nullptr;
     BodyId _body;
     Vec3 _appliedScale{1.0f};
     int _appliedLayer = 0;

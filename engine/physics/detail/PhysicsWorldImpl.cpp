@@ -38,9 +38,6 @@ const PhysicsMaterial& MaterialOf(const btCollisionObject* object, int child) {
     return collider == UINT32_MAX ? fallback : world->colliders[collider].desc.material;
 }
 
-// Metres of lever: the torque that resists rolling is this times the contact's push.
-constexpr float RollingResistance = 0.04f;
-
 // Bullet calls this for each new or refreshed contact point of objects that ask for it (all of ours).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                       const btCollisionObjectWrapper* b, int, int indexB) {
@@ -48,9 +45,6 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     const PhysicsMaterial& mb = MaterialOf(b->getCollisionObject(), indexB);
     point.m_combinedFriction = Combine(std::max(ma.frictionCombine, mb.frictionCombine), ma.friction, mb.friction);
     point.m_combinedRestitution = Combine(std::max(ma.bounceCombine, mb.bounceCombine), ma.bounce, mb.bounce);
-    // A little resistance to rolling and spinning in place: round limbs would otherwise roll on for ever.
-    point.m_combinedRollingFriction = RollingResistance;
-    point.m_combinedSpinningFriction = RollingResistance;
     return true;
 }
 
@@ -402,7 +396,8 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
     body.rigid->setWorldTransform(t);
     if (teleport) {
         body.rigid->setInterpolationWorldTransform(t);
-        body.settleAnchor = pose.position;
+        body.settleAnchor = body.creepAnchor = pose.position;
+        body.creepTime = 0.0f;
         body.stillTime = 0.0f;
     }
     if (body.rigid->getBroadphaseHandle()) world->updateSingleAabb(body.rigid.get());

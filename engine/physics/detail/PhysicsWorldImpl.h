@@ -73,6 +73,10 @@ struct BodyRecord {
     // Where the body was when it last moved a little; how long it has stayed near there.
     Vec3 settleAnchor{0.0f};
     float stillTime = 0.0f;
+    Vec3 creepAnchor{0.0f};
+    float creepTime = 0.0f;
+    // Touched something in the last step.
+    bool touching = false;
 };
 
 struct JointRecord {
@@ -96,6 +100,9 @@ struct PairFilter final : btOverlapFilterCallback {
 struct PairState {
     uint64_t key = 0;
     uint32_t epoch = 0;
+    // The step it was last met in, and its event of that step (or none).
+    uint32_t seen = 0;
+    uint32_t event = UINT32_MAX;
     bool asleep = false;
     ContactEvent last;
     TriggerEvent lastTrigger;
@@ -127,9 +134,11 @@ struct PhysicsWorldImpl {
     std::vector<ContactPoint> points;
     std::vector<TriggerEvent> triggers;
     std::vector<JointBreakEvent> broken;
-    std::unordered_map<uint64_t, PairState> contactPairs, nextContactPairs;
+    // Pairs touching as of the last step; nodes stay put, so eventStates may point into it.
+    std::unordered_map<uint64_t, PairState> contactPairs;
+    std::vector<PairState*> eventStates;
+    uint32_t contactStamp = 0;
     std::unordered_map<uint64_t, PairState> triggerPairs, nextTriggerPairs;
-    std::unordered_map<uint64_t, uint32_t> eventOfPair;
     // Manifolds with touching points and the event each feeds, in manifold order.
     std::vector<std::pair<int, uint32_t>> touchingManifolds;
     // Dynamic bodies awake in the last step, in slot order.
