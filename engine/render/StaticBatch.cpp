@@ -36,14 +36,17 @@ void StaticBatch::Add(const Mesh& mesh, std::shared_ptr<const Material> material
     auto pad = [base](auto& list, const auto& fallback) {
         if (list.size() < base) list.resize(base, fallback);
     };
-    if (!from.colors.empty()) pad(into.colors, Color{});
-    if (!from.uvs.empty()) pad(into.uvs, Vec2{0});
+    // The first coloured part of a square starts its list, so the test is on both, not on the list alone.
+    const bool colored = !from.colors.empty() || !into.colors.empty();
+    const bool mapped = !from.uvs.empty() || !into.uvs.empty();
+    if (colored) pad(into.colors, Color{});
+    if (mapped) pad(into.uvs, Vec2{0});
     pad(into.normals, math::Up);
     for (size_t i = 0; i < from.positions.size(); ++i) {
         into.positions.push_back(Vec3(world * Vec4(from.positions[i], 1)));
         into.normals.push_back(math::Normalized(normalMatrix * (from.normals.empty() ? math::Up : from.normals[i])));
-        if (!into.colors.empty()) into.colors.push_back(from.colors.empty() ? Color{} : from.colors[i]);
-        if (!into.uvs.empty()) into.uvs.push_back(from.uvs.empty() ? Vec2{0} : from.uvs[i]);
+        if (colored) into.colors.push_back(from.colors.empty() ? Color{} : from.colors[i]);
+        if (mapped) into.uvs.push_back(from.uvs.empty() ? Vec2{0} : from.uvs[i]);
     }
     // A mirroring transform turns the triangles' winding inside out.
     bool mirrored = glm::determinant(Mat3(world)) < 0;
