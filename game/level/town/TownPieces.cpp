@@ -1,0 +1,100 @@
+#include "game/level/town/TownPieces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeColliders.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "game/level/town/TownPlan.h"
+
+namespace game {
+namespace {
+
+using engine::Object;
+using engine::Quat;
+using engine::Vec3;
+
+constexpr int ItemLayer = 11;
+
+Quat Yaw(float degrees) { return engine::math::Euler(Vec3{0, degrees, 0}); }
+
+}  // namespace
+
+TownPieces::TownPieces(engine::World& world, Object& parent, float tileSize)
+    : _world(world), _parent(parent), _tileSize(tileSize) {}
+
+Object& TownPieces::Make(const std::string& name, Object& parent, Vec3 position, Quat rotation, Vec3 scale) {
+    Object& o = _world.CreateObject(name, &parent);
+    o.SetLocalPositionAndRotation(position, rotation);
+    o.SetLocalScale(scale);
+    return o;
+}
+
+void TownPieces::Draw(Object& o, const TownKind& kind) {
+    if (kind.model.empty()) return;
+    o.AddComponent<engine::MeshFilter>().SetModelPath(kind.model);
+    auto& renderer = o.AddComponent<engine::MeshRenderer>();
+    renderer.SetStatic(true);
+    renderer.SetCastShadows(kind.castShadows);
+}
+
+void TownPieces::AddBox(Object& parent, const TownKind& kind, Vec3 center, Vec3 size, Vec3 rotation) {
+    Object& box = Make(kind.name + " Solid", parent, center, engine::math::Euler(rotation), Vec3{1});
+    box.SetTag(kind.surface);
+    box.SetLayer(kind.layer);
+    box.AddComponent<engine::BoxCollider>().SetSize(size);
+    _nav.AddBox(box.LocalToWorld(), size * 0.5f);
+    ++_solids;
+}
+
+void TownPieces::Place(const TownKind& kind, Vec3 position, float yaw) {
+    Object& o = Make(kind.name, _parent, position, Yaw(yaw), Vec3{1});
+    Draw(o, kind);
+    for (const TownBox& b : kind.colliders) AddBox(o, kind, b.center, b.size, b.rotation);
+}
+
+void TownPieces::Fill(const TownKind& kind, Vec3 min, Vec3 max, bool solid) {
+    const Vec3 size = max - min;
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0) return;
+    // Tiles of about equal size, none past the limit.
+    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / _tileSize)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(size.z / _tileSize)));
+    const Vec3 tile{size.x / static_cast<float>(nx), size.y, size.z / static_cast<float>(nz)};
+    for (int i = 0; i < nx; ++i) {
+        for (int k = 0; k < nz; ++k) {
+            const Vec3 centre = min + Vec3{(static_cast<float>(i) + 0.5f) * tile.x, tile.y * 0.5f,
+                                           (static_cast<float>(k) + 0.5f) * tile.z};
+            Object& o = Make(kind.name, _parent, centre, Quat{1, 0, 0, 0}, tile);
+            Draw(o, kind);
+            if (solid) {
+                o.SetTag(kind.surface);
+                o.SetLayer(kind.layer);
+                o.AddComponent<engine::BoxCollider>();
+                _nav.AddBox(o.LocalToWorld(), Vec3{0.5f});
+                ++_solids;
+            }
+        }
+    }
+}
+
+void TownPieces::Solid(const TownKind& kind, Vec3 min, Vec3 max) {
+    TownKind bare = kind;
+    bare.model.clear();
+    Fill(bare, min, max, true);
+}
+
+Object& TownPieces::Movable(const std::string& name, const std::string& model, Vec3 box, float mass,
+                            const std::string& surface, Vec3 position, float yaw) {
+    Object& o = Make(name, _parent, position + Vec3{0, box.y * 0.5f, 0}, Yaw(yaw), Vec3{1});
+    o.SetTag(surface);
+    o.SetLayer(ItemLayer);
+    o.AddComponent<engine::MeshFilter>().SetModelPath(model);
+    o.AddComponent<engine::MeshRenderer>();
+    o.AddComponent<engine::Rigidbody>().SetMass(mass);
+    o.AddComponent<engine::BoxCollider>().SetSize(box);
+    return o;
+}
+
+}  // namespace game
