@@ -58,7 +58,9 @@ void TownPieces::Place(const TownKind& kind, Vec3 position, float yaw) {
 void TownPieces::Fill(const TownKind& kind, Vec3 min, Vec3 max, bool solid) {
     const Vec3 size = max - min;
     if (size.x <= 0 || size.y <= 0 || size.z <= 0) return;
-    // Tiles of about equal size, none past the limit.
+    // Drawn whole, so that it merges into one square's mesh; solid in tiles of about equal size, none past the limit.
+    if (!kind.model.empty()) Draw(Make(kind.name, _parent, (min + max) * 0.5f, Quat{1, 0, 0, 0}, size), kind);
+    if (!solid) return;
     const int nx = std::max(1, static_cast<int>(std::ceil(size.x / _tileSize)));
     const int nz = std::max(1, static_cast<int>(std::ceil(size.z / _tileSize)));
     const Vec3 tile{size.x / static_cast<float>(nx), size.y, size.z / static_cast<float>(nz)};
@@ -66,15 +68,7 @@ void TownPieces::Fill(const TownKind& kind, Vec3 min, Vec3 max, bool solid) {
         for (int k = 0; k < nz; ++k) {
             const Vec3 centre = min + Vec3{(static_cast<float>(i) + 0.5f) * tile.x, tile.y * 0.5f,
                                            (static_cast<float>(k) + 0.5f) * tile.z};
-            Object& o = Make(kind.name, _parent, centre, Quat{1, 0, 0, 0}, tile);
-            Draw(o, kind);
-            if (solid) {
-                o.SetTag(kind.surface);
-                o.SetLayer(kind.layer);
-                o.AddComponent<engine::BoxCollider>();
-                _nav.AddBox(o.LocalToWorld(), Vec3{0.5f});
-                ++_solids;
-            }
+            AddBox(_parent, kind, centre, tile, Vec3{0});
         }
     }
 }
