@@ -101,7 +101,8 @@ public:
             Put(Kind(CrossingKind), b - dir * crossingAt, yaw);
             const int runs = static_cast<int>(free / DashRun);
             const float start = (length - static_cast<float>(runs) * DashRun) * 0.5f + DashRun * 0.5f;
-            for (int r = 0; r < runs; ++r) Put(Kind(DashesKind), a + dir * (start + static_cast<float>(r) * DashRun), yaw);
+            for (int r = 0; r < runs; ++r)
+                Put(Kind(DashesKind), a + dir * (start + static_cast<float>(r) * DashRun), yaw);
         }
     }
 
