@@ -1,6 +1,8 @@
 #include "game/level/town/TownBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -57,8 +59,12 @@ public:
 
     // Every name the plan uses must be known before anything is made, so a fault leaves no half town.
     void Check() const {
-        for (const char* name :
-             {AsphaltKind, PavingKind, KerbKind, FieldKind, EdgeKind, LampKind, DashesKind, CrossingKind}) {
+        std::vector<const char*> laid{AsphaltKind, FieldKind, EdgeKind};
+        if (!_plan.roads.empty()) laid.insert(laid.end(), {DashesKind, CrossingKind});
+        if (!_plan.blocks.empty()) laid.insert(laid.end(), {PavingKind, KerbKind});
+        if (std::any_of(_plan.blocks.begin(), _plan.blocks.end(), [](const TownBlock& b) { return b.lamps; }))
+            laid.push_back(LampKind);
+        for (const char* name : laid) {
             if (!_plan.FindKind(name)) throw engine::ContentError(_file, "kinds", fmt::format("no kind \"{}\"", name));
         }
         for (size_t b = 0; b < _plan.blocks.size(); ++b) {
