@@ -33,11 +33,15 @@ Object& TownPieces::Make(const std::string& name, Object& parent, Vec3 position,
 }
 
 void TownPieces::Draw(Object& o, const TownKind& kind) {
-    if (kind.model.empty()) return;
-    o.AddComponent<engine::MeshFilter>().SetModelPath(kind.model);
-    auto& renderer = o.AddComponent<engine::MeshRenderer>();
-    renderer.SetStatic(true);
-    renderer.SetCastShadows(kind.castShadows);
+    const auto draw = [](Object& on, const std::string& model, bool shadows) {
+        on.AddComponent<engine::MeshFilter>().SetModelPath(model);
+        auto& renderer = on.AddComponent<engine::MeshRenderer>();
+        renderer.SetStatic(true);
+        renderer.SetCastShadows(shadows);
+    };
+    if (!kind.model.empty()) draw(o, kind.model, kind.castShadows);
+    if (!kind.detail.empty())
+        draw(Make(kind.name + " Detail", o, Vec3{0}, Quat{1, 0, 0, 0}, Vec3{1}), kind.detail, false);
 }
 
 void TownPieces::AddBox(Object& parent, const TownKind& kind, Vec3 center, Vec3 size, Vec3 rotation) {

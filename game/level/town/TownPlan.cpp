@@ -11,6 +11,7 @@ void TownBox::Describe(engine::Fields<TownBox>& fields) {
 void TownKind::Describe(engine::Fields<TownKind>& fields) {
     fields.Add("name", &TownKind::name);
     fields.Add("model", &TownKind::model);
+    fields.Add("detail", &TownKind::detail);
     fields.Add("colliders", &TownKind::colliders);
     fields.Add("surface", &TownKind::surface);
     fields.Add("layer", &TownKind::layer);

@@ -23,6 +23,8 @@ struct TownKind {
     static void Describe(engine::Fields<TownKind>& fields);
     std::string name;
     std::string model;
+    // Fine detail drawn with it that casts no shadow (windows), so that shadows cost less.
+    std::string detail;
     std::vector<TownBox> colliders;
     // The collider tag that picks impact sounds ("ConcreteSurface", "DirtSurface"...).
     std::string surface = "ConcreteSurface";
