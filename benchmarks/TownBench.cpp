@@ -23,9 +23,13 @@ constexpr float FrameTime = 1.0f / 60;
 constexpr double YardstickMs = 2.5;
 constexpr double IdleFrameLimitY = 0.15;
 constexpr int StreetDrawCallLimit = 200;
+// The map must be up within the loading window's one second.
+constexpr double LoadLimitMs = 1000;
 constexpr int StreetTriangleLimit = 100000;
 // The far plane of the middle view step, "Medium", whose items show out to 120 m.
 constexpr float MiddleViewDistance = 150;
+
+engine::RuntimeOptions TownOptions();
 
 // The built content beside the programs, unless TERVANSK_CONTENT says otherwise.
 std::string ContentRoot() {
@@ -35,8 +39,7 @@ std::string ContentRoot() {
     return ec ? "content" : (self.parent_path().parent_path() / "content").string();
 }
 
-// The town in a hidden window, drawn only when asked; null when there is no display to be had.
-std::unique_ptr<engine::Runtime> Town() {
+engine::RuntimeOptions TownOptions() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::RuntimeOptions options;
@@ -46,9 +49,14 @@ std::unique_ptr<engine::Runtime> Town() {
     options.drawEveryFrame = false;
     options.sound = false;
     options.vsync = false;
+    return options;
+}
+
+// The town in a hidden window, drawn only when asked; null when there is no display to be had.
+std::unique_ptr<engine::Runtime> Town() {
     try {
         game::RegisterGameTypes();
-        auto runtime = std::make_unique<engine::Runtime>(options);
+        auto runtime = std::make_unique<engine::Runtime>(TownOptions());
         if (!runtime->Start()) return nullptr;
         runtime->World().SetDrawing(false);
         return runtime;
@@ -58,6 +66,30 @@ std::unique_ptr<engine::Runtime> Town() {
 }
 
 }  // namespace
+
+// From asking for the map to its first drawn frame: reading the plan, building the town, cutting its nav mesh,
+// reading the models and merging the static ones.
+static void TownLoad(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        try {
+            game::RegisterGameTypes();
+            engine::Runtime runtime(TownOptions());
+            runtime.World().SetDrawing(true);
+            auto start = std::chrono::steady_clock::now();
+            const bool started = runtime.Start();
+            runtime.Frame(FrameTime, false);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (!started) state.SkipWithError("the town did not start");
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    state.counters["measured"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["limit"] = LoadLimitMs;
+}
+BENCHMARK(TownLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     auto town = Town();

@@ -186,13 +186,15 @@ private:
     void Lamps(Vec2 lo, Vec2 hi) {
         const TownKind& lamp = Kind(LampKind);
         const float k = _plan.kerbHeight, in = LampInset, c = LampCornerClearance;
+        // Rows along z keep further from the corners, so that two rows do not put a pair of lamps there.
         const auto row = [&](Vec2 from, Vec2 to, float yaw) {
-            const float length = glm::distance(from, to) - 2 * c;
+            const float clear = std::abs(to.x - from.x) > 0 ? c : c + _plan.lampSpacing * 0.5f;
+            const float length = glm::distance(from, to) - 2 * clear;
             if (length <= 0) return;
             const int n = std::max(1, static_cast<int>(length / _plan.lampSpacing)) + 1;
             const Vec2 dir = glm::normalize(to - from);
             for (int i = 0; i < n; ++i) {
-                const float u = c + length * static_cast<float>(i) / static_cast<float>(n - 1);
+                const float u = clear + length * static_cast<float>(i) / static_cast<float>(n - 1);
                 Put(lamp, from + dir * u, yaw, k);
             }
         };
