@@ -33,6 +33,8 @@ constexpr const char* DashesKind = "Dashes";
 constexpr const char* CrossingKind = "Crossing";
 
 constexpr float GroundDepth = 0.5f;
+// No plan measures a town past this; it also keeps tile counts bounded.
+constexpr float MaxLength = 10000;
 constexpr float EdgeThickness = 0.5f;
 // The edge fence model's length, and the length of one run of centre-line dashes.
 constexpr float EdgePanel = 6;
@@ -59,6 +61,7 @@ public:
 
     // Every name the plan uses must be known before anything is made, so a fault leaves no half town.
     void Check() const {
+        CheckMeasures();
         std::vector<const char*> laid{AsphaltKind, FieldKind, EdgeKind};
         if (!_plan.roads.empty()) laid.insert(laid.end(), {DashesKind, CrossingKind});
         if (!_plan.blocks.empty()) laid.insert(laid.end(), {PavingKind, KerbKind});
@@ -79,8 +82,12 @@ public:
         }
         CheckLots(_plan.outside, "outside");
         for (size_t i = 0; i < _plan.items.size(); ++i) {
-            if (_plan.items[i].id.empty())
-                throw engine::ContentError(_file, fmt::format("items/{}/id", i), "a placed item needs its fixed id");
+            const TownItem& item = _plan.items[i];
+            const std::string place = fmt::format("items/{}", i);
+            if (item.id.empty()) throw engine::ContentError(_file, place + "/id", "a placed item needs its fixed id");
+            if (item.model.empty()) throw engine::ContentError(_file, place + "/model", "a placed item needs a model");
+            if (!Positive(item.box)) throw engine::ContentError(_file, place + "/box", "sizes must be above zero");
+            if (!(item.mass > 0)) throw engine::ContentError(_file, place + "/mass", "the mass must be above zero");
         }
     }
 
@@ -114,6 +121,33 @@ public:
 
 private:
     const TownKind& Kind(const std::string& name) const { return *_plan.FindKind(name); }
+
+    static bool Positive(Vec3 v) { return v.x > 0 && v.y > 0 && v.z > 0; }
+
+    // Lengths that divide or bound what is made: none may be zero, negative or not a number.
+    void CheckMeasures() const {
+        const std::pair<const char*, float> lengths[] = {
+            {"halfSize", _plan.halfSize},     {"edgeHeight", _plan.edgeHeight},
+            {"roadWidth", _plan.roadWidth},   {"pavementWidth", _plan.pavementWidth},
+            {"kerbHeight", _plan.kerbHeight}, {"lampSpacing", _plan.lampSpacing},
+            {"tileSize", _plan.tileSize},
+        };
+        for (const auto& [name, value] : lengths) {
+            if (!(value > 0 && value < MaxLength))
+                throw engine::ContentError(_file, name,
+                                           fmt::format("expected a length above 0 and below {}", MaxLength));
+        }
+        if (!(_plan.outskirts >= 0 && _plan.outskirts < MaxLength))
+            throw engine::ContentError(_file, "outskirts", "expected a length of 0 or more");
+        for (size_t k = 0; k < _plan.kinds.size(); ++k) {
+            const auto& boxes = _plan.kinds[k].colliders;
+            for (size_t b = 0; b < boxes.size(); ++b) {
+                if (!Positive(boxes[b].size))
+                    throw engine::ContentError(_file, fmt::format("kinds/{}/colliders/{}/size", k, b),
+                                               "sizes must be above zero");
+            }
+        }
+    }
 
     void CheckLots(const std::vector<TownLot>& lots, const std::string& place) const {
         for (size_t i = 0; i < lots.size(); ++i) {

@@ -183,6 +183,12 @@ TEST_F(TownPlanTest, AFaultNamesFileAndPlaceAndBuildsNothing) {
         {Plan(R"({"kind": "Palace", "at": [0, 0]})"), "blocks/0/lots/0/kind"},
         {Plan(R"({"kind": "Hut", "at": [0, 0], "count": 0})"), "blocks/0/lots/0/count"},
         {Plan("", R"(, {"from": [-30, -30], "to": [30, 30]})"), "roads/4"},
+        {R"({"tileSize": 0, )" + Plan("").substr(1), "tileSize"},
+        {R"({"kinds": [{"name": "Asphalt", "colliders": [{"size": [1, 0, 1]}]}], "$type": "TownPlan"})",
+         "kinds/0/colliders/0/size"},
+        {R"({"$type": "TownPlan", "kinds": [{"name": "Asphalt"}, {"name": "Field"}, {"name": "EdgeWall"}],
+            "items": [{"id": "", "model": "models/crate.glb"}]})",
+         "items/0/id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
