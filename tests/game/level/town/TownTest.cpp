@@ -189,6 +189,9 @@ TEST_F(TownPlanTest, AFaultNamesFileAndPlaceAndBuildsNothing) {
         {R"({"$type": "TownPlan", "kinds": [{"name": "Asphalt"}, {"name": "Field"}, {"name": "EdgeWall"}],
             "items": [{"id": "", "model": "models/crate.glb"}]})",
          "items/0/id"},
+        {R"({"$type": "TownPlan", "kinds": [{"name": "Asphalt"}, {"name": "Field"}, {"name": "EdgeWall"}],
+            "items": [{"id": "crate", "model": "models/crate.glb"}, {"id": "crate", "model": "models/crate.glb"}]})",
+         "items/1/id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
