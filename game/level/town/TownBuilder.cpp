@@ -35,6 +35,7 @@ constexpr const char* CrossingKind = "Crossing";
 constexpr float GroundDepth = 0.5f;
 // No plan measures a town past this; it also keeps tile counts bounded.
 constexpr float MaxLength = 10000;
+constexpr int MaxLayer = 31;
 constexpr float EdgeThickness = 0.5f;
 // The edge fence model's length, and the length of one run of centre-line dashes.
 constexpr float EdgePanel = 6;
@@ -147,10 +148,15 @@ private:
             throw engine::ContentError(_file, "outskirts", "expected a length of 0 or more");
         for (size_t k = 0; k < _plan.kinds.size(); ++k) {
             const auto& boxes = _plan.kinds[k].colliders;
+            if (_plan.kinds[k].layer < 0 || _plan.kinds[k].layer > MaxLayer)
+                throw engine::ContentError(_file, fmt::format("kinds/{}/layer", k), "expected a layer of 0 to 31");
             for (size_t b = 0; b < boxes.size(); ++b) {
                 if (!Positive(boxes[b].size))
                     throw engine::ContentError(_file, fmt::format("kinds/{}/colliders/{}/size", k, b),
                                                "sizes must be above zero");
+                if (boxes[b].layer < -1 || boxes[b].layer > MaxLayer)
+                    throw engine::ContentError(_file, fmt::format("kinds/{}/colliders/{}/layer", k, b),
+                                               "expected a layer of 0 to 31, or none for the kind's");
             }
         }
     }

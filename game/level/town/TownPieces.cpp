@@ -44,19 +44,19 @@ void TownPieces::Draw(Object& o, const TownKind& kind) {
         draw(Make(kind.name + " Detail", o, Vec3{0}, Quat{1, 0, 0, 0}, Vec3{1}), kind.detail, false);
 }
 
-void TownPieces::AddBox(Object& parent, const TownKind& kind, Vec3 center, Vec3 size, Vec3 rotation) {
-    Object& box = Make(kind.name + " Solid", parent, center, engine::math::Euler(rotation), Vec3{1});
-    box.SetTag(kind.surface);
-    box.SetLayer(kind.layer);
-    box.AddComponent<engine::BoxCollider>().SetSize(size);
-    _nav.AddBox(box.LocalToWorld(), size * 0.5f);
+void TownPieces::AddBox(Object& parent, const TownKind& kind, const TownBox& b) {
+    Object& box = Make(kind.name + " Solid", parent, b.center, engine::math::Euler(b.rotation), Vec3{1});
+    box.SetTag(b.surface.empty() ? kind.surface : b.surface);
+    box.SetLayer(b.layer < 0 ? kind.layer : b.layer);
+    box.AddComponent<engine::BoxCollider>().SetSize(b.size);
+    _nav.AddBox(box.LocalToWorld(), b.size * 0.5f);
     ++_solids;
 }
 
 void TownPieces::Place(const TownKind& kind, Vec3 position, float yaw) {
     Object& o = Make(kind.name, _parent, position, Yaw(yaw), Vec3{1});
     Draw(o, kind);
-    for (const TownBox& b : kind.colliders) AddBox(o, kind, b.center, b.size, b.rotation);
+    for (const TownBox& b : kind.colliders) AddBox(o, kind, b);
 }
 
 void TownPieces::Fill(const TownKind& kind, Vec3 min, Vec3 max, bool solid) {
@@ -72,7 +72,7 @@ void TownPieces::Fill(const TownKind& kind, Vec3 min, Vec3 max, bool solid) {
         for (int k = 0; k < nz; ++k) {
             const Vec3 centre = min + Vec3{(static_cast<float>(i) + 0.5f) * tile.x, tile.y * 0.5f,
                                            (static_cast<float>(k) + 0.5f) * tile.z};
-            AddBox(_parent, kind, centre, tile, Vec3{0});
+            AddBox(_parent, kind, TownBox{centre, tile, Vec3{0}, "", -1});
         }
     }
 }

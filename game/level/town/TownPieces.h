@@ -14,6 +14,7 @@ class World;
 
 namespace game {
 
+struct TownBox;
 struct TownKind;
 
 class TownPieces {
@@ -38,8 +39,7 @@ private:
     engine::Object& Make(const std::string& name, engine::Object& parent, engine::Vec3 position, engine::Quat rotation,
                          engine::Vec3 scale);
     void Draw(engine::Object& o, const TownKind& kind);
-    void AddBox(engine::Object& parent, const TownKind& kind, engine::Vec3 center, engine::Vec3 size,
-                engine::Vec3 rotation);
+    void AddBox(engine::Object& parent, const TownKind& kind, const TownBox& box);
 
     engine::World& _world;
     engine::Object& _parent;

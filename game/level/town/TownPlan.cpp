@@ -6,6 +6,8 @@ void TownBox::Describe(engine::Fields<TownBox>& fields) {
     fields.Add("center", &TownBox::center);
     fields.Add("size", &TownBox::size);
     fields.Add("rotation", &TownBox::rotation);
+    fields.Add("surface", &TownBox::surface);
+    fields.Add("layer", &TownBox::layer);
 }
 
 void TownKind::Describe(engine::Fields<TownKind>& fields) {

@@ -16,6 +16,9 @@ struct TownBox {
     engine::Vec3 center{0.0f};
     engine::Vec3 size{1.0f};
     engine::Vec3 rotation{0.0f};
+    // The kind's surface tag and layer unless these say otherwise: a forecourt of asphalt under a metal canopy.
+    std::string surface;
+    int layer = -1;
 };
 
 // Something that can stand in town: its model, its solid boxes, and how physics and sound treat them.
