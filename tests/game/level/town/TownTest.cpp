@@ -128,6 +128,30 @@ TEST_F(TervanskTest, WalkersReachTheFarSideARoofAndTheHallFromTheSquare) {
     }
 }
 
+TEST(ProvingGround, BuildsClosedAndWalkableAcrossItsPad) {
+    const char* root = std::getenv("TERVANSK_CONTENT");
+    ASSERT_TRUE(root && *root) << "TERVANSK_CONTENT names the built content";
+    const int errorsBefore = engine::Log::ErrorCount();
+    auto world = TownWorld(root);
+    ASSERT_TRUE(world->LoadSceneNow("ProvingGround"));
+    world->Frame(1.0f / 60);
+    game::TownBuilder* ground = nullptr;
+    for (int i = 0; i < world->ActiveScene().RootCount() && !ground; ++i)
+        ground = world->ActiveScene().Root(i).GetComponent<game::TownBuilder>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->IsBuilt());
+    EXPECT_EQ(engine::Log::ErrorCount(), errorsBefore);
+    const auto& physics = *world->GetSystem<engine::PhysicsSystem>();
+    for (Vec3 out : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}})
+        EXPECT_TRUE(physics.Raycast(Vec3{0, 1, 0}, out, 70)) << "a way out along " << out.x << ", " << out.z;
+    // Up the first ramp, and from the start to the far corner.
+    engine::NavPath path;
+    const auto* navigation = world->GetSystem<engine::NavigationSystem>();
+    ASSERT_TRUE(navigation->CalculatePath({0, 0.2f, -50}, {50, 0.2f, 50}, engine::AllNavAreas, path));
+    EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+    EXPECT_TRUE(navigation->SamplePosition({-25, 1.6f, -27.5f}, 0.5f)) << "the top of a ramp";
+}
+
 // Small plans, written to a folder of their own.
 class TownPlanTest : public ::testing::Test {
 protected:
