@@ -1,10 +1,14 @@
 #include "game/Game.h"
 
 #include "framework/Framework.h"
+#include "game/level/town/Town.h"
 
 namespace game {
 
-void RegisterGameTypes() { Vexmor::RegisterFrameworkTypes(); }
+void RegisterGameTypes() {
+    Vexmor::RegisterFrameworkTypes();
+    RegisterTownTypes();
+}
 
 std::string StartScene() { return "Start"; }
 

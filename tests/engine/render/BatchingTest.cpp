@@ -101,3 +101,31 @@ TEST_F(RenderTest, StaticMeshesMergeByAreaAndStillDrawInPlace) {
     EXPECT_THROW(batch.Add(box, nullptr, Mat4{1}), std::invalid_argument);
     EXPECT_THROW(StaticBatch(0), std::invalid_argument);
 }
+
+TEST_F(RenderTest, MergedMeshesKeepTheirOwnColours) {
+    // A coloured box first in its square, then a plain one: both must draw as they would alone.
+    Mesh red(BevelBox({1, 1, 1}, 0, Color{1, 0, 0}), "red");
+    MeshData plainData = BevelBox({1, 1, 1}, 0, Color{1, 1, 1});
+    plainData.colors.clear();
+    Mesh plain(std::move(plainData), "plain");
+    auto unlit = std::make_shared<Material>(Shading::Unlit);
+    StaticBatch batch(10);
+    batch.Add(red, unlit, math::TRS({0.5f, 0, 0}, Quat{1, 0, 0, 0}, Vec3{1}));
+    batch.Add(plain, unlit, math::TRS({2.5f, 0, 0}, Quat{1, 0, 0, 0}, Vec3{1}));
+    batch.Build();
+    ASSERT_EQ(batch.MeshCount(), 1);
+
+    RenderFrame f = PlainFrame();
+    CameraView camera = LookAt({1.5f, 0, -6}, {1.5f, 0, 0});
+    camera.clear = ClearMode::Color;
+    f.cameras = {camera};
+    batch.AppendTo(f.items);
+    const IVec2 size{160, 90};
+    ImageData image = Draw(f, size);
+    const auto at = [&](Vec3 p) {
+        Vec3 s = camera.WorldToScreenPoint(p, Vec2(size));
+        return PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    EXPECT_EQ(at({0.5f, 0, -0.5f}), (glm::u8vec4{255, 0, 0, 255}));
+    EXPECT_EQ(at({2.5f, 0, -0.5f}), (glm::u8vec4{255, 255, 255, 255}));
+}
