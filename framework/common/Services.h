@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
@@ -25,6 +26,8 @@ public:
         engine::Preferences* preferences = nullptr;
         engine::AudioSystem* audio = nullptr;
         engine::Platform* platform = nullptr;
+        // The device's language as an ISO 639 code; empty asks the device.
+        std::string deviceLanguage;
     };
 
     Services(engine::DataFolder dataFolder, Links links) : _dataFolder(std::move(dataFolder)), _links(links) {}
@@ -38,6 +41,8 @@ public:
     }
     bool IsEditor() const { return Kind() == engine::PlatformKind::Editor; }
     bool IsPhone() const { return Kind() == engine::PlatformKind::Phone; }
+    std::string DeviceLanguage() const;
+    void SetDeviceLanguage(std::string iso) { _links.deviceLanguage = std::move(iso); }
 
     // The services of a world; throws std::logic_error naming the caller when the application added none.
     static Services& Of(engine::World& world, const char* who);
