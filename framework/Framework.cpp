@@ -1,9 +1,14 @@
 #include "framework/Framework.h"
 
 #include "engine/core/Types.h"
+#include "framework/audio/AudioController.h"
+#include "framework/common/NoPhysicJoint.h"
+#include "framework/common/SceneHelpers.h"
 #include "framework/events/EventManager.h"
+#include "framework/input/ClickHandler.h"
 #include "framework/level/LevelMaster.h"
 #include "framework/localization/Localization.h"
+#include "framework/managers/DataBaseController.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
 #include "framework/pools/Pools.h"
@@ -39,6 +44,25 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<WindowCanvas>("WindowCanvas");
     types.RegisterComponent<WindowControllerWindow>("WindowControllerWindow");
     types.RegisterComponent<WindowController>("WindowController");
+    types.RegisterComponent<DataBaseController>("DataBaseController");
+    types.RegisterComponent<AudioSource>("AudioSource");
+    types.RegisterComponent<AudioController>("AudioController");
+    types.RegisterComponent<AudioControllerSubscriber>("AudioControllerSubscriber");
+    types.RegisterComponent<AudioFallower>("AudioFallower");
+    types.RegisterComponent<AudioRandomLoop>("AudioRandomLoop");
+    types.RegisterRecord<AudioData>("AudioData");
+    types.RegisterComponent<NoPhysicJoint>("NoPhysicJoint");
+    types.RegisterComponent<LookAtCamera>("LookAtCamera");
+    types.RegisterComponent<LineSmoother>("LineSmoother");
+    types.RegisterComponent<Pinch>("Pinch");
+    types.RegisterComponent<UiCameraFinder>("UiCameraFinder");
+    types.RegisterComponent<Quit>("Quit");
+    types.RegisterComponent<RandomTargetPosition>("RandomTargetPosition");
+    types.RegisterComponent<ClickHandler>("ClickHandler");
+    types.RegisterComponent<ClickHandlerWrapper, ClickHandler>("ClickHandlerWrapper");
+    types.RegisterComponent<ClickHandlerSimplified>("ClickHandlerSimplified");
+    types.RegisterComponent<ClickHandlerExtended>("ClickHandlerExtended");
+    types.RegisterComponent<Button>("Button");
 }
 
 }  // namespace Vexmor
