@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "framework/audio/AudioController.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/common/NoPhysicJoint.h"
 #include "framework/common/SceneHelpers.h"
 #include "framework/events/EventManager.h"
@@ -47,6 +48,7 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<DataBaseController>("DataBaseController");
     types.RegisterComponent<AudioSource>("AudioSource");
     types.RegisterComponent<AudioController>("AudioController");
+    types.RegisterComponent<AudioManager>("AudioManager");
     types.RegisterComponent<AudioControllerSubscriber>("AudioControllerSubscriber");
     types.RegisterComponent<AudioFallower>("AudioFallower");
     types.RegisterComponent<AudioRandomLoop>("AudioRandomLoop");

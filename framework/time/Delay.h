@@ -13,3 +13,14 @@ namespace Vexmor {
 void DelayCall(engine::Component& owner, float seconds, bool realTime, std::function<void()> action);
 
 }  // namespace Vexmor
+
+#include "engine/scene/Routine.h"
+
+namespace Vexmor {
+
+// Moves a value from `from` to `to` over seconds (game time, or real time), calling apply each frame and done at the
+// end. Returns the routine so that a caller can stop it.
+engine::RoutineHandle TweenValue(engine::Component& owner, float from, float to, float seconds, bool realTime,
+                                 std::function<void(float)> apply, std::function<void()> done = {});
+
+}  // namespace Vexmor
