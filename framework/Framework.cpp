@@ -7,6 +7,7 @@
 #include "framework/common/SceneHelpers.h"
 #include "framework/events/EventManager.h"
 #include "framework/input/ClickHandler.h"
+#include "framework/input/TouchControls.h"
 #include "framework/level/LevelMaster.h"
 #include "framework/localization/Localization.h"
 #include "framework/managers/DataBaseController.h"
@@ -65,6 +66,12 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<ClickHandlerSimplified>("ClickHandlerSimplified");
     types.RegisterComponent<ClickHandlerExtended>("ClickHandlerExtended");
     types.RegisterComponent<Button>("Button");
+    types.RegisterComponent<Joystick>("Joystick");
+    types.RegisterComponent<JoystickSystem>("JoystickSystem");
+    types.RegisterComponent<Rotator>("Rotator");
+    types.RegisterComponent<RotatorTarget>("RotatorTarget");
+    types.RegisterComponent<Swipe>("Swipe");
+    types.RegisterComponent<RotatorByAxis>("RotatorByAxis");
 }
 
 }  // namespace Vexmor
