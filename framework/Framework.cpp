@@ -60,6 +60,7 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<Pinch>("Pinch");
     types.RegisterComponent<UiCameraFinder>("UiCameraFinder");
     types.RegisterComponent<Quit>("Quit");
+    types.RegisterComponent<AnimationCopyPastePose>("AnimationCopyPastePose");
     types.RegisterComponent<RandomTargetPosition>("RandomTargetPosition");
     types.RegisterComponent<ClickHandler>("ClickHandler");
     types.RegisterComponent<ClickHandlerWrapper, ClickHandler>("ClickHandlerWrapper");

@@ -201,7 +201,7 @@ AudioManager::AudioTrack* AudioManager::AddTrack(const std::string& id,
     return _trackLists.back().get();
 }
 
-AudioManager::AudioTrack* AudioManager::PlayTrack(std::shared_ptr<const engine::AudioClip> c) {
+AudioManager::AudioTrack* AudioManager::PlayTrack(const std::shared_ptr<const engine::AudioClip>& c) {
     GetClip(c);
     if (!c) {
         engine::Log::Error("Not exist clip ");

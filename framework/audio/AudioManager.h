@@ -47,7 +47,7 @@ public:
     void PlayOneShot(const std::vector<std::string>& ids);
     void PlayOneShotDelay(const std::string& id, float delay = 0);
     void PlayOneShotDelayUnscaled(const std::string& id, float delay = 0);
-    AudioTrack* PlayTrack(std::shared_ptr<const engine::AudioClip> c);
+    AudioTrack* PlayTrack(const std::shared_ptr<const engine::AudioClip>& c);
     AudioTrack* LoadTrack(const std::string& id, bool loop = false);
     void StopTrack(AudioTrack* track);
     void RemoveTrack(AudioTrack* track);

@@ -24,6 +24,7 @@ void Utils::ClearChildObjects(engine::Object& parent, const std::vector<engine::
 
 void Utils::ClearChildObjectsNow(engine::Object& parent) {
     std::vector<engine::Ref<engine::Object>> children;
+    children.reserve(static_cast<size_t>(parent.ChildCount()));
     for (int i = 0; i < parent.ChildCount(); ++i) children.emplace_back(parent.Child(i));
     for (auto& c : children)
         if (engine::Object* o = c.Get()) parent.GetWorld().DestroyImmediate(*o);
