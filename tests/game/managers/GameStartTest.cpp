@@ -11,6 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "framework/audio/AudioController.h"
+#include "framework/common/Layers.h"
 #include "framework/common/Names.h"
 #include "framework/common/Services.h"
 #include "framework/level/LevelMaster.h"
@@ -176,4 +177,25 @@ TEST_F(GameStartTest, EverySoundIdHasABakedClip) {
             EXPECT_NE(audioController->GetClip(name), nullptr) << name;
         }
     }
+}
+
+TEST_F(GameStartTest, TheNamedLayersOfTheContentAreTheOnesTheCastsUse) {
+    Start();
+    const engine::Json* layers = world->Resources().LoadJson("Game/Data/Layers");
+    ASSERT_NE(layers, nullptr);
+    const engine::Json* list = engine::json::Member(*layers, "Layers");
+    ASSERT_NE(list, nullptr);
+    uint32_t all = 0;
+    for (size_t i = 0; i < engine::json::Size(*list); ++i) {
+        std::string name;
+        int64_t layer = 0;
+        Vexmor::jsonio::GetString(*engine::json::Member(engine::json::At(*list, i), "Name"), name);
+        Vexmor::jsonio::GetInt(*engine::json::Member(engine::json::At(*list, i), "Layer"), layer);
+        all |= 1u << layer;
+        if (name == "Ground") {
+            EXPECT_EQ(layer, Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground));
+        }
+    }
+    EXPECT_EQ(all & Vexmor::Layers::GetRoughLayersWithItems(), Vexmor::Layers::GetRoughLayersWithItems());
+    EXPECT_EQ(all, Vexmor::Layers::GetRoughLayersWithItems() | (1u << 19));
 }
