@@ -1,5 +1,7 @@
 #include "game/managers/GameControllers.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
@@ -22,8 +24,11 @@ void GameSettingsControllerWrapper::OnLateInitialize() {
 
 void GameSettingsControllerWrapper::SetAudioVolume(bool on) {
     try {
+        if (!_profile) throw std::logic_error("the sound setting was changed before the profile was found");
         _profile->Set(Key::AudioVolume, on ? 1 : 0);
-        Manager()->GetController<Vexmor::AudioController>()->SetVolumeByGroup(-1, on ? 1.0f : 0.0f);
+        auto* audio = Manager()->GetController<Vexmor::AudioController>();
+        if (!audio) throw std::logic_error("the sound setting found no audio controller");
+        audio->SetVolumeByGroup(-1, on ? 1.0f : 0.0f);
     } catch (const std::exception& e) {
         engine::Log::Info("{}", e.what());
     }

@@ -199,3 +199,17 @@ TEST_F(GameStartTest, TheNamedLayersOfTheContentAreTheOnesTheCastsUse) {
     EXPECT_EQ(all & Vexmor::Layers::GetRoughLayersWithItems(), Vexmor::Layers::GetRoughLayersWithItems());
     EXPECT_EQ(all, Vexmor::Layers::GetRoughLayersWithItems() | (1u << 19));
 }
+
+TEST_F(GameStartTest, SettingsTogglesAreStoredAtOnceAndApplied) {
+    Start();
+    auto* settings = Manager().GetController<GameSettingsControllerWrapper>();
+    auto* audioController = Manager().GetController<Vexmor::AudioController>();
+    settings->SetAudioVolume(false);
+    settings->SetMusicVolume(false);
+    settings->ShowFps(true);
+    EXPECT_EQ(audioController->GetVolumeByGroup(-1), 0.0f);
+    EXPECT_EQ(audioController->GetVolumeByGroup(0), 0.0f);
+    EXPECT_EQ(engine::Files::ReadWhole(Saves() / "AudioVolume").bytes, "0");
+    EXPECT_EQ(engine::Files::ReadWhole(Saves() / "MusicVolume").bytes, "0");
+    EXPECT_EQ(engine::Files::ReadWhole(Saves() / "ShowFps").bytes, "true");
+}
