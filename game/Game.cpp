@@ -22,4 +22,6 @@ void RegisterGameTypes() {
     Vexmor::DataBaseTypes::Register<GameData>("GameData");
 }
 
+std::string StartScene() { return "Start"; }
+
 }  // namespace game

@@ -18,10 +18,14 @@ constexpr float MinMass = 1e-4f;
 
 float Combine(CombineMode mode, float a, float b) {
     switch (mode) {
-        case CombineMode::Average: return 0.5f * (a + b);
-        case CombineMode::Minimum: return std::min(a, b);
-        case CombineMode::Multiply: return a * b;
-        case CombineMode::Maximum: return std::max(a, b);
+        case CombineMode::Average:
+            return 0.5f * (a + b);
+        case CombineMode::Minimum:
+            return std::min(a, b);
+        case CombineMode::Multiply:
+            return a * b;
+        case CombineMode::Maximum:
+            return std::max(a, b);
     }
     return a;
 }
@@ -34,6 +38,9 @@ const PhysicsMaterial& MaterialOf(const btCollisionObject* object, int child) {
     return collider == UINT32_MAX ? fallback : world->colliders[collider].desc.material;
 }
 
+// Metres of lever: the torque that resists rolling is this times the contact's push.
+constexpr float RollingResistance = 0.04f;
+
 // Bullet calls this for each new or refreshed contact point of objects that ask for it (all of ours).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                       const btCollisionObjectWrapper* b, int, int indexB) {
@@ -41,13 +48,15 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     const PhysicsMaterial& mb = MaterialOf(b->getCollisionObject(), indexB);
     point.m_combinedFriction = Combine(std::max(ma.frictionCombine, mb.frictionCombine), ma.friction, mb.friction);
     point.m_combinedRestitution = Combine(std::max(ma.bounceCombine, mb.bounceCombine), ma.bounce, mb.bounce);
+    // A little resistance to rolling and spinning in place: round limbs would otherwise roll on for ever.
+    point.m_combinedRollingFriction = RollingResistance;
+    point.m_combinedSpinningFriction = RollingResistance;
     return true;
 }
 
 bool IsIdentity(const btTransform& t) {
     constexpr float Epsilon = 1e-6f;
-    return t.getOrigin().length2() < Epsilon * Epsilon &&
-           std::abs(std::abs(t.getRotation().getW()) - 1.0f) < Epsilon;
+    return t.getOrigin().length2() < Epsilon * Epsilon && std::abs(std::abs(t.getRotation().getW()) - 1.0f) < Epsilon;
 }
 
 // The innermost radius of a convex shape, for the sphere that Bullet sweeps with continuous collision.
@@ -57,8 +66,10 @@ float InnerRadius(const btCollisionShape& shape) {
             const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
             return h[h.minAxis()];
         }
-        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
-        case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape&>(shape).getRadius();
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return static_cast<const btCapsuleShape&>(shape).getRadius();
         default: {
             btVector3 low, high;
             shape.getAabb(btTransform::getIdentity(), low, high);
@@ -76,9 +87,11 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world = std::make_unique<SteppedWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = DefaultSolverIterations;
+    // Seconds a body must stay slow before it may sleep; Bullet's two keep settled ragdolls awake too long.
+    gDeactivationTime = 1.0f;
     // Static bodies are refreshed only when moved (see PlaceBody): refreshing them all each step costs much.
     world->setForceUpdateAllAabbs(false);
     filter.world = this;
@@ -193,7 +206,8 @@ void PhysicsWorldImpl::BuildBody(uint32_t index) {
         ++c.epoch;
         if (!c.desc.enabled) continue;
         if (c.desc.shape.kind == ShapeKind::TriangleMesh && body.desc.kind == BodyKind::Dynamic && !c.desc.trigger) {
-            Log::Error("physics: a triangle mesh cannot move with a dynamic body; use a convex hull (collider left out)");
+            Log::Error(
+                "physics: a triangle mesh cannot move with a dynamic body; use a convex hull (collider left out)");
             continue;
         }
         c.shape = BuildShape(*this, c.desc.shape, scale, c.desc.local.rotation);
@@ -276,7 +290,8 @@ void PhysicsWorldImpl::ApplyMassProperties(BodyRecord& body) {
         for (uint32_t ci : body.solids) volume += ShapeVolume(*colliders[ci].shape);
         for (uint32_t ci : body.solids) {
             const ColliderRecord& c = colliders[ci];
-            const float share = volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / body.solids.size();
+            const float share =
+                volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / static_cast<float>(body.solids.size());
             const float m = mass * share;
             btVector3 local;
             c.shape->calculateLocalInertia(m, local);
@@ -296,9 +311,9 @@ void PhysicsWorldImpl::ApplyMassProperties(BodyRecord& body) {
 void PhysicsWorldImpl::ApplyFlags(BodyRecord& body) {
     btRigidBody& rigid = *body.rigid;
     const BodyDesc& d = body.desc;
-    int flags = rigid.getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (d.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (d.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -306,7 +321,8 @@ void PhysicsWorldImpl::ApplyFlags(BodyRecord& body) {
     rigid.setCollisionFlags(flags);
 
     const bool gravity = d.useGravity && d.kind == BodyKind::Dynamic;
-    rigid.setFlags(gravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setFlags(gravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                           : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(gravity ? world->getGravity() : btVector3(0, 0, 0));
     rigid.setLinearFactor(btVector3(d.freeze & FreezePositionX ? 0 : 1, d.freeze & FreezePositionY ? 0 : 1,
                                     d.freeze & FreezePositionZ ? 0 : 1));

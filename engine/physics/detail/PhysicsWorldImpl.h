@@ -1,16 +1,17 @@
 #pragma once
 // The world's Bullet side: records behind the handles, and the helpers its parts share.
 
-#include <btBulletDynamicsCommon.h>
-
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/SlotArray.h"
+#include "engine/physics/detail/SteppedWorld.h"
 
 namespace engine::detail {
 
@@ -66,6 +67,8 @@ struct BodyRecord {
     // Centre of mass in the body's space, after scale.
     Vec3 com{0.0f};
     Pose previous, current;
+    // Velocities as the last step began: contacts report how fast things met, not what the solver left.
+    btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
     uint32_t epoch = 0;
     // Where the body was when it last moved a little; how long it has stayed near there.
     Vec3 settleAnchor{0.0f};
@@ -106,7 +109,7 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SteppedWorld> world;
     PairFilter filter;
     btSphereShape hollowShape{0.01f};
 
@@ -129,6 +132,8 @@ struct PhysicsWorldImpl {
     std::unordered_map<uint64_t, uint32_t> eventOfPair;
     // Manifolds with touching points and the event each feeds, in manifold order.
     std::vector<std::pair<int, uint32_t>> touchingManifolds;
+    // Dynamic bodies awake in the last step, in slot order.
+    std::vector<BodyId> moved;
 
     // Handles: these throw on a stale one, as using a gone thing is a caller's fault.
     BodyRecord& Body(BodyId id);
