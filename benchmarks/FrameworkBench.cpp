@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "benchmarks/AllocationCounter.h"
+#include "benchmarks/Allocations.h"
 #include "framework/events/EventManagerLocal.h"
 #include "framework/storage/FileStorageString.h"
 
@@ -26,21 +26,19 @@ void PublishToTenHandlers(benchmark::State& state) {
     tick.value = 1;
     bus->Publish(tick);
     // The counter must see an allocation for its zero to mean anything.
-    long probe = bench::Allocations();
-    bench::CountAllocations(true);
+    uint64_t probe = bench::Allocations();
     benchmark::DoNotOptimize(std::make_unique<int>(1));
-    bench::CountAllocations(false);
-    if (bench::Allocations() != probe + 1) return state.SkipWithError("the allocation counter counts nothing");
-    long before = bench::Allocations();
+    if (bench::Allocations() == probe) return state.SkipWithError("the allocation counter counts nothing");
+    uint64_t allocations = 0;
     long publishes = 0;
     for (auto _ : state) {
-        bench::CountAllocations(true);
+        uint64_t before = bench::Allocations();
         bus->Publish(tick);
-        bench::CountAllocations(false);
+        allocations += bench::Allocations() - before;
         ++publishes;
     }
     benchmark::DoNotOptimize(counters[9].sum);
-    state.counters["measured"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(publishes);
+    state.counters["measured"] = static_cast<double>(allocations) / static_cast<double>(publishes);
     state.counters["limit"] = 0;
 }
 BENCHMARK(PublishToTenHandlers);

@@ -4,6 +4,7 @@
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/common/NoPhysicJoint.h"
+#include "framework/common/ResizeParentToFitChildren.h"
 #include "framework/common/SceneHelpers.h"
 #include "framework/events/EventManager.h"
 #include "framework/input/ClickHandler.h"
@@ -34,7 +35,6 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<Timers::Core::TimerCounter>("TimerCounter");
     types.RegisterComponent<PoolGameObject>("PoolGameObject");
     types.RegisterComponent<PoolMonoBehaviour>("PoolMonoBehaviour");
-    types.RegisterComponent<TextLabel>("TextLabel");
     types.RegisterComponent<LocalizationManager>("LocalizationManager");
     types.RegisterComponent<LocalizationManagerLocal>("LocalizationManagerLocal");
     types.RegisterComponent<LocalizationController>("LocalizationController");
@@ -43,11 +43,9 @@ void RegisterFrameworkTypes() {
         "LocalizationTextUiLocalizerLocal");
     types.RegisterComponent<LocalizationTextUiLocalizerRow>("LocalizationTextUiLocalizerRow");
     types.RegisterRecord<LocalizationLanguage>("LocalizationLanguage");
-    types.RegisterComponent<WindowCanvas>("WindowCanvas");
     types.RegisterComponent<WindowControllerWindow>("WindowControllerWindow");
     types.RegisterComponent<WindowController>("WindowController");
     types.RegisterComponent<DataBaseController>("DataBaseController");
-    types.RegisterComponent<AudioSource>("AudioSource");
     types.RegisterComponent<AudioController>("AudioController");
     types.RegisterComponent<AudioManager>("AudioManager");
     types.RegisterComponent<AudioControllerSubscriber>("AudioControllerSubscriber");
@@ -73,6 +71,7 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<RotatorTarget>("RotatorTarget");
     types.RegisterComponent<Swipe>("Swipe");
     types.RegisterComponent<RotatorByAxis>("RotatorByAxis");
+    types.RegisterComponent<ResizeParentToFitChildren>("ResizeParentToFitChildren");
 }
 
 }  // namespace Vexmor

@@ -2,19 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "framework/common/Services.h"
+#include "engine/tween/Tweens.h"
 #include "framework/common/Utils.h"
 #include "framework/storage/PlayerPreferences.h"
-#include "framework/time/Delay.h"
 
 namespace Vexmor {
 
 namespace {
 using Pref = PlayerPreferencesHelper::PlayerPreferencesType;
-engine::Preferences* Prefs(engine::World& w) {
-    auto* s = w.GetSystem<Services>();
-    return s ? s->Preferences() : nullptr;
-}
+engine::Preferences* Prefs(engine::World& w) { return &w.Preferences(); }
 }  // namespace
 
 void AudioManager::OnAwaken() {
@@ -28,10 +24,15 @@ void AudioManager::OnAwaken() {
     CheckSettings();
 }
 
+void AudioManager::StopFade() {
+    if (engine::Tween* fade = _musicTweener.Get()) fade->Kill();
+    _musicTweener = {};
+}
+
 void AudioManager::CheckSettings() {
     engine::Preferences* prefs = Prefs(GetWorld());
     _soundVolume = prefs ? PlayerPreferencesHelper::LoadDefault(*prefs, Pref::SoundVolume, 1.0f) : 1.0f;
-    StopRoutine(_musicTweener);
+    StopFade();
     if (_musicSource) _musicSource->SetVolume(_musicVolume);
     if (_soundSource) _soundSource->SetVolume(_soundVolume);
 }
@@ -81,21 +82,23 @@ void AudioManager::PlayMusic(const std::string& id) {
     AudioSource* music = _musicSource.Get();
     if (!music) return;
     if (clip && music->Clip() == clip && music->IsPlaying()) return;
-    StopRoutine(_musicTweener);
+    StopFade();
     float from = music->Volume();
     engine::Ref<AudioSource> source = _musicSource;
-    _musicTweener = TweenValue(
-        *this, from, 0, from * 0.5f, false,
-        [source](float v) {
+    auto& fade = engine::tween::To<float>(
+        *music, [source] { return source ? source->Volume() : 0.0f; },
+        [source](const float& v) {
             if (source) source->SetVolume(v);
         },
-        [this, source, clip] {
-            if (!source) return;
-            source->SetClip(clip);
-            // The new piece comes in at the music volume, not at the silence the fade left.
-            source->SetVolume(_musicVolume);
-            if (clip) source->Play();
-        });
+        0.0f, from * 0.5f);
+    fade.OnComplete([this, source, clip] {
+        if (!source) return;
+        source->SetClip(clip);
+        // The new piece comes in at the music volume, not at the silence the fade left.
+        source->SetVolume(_musicVolume);
+        if (clip) source->Play();
+    });
+    _musicTweener = engine::Ref<engine::Tween>(fade);
 }
 
 void AudioManager::PlayMusicSequence(std::vector<std::string> random, std::string last) {
@@ -135,8 +138,7 @@ void AudioManager::PlayOneShot3D(const std::string& id, engine::Vec3 pos) {
     s.SetClip(clip);
     s.SetSpatialBlend(1);
     s.SetDopplerLevel(0);
-    s.spread = 1;
-    s.SetRolloff(engine::AudioRolloff::Linear);
+    s.SetRolloffMode(engine::AudioRolloff::Linear);
     s.SetMaxDistance(record && record->Range() != -1 ? record->Range() : 1.1f);
     s.SetVolume(_soundVolume * (record ? record->Volume() : 1.0f));
     s.Play();
@@ -152,8 +154,7 @@ void AudioManager::PlayOneShot3D(const std::string& id, engine::Vec3 pos, float 
     s.SetClip(clip);
     s.SetSpatialBlend(1);
     s.SetDopplerLevel(0);
-    s.spread = 1;
-    s.SetRolloff(engine::AudioRolloff::Linear);
+    s.SetRolloffMode(engine::AudioRolloff::Linear);
     s.SetMaxDistance(areaSize > 1 ? areaSize : 1.1f);
     s.SetVolume(_soundVolume);
     s.PlayDelayed(1.0f / static_cast<float>(clip->SampleRate()));
@@ -240,7 +241,7 @@ void AudioManager::RemoveTrack(AudioTrack* track) {
 
 void AudioManager::SetMusicVolumeMultiplier(float f) {
     _musicMultiplierVolume = f;
-    StopRoutine(_musicTweener);
+    StopFade();
     if (_musicSource) _musicSource->SetVolume(1);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Routine.h"
+#include "engine/tween/Tween.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/Singleton.h"
 
@@ -75,7 +76,9 @@ private:
     std::shared_ptr<const AudioData> _audioData;
     engine::Ref<AudioSource> _musicSource, _soundSource;
     std::map<std::string, std::shared_ptr<const engine::AudioClip>> _catch;
-    engine::RoutineHandle _musicTweener, _sequenceCoroutine;
+    void StopFade();
+    engine::Ref<engine::Tween> _musicTweener;
+    engine::RoutineHandle _sequenceCoroutine;
     float _musicVolume = 1, _soundVolume = 1, _musicMultiplierVolume = 1, _soundMultiplierVolume = 1;
     std::vector<std::unique_ptr<AudioTrack>> _trackLists;
     bool _listener = false;

@@ -13,7 +13,6 @@
 #include "framework/audio/AudioController.h"
 #include "framework/common/Layers.h"
 #include "framework/common/Names.h"
-#include "framework/common/Services.h"
 #include "framework/level/LevelMaster.h"
 #include "framework/localization/Localization.h"
 #include "framework/time/TimeController.h"
@@ -58,21 +57,17 @@ protected:
         gFirstFrames = &firstFrames;
     }
     void Start() {
-        engine::DataFolder folder(root / "data");
-        folder.Prepare();
-        preferences = std::make_unique<engine::Preferences>(root / "data" / "Preferences.json", folder.Temp());
-        audio = std::make_unique<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
-        world = std::make_unique<engine::World>(engine::WorldSettings{(root / "content").string(), 1});
-        world->AddSystem<Vexmor::Services>(
-            folder, Vexmor::Services::Links{&input, preferences.get(), audio.get(), nullptr, "en"});
-        world->AddSystem<Vexmor::AudioStep>(*audio);
+        engine::WorldSettings settings{(root / "content").string(), 1};
+        settings.dataDir = (root / "data").string();
+        world = std::make_unique<engine::World>(settings);
+        world->AddSystem<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
+        Vexmor::LocalizationManager::DeviceLanguage = "en";
         ASSERT_TRUE(world->LoadSceneNow("Map"));
     }
     void Stop() {
         if (world) world->Quit();
         world.reset();
-        audio.reset();
-        preferences.reset();
+        Vexmor::LocalizationManager::DeviceLanguage.clear();
     }
     void TearDown() override {
         Stop();
@@ -86,9 +81,6 @@ protected:
     fs::path Saves() const { return root / "data" / "Saves"; }
 
     fs::path root;
-    engine::Input input;
-    std::unique_ptr<engine::Preferences> preferences;
-    std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::World> world;
     std::vector<std::string> firstFrames;
 };
