@@ -3,9 +3,13 @@
 #include "engine/core/Types.h"
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/common/AnimatorStartup.h"
+#include "framework/common/BodyHelpers.h"
 #include "framework/common/NoPhysicJoint.h"
+#include "framework/common/PrototypeMaterial.h"
 #include "framework/common/ResizeParentToFitChildren.h"
 #include "framework/common/SceneHelpers.h"
+#include "framework/common/ScreenFit.h"
 #include "framework/events/EventManager.h"
 #include "framework/input/ClickHandler.h"
 #include "framework/input/TouchControls.h"
@@ -72,6 +76,14 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<Swipe>("Swipe");
     types.RegisterComponent<RotatorByAxis>("RotatorByAxis");
     types.RegisterComponent<ResizeParentToFitChildren>("ResizeParentToFitChildren");
+    types.RegisterComponent<AnimatorPlayPercent>("AnimatorPlayPercent");
+    types.RegisterComponent<AnimatorPlayRandomPercent>("AnimatorPlayRandomPercent");
+    types.RegisterComponent<AnimatorPlaySpeed>("AnimatorPlaySpeed");
+    types.RegisterComponent<ScreenFit>("ScreenFit");
+    types.RegisterComponent<Spinning>("Spinning");
+    types.RegisterComponent<AngularVelocityReducer>("AngularVelocityReducer");
+    types.RegisterComponent<LocalAxisTorqueController>("LocalAxisTorqueController");
+    types.RegisterComponent<PrototypeMaterial>("PrototypeMaterial");
 }
 
 }  // namespace Vexmor

@@ -13,8 +13,9 @@ namespace Vexmor {
 
 class PositionAndRotationHelper {
 public:
-    // The point of the canvas's own rectangle (around its pivot) over which the main camera shows worldPos; without
-    // a canvas, worldPos unchanged.
+    // The canvas point (canvas units from its bottom left, as of the last layout) over which the main camera shows
+    // worldPos: an element anchored at the canvas's bottom left at that position covers it. Without a canvas,
+    // worldPos unchanged.
     static engine::Vec3 WorldToUISpace(engine::Canvas* parentCanvas, engine::Vec3 worldPos);
     // The same for a screen point in pixels from the bottom left.
     static engine::Vec3 ScreenToUISpace(engine::Canvas* parentCanvas, engine::Vec3 screenPos);
