@@ -16,6 +16,7 @@
 #include "framework/level/LevelMaster.h"
 #include "framework/localization/Localization.h"
 #include "framework/managers/DataBaseController.h"
+#include "framework/managers/ExampleManagers.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
 #include "framework/pools/Pools.h"
@@ -30,6 +31,8 @@ void RegisterFrameworkTypes() {
     auto& types = engine::Types::Global();
     RegisterLanguageEnum();
     types.RegisterComponent<GameManager>("GameManager");
+    types.RegisterComponent<GameManagerWrapperExample, GameManager>("GameManagerWrapperExample");
+    types.RegisterComponent<Examples::GameManagerWrapper, GameManager>("ExamplesGameManagerWrapper");
     types.RegisterComponent<EventManager>("EventManager");
     types.RegisterComponent<LogManager>("LogManager");
     types.RegisterComponent<PerformanceManager>("PerformanceManager");

@@ -19,4 +19,32 @@ protected:
     }
 };
 
+namespace Examples {
+
+// The same three controllers with their install hooks run directly instead of through Install.
+class GameManagerWrapper : public GameManager {
+protected:
+    void InstallControllers() override {
+        DataBaseController::DataBaseControllerSettings data;
+        data.Path = "Data/";
+        auto& database = AddController<DataBaseController>();
+        database.SetSettings(data);
+        static_cast<GameControllerMono&>(database).OnInstall();
+        TimeController::TimeControllerSettings time;
+        time.CriticalFps = 15;
+        auto& clock = AddController<TimeController>();
+        clock.SetSettings(time);
+        static_cast<GameControllerMono&>(clock).OnInstall();
+        ProfileController::ProfileControllerSettings profile;
+        profile.Autosave = true;
+        auto& store = AddController<ProfileController>();
+        store.SetSettings(profile);
+        auto& plain = static_cast<GameController&>(store);
+        plain.OnInstall();
+        plain._installed = true;
+    }
+};
+
+}  // namespace Examples
+
 }  // namespace Vexmor

@@ -15,6 +15,9 @@ namespace Vexmor {
 
 class LevelMaster;
 class GameManager;
+namespace Examples {
+class GameManagerWrapper;
+}
 class GameServiceBase;
 
 class IController {
@@ -55,6 +58,8 @@ protected:
     virtual void OnInstall() {}
 
 private:
+    // The example manager runs the install hook itself and marks the controller by hand.
+    friend class Examples::GameManagerWrapper;
     GameManager* _manager = nullptr;
     bool _installed = false;
 };
@@ -87,6 +92,7 @@ protected:
     virtual void OnInstall() {}
 
     friend class GameManager;
+    friend class Examples::GameManagerWrapper;
 
 private:
     GameManager* _manager = nullptr;
