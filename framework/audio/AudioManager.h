@@ -68,6 +68,7 @@ protected:
 
 private:
     void CheckSettings();
+    void StopFade();
     AudioTrack* AddTrack(const std::string& id, const std::shared_ptr<const engine::AudioClip>& clip, bool loop);
     engine::Routine SequenceRoutine(std::vector<std::string> random, std::string last);
     engine::Routine DelayRoutine(std::shared_ptr<const engine::AudioClip> clip, float delay, bool unscaled);
@@ -76,10 +77,11 @@ private:
     std::shared_ptr<const AudioData> _audioData;
     engine::Ref<AudioSource> _musicSource, _soundSource;
     std::map<std::string, std::shared_ptr<const engine::AudioClip>> _catch;
-    void StopFade();
     engine::Ref<engine::Tween> _musicTweener;
     engine::RoutineHandle _sequenceCoroutine;
-    float _musicVolume = 1, _soundVolume = 1, _musicMultiplierVolume = 1, _soundMultiplierVolume = 1;
+    float _musicVolume = 1, _soundVolume = 1, _musicMultiplierVolume = 1;
+    // Kept with its twin for the settings' shape; nothing reads it.
+    [[maybe_unused]] float _soundMultiplierVolume = 1;
     std::vector<std::unique_ptr<AudioTrack>> _trackLists;
     bool _listener = false;
     int _clipLoads = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/scene/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/windows/WindowController.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -138,4 +140,22 @@ TEST_F(WindowTest, ClearKeepsSystemWindowsAndResetsTheCounter) {
     EventManager::Instance(*world)->Publish(ChangeLocalizationEvent{});
     EXPECT_EQ(hooks, std::vector<std::string>{"C:language"});
     EXPECT_EQ(c.GetWorldToUi(engine::Vec3(1)), engine::Vec3(0));
+}
+
+TEST_F(WindowTest, AWindowFindsTheCameraForItsCanvasesAndPlacesOverAWorldPoint) {
+    world->Input().SetScreenSize({1280, 720});
+    world->AddSystem<engine::UiSystem>(&world->Input());
+    engine::Object& eye = world->CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<engine::Camera>();
+    auto& b = windows->Show<WindowB>();
+    ASSERT_EQ(b.Canvases().size(), 1u);
+    EXPECT_EQ(b.Canvases()[0]->Camera(), &eye);
+    Frames(1);
+    // Straight ahead of the camera is the middle of the window's screen canvas, in canvas units.
+    const float scale = b.Canvases()[0]->ScaleFactor();
+    ASSERT_GT(scale, 0);
+    engine::Vec3 middle = b.GetWorldToUi({0, 0, 5});
+    EXPECT_NEAR(middle.x, 640 / scale, 1e-2f);
+    EXPECT_NEAR(middle.y, 360 / scale, 1e-2f);
 }
