@@ -87,6 +87,11 @@ public:
         if (it != _events.end()) it->second.Deliver(message);
     }
     void Publish(TO&& message) const { Publish(message); }
+    // Delivered to the handlers of the given class.
+    void PublishAs(std::type_index type, TO& message) const {
+        auto it = _events.find(type);
+        if (it != _events.end()) it->second.Deliver(message);
+    }
 
     void UnsubscribeAndClearAllEvents() { _events.clear(); }
     // Classes with an entry; a class keeps it after its last handler goes.

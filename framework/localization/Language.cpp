@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/Types.h"
 #include "engine/platform/SystemLanguage.h"
 
 namespace Vexmor {
@@ -47,4 +48,57 @@ const char* NameOf(SystemLanguage language) {
     return i < kNames.size() ? kNames[i] : "Unknown";
 }
 
+}  // namespace Vexmor
+
+namespace Vexmor {
+void RegisterLanguageEnum() {
+    std::initializer_list<std::pair<const char*, SystemLanguage>> members = {
+#define L(n) {#n, SystemLanguage::n}
+        L(Afrikaans),
+        L(Arabic),
+        L(Basque),
+        L(Belarusian),
+        L(Bulgarian),
+        L(Catalan),
+        L(Chinese),
+        L(Czech),
+        L(Danish),
+        L(Dutch),
+        L(English),
+        L(Estonian),
+        L(Faroese),
+        L(Finnish),
+        L(French),
+        L(German),
+        L(Greek),
+        L(Hebrew),
+        L(Hungarian),
+        L(Icelandic),
+        L(Indonesian),
+        L(Italian),
+        L(Japanese),
+        L(Korean),
+        L(Latvian),
+        L(Lithuanian),
+        L(Norwegian),
+        L(Polish),
+        L(Portuguese),
+        L(Romanian),
+        L(Russian),
+        L(SerboCroatian),
+        L(Slovak),
+        L(Slovenian),
+        L(Spanish),
+        L(Swedish),
+        L(Thai),
+        L(Turkish),
+        L(Ukrainian),
+        L(Vietnamese),
+        L(ChineseSimplified),
+        L(ChineseTraditional),
+        L(Unknown)
+#undef L
+    };
+    engine::Types::Global().RegisterEnum<SystemLanguage>("SystemLanguage", members);
+}
 }  // namespace Vexmor

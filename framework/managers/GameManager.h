@@ -15,6 +15,9 @@ namespace Vexmor {
 
 class LevelMaster;
 class GameManager;
+namespace Examples {
+class GameManagerWrapper;
+}
 class GameServiceBase;
 
 class IController {
@@ -55,6 +58,8 @@ protected:
     virtual void OnInstall() {}
 
 private:
+    // The example manager runs the install hook itself and marks the controller by hand.
+    friend class Examples::GameManagerWrapper;
     GameManager* _manager = nullptr;
     bool _installed = false;
 };
@@ -87,6 +92,7 @@ protected:
     virtual void OnInstall() {}
 
     friend class GameManager;
+    friend class Examples::GameManagerWrapper;
 
 private:
     GameManager* _manager = nullptr;
@@ -175,6 +181,13 @@ private:
     std::vector<std::unique_ptr<GameController>> _owned;
     std::vector<GameServiceBase*> _gameServices;
     std::shared_ptr<EventManagerLocal<GameEvent>> _gameEvents;
+};
+
+// A scene component that makes the manager when a scene starts without one. A level master that finds no manager
+// at its creation runs the scene's starter first.
+class ManagerStarter : public engine::Component {
+public:
+    virtual void StartManager() = 0;
 };
 
 // A component that names the manager; nothing sets it.

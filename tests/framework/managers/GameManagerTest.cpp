@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/level/LevelMaster.h"
+#include "framework/managers/ExampleManagers.h"
 #include "framework/managers/GameManager.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/framework/FrameworkFixture.h"
@@ -129,4 +130,18 @@ TEST_F(GameManagerTest, SecondManagerRemovesItselfAndLevelMastersRegisterOnce) {
     EXPECT_EQ(manager.GetFirstLevelMasterAs<LevelMaster>(), &master);
     world->DestroyImmediate(level);
     EXPECT_TRUE(manager.LevelMasters().empty());
+}
+
+TEST_F(GameManagerTest, TheExampleManagersInstallTheDataTimeAndProfileControllers) {
+    Write("Game/Example.json", R"({ "components": { "ExamplesGameManagerWrapper": {} } })");
+    engine::Object* o = world->Instantiate("Game/Example");
+    ASSERT_NE(o, nullptr);
+    auto* manager = o->GetComponent<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GameControllers().size(), 3u);
+    ASSERT_NE(manager->GetController<DataBaseController>(), nullptr);
+    ASSERT_NE(manager->GetController<ProfileController>(), nullptr);
+    auto* time = manager->GetController<TimeController>();
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->Settings().CriticalFps, 15);
 }
