@@ -138,8 +138,15 @@ TEST_P(Stability, RopeOfTwentyLinksHoldsEightyKilograms) {
 INSTANTIATE_TEST_SUITE_P(Paces, Stability, ::testing::Values(Pace{"Normal", 0.02f}, Pace{"SlowMotion", 0.002f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
+class StabilityPile : public ::testing::TestWithParam<Pace> {};
+
+TEST_P(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
+#ifdef __SANITIZE_ADDRESS__
+    // 5,000 steps of 50 ragdolls take minutes under the sanitizers; the release run holds the figure.
+    if (GetParam().step < 0.02f) GTEST_SKIP() << "too slow under the sanitizers";
+#endif
     PhysicsWorld world;
+    world.SetFixedStep(GetParam().step);
     BodyDesc ground;
     ground.kind = BodyKind::Static;
     ground.pose.position = {0, -0.5f, 0};
@@ -148,7 +155,8 @@ TEST(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
     world.AddCollider(world.CreateBody(ground), c);
     std::vector<enginetest::WorldRagdoll> pile;
     for (const Pose& p : yardstick::PileStarts(50)) pile.push_back(AddRagdoll(world, p));
-    for (int i = 0; i < 500; ++i) world.Step(0.02f);
+    const int steps = static_cast<int>(std::lround(10.0f / GetParam().step));
+    for (int i = 0; i < steps; ++i) world.Step();
     int moving = 0, limbs = 0;
     float widest = 0.0f;
     for (const auto& r : pile) {
@@ -161,5 +169,8 @@ TEST(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
     EXPECT_LT(moving, limbs / 100 + 1) << moving << " of " << limbs << " limbs still move";
     EXPECT_LT(widest, 0.02f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, StabilityPile, ::testing::Values(Pace{"Normal", 0.02f}, Pace{"SlowMotion", 0.002f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
