@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Guid.h"
 #include "engine/scene/World.h"
@@ -423,6 +424,14 @@ void AudioControllerSubscriber::Init(const std::string& id, int group) {
 
 void AudioControllerSubscriber::OnDestroy() {
     if (_eventSubscriberLocal) _eventSubscriberLocal->Destroy();
+}
+
+void AudioController::AddListener() {
+    if (!GetObject().GetComponent<engine::AudioListener>()) GetObject().AddComponent<engine::AudioListener>();
+}
+
+void AudioController::RemoveListener() {
+    if (auto* listener = GetObject().GetComponent<engine::AudioListener>()) GetWorld().Destroy(*listener);
 }
 
 }  // namespace Vexmor

@@ -148,9 +148,9 @@ public:
     void RemoveTrack(AudioTrack* track);
     void AddAndPlayTrackSequence(std::vector<std::string> random, int group = 0, bool loop = true,
                                  std::string start = "", std::string final = "");
-    void AddListener() { _listener = true; }
-    void RemoveListener() { _listener = false; }
-    bool HasListener() const { return _listener; }
+    // The engine's ears on this object, added once.
+    void AddListener();
+    void RemoveListener();
     void PlayCoroutine(engine::RoutineHandle) {}
     void UpdateSettings();
     void OnChangeAudioSettings(ChangeSoundSettingsEvent&) { UpdateSettings(); }
@@ -181,7 +181,6 @@ private:
     std::vector<std::unique_ptr<AudioTrack>> _trackLists;
     std::unique_ptr<EventSubscriberLocal<GameEvent>> _eventSubscriberLocal;
     AudioTrack* _commonAudioTrack = nullptr;
-    bool _listener = false;
     int _clipLoads = 0;
     friend class AudioTrack;
 };

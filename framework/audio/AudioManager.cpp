@@ -1,5 +1,6 @@
 #include "framework/audio/AudioManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -247,6 +248,14 @@ void AudioManager::SetMusicVolumeMultiplier(float f) {
 
 void AudioManager::OnSceneChange(const std::string&, const std::string&) {
     std::erase_if(_trackLists, [](auto& t) { return t->IsDestroyed(); });
+}
+
+void AudioManager::AddListener() {
+    if (!GetObject().GetComponent<engine::AudioListener>()) GetObject().AddComponent<engine::AudioListener>();
+}
+
+void AudioManager::RemoveListener() {
+    if (auto* listener = GetObject().GetComponent<engine::AudioListener>()) GetWorld().Destroy(*listener);
 }
 
 }  // namespace Vexmor

@@ -54,8 +54,9 @@ public:
     void RemoveTrack(AudioTrack* track);
     void PlayTrack(AudioTrack* track, bool rebind = false, bool loop = false);
     void SetMusicVolumeMultiplier(float f);
-    void AddListener() { _listener = true; }
-    void RemoveListener() { _listener = false; }
+    // The engine's ears on this object, added once.
+    void AddListener();
+    void RemoveListener();
     // Drops the tracks whose source is gone; live tracks stay.
     void OnSceneChange(const std::string& prevSceneName, const std::string& sceneName);
 
@@ -83,7 +84,6 @@ private:
     // Kept with its twin for the settings' shape; nothing reads it.
     [[maybe_unused]] float _soundMultiplierVolume = 1;
     std::vector<std::unique_ptr<AudioTrack>> _trackLists;
-    bool _listener = false;
     int _clipLoads = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "framework/common/PositionAndRotationHelper.h"
 
 namespace Vexmor {
 
@@ -32,6 +33,7 @@ void Joystick::Describe(engine::Fields<Joystick>& f) {
     f.Add("_handler", &Joystick::_handler);
     f.Add("_range", &Joystick::_range);
     f.Add("_deathZone", &Joystick::_deathZone);
+    f.Add("_alpha", &Joystick::_alpha);
     f.Add("_clickHandler", &Joystick::_clickHandler);
 }
 
@@ -48,15 +50,24 @@ std::vector<Joystick*>& Joystick::Instance(engine::World& world) {
     return out;
 }
 
+void Joystick::SetOpacity(float opacity) {
+    _opacity = opacity;
+    if (engine::CanvasGroup* group = _alpha.Get()) group->SetAlpha(opacity);
+}
+
 void Joystick::Start() {
-    if (_hideWhenNotUse) _alpha = 0;
+    _canvas = engine::Ref<engine::Canvas>(GetObject().GetComponentInParent<engine::Canvas>(true));
+    if (_hideWhenNotUse) SetOpacity(0);
     Subscribe(true, true, true);
 }
 
 engine::Vec3 Joystick::PointerPoint() const {
     // On a screen-space overlay the pointer's pixels are the joystick's space.
     ClickHandler* h = _clickHandler.Get();
-    return h ? engine::Vec3(h->Position(), 0) : engine::Vec3(0);
+    const engine::Vec3 p = h ? engine::Vec3(h->Position(), 0) : engine::Vec3(0);
+    engine::Canvas* canvas = _canvas.Get();
+    if (!canvas || canvas->RootCanvas().Mode() == engine::CanvasMode::Overlay) return p;
+    return PositionAndRotationHelper::ScreenToUISpace(canvas, p);
 }
 
 void Joystick::Clear() {
@@ -64,7 +75,7 @@ void Joystick::Clear() {
     _isUsing = false;
     _axis = engine::Vec2(0);
     if (engine::Object* handle = _handler.Get()) handle->SetLocalPosition(engine::Vec3(0));
-    if (_hideWhenNotUse) _alpha = 0;
+    if (_hideWhenNotUse) SetOpacity(0);
 }
 
 void Joystick::Move(engine::Vec2 axis) {
@@ -75,7 +86,7 @@ void Joystick::Move(engine::Vec2 axis) {
 void Joystick::PressDown() {
     if (_isPressed) return;
     if (_moveClickPosition) GetObject().SetPosition(PointerPoint());
-    if (_hideWhenNotUse) _alpha = 1;
+    if (_hideWhenNotUse) SetOpacity(1);
     _isPressed = true;
     detail::Raise(PressEvent, "a joystick's press");
 }
@@ -95,7 +106,7 @@ void Joystick::Press() {
 
 void Joystick::UnPress() {
     if (!_isPressed) return;
-    if (_hideWhenNotUse) _alpha = 0;
+    if (_hideWhenNotUse) SetOpacity(0);
     _isUsing = false;
     _axis = engine::Vec2(0);
     _isPressed = false;

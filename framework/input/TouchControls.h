@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 #include "framework/input/ClickHandler.h"
 
 namespace Vexmor {
@@ -34,14 +35,16 @@ public:
     engine::Ref<engine::Object> _handler;
     float _range = 100;
     float _deathZone = 10;
+    // The group whose opacity shows (1) or hides (0) the stick.
+    engine::Ref<engine::CanvasGroup> _alpha;
 
     // Every joystick of the loaded scenes, rebuilt when empty.
     static std::vector<Joystick*>& Instance(engine::World& world);
     int Number() const { return _number; }
     bool IsUsing() const { return _isUsing; }
     engine::Vec2 Axis() const { return _axis; }
-    // Shown (1) or hidden (0). The interface's canvas group takes this value once it exists.
-    float Opacity() const { return _alpha; }
+    // Shown (1) or hidden (0), as last given to the group.
+    float Opacity() const { return _opacity; }
 
     void Start() override;
     void OnEnable() override { Clear(); }
@@ -62,7 +65,10 @@ private:
     bool _isUsing = false;
     bool _isPressed = false;
     engine::Vec2 _axis{0};
-    float _alpha = 1;
+    void SetOpacity(float opacity);
+    float _opacity = 1;
+    // The canvas above the stick, found at start: off an overlay, pointers go through its camera.
+    engine::Ref<engine::Canvas> _canvas;
     static inline std::vector<engine::Ref<Joystick>> _instance;
 };
 

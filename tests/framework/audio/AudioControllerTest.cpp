@@ -106,3 +106,16 @@ TEST_F(AudioTest, LoopingSequencePlaysTheStartOnceAndRepeatsTheSameOrder) {
     EXPECT_EQ(first, (std::vector<std::string>{"b", "c", "d"}));
     EXPECT_EQ(std::count(played.begin(), played.end(), "a"), 1);
 }
+
+TEST_F(AudioTest, TheListenerGoesOnTheControllersObjectOnce) {
+    engine::Object& o = audioController->GetObject();
+    EXPECT_EQ(o.GetComponent<engine::AudioListener>(), nullptr);
+    audioController->AddListener();
+    audioController->AddListener();
+    std::vector<engine::AudioListener*> ears;
+    o.GetComponents(ears);
+    EXPECT_EQ(ears.size(), 1u);
+    audioController->RemoveListener();
+    Frames(1);
+    EXPECT_EQ(o.GetComponent<engine::AudioListener>(), nullptr);
+}

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,7 @@
 #include "framework/common/NavMeshHelper.h"
 #include "framework/common/PositionAndRotationHelper.h"
 #include "framework/common/ResizeParentToFitChildren.h"
+#include "framework/common/ScreenFit.h"
 #include "framework/common/Utils.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/framework/FrameworkFixture.h"
@@ -180,4 +182,22 @@ TEST_F(EngineHelpersTest, NoPlaceAroundWithoutTries) {
     EXPECT_FALSE(NavMeshHelper::GetRandomPlaceAround(*world, {0, 0, 0}, 10, result, 0));
     EXPECT_EQ(result, engine::Vec3(0));
     EXPECT_FALSE(NavMeshHelper::CanReachArea(*world, {0, 0, 0}));
+}
+
+TEST_F(EngineHelpersTest, AScreenFitSpriteCoversTheOrthographicViewAndFollowsTheCamera) {
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5);
+    camera->GetObject().SetPosition({3, 4, -10});
+    engine::Object& backdrop = world->CreateObject("Backdrop");
+    backdrop.SetPosition({0, 0, 2});
+    backdrop.AddComponent<engine::SpriteRenderer>().SetSize({2, 2});
+    auto& fit = backdrop.AddComponent<ScreenFit>();
+    fit._saveProportions = true;
+    Frames(1);
+    // 1280 by 720: the width needs 10 / 720 * 1280 / 2, the height 10 / 2; the larger takes both axes.
+    const float wide = 10.0f / 720 * 1280 / 2;
+    EXPECT_NEAR(backdrop.LocalScale().x, wide, 1e-3f);
+    EXPECT_NEAR(backdrop.LocalScale().y, wide, 1e-3f);
+    EXPECT_NEAR(fit.CatcherSize().y, 5, 1e-3f);
+    EXPECT_EQ(backdrop.Position(), engine::Vec3(3, 4, 2));
 }

@@ -148,3 +148,14 @@ TEST_F(PanelsTest, TabsShowOneChildAndIgnoreIndexesPastTheEnd) {
     EXPECT_TRUE(children[2]->GetObject().ActiveSelf());
     EXPECT_EQ(top.GetUi<Panel>(), children[0]);
 }
+
+TEST_F(ControlsTest, AJoystickShowsThroughItsCanvasGroup) {
+    auto& j = Make<Joystick>();
+    auto& group = j.GetObject().AddComponent<engine::CanvasGroup>();
+    j._alpha = engine::Ref<engine::CanvasGroup>(group);
+    handler->Put({100, 100});
+    handler->Down();
+    EXPECT_EQ(group.Alpha(), 1.0f);
+    handler->Up();
+    EXPECT_EQ(group.Alpha(), 0.0f);
+}
