@@ -1,17 +1,45 @@
 // The game's entry point: reads the flags and runs the start scene.
+#include <filesystem>
+
 #include <CLI/CLI.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PlatformError.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
 #include "game/Game.h"
+
+namespace {
+
+// The content folder beside the program (build/<preset>/content for bin/tervansk), unless TERVANSK_CONTENT says.
+std::filesystem::path ContentBeside(const char* argv0) {
+    if (const char* env = std::getenv("TERVANSK_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv0);
+    return self.parent_path().parent_path() / "content";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tervansk, a physics sandbox in a provincial town"};
     cli.set_version_flag("--version", std::string("tervansk ") + TERVANSK_VERSION);
     std::string dataDir, window, platform = "desktop", scene;
-    unsigned seed = 0;
+    uint64_t seed = 1;
     bool verbose = false;
     cli.add_option("--data-dir", dataDir, "Where saves live (default $XDG_DATA_HOME/tervansk)");
-    cli.add_option("--window", window, "A resizable window of WxH in place of full screen");
+    cli.add_option("--window", window, "A resizable window of WxH in place of full screen")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                int w = 0, h = 0;
+                char x = 0;
+                return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w > 0 && h > 0
+                           ? std::string()
+                           : std::string("expected WxH, such as 1280x720");
+            },
+            "WxH"));
     cli.add_option("--platform", platform, "desktop, phone or editor")
         ->check(CLI::IsMember({"desktop", "phone", "editor"}));
     cli.add_option("--scene", scene, "Start in this scene");
@@ -24,7 +52,34 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "tervansk: {}\n", e.what());
         return 2;
     }
-    game::RegisterGameTypes();
-    engine::Log::Error("The game cannot start yet: the engine has no window");
-    return 1;
+    engine::Log::SetConsoleLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+
+    engine::RuntimeOptions options;
+    options.platform = *engine::ParsePlatformKind(platform);
+    options.seed = seed;
+    options.scene = scene.empty() ? game::StartScene() : scene;
+    if (!window.empty()) {
+        options.fullScreen = false;
+        std::sscanf(window.c_str(), "%dx%d", &options.size.x, &options.size.y);
+    }
+    std::filesystem::path content = ContentBeside(argv[0]);
+    if (!std::filesystem::is_directory(content / "Scenes")) {
+        fmt::print(stderr, "tervansk: no content at {}: build it with ./dev build\n", content.string());
+        return 1;
+    }
+    options.contentRoot = content.string();
+    try {
+        options.dataDir = engine::DataFolder::Locate(dataDir).Root().string();
+        game::RegisterGameTypes();
+        engine::Runtime runtime(options);
+        if (!runtime.World().SceneExists(options.scene)) {
+            fmt::print(stderr, "tervansk: there is no scene named '{}'\n", options.scene);
+            return 1;
+        }
+        if (!runtime.Start()) return 1;
+        return runtime.Run();
+    } catch (const engine::PlatformError& e) {
+        fmt::print(stderr, "tervansk: {}\n", e.what());
+        return 1;
+    }
 }

@@ -6,4 +6,6 @@ namespace game {
 
 void RegisterGameTypes() { Vexmor::RegisterFrameworkTypes(); }
 
+std::string StartScene() { return "Start"; }
+
 }  // namespace game

@@ -1,9 +1,15 @@
 #include "engine/assets/Image.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
 
 #include "engine/assets/AssetFile.h"
 #include "engine/core/Log.h"
@@ -36,6 +42,33 @@ std::optional<ImageData> LoadImage(const std::filesystem::path& path) {
     auto bytes = ReadAssetFile(path);
     if (!bytes) return std::nullopt;
     return DecodeImage(*bytes, path.string());
+}
+
+bool SaveImage(const ImageData& image, const std::filesystem::path& path, int jpegQuality) {
+    const std::string name = path.string();
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        Log::Error("Cannot save '{}': the image of {}x{} holds no matching pixels", name, image.width, image.height);
+        return false;
+    }
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // Files store the top row first.
+    stbi_flip_vertically_on_write(1);
+    int ok = 0;
+    const int stride = image.width * 4;
+    if (extension == ".png") {
+        ok = stbi_write_png(name.c_str(), image.width, image.height, 4, image.pixels.data(), stride);
+    } else if (extension == ".jpg" || extension == ".jpeg") {
+        ok = stbi_write_jpg(name.c_str(), image.width, image.height, 4, image.pixels.data(),
+                            std::clamp(jpegQuality, 1, 100));
+    } else {
+        Log::Error("Cannot save '{}': the name ends in neither .png, .jpg nor .jpeg", name);
+        return false;
+    }
+    if (!ok) Log::Error("Cannot write the image to '{}'", name);
+    return ok != 0;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures read from PNG (and the other formats stb reads, such as JPEG) into RGBA8.
+// Pictures read from PNG (and the other formats stb reads, such as JPEG) into RGBA8, and written as PNG or JPEG.
 
 #include <cstdint>
 #include <filesystem>
@@ -24,5 +24,8 @@ struct ImageData {
 std::optional<ImageData> LoadImage(const std::filesystem::path& path);
 // Decodes an image held in memory; name is what an error message calls it.
 std::optional<ImageData> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view name);
+// Writes by the path's extension: .png, or .jpg / .jpeg at that quality (1 to 100).
+// Logs an error naming the file and returns false on failure.
+bool SaveImage(const ImageData& image, const std::filesystem::path& path, int jpegQuality = 90);
 
 }  // namespace engine

@@ -152,7 +152,8 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, std::
         const ElementReader r = Elements(m, a.bufferView, a.byteOffset, count, elementSize, what);
         for (size_t i = 0; i < count; ++i) {
             for (int c = 0; c < components; ++c) {
-                out[i * components + c] = ReadComponent(r[i] + c * size, a.componentType, a.normalized);
+                out[i * components + c] =
+                    ReadComponent(r[i] + static_cast<size_t>(c) * size, a.componentType, a.normalized);
             }
         }
     }
@@ -171,7 +172,8 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, std::
             const uint32_t target = ReadIndex(idx[i], s.indices.componentType);
             if (target >= count) Fail("{}: accessor {} has a sparse index out of range", what, accessorIndex);
             for (int c = 0; c < components; ++c) {
-                out[target * components + c] = ReadComponent(val[i] + c * size, a.componentType, a.normalized);
+                out[target * components + c] =
+                    ReadComponent(val[i] + static_cast<size_t>(c) * size, a.componentType, a.normalized);
             }
         }
     }

@@ -47,8 +47,18 @@ void AudioEmitter::StartMain(float delay) {
     _playbacks.push_back(std::move(p));
 }
 
-void AudioEmitter::Play() { StartMain(0); }
-void AudioEmitter::PlayDelayed(float seconds) { StartMain(seconds); }
+void AudioEmitter::Play() {
+    if (_paused && Main()) {
+        UnPause();
+        return;
+    }
+    _paused = false;
+    StartMain(0);
+}
+void AudioEmitter::PlayDelayed(float seconds) {
+    _paused = false;
+    StartMain(seconds);
+}
 
 void AudioEmitter::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip) return;
@@ -62,10 +72,14 @@ void AudioEmitter::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volu
 void AudioEmitter::Stop() {
     for (auto& p : _playbacks) p.stopped = true;
     _startTime = 0;
+    _paused = false;
 }
 
+void AudioEmitter::Pause() { _paused = true; }
+void AudioEmitter::UnPause() { _paused = false; }
+
 bool AudioEmitter::IsPlaying() const {
-    return std::any_of(_playbacks.begin(), _playbacks.end(), [](const auto& p) { return !p.stopped; });
+    return !_paused && std::any_of(_playbacks.begin(), _playbacks.end(), [](const auto& p) { return !p.stopped; });
 }
 
 float AudioEmitter::Time() const {
@@ -85,6 +99,7 @@ void AudioEmitter::SetTime(float seconds) {
 }
 
 void AudioEmitter::Advance(float dt) {
+    if (_paused) return;
     float rate = _pitch * _mix.dopplerShift;
     for (auto& p : _playbacks) {
         if (p.stopped) continue;

@@ -80,7 +80,8 @@ public:
     void SetPosition(Vec3 position) { _spatial.position = position; }
     Vec3 Position() const { return _spatial.position; }
 
-    // Starts the clip from Time(), restarting it when it plays. Without a clip, nothing happens.
+    // Starts the clip from Time(), restarting it when it plays; a paused emitter resumes instead. Without a clip,
+    // nothing happens.
     void Play();
     // As Play, after that many seconds of engine time.
     void PlayDelayed(float seconds);
@@ -88,8 +89,13 @@ public:
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);
     // Stops the clip and every one-shot.
     void Stop();
+    // Holds the clip and every one-shot where they are, delays included, until UnPause or Play; Stop still ends them.
+    void Pause();
+    void UnPause();
+    bool Paused() const { return _paused; }
 
-    // True from a play call, waiting out a delay included, until the clip and every one-shot have ended.
+    // True from a play call, waiting out a delay included, until the clip and every one-shot have ended; false
+    // while paused.
     bool IsPlaying() const;
     // Seconds into the emitter's own clip.
     float Time() const;
@@ -110,6 +116,7 @@ private:
     float _pitch = 1;
     bool _loop = false;
     bool _mute = false;
+    bool _paused = false;
     float _startTime = 0;
     AudioSpatialSettings _spatial;
     Vec3 _lastPosition{0, 0, 0};

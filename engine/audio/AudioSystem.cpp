@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/detail/OpenAlDevice.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -147,7 +149,7 @@ std::vector<AudioSystem::Candidate> AudioSystem::Audible() {
         if (!slot.emitter) continue;
         AudioEmitter& e = *slot.emitter;
         e._mix = Spatialize(_listener, e._spatial, _doppler);
-        float gain = e._mute ? 0 : _masterVolume * e._volume * e._mix.attenuation;
+        float gain = e._mute || e._paused ? 0 : _masterVolume * e._volume * e._mix.attenuation;
         for (auto& p : e._playbacks) {
             if (p.order == 0) p.order = _nextOrder++;
             p.gain = gain * p.volumeScale;
@@ -226,6 +228,33 @@ void AudioSystem::Update(float deltaTime) {
         }
     }
     if (_device) _device->PruneBuffers();
+}
+
+void AudioSystem::AddSource(AudioSource& source) { _sources.emplace_back(source); }
+
+void AudioSystem::RemoveSource(AudioSource& source) {
+    std::erase_if(_sources, [&](const Ref<AudioSource>& s) { return s.Get() == &source || !s; });
+}
+
+void AudioSystem::AddListener(AudioListener& listener) { _listeners.emplace_back(listener); }
+
+void AudioSystem::RemoveListener(AudioListener& listener) {
+    std::erase_if(_listeners, [&](const Ref<AudioListener>& l) { return l.Get() == &listener || !l; });
+}
+
+void AudioSystem::Draw(World& world, float /*alpha*/) {
+    for (const auto& ref : _listeners) {
+        AudioListener* listener = ref.Get();
+        if (!listener || !listener->IsActiveAndEnabled()) continue;
+        SetListener(listener->GetObject().Position(), listener->GetObject().Rotation());
+        break;
+    }
+    for (const auto& ref : _sources) {
+        AudioSource* source = ref.Get();
+        if (!source) continue;
+        if (AudioEmitter* e = source->Emitter()) e->SetPosition(source->GetObject().Position());
+    }
+    Update(world.Time().UnscaledDeltaTime());
 }
 
 }  // namespace engine

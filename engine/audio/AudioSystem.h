@@ -1,7 +1,8 @@
 #pragma once
 // The game's sound: a listener, emitters, a master volume and a fixed number of voices.
 // Every mode keeps time on the engine's clock (the caller's dt), so a silent run sounds for as
-// long as one with a sound card would.
+// long as one with a sound card would. As a world's system it follows the scene's listener and sources
+// each frame and advances by the frame's real length, which a play test simulates.
 
 #include <memory>
 #include <string>
@@ -9,13 +10,17 @@
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSpatial.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
+#include "engine/scene/System.h"
 
 namespace engine {
 
 namespace detail {
 class OpenAlDevice;
 }
+class AudioSource;
+class AudioListener;
 
 enum class AudioMode {
     // The machine's sound output; Silent when it has none.
@@ -33,10 +38,10 @@ struct AudioSettings {
     int loopbackSampleRate = 48000;
 };
 
-class AudioSystem final {
+class AudioSystem final : public System {
 public:
     explicit AudioSystem(AudioSettings settings = {});
-    ~AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -61,6 +66,7 @@ public:
     void SetDoppler(AudioDoppler doppler) { _doppler = doppler; }
     const AudioDoppler& Doppler() const { return _doppler; }
 
+    using System::Update;
     // Once a frame with the engine time since the last call: advances every sound, hands out the voices
     // by loudness at the listener and brings the device up to date.
     void Update(float deltaTime);
@@ -75,6 +81,15 @@ public:
     std::vector<float> TakeRendered();
     // Of the device, or 0 when silent.
     int SampleRate() const;
+
+    // ---- In a world ----
+    // Sources and listeners sign on at creation and off when destroyed.
+    void AddSource(AudioSource& source);
+    void RemoveSource(AudioSource& source);
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+    // After everything has moved: the first active listener's pose, each source's place, then Update.
+    void Draw(World& world, float alpha) override;
 
 private:
     struct Slot {
@@ -111,6 +126,8 @@ private:
     AudioDoppler _doppler;
     uint64_t _nextOrder = 1;
     std::vector<std::string> _played;
+    std::vector<Ref<AudioSource>> _sources;
+    std::vector<Ref<AudioListener>> _listeners;
 };
 
 }  // namespace engine

@@ -3,17 +3,29 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+const HandleSlot* handleSlots = nullptr;
+uint32_t handleSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Tracked* target = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 // One table for the process: handles are plain data and must resolve without a context.
 struct HandleTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is none
     std::vector<uint32_t> free;
+
+    HandleTable() { Publish(); }
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+
+    void Publish() const {
+        detail::handleSlots = slots.data();
+        detail::handleSlotCount = static_cast<uint32_t>(slots.size());
+    }
 
     Handle Allocate(Tracked* t) {
         uint32_t index;
@@ -23,6 +35,7 @@ struct HandleTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back(Slot{});
+            Publish();
         }
         slots[index].target = t;
         return Handle{index, slots[index].generation};
@@ -57,8 +70,6 @@ Tracked::Tracked() : _handle(Table().Allocate(this)) {}
 Tracked::~Tracked() { ReleaseHandle(); }
 
 bool Tracked::IsAlive() const { return Table().Resolve(_handle) == this; }
-
-Tracked* Tracked::Resolve(Handle handle) { return Table().Resolve(handle); }
 
 void Tracked::ReleaseHandle() { Table().Release(_handle); }
 

@@ -22,6 +22,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class Tracked;
+
+namespace detail {
+// The process's handle table, read inline because resolving is on every per-frame path. Slot 0 is none.
+struct HandleSlot {
+    Tracked* target = nullptr;
+    uint32_t generation = 1;
+};
+extern const HandleSlot* handleSlots;
+extern uint32_t handleSlotCount;
+}  // namespace detail
+
 // Anything a handle can name: scene objects, components, and long-lived services that own event handlers.
 class Tracked {
 public:
@@ -35,7 +47,11 @@ public:
     bool IsAlive() const;
 
     // Resolves a handle to its target, or null when the target is gone.
-    static Tracked* Resolve(Handle handle);
+    static Tracked* Resolve(Handle handle) {
+        if (handle.slot >= detail::handleSlotCount) return nullptr;
+        const detail::HandleSlot& s = detail::handleSlots[handle.slot];
+        return s.generation == handle.generation ? s.target : nullptr;
+    }
 
 protected:
     // Makes every handle to this read as none, before the memory goes.

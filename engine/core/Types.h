@@ -19,6 +19,7 @@ namespace engine {
 
 class Component;
 class Object;
+class Resources;
 class TypeInfo;
 
 // Reading fields from a file, or from a live object being cloned.
@@ -59,6 +60,11 @@ public:
     // Finds the object at a reference path ("@Child/Grand", "@", "@../Sibling", "@/FromRoot").
     Object* ResolvePath(std::string_view path) const;
 
+    // Where asset fields (sounds, models) find their files: the one set, else the world of the object being read.
+    // Null when neither is known.
+    Resources* Assets() const;
+    void SetAssets(Resources* resources) { _assets = resources; }
+
 private:
     std::string _file;
     Object* _root;
@@ -66,6 +72,7 @@ private:
     std::vector<std::string> _path;
     std::vector<std::pair<std::vector<std::string>, std::function<void(LoadContext&)>>> _deferred;
     const std::unordered_map<uint32_t, Handle>* _remap = nullptr;
+    Resources* _assets = nullptr;
 };
 
 // Writing fields: for cloning (handles kept raw) or for inspection (paths and readable values).

@@ -32,7 +32,8 @@ Pose PhysicsWorld::GetPose(BodyId id) const { return _impl->Body(id).current; }
 Pose PhysicsWorld::InterpolatedPose(BodyId id, float alpha) const {
     const auto& b = _impl->Body(id);
     const float t = math::Clamp01(alpha);
-    return {math::Lerp(b.previous.position, b.current.position, t), math::Slerp(b.previous.rotation, b.current.rotation, t)};
+    return {math::Lerp(b.previous.position, b.current.position, t),
+            math::Slerp(b.previous.rotation, b.current.rotation, t)};
 }
 
 void PhysicsWorld::SetScale(BodyId id, Vec3 scale) {
@@ -212,10 +213,18 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vec3 force, Vec3 worldPoint, Fo
     const float mass = b.desc.mass;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Acceleration: f *= mass; [[fallthrough]];
-        case ForceMode::Force: r.applyForce(f, at); break;
-        case ForceMode::VelocityChange: f *= mass; [[fallthrough]];
-        case ForceMode::Impulse: r.applyImpulse(f, at); break;
+        case ForceMode::Acceleration:
+            f *= mass;
+            [[fallthrough]];
+        case ForceMode::Force:
+            r.applyForce(f, at);
+            break;
+        case ForceMode::VelocityChange:
+            f *= mass;
+            [[fallthrough]];
+        case ForceMode::Impulse:
+            r.applyImpulse(f, at);
+            break;
     }
     r.activate(true);
 }
@@ -237,9 +246,15 @@ void PhysicsWorld::AddTorque(BodyId id, Vec3 torque, ForceMode mode) {
     const btVector3 t = ToBt(torque);
     const btVector3 scaled = r.getInvInertiaTensorWorld().inverse() * t;
     switch (mode) {
-        case ForceMode::Force: r.applyTorque(t); break;
-        case ForceMode::Acceleration: r.applyTorque(scaled * math::Deg2Rad); break;
-        case ForceMode::Impulse: r.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            r.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            r.applyTorque(scaled * math::Deg2Rad);
+            break;
+        case ForceMode::Impulse:
+            r.applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             r.setAngularVelocity(r.getAngularVelocity() + t * math::Deg2Rad * r.getAngularFactor());
             break;
@@ -251,13 +266,13 @@ void PhysicsWorld::AddRelativeTorque(BodyId id, Vec3 localTorque, ForceMode mode
     AddTorque(id, _impl->Body(id).current.rotation * localTorque, mode);
 }
 
-void PhysicsWorld::AddExplosionForce(BodyId id, float force, Vec3 centre, float radius, float upwards,
-                                     ForceMode mode) {
+void PhysicsWorld::AddExplosionForce(BodyId id, float force, Vec3 centre, float radius, float upwards, ForceMode mode) {
     auto& b = _impl->Body(id);
-    if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwards) ||
-        !Impl::Finite(centre, "AddExplosionForce") || !Moves(b)) {
+    if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwards)) {
+        Log::Error("physics: AddExplosionForce refused a force, radius or lift that is not finite");
         return;
     }
+    if (!Impl::Finite(centre, "AddExplosionForce") || !Moves(b)) return;
     const Vec3 origin = centre - Vec3{0.0f, upwards, 0.0f};
     const Vec3 at = ToVec(b.rigid->getCenterOfMassPosition());
     const Vec3 away = at - origin;

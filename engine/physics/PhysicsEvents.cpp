@@ -123,11 +123,14 @@ void PhysicsWorldImpl::CollectContacts() {
                 e.colliderB = point.colliderB;
                 e.colliderKeyA = ca != UINT32_MAX ? colliders[ca].desc.key : 0;
                 e.colliderKeyB = cb != UINT32_MAX ? colliders[cb].desc.key : 0;
-                const auto* ra = btRigidBody::upcast(oa);
-                const auto* rb = btRigidBody::upcast(ob);
                 const btVector3 at = ToBt(point.point);
-                e.relativeVelocity = ToVec(ra->getVelocityInLocalPoint(at - ra->getCenterOfMassPosition()) -
-                                           rb->getVelocityInLocalPoint(at - rb->getCenterOfMassPosition()));
+                auto before = [&](const btCollisionObject* o) {
+                    const BodyRecord& body = bodies[static_cast<uint32_t>(o->getUserIndex())];
+                    if (body.desc.kind == BodyKind::Static) return btVector3(0, 0, 0);
+                    const btVector3 arm = at - body.rigid->getCenterOfMassPosition();
+                    return body.linearBefore + body.angularBefore.cross(arm);
+                };
+                e.relativeVelocity = ToVec(before(oa) - before(ob));
             }
             e.impulse += point.normal * point.impulse;
             ++e.pointCount;

@@ -79,7 +79,9 @@ void PhysicsWorldImpl::BuildJoint(uint32_t index) {
     btRigidBody& b = connected ? *bodies[j.desc.connected.index].rigid : btTypedConstraint::getFixedBody();
     const Frames f = JointFrames(*this, j);
     switch (j.desc.kind) {
-        case JointKind::Fixed: j.constraint = std::make_unique<btFixedConstraint>(a, b, f.a, f.b); break;
+        case JointKind::Fixed:
+            j.constraint = std::make_unique<btFixedConstraint>(a, b, f.a, f.b);
+            break;
         case JointKind::Ball:
             j.constraint = std::make_unique<btPoint2PointConstraint>(a, b, f.a.getOrigin(), f.b.getOrigin());
             break;
@@ -157,7 +159,8 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
     } else {
         j.connectedRotation = bodyRotation;
         if (desc.autoConnectedAnchor) {
-            j.desc.connectedAnchor = a.current.position + bodyRotation * (desc.anchor * detail::SafeScale(a.desc.scale));
+            j.desc.connectedAnchor =
+                a.current.position + bodyRotation * (desc.anchor * detail::SafeScale(a.desc.scale));
         }
     }
     a.joints.push_back(index);
@@ -190,7 +193,9 @@ void PhysicsWorld::SetJointWorldAnchor(JointId id, Vec3 anchor) {
             fixed->setFrames(fixed->getFrameOffsetA(), b);
             break;
         }
-        case JointKind::Ball: static_cast<btPoint2PointConstraint*>(c)->setPivotB(pivot); break;
+        case JointKind::Ball:
+            static_cast<btPoint2PointConstraint*>(c)->setPivotB(pivot);
+            break;
         case JointKind::Hinge: {
             auto* hinge = static_cast<btHingeConstraint*>(c);
             hinge->getBFrame().setOrigin(pivot);
@@ -203,7 +208,9 @@ void PhysicsWorld::SetJointWorldAnchor(JointId id, Vec3 anchor) {
             cone->setFrames(cone->getAFrame(), b);
             break;
         }
-        case JointKind::Distance: static_cast<detail::DistanceLimit*>(c)->setPivotB(pivot); break;
+        case JointKind::Distance:
+            static_cast<detail::DistanceLimit*>(c)->setPivotB(pivot);
+            break;
     }
     _impl->bodies[j.desc.body.index].rigid->activate(true);
 }

@@ -1,11 +1,11 @@
 // Rays, sphere casts, overlaps, bounds and closest points.
 
+#include <algorithm>
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-
-#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -40,12 +40,12 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                    : r.m_collisionObject->getWorldTransform().getBasis() *
-                                                          r.m_hitNormalLocal;
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const float distance = r.m_hitFraction * length;
-        RayHit hit = world.MakeHit(r.m_collisionObject, ChildOf(r.m_localShapeInfo), Vec3{0.0f}, ToVec(normal),
-                                   distance);
+        RayHit hit =
+            world.MakeHit(r.m_collisionObject, ChildOf(r.m_localShapeInfo), Vec3{0.0f}, ToVec(normal), distance);
         if (all) {
             all->push_back(hit);
             return m_closestHitFraction;
@@ -72,9 +72,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                          r.m_hitNormalLocal;
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         best = world.MakeHit(r.m_hitCollisionObject, ChildOf(r.m_localShapeInfo), ToVec(r.m_hitPointLocal),
                              ToVec(normal), r.m_hitFraction * length);
         hit = true;
@@ -170,14 +170,14 @@ std::optional<RayHit> PhysicsWorld::Linecast(Vec3 from, Vec3 to, QueryFilter fil
     return Raycast(from, to - from, glm::length(to - from), filter);
 }
 
-std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                             QueryFilter filter) const {
+std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter filter) const {
     std::vector<RayHit> hits;
     if (!Impl::Finite(origin, "RaycastAll") || !Direction(direction, maxDistance, "RaycastAll")) return hits;
     RayCallback callback(*_impl, filter, maxDistance, &hits);
     _impl->world->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
     for (RayHit& hit : hits) hit.point = origin + direction * hit.distance;
-    std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -218,7 +218,7 @@ Bounds PhysicsWorld::ColliderBounds(ColliderId id) const {
         low += margin;
         high -= margin;
     }
-    return {ToVec((low + high) * 0.5f), ToVec((high - low) * 0.5f)};
+    return {ToVec(low), ToVec(high)};
 }
 
 Vec3 PhysicsWorld::ClosestPoint(ColliderId id, Vec3 point) const {
@@ -260,7 +260,8 @@ Vec3 PhysicsWorld::ClosestPoint(ColliderId id, Vec3 point) const {
             }
             break;
         }
-        default: return point;
+        default:
+            return point;
     }
     return ToVec(t(ToBt(nearest)));
 }

@@ -5,9 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 
 namespace engine {
+
+template <class T>
+class Fields;
 
 // A slot and a generation; generation 0 is none, and a removed thing's handle reads as invalid.
 template <class Tag>
@@ -55,7 +59,9 @@ enum FreezeFlags : uint8_t {
     FreezeAll = 63,
 };
 
+// Also a data record (content/.../*.json), read by colliders that name it.
 struct PhysicsMaterial {
+    static void Describe(Fields<PhysicsMaterial>& fields);
     float friction = 0.6f;
     float bounce = 0.0f;
     CombineMode frictionCombine = CombineMode::Average;
@@ -159,11 +165,6 @@ struct RayHit {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
     float distance = 0.0f;
-};
-
-struct Bounds {
-    Vec3 center{0.0f};
-    Vec3 extents{0.0f};
 };
 
 enum class EventPhase : uint8_t { Begin, Stay, End };

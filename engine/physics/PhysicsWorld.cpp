@@ -84,7 +84,10 @@ void PhysicsWorld::Step(float dt) {
     w.lastStep = dt;
     for (uint32_t i = 0; i < w.bodies.Capacity(); ++i) {
         auto& b = w.bodies[i];
-        if (b.alive && b.desc.kind != BodyKind::Static) b.previous = b.current;
+        if (!b.alive || b.desc.kind == BodyKind::Static) continue;
+        b.previous = b.current;
+        b.linearBefore = b.rigid->getLinearVelocity();
+        b.angularBefore = b.rigid->getAngularVelocity();
     }
     w.ApplyDrag(dt);
     w.world->stepSimulation(dt, 0, dt);

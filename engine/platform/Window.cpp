@@ -48,7 +48,13 @@ bool AskedFor(const std::string& driver) {
 // SDL unloads EGL with its last window, and the drivers EGL loaded then leave behind memory that nothing frees;
 // kept loaded, EGL is opened once a process and cleaned up at exit.
 void PinEgl() {
-    static void* const pinned = dlopen("libEGL.so.1", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    static const bool pinned = [] {
+        dlopen("libEGL.so.1", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+#ifdef TERVANSK_SOFTWARE_DRIVER
+        dlopen(TERVANSK_SOFTWARE_DRIVER, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+#endif
+        return true;
+    }();
     (void)pinned;
 }
 

@@ -359,4 +359,10 @@ Object* LoadContext::ResolvePath(std::string_view path) const {
     return _current ? _current->Find(path) : nullptr;
 }
 
+Resources* LoadContext::Assets() const {
+    if (_assets) return _assets;
+    Object* from = _current ? _current : _root;
+    return from ? &from->GetWorld().Resources() : nullptr;
+}
+
 }  // namespace engine

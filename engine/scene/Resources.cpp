@@ -38,6 +38,17 @@ std::optional<std::string> Resources::FileFor(std::string_view path) const {
     return std::nullopt;
 }
 
+std::optional<std::string> Resources::AssetFileFor(std::string_view path,
+                                                   std::initializer_list<std::string_view> endings) const {
+    if (!IsSafePath(path)) return std::nullopt;
+    std::string base = _root + "/" + std::string(path);
+    std::error_code ec;
+    if (fs::is_regular_file(base, ec)) return base;
+    for (std::string_view ending : endings)
+        if (fs::is_regular_file(base + std::string(ending), ec)) return base + std::string(ending);
+    return std::nullopt;
+}
+
 const Json* Resources::LoadJson(std::string_view path) {
     if (auto it = _json.find(path); it != _json.end()) return it->second.get();
     if (!IsSafePath(path)) throw ContentError(std::string(path), "", "a resource path must stay inside the content");
@@ -52,6 +63,11 @@ const Json* Resources::LoadJson(std::string_view path) {
 }
 
 std::vector<std::string> Resources::List(std::string_view folder) const {
+    return List(folder, {DataEndings[0], DataEndings[1]});
+}
+
+std::vector<std::string> Resources::List(std::string_view folder,
+                                         std::initializer_list<std::string_view> endings) const {
     std::vector<std::string> names;
     if (!folder.empty() && !IsSafePath(folder)) return names;
     std::error_code ec;
@@ -59,8 +75,7 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string name = it->path().filename().string();
-        for (const char* ending : DataEndings) {
-            std::string_view e(ending);
+        for (std::string_view e : endings) {
             if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) {
                 names.push_back(name.substr(0, name.size() - e.size()));
                 break;
@@ -85,6 +100,7 @@ bool Resources::ReadRecordInto(std::string_view path, void* self, const TypeInfo
             return false;
         }
         LoadContext context{std::string(path), nullptr};
+        context.SetAssets(this);
         detail::ReadRecord(*j, self, info, context);
         context.ResolveDeferred();
         return true;

@@ -2,11 +2,13 @@
 // Resources: the content folder, read by paths like "Game/Prefabs/Level/Items/Crate".
 // A path cannot leave the folder.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -28,8 +30,17 @@ public:
     const Json* LoadJson(std::string_view path);
     // Names of the resources directly in a folder, without their endings, sorted.
     std::vector<std::string> List(std::string_view folder) const;
+    // The same for asset files with one of the endings, such as the sounds of a folder.
+    std::vector<std::string> List(std::string_view folder, std::initializer_list<std::string_view> endings) const;
     // A file's bytes, for models, images and sounds; null when unsafe or missing.
     std::optional<std::string> ReadBytes(std::string_view path) const;
+
+    // The file of a model, image or sound: the path as it stands, or with the first of the endings that exists.
+    std::optional<std::string> AssetFileFor(std::string_view path,
+                                            std::initializer_list<std::string_view> endings) const;
+    // An asset made once per path by load and then shared; a failure (null) is kept too, so it is reported once.
+    template <class T, class Load>
+    std::shared_ptr<const T> CachedAsset(std::string_view path, Load&& load);
 
     // A record read from a data file, cached and shared. Null, with a logged error, when missing or bad.
     template <class T>
@@ -43,7 +54,19 @@ private:
     std::string _root;
     std::map<std::string, std::unique_ptr<Json>, std::less<>> _json;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> _records;
+    std::map<std::string, std::shared_ptr<const void>, std::less<>> _assets;
 };
+
+template <class T, class Load>
+std::shared_ptr<const T> Resources::CachedAsset(std::string_view path, Load&& load) {
+    std::string key = typeid(T).name();
+    key += ':';
+    key.append(path);
+    if (auto it = _assets.find(key); it != _assets.end()) return std::static_pointer_cast<const T>(it->second);
+    std::shared_ptr<const T> asset = load();
+    _assets[key] = asset;
+    return asset;
+}
 
 template <class T>
 std::shared_ptr<const T> Resources::LoadRecord(std::string_view path) {

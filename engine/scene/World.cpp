@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/TemplateLibrary.h"
 
@@ -23,8 +26,20 @@ constexpr uint32_t ListMasks[3] = {hooks::Update, hooks::LateUpdate, hooks::Fixe
 
 }  // namespace
 
+namespace {
+// Named now, made only when something is written, so that a world that writes nothing leaves nothing.
+std::filesystem::path NewTemporaryFolder() {
+    std::random_device entropy;
+    uint64_t name = (uint64_t{entropy()} << 32) ^ entropy();
+    return std::filesystem::temp_directory_path() / fmt::format("tervansk-{:016x}", name);
+}
+}  // namespace
+
 World::World(WorldSettings settings)
     : _settings(std::move(settings)),
+      _ownsDataFolder(_settings.dataDir.empty()),
+      _dataFolder(_ownsDataFolder ? NewTemporaryFolder() : std::filesystem::path(_settings.dataDir)),
+      _platform(_settings.platform),
       _random(_settings.seed),
       _resources(std::make_unique<engine::Resources>(ContentRoot(_settings.contentRoot))),
       _routines(std::make_unique<RoutineScheduler>(*this)),
@@ -39,6 +54,21 @@ World::~World() {
     _graveyardObjects.clear();
     // Systems go last and in reverse: components talked to them in their destroy hooks.
     while (!_systems.empty()) _systems.pop_back();
+    if (_preferences) _preferences->Flush();
+    _preferences.reset();
+    if (_ownsDataFolder) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataFolder.Root(), ignored);
+    }
+}
+
+engine::Preferences& World::Preferences() {
+    if (!_preferences) {
+        _dataFolder.Prepare();
+        _preferences = std::make_unique<engine::Preferences>(_dataFolder.Root() / engine::Preferences::FileName,
+                                                             _dataFolder.Temp());
+    }
+    return *_preferences;
 }
 
 void World::AddSystemPtr(std::unique_ptr<System> s, std::type_index type) {
@@ -332,15 +362,16 @@ void World::EndScene(Scene& scene) {
     }
 }
 
-void World::ReplaceScene(std::unique_ptr<Scene> next, const std::string& name) {
+bool World::ReplaceScene(std::unique_ptr<Scene> next, const std::string& name) {
     EndScene(*_active);
     std::unique_ptr<Scene> old = std::move(_active);
     _active = std::move(next);
-    BuildScene(name, *_active);
+    bool built = BuildScene(name, *_active);
     _graveyardComponents.clear();
     _graveyardObjects.clear();
     old.reset();
     for (auto& [type, s] : _systems) s->SceneLoaded(*this, *_active);
+    return built;
 }
 
 bool World::LoadSceneNow(const std::string& name) {
@@ -348,8 +379,7 @@ bool World::LoadSceneNow(const std::string& name) {
         Log::Error("No scene named '{}'", name);
         return false;
     }
-    ReplaceScene(std::make_unique<Scene>(*this, name, false), name);
-    return true;
+    return ReplaceScene(std::make_unique<Scene>(*this, name, false), name);
 }
 
 void World::RunSceneChange() {
@@ -418,14 +448,23 @@ void World::RunStarts() {
     }
 }
 
-void World::RunPerFrame(int list, void (Component::*hook)()) {
-    auto& l = _lists[list];
+template <int List>
+void World::RunPerFrame() {
+    auto& l = _lists[List];
     size_t count = l.size();
     static constexpr const char* Names[3] = {"Update", "LateUpdate", "FixedUpdate"};
     for (size_t i = 0; i < count; ++i) {
         auto* c = static_cast<Component*>(Tracked::Resolve(l[i]));
         if (!c || !c->_started || !c->_enabledCalled || c->_destroying) continue;
-        Lifecycle::Guard(*c, Names[list], [&] { (c->*hook)(); });
+        // The hook is named at compile time, so the call is a plain virtual one.
+        Lifecycle::Guard(*c, Names[List], [c] {
+            if constexpr (List == UpdateList)
+                c->Update();
+            else if constexpr (List == LateList)
+                c->LateUpdate();
+            else
+                c->FixedUpdate();
+        });
     }
 }
 
@@ -437,24 +476,26 @@ float World::InterpolationAlpha() const {
 void World::Frame(float realDelta) {
     _inFrame = true;
     _clock.BeginFrame(realDelta);
+    _input.NextFrame(_clock.UnscaledDeltaTime());
     for (auto& [type, s] : _systems) s->BeginFrame(*this);
     RunStarts();
     int steps = _clock.StepsDue(_settings.maxStepsPerFrame);
     for (int i = 0; i < steps; ++i) {
         _clock.BeginStep();
-        RunPerFrame(FixedList, &Component::FixedUpdate);
+        RunPerFrame<FixedList>();
         for (auto& [type, s] : _systems) s->Step(*this, _clock.FixedDeltaTime());
         _routines->ResumeStepWaits();
         _clock.EndStep();
     }
-    RunPerFrame(UpdateList, &Component::Update);
+    RunPerFrame<UpdateList>();
     _routines->ResumeFrameWaits();
     _routines->RunDelayedCalls();
     for (auto& [type, s] : _systems) s->Update(*this);
     for (auto& [type, s] : _systems) s->Animate(*this);
-    RunPerFrame(LateList, &Component::LateUpdate);
+    RunPerFrame<LateList>();
     float alpha = InterpolationAlpha();
-    for (auto& [type, s] : _systems) s->Draw(*this, alpha);
+    if (_drawing)
+        for (auto& [type, s] : _systems) s->Draw(*this, alpha);
     _routines->ResumeEndOfFrameWaits();
     RunDestructions();
     CompactLists();

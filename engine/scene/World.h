@@ -12,7 +12,10 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -22,11 +25,15 @@
 namespace engine {
 
 class TemplateLibrary;
+class Preferences;
 
 struct WorldSettings {
     // Where scenes, templates and records live; empty means TERVANSK_CONTENT or ./content.
     std::string contentRoot;
     uint64_t seed = 1;
+    PlatformKind platform = PlatformKind::Desktop;
+    // Where the game writes; empty means a new temporary folder, removed with the world (tests, play tests).
+    std::string dataDir;
     // Physics steps at most in one frame, so that a slow frame cannot snowball.
     int maxStepsPerFrame = 5;
 };
@@ -52,6 +59,12 @@ public:
     engine::Resources& Resources() { return *_resources; }
     RoutineScheduler& Routines() { return *_routines; }
     TemplateLibrary& Templates() { return *_templates; }
+    // This frame's keys, mouse, axes and touches; the window or the play-test driver queues the events.
+    engine::Input& Input() { return _input; }
+    engine::Platform& Platform() { return _platform; }
+    const engine::DataFolder& DataFolder() const { return _dataFolder; }
+    // The key-value store in the data folder, read on first use.
+    engine::Preferences& Preferences();
 
     // ---- Subsystems ----
     template <class S, class... A>
@@ -89,7 +102,8 @@ public:
     // Loads in the background; activation waits for allowActivation.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     bool SceneExists(const std::string& name) const;
-    // Builds the scene now, replacing the active one: for tests and the first scene.
+    // Builds the scene now, replacing the active one: for tests and the first scene. False, with the error
+    // logged, when it is missing or broken.
     bool LoadSceneNow(const std::string& name);
 
     // Builds a template, runs its creation hooks, and returns its root; null (and a logged error) on failure.
@@ -115,6 +129,10 @@ public:
     // How far game time is between the last two physics steps.
     float InterpolationAlpha() const;
 
+    // Off, the drawing phase skips the subsystems' drawing: the play-test driver draws only when asked to.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool Drawing() const { return _drawing; }
+
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     // Runs every quit hook once.
@@ -134,11 +152,13 @@ private:
     friend class Lifecycle;
     friend class TemplateLibrary;
     void AddSystemPtr(std::unique_ptr<System> s, std::type_index type);
-    void RunPerFrame(int list, void (Component::*hook)());
+    template <int List>
+    void RunPerFrame();
     void RunStarts();
     void RunDestructions();
     void RunSceneChange();
-    void ReplaceScene(std::unique_ptr<Scene> next, const std::string& name);
+    // False when the scene was broken; the world then holds an empty scene of that name.
+    bool ReplaceScene(std::unique_ptr<Scene> next, const std::string& name);
     bool BuildScene(const std::string& name, Scene& into);
     void EndScene(Scene& scene);
     // Creates and attaches an object without running any hook.
@@ -150,6 +170,11 @@ private:
     void CompactLists();
 
     WorldSettings _settings;
+    bool _ownsDataFolder = false;
+    engine::DataFolder _dataFolder;
+    engine::Platform _platform;
+    engine::Input _input;
+    std::unique_ptr<engine::Preferences> _preferences;
     Clock _clock;
     engine::Random _random;
     std::unique_ptr<engine::Resources> _resources;
@@ -168,6 +193,7 @@ private:
     std::string _pendingScene;
     std::shared_ptr<SceneLoad> _pendingLoad;
     bool _quitRequested = false;
+    bool _drawing = true;
     bool _quitDone = false;
     bool _inFrame = false;
     int _buildDepth = 0;

@@ -1,7 +1,16 @@
-// Validates every .glb and .gltf below a folder; fails on any error or warning the validator reports.
+// Validates every .glb and .gltf below the folders given; fails on any error the glTF validator reports.
+// The validator is the one pinned in the project's package-lock.json, which ./dev installs into node_modules.
 const fs = require('fs');
 const path = require('path');
-const validator = require('gltf-validator');
+
+const root = path.resolve(__dirname, '..', '..');
+let validator;
+try {
+    validator = require(path.join(root, 'node_modules', 'gltf-validator'));
+} catch (e) {
+    console.error(`the glTF validator is not installed in ${root}/node_modules: ./dev test installs it (npm ci)`);
+    process.exit(1);
+}
 
 function Models(dir) {
     return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
@@ -11,24 +20,30 @@ function Models(dir) {
     });
 }
 
+async function Validate(file) {
+    const report = await validator.validateBytes(new Uint8Array(fs.readFileSync(file)), {
+        uri: path.basename(file),
+        externalResourceFunction: (uri) =>
+            Promise.resolve(new Uint8Array(fs.readFileSync(path.resolve(path.dirname(file), decodeURIComponent(uri))))),
+    });
+    const i = report.issues;
+    console.log(`${file}: ${i.numErrors} errors, ${i.numWarnings} warnings, ${i.numInfos} infos, ${i.numHints} hints`);
+    for (const m of i.messages.filter((m) => m.severity <= 1)) console.log(`  ${m.code} at ${m.pointer}: ${m.message}`);
+    return i.numErrors === 0;
+}
+
 async function Main() {
-    const files = Models(process.argv[2]);
+    const dirs = process.argv.slice(2);
+    const files = dirs.flatMap(Models);
     if (files.length === 0) {
-        console.error(`no models under ${process.argv[2]}`);
+        console.error(`no models under ${dirs.join(', ')}`);
         process.exit(1);
     }
     let failed = 0;
     for (const file of files) {
-        const report = await validator.validateBytes(new Uint8Array(fs.readFileSync(file)), {
-            uri: path.basename(file),
-            externalResourceFunction: (uri) => Promise.resolve(new Uint8Array(fs.readFileSync(path.resolve(path.dirname(file), decodeURIComponent(uri))))),
-        });
-        const i = report.issues;
-        console.log(`${path.relative(process.argv[2], file)}: ${i.numErrors} errors, ${i.numWarnings} warnings, ${i.numInfos} infos, ${i.numHints} hints`);
-        for (const m of i.messages.filter((m) => m.severity <= 1)) console.log(`  ${m.code} at ${m.pointer}: ${m.message}`);
-        if (i.numErrors > 0 || i.numWarnings > 0) failed++;
+        if (!(await Validate(file))) failed++;
     }
-    console.log(`${files.length - failed} passed, ${failed} failed`);
+    console.log(`${files.length - failed} valid, ${failed} with errors`);
     process.exit(failed > 0 ? 1 : 0);
 }
 

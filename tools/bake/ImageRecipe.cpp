@@ -111,11 +111,11 @@ Picture BakeImage(const RecipeFile& recipe, const Palette& palette) {
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     int hits = 0;
-                    for (int k = 0; k < Subsamples * Subsamples; ++k) {
-                        const Vec2 p{x + (k % Subsamples + 0.5f) / Subsamples,
-                                     y + (k / Subsamples + 0.5f) / Subsamples};
-                        hits += inside(p) ? 1 : 0;
-                    }
+                    for (int sy = 0; sy < Subsamples; ++sy)
+                        for (int sx = 0; sx < Subsamples; ++sx) {
+                            const Vec2 p{x + (sx + 0.5f) / Subsamples, y + (sy + 0.5f) / Subsamples};
+                            hits += inside(p) ? 1 : 0;
+                        }
                     const float a = alpha * static_cast<float>(hits) / (Subsamples * Subsamples);
                     Vec4& px = pixels[static_cast<size_t>(y) * w + x];
                     px = Vec4{color * a, a} + px * (1 - a);

@@ -81,7 +81,8 @@ bool WritePreview(const BakedModel& model, const std::string& path, int size) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             Vec3 c{0};
-            for (int k = 0; k < 4; ++k) c += image[static_cast<size_t>(y * 2 + k / 2) * s + x * 2 + k % 2];
+            for (int k = 0; k < 4; ++k)
+                c += image[static_cast<size_t>(y * 2 + k / 2) * s + static_cast<size_t>(x * 2 + k % 2)];
             for (int ch = 0; ch < 3; ++ch) {
                 out[(static_cast<size_t>(y) * size + x) * 3 + ch] =
                     static_cast<unsigned char>(std::lround(255 * LinearToSrgb(std::clamp(c[ch] / 4, 0.0f, 1.0f))));

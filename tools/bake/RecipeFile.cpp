@@ -139,7 +139,7 @@ int Field::Int(std::string_view key, int fallback, int min, int max) const {
 }
 
 std::string Field::String(std::string_view key, std::string fallback) const {
-    return Has(key) ? (*this)[key].String() : fallback;
+    return Has(key) ? (*this)[key].String() : std::move(fallback);
 }
 
 RecipeFile::RecipeFile(const std::string& path) : _path(path) {

@@ -51,7 +51,35 @@ float SignedArea2(const std::vector<Vec2>& polygon) {
     return a;
 }
 
+namespace {
+
+// Whether segments ab and cd cross or touch.
+bool SegmentsMeet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    const float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    auto onSegment = [](Vec2 p, Vec2 q, Vec2 r, float cross) {
+        return cross == 0 && std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+               r.y <= std::max(p.y, q.y);
+    };
+    return onSegment(a, b, c, d1) || onSegment(a, b, d, d2) || onSegment(c, d, a, d3) || onSegment(c, d, b, d4);
+}
+
+// No two edges meet but neighbours at their shared corner. Ear clipping alone cuts a crossed outline into ears.
+bool IsSimple(const std::vector<Vec2>& polygon) {
+    const size_t n = polygon.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            if (j == i + 1 || (i == 0 && j == n - 1)) continue;
+            if (SegmentsMeet(polygon[i], polygon[(i + 1) % n], polygon[j], polygon[(j + 1) % n])) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::uint32_t>> Triangulate(const std::vector<Vec2>& polygon) {
+    if (!IsSimple(polygon)) return std::nullopt;
     std::vector<std::uint32_t> left(polygon.size()), out;
     for (size_t i = 0; i < left.size(); ++i) left[i] = static_cast<std::uint32_t>(i);
     while (left.size() > 3) {

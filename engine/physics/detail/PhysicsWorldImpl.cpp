@@ -18,10 +18,14 @@ constexpr float MinMass = 1e-4f;
 
 float Combine(CombineMode mode, float a, float b) {
     switch (mode) {
-        case CombineMode::Average: return 0.5f * (a + b);
-        case CombineMode::Minimum: return std::min(a, b);
-        case CombineMode::Multiply: return a * b;
-        case CombineMode::Maximum: return std::max(a, b);
+        case CombineMode::Average:
+            return 0.5f * (a + b);
+        case CombineMode::Minimum:
+            return std::min(a, b);
+        case CombineMode::Multiply:
+            return a * b;
+        case CombineMode::Maximum:
+            return std::max(a, b);
     }
     return a;
 }
@@ -46,8 +50,7 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
 
 bool IsIdentity(const btTransform& t) {
     constexpr float Epsilon = 1e-6f;
-    return t.getOrigin().length2() < Epsilon * Epsilon &&
-           std::abs(std::abs(t.getRotation().getW()) - 1.0f) < Epsilon;
+    return t.getOrigin().length2() < Epsilon * Epsilon && std::abs(std::abs(t.getRotation().getW()) - 1.0f) < Epsilon;
 }
 
 // The innermost radius of a convex shape, for the sphere that Bullet sweeps with continuous collision.
@@ -57,8 +60,10 @@ float InnerRadius(const btCollisionShape& shape) {
             const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
             return h[h.minAxis()];
         }
-        case SPHERE_SHAPE_PROXYTYPE: return static_cast<const btSphereShape&>(shape).getRadius();
-        case CAPSULE_SHAPE_PROXYTYPE: return static_cast<const btCapsuleShape&>(shape).getRadius();
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return static_cast<const btCapsuleShape&>(shape).getRadius();
         default: {
             btVector3 low, high;
             shape.getAabb(btTransform::getIdentity(), low, high);
@@ -193,7 +198,8 @@ void PhysicsWorldImpl::BuildBody(uint32_t index) {
         ++c.epoch;
         if (!c.desc.enabled) continue;
         if (c.desc.shape.kind == ShapeKind::TriangleMesh && body.desc.kind == BodyKind::Dynamic && !c.desc.trigger) {
-            Log::Error("physics: a triangle mesh cannot move with a dynamic body; use a convex hull (collider left out)");
+            Log::Error(
+                "physics: a triangle mesh cannot move with a dynamic body; use a convex hull (collider left out)");
             continue;
         }
         c.shape = BuildShape(*this, c.desc.shape, scale, c.desc.local.rotation);
@@ -296,9 +302,9 @@ void PhysicsWorldImpl::ApplyMassProperties(BodyRecord& body) {
 void PhysicsWorldImpl::ApplyFlags(BodyRecord& body) {
     btRigidBody& rigid = *body.rigid;
     const BodyDesc& d = body.desc;
-    int flags = rigid.getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (d.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (d.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -306,7 +312,8 @@ void PhysicsWorldImpl::ApplyFlags(BodyRecord& body) {
     rigid.setCollisionFlags(flags);
 
     const bool gravity = d.useGravity && d.kind == BodyKind::Dynamic;
-    rigid.setFlags(gravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setFlags(gravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                           : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rigid.setGravity(gravity ? world->getGravity() : btVector3(0, 0, 0));
     rigid.setLinearFactor(btVector3(d.freeze & FreezePositionX ? 0 : 1, d.freeze & FreezePositionY ? 0 : 1,
                                     d.freeze & FreezePositionZ ? 0 : 1));

@@ -1,13 +1,13 @@
 #pragma once
 // The world's Bullet side: records behind the handles, and the helpers its parts share.
 
-#include <btBulletDynamicsCommon.h>
-
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/SlotArray.h"
@@ -66,6 +66,8 @@ struct BodyRecord {
     // Centre of mass in the body's space, after scale.
     Vec3 com{0.0f};
     Pose previous, current;
+    // Velocities as the last step began: contacts report how fast things met, not what the solver left.
+    btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
     uint32_t epoch = 0;
     // Where the body was when it last moved a little; how long it has stayed near there.
     Vec3 settleAnchor{0.0f};

@@ -1,9 +1,9 @@
 // Bullet shapes from shape descriptions, built anew for each scale.
 
-#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "engine/core/Log.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"

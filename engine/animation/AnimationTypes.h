@@ -1,0 +1,6 @@
+#pragma once
+// Registers the animation folder's components, records and enums.
+
+namespace engine {
+void RegisterAnimationTypes();
+}

@@ -1,0 +1,271 @@
+#include "engine/navigation/detail/NavCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCommon.h>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace engine::detail {
+
+namespace {
+
+// DetourCrowd keeps this many polygons of an agent's path at once, and plans the rest as it walks.
+constexpr int kCorridorPolygons = 256;
+// Agents bigger than this still work, but find their neighbours less well.
+constexpr float kLargestRadius = 1.0f;
+// Corners listed when the whole path is wanted.
+constexpr int kPathCorners = 256;
+// A followed move may end this far from where the object went, horizontally: an agent's body can stand over the
+// mesh's edge by its radius.
+constexpr float kFollowSlack = 0.1f;
+
+bool IsPending(unsigned char state) {
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+float Horizontal(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+NavCrowd::NavCrowd(const NavMeshData& mesh) : _mesh(mesh), _crowd(dtAllocCrowd(), dtFreeCrowd), _extra(Capacity) {
+    _crowd->init(Capacity, kLargestRadius, _mesh.mesh.get());
+    dtObstacleAvoidanceParams avoid = *_crowd->getObstacleAvoidanceParams(0);
+    // Medium quality: good enough for pavements, cheap enough for a hundred walkers.
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    _crowd->setObstacleAvoidanceParams(0, &avoid);
+}
+
+NavCrowd::~NavCrowd() = default;
+
+dtCrowdAgent& NavCrowd::Agent(int id) const { return *_crowd->getEditableAgent(id); }
+
+const dtQueryFilter& NavCrowd::Filter(int id) const { return *_crowd->getFilter(Agent(id).params.queryFilterType); }
+
+int NavCrowd::FilterIndex(uint32_t areaMask) {
+    areaMask &= AllNavAreas;
+    auto it = std::find(_filterMasks.begin(), _filterMasks.end(), areaMask);
+    if (it != _filterMasks.end()) return static_cast<int>(it - _filterMasks.begin());
+    if (static_cast<int>(_filterMasks.size()) >= DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+        Log::Error("navigation: more than {} different area masks among agents; mask {:#x} walks all areas",
+                   DT_CROWD_MAX_QUERY_FILTER_TYPE, areaMask);
+        return FilterIndex(AllNavAreas);
+    }
+    _filterMasks.push_back(areaMask);
+    const int index = static_cast<int>(_filterMasks.size()) - 1;
+    *_crowd->getEditableFilter(index) = FilterFor(areaMask);
+    return index;
+}
+
+int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
+    dtCrowdAgentParams p{};
+    p.radius = params.radius;
+    p.height = params.height;
+    p.maxAcceleration = params.acceleration;
+    p.maxSpeed = params.speed;
+    p.collisionQueryRange = params.radius * 12.0f;
+    p.pathOptimizationRange = params.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.queryFilterType = static_cast<unsigned char>(FilterIndex(params.areaMask));
+    const int id = _crowd->addAgent(Floats(position), &p);
+    if (id < 0) return -1;
+    _extra[static_cast<size_t>(id)] = Extra{params};
+    Place(id, position, false);
+    return id;
+}
+
+void NavCrowd::Remove(int id) { _crowd->removeAgent(id); }
+
+void NavCrowd::SetParams(int id, const NavAgentParams& params) {
+    Extra& extra = _extra[static_cast<size_t>(id)];
+    if (params.radius == extra.params.radius && params.height == extra.params.height &&
+        params.speed == extra.params.speed && params.acceleration == extra.params.acceleration &&
+        params.areaMask == extra.params.areaMask)
+        return;
+    extra.params = params;
+    dtCrowdAgentParams p = Agent(id).params;
+    p.radius = params.radius;
+    p.height = params.height;
+    p.maxSpeed = params.speed;
+    p.maxAcceleration = params.acceleration;
+    p.collisionQueryRange = params.radius * 12.0f;
+    p.pathOptimizationRange = params.radius * 30.0f;
+    p.queryFilterType = static_cast<unsigned char>(FilterIndex(params.areaMask));
+    _crowd->updateAgentParameters(id, &p);
+}
+
+bool NavCrowd::OnMesh(int id) const { return Agent(id).active && Agent(id).state == DT_CROWDAGENT_STATE_WALKING; }
+Vec3 NavCrowd::Position(int id) const { return ToVec3(Agent(id).npos); }
+Vec3 NavCrowd::Velocity(int id) const { return OnMesh(id) ? ToVec3(Agent(id).vel) : Vec3(0.0f); }
+
+void NavCrowd::SetVelocity(int id, Vec3 velocity) {
+    if (!OnMesh(id) || !math::IsFinite(velocity)) return;
+    dtVcopy(Agent(id).vel, Floats(velocity));
+}
+
+bool NavCrowd::Place(int id, Vec3 position, bool keepTarget) {
+    dtCrowdAgent& ag = Agent(id);
+    Vec3 nearest;
+    const dtPolyRef ref = NearestPolygon(_mesh, position, NearMeshExtents, Filter(id), nearest);
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0;
+    ag.targetReplanTime = 0;
+    ag.nneis = 0;
+    ag.ncorners = 0;
+    if (!ref) {
+        if (math::IsFinite(position)) dtVcopy(ag.npos, Floats(position));
+        ag.corridor.reset(0, ag.npos);
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        _crowd->resetMoveTarget(id);
+        // Kept, an off-mesh agent's destination is planned to again once it is back on the mesh.
+        if (!keepTarget) _extra[static_cast<size_t>(id)].hasDestination = false;
+        return false;
+    }
+    ag.corridor.reset(ref, Floats(nearest));
+    dtVcopy(ag.npos, Floats(nearest));
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
+    Extra& extra = _extra[static_cast<size_t>(id)];
+    Vec3 placed;
+    if (!keepTarget || !extra.hasDestination || !RequestTarget(id, extra.destination, placed)) ResetTarget(id);
+    return true;
+}
+
+bool NavCrowd::CanPlace(int id, Vec3 position) const {
+    Vec3 nearest;
+    return NearestPolygon(_mesh, position, NearMeshExtents, Filter(id), nearest) != 0;
+}
+
+void NavCrowd::Follow(int id, Vec3 position) {
+    if (!math::IsFinite(position)) return;
+    dtCrowdAgent& ag = Agent(id);
+    if (!OnMesh(id)) {
+        Place(id, position, true);
+        return;
+    }
+    const Vec3 now = ToVec3(ag.npos);
+    if (glm::distance(now, position) < 1e-4f) return;
+    const float slack = std::max(ag.params.radius, kFollowSlack);
+    // A step of a few bodies slides along the surface; farther is a jump, and is planned anew.
+    if (Horizontal(now, position) <= 4.0f * slack &&
+        ag.corridor.movePosition(Floats(position), _mesh.query.get(), &Filter(id))) {
+        const Vec3 moved = ToVec3(ag.corridor.getPos());
+        if (Horizontal(moved, position) <= slack && std::abs(moved.y - position.y) <= NearMeshExtents.y) {
+            dtVcopy(ag.npos, Floats(moved));
+            return;
+        }
+    }
+    Place(id, position, true);
+}
+
+bool NavCrowd::RequestTarget(int id, Vec3 target, Vec3& placed) {
+    if (!OnMesh(id)) return false;
+    const dtPolyRef ref = NearestPolygon(_mesh, target, NearMeshExtents, Filter(id), placed);
+    if (!ref || !_crowd->requestMoveTarget(id, ref, Floats(placed))) return false;
+    Extra& extra = _extra[static_cast<size_t>(id)];
+    extra.hasDestination = true;
+    extra.destination = placed;
+    return true;
+}
+
+bool NavCrowd::SetPath(int id, const NavPath& path) {
+    if (!OnMesh(id) || path.status == NavPathStatus::Invalid || path.polygons.empty() || path.corners.empty())
+        return false;
+    for (uint64_t ref : path.polygons)
+        if (!_mesh.mesh->isValidPolyRef(static_cast<dtPolyRef>(ref))) return false;
+    dtCrowdAgent& ag = Agent(id);
+    Vec3 end = path.corners.back();
+    const auto here = std::find(path.polygons.begin(), path.polygons.end(), ag.corridor.getFirstPoly());
+    // A path that does not pass where the agent stands is planned anew to its end.
+    if (here == path.polygons.end()) return RequestTarget(id, end, end);
+
+    std::vector<dtPolyRef> polys;
+    for (auto it = here; it != path.polygons.end() && polys.size() < kCorridorPolygons; ++it)
+        polys.push_back(static_cast<dtPolyRef>(*it));
+    Vec3 corridorEnd = end;
+    // Longer than the corridor holds: walk to its last polygon, and the crowd plans on from there.
+    if (polys.size() < static_cast<size_t>(path.polygons.end() - here))
+        _mesh.query->closestPointOnPoly(polys.back(), Floats(end), Floats(corridorEnd), nullptr);
+    ag.corridor.setCorridor(Floats(corridorEnd), polys.data(), static_cast<int>(polys.size()));
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag.targetRef = static_cast<dtPolyRef>(path.polygons.back());
+    dtVcopy(ag.targetPos, Floats(end));
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = false;
+    ag.targetReplanTime = 0;
+    ag.partial = path.status == NavPathStatus::Partial;
+    ag.topologyOptTime = 0;
+    Extra& extra = _extra[static_cast<size_t>(id)];
+    extra.hasDestination = true;
+    extra.destination = end;
+    return true;
+}
+
+void NavCrowd::ResetTarget(int id) {
+    _crowd->resetMoveTarget(id);
+    _extra[static_cast<size_t>(id)].hasDestination = false;
+}
+
+bool NavCrowd::PathPending(int id) const { return OnMesh(id) && IsPending(Agent(id).targetState); }
+
+bool NavCrowd::Destination(int id, Vec3& destination) const {
+    const Extra& extra = _extra[static_cast<size_t>(id)];
+    if (extra.hasDestination) destination = extra.destination;
+    return extra.hasDestination;
+}
+
+bool NavCrowd::HasTarget(int id) const {
+    const unsigned char state = Agent(id).targetState;
+    return OnMesh(id) && (state == DT_CROWDAGENT_TARGET_VALID || IsPending(state));
+}
+
+float NavCrowd::RemainingDistance(int id) const {
+    if (!HasTarget(id)) return 0.0f;
+    if (PathPending(id)) return INFINITY;
+    NavPath path;
+    Corners(id, path);
+    float length = path.Length();
+    if (!path.corners.empty()) length += glm::distance(path.corners.back(), ToVec3(Agent(id).corridor.getTarget()));
+    return length;
+}
+
+bool NavCrowd::EndsWithin(int id, float distance) const {
+    if (!HasTarget(id) || PathPending(id)) return false;
+    const dtCrowdAgent& ag = Agent(id);
+    // The path is never shorter than the straight line: most agents are ruled out without listing corners.
+    if (glm::distance(ToVec3(ag.npos), ToVec3(ag.corridor.getTarget())) > distance) return false;
+    return RemainingDistance(id) <= distance;
+}
+
+void NavCrowd::Corners(int id, NavPath& path) const {
+    path.Clear();
+    if (!HasTarget(id)) return;
+    dtCrowdAgent& ag = Agent(id);
+    std::vector<Vec3> corners(kPathCorners);
+    std::vector<unsigned char> flags(kPathCorners);
+    std::vector<dtPolyRef> polys(kPathCorners);
+    const int count = ag.corridor.findCorners(Floats(corners.front()), flags.data(), polys.data(), kPathCorners,
+                                              _mesh.query.get(), &Filter(id));
+    path.corners.push_back(ToVec3(ag.npos));
+    path.corners.insert(path.corners.end(), corners.begin(), corners.begin() + count);
+    const dtPolyRef* corridor = ag.corridor.getPath();
+    path.polygons.assign(corridor, corridor + ag.corridor.getPathCount());
+    const bool complete = ag.targetState == DT_CROWDAGENT_TARGET_VALID && !ag.partial;
+    path.status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+    path.meshSerial = _mesh.serial;
+}
+
+void NavCrowd::Update(float dt) { _crowd->update(dt, nullptr); }
+
+}  // namespace engine::detail

@@ -1,0 +1,274 @@
+// The physics system: stepping, writing poses back, delivering events, and queries in component terms.
+
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+const ContactInfo& Collision::GetContact(int index) const {
+    if (index < 0 || index >= ContactCount()) throw std::out_of_range("Collision::GetContact: no such contact");
+    return contacts[static_cast<size_t>(index)];
+}
+
+PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem& PhysicsSystem::Of(World& world) {
+    if (auto* s = world.GetSystem<PhysicsSystem>()) return *s;
+    return world.AddSystem<PhysicsSystem>();
+}
+
+uint64_t PhysicsSystem::KeyOf(const Tracked& t) {
+    const Handle h = t.GetHandle();
+    return (uint64_t{h.generation} << 32) | h.slot;
+}
+
+namespace {
+Tracked* Resolve(uint64_t key) {
+    return Tracked::Resolve({static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32)});
+}
+}  // namespace
+
+Collider* PhysicsSystem::ColliderOf(uint64_t key) { return key ? dynamic_cast<Collider*>(Resolve(key)) : nullptr; }
+Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) { return key ? dynamic_cast<Rigidbody*>(Resolve(key)) : nullptr; }
+
+// ---- Layers ----
+
+void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) { _world.SetLayerCollision(a, b, !ignore); }
+bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const { return !_world.LayersCollide(a, b); }
+
+void PhysicsSystem::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    const BodyId ba = a.Body(), bb = b.Body();
+    if (!ba || !bb || ba == bb) return;
+    _world.IgnorePair(ba, bb, ignore);
+}
+
+// ---- Tracking ----
+
+void PhysicsSystem::Track(Rigidbody& body) { _bodies.push_back(body.GetHandle()); }
+void PhysicsSystem::Untrack(const Rigidbody& body) { std::erase(_bodies, body.GetHandle()); }
+void PhysicsSystem::Track(CharacterController& controller) { _controllers.push_back(controller.GetHandle()); }
+void PhysicsSystem::Untrack(const CharacterController& controller) { std::erase(_controllers, controller.GetHandle()); }
+
+// ---- The step ----
+
+void PhysicsSystem::Step(World&, float dt) {
+    _world.Step(dt);
+    WriteBack();
+    for (size_t i = 0; i < _controllers.size(); ++i)
+        if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(_controllers[i]))) c->RidePlatform();
+    BreakJoints();
+    DeliverContacts();
+    DeliverTriggers();
+}
+
+void PhysicsSystem::Update(World& world) {
+    const float dt = world.Time().DeltaTime();
+    for (size_t i = 0; i < _controllers.size(); ++i)
+        if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(_controllers[i]))) c->EndFrame(dt);
+}
+
+namespace {
+int Depth(const Object& o) {
+    int d = 0;
+    for (const Object* p = o.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+}  // namespace
+
+void PhysicsSystem::WriteBack() {
+    struct Move {
+        int depth;
+        Handle body;
+        Pose pose;
+    };
+    std::vector<Move> moves;
+    for (Handle h : _bodies) {
+        auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h));
+        if (!rb || !rb->_body || rb->_isKinematic) continue;
+        if (_world.IsSleeping(rb->_body)) continue;
+        moves.push_back({Depth(rb->GetObject()), h, _world.GetPose(rb->_body)});
+    }
+    // Parents first, so that a child's pose is written after the parent it hangs from.
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
+    _writingBack = true;
+    for (const Move& m : moves)
+        if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
+            rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    _writingBack = false;
+}
+
+void PhysicsSystem::BreakJoints() {
+    std::vector<JointBreakEvent> broken = _world.BrokenJoints();
+    for (const JointBreakEvent& e : broken)
+        if (auto* j = dynamic_cast<Joint*>(Resolve(e.key))) j->Broken(e.load);
+}
+
+namespace {
+
+// Calls a hook on every created component of an object, by index: handlers add and remove things.
+template <class F>
+void Deliver(Handle objectHandle, std::string_view hook, F&& call) {
+    for (int i = 0;; ++i) {
+        auto* o = static_cast<Object*>(Tracked::Resolve(objectHandle));
+        if (!o || o->IsDestroying() || i >= o->ComponentCount()) return;
+        Component& c = o->ComponentAt(i);
+        if (c.Awoken() && c.IsAlive()) Lifecycle::Guard(c, hook, [&] { call(c); });
+    }
+}
+
+// The objects that hear about a collider: its own, and its body's when that is another.
+std::vector<Handle> Listeners(const Collider* collider, const Rigidbody* body) {
+    std::vector<Handle> out;
+    if (collider) out.push_back(collider->GetObject().GetHandle());
+    if (body && (!collider || &body->GetObject() != &collider->GetObject()))
+        out.push_back(body->GetObject().GetHandle());
+    return out;
+}
+
+using ContactHook = void (Component::*)(const Collision&);
+using TriggerHook = void (Component::*)(Collider&);
+
+struct PhaseHooks {
+    ContactHook contact;
+    TriggerHook trigger;
+    const char* contactName;
+    const char* triggerName;
+};
+
+PhaseHooks HooksOf(EventPhase phase) {
+    switch (phase) {
+        case EventPhase::Begin:
+            return {&Component::OnCollisionEnter, &Component::OnTriggerEnter, "OnCollisionEnter", "OnTriggerEnter"};
+        case EventPhase::Stay:
+            return {&Component::OnCollisionStay, &Component::OnTriggerStay, "OnCollisionStay", "OnTriggerStay"};
+        case EventPhase::End:
+            break;
+    }
+    return {&Component::OnCollisionExit, &Component::OnTriggerExit, "OnCollisionExit", "OnTriggerExit"};
+}
+
+}  // namespace
+
+void PhysicsSystem::DeliverContacts() {
+    // Copied: handlers may create and destroy bodies, which the world's lists do not survive.
+    const std::vector<ContactEvent> events = _world.Contacts();
+    std::vector<ContactPoint> points;
+    std::vector<ContactInfo> sideA, sideB;
+    for (const ContactEvent& e : events) {
+        auto span = _world.Points(e);
+        points.assign(span.begin(), span.end());
+        Collider* ca = ColliderOf(e.colliderKeyA);
+        Collider* cb = ColliderOf(e.colliderKeyB);
+        Rigidbody* ra = RigidbodyOf(e.keyA);
+        Rigidbody* rb = RigidbodyOf(e.keyB);
+        sideA.clear();
+        sideB.clear();
+        for (const ContactPoint& p : points) {
+            Collider* pa = ColliderOf(_world.IsValid(p.colliderA) ? _world.ColliderKey(p.colliderA) : 0);
+            Collider* pb = ColliderOf(_world.IsValid(p.colliderB) ? _world.ColliderKey(p.colliderB) : 0);
+            sideA.push_back({p.point, p.normal, p.separation, p.impulse, pa, pb});
+            sideB.push_back({p.point, -p.normal, p.separation, p.impulse, pb, pa});
+        }
+        const PhaseHooks hooks = HooksOf(e.phase);
+        auto objectOf = [](Collider* c, Rigidbody* r) { return r ? &r->GetObject() : c ? &c->GetObject() : nullptr; };
+        if (ca) {
+            const Collision forA{cb, rb, objectOf(cb, rb), ca, -e.relativeVelocity, e.impulse, sideA};
+            for (Handle o : Listeners(ca, ra))
+                Deliver(o, hooks.contactName, [&](Component& c) { (c.*hooks.contact)(forA); });
+        }
+        // The first side's handlers may have removed the second side.
+        cb = ColliderOf(e.colliderKeyB);
+        rb = RigidbodyOf(e.keyB);
+        ca = ColliderOf(e.colliderKeyA);
+        ra = RigidbodyOf(e.keyA);
+        if (cb) {
+            const Collision forB{ca, ra, objectOf(ca, ra), cb, e.relativeVelocity, -e.impulse, sideB};
+            for (Handle o : Listeners(cb, rb))
+                Deliver(o, hooks.contactName, [&](Component& c) { (c.*hooks.contact)(forB); });
+        }
+    }
+}
+
+void PhysicsSystem::DeliverTriggers() {
+    const std::vector<TriggerEvent> events = _world.Triggers();
+    for (const TriggerEvent& e : events) {
+        const PhaseHooks hooks = HooksOf(e.phase);
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = ColliderOf(side == 0 ? e.triggerKey : e.otherKey);
+            Collider* other = ColliderOf(side == 0 ? e.otherKey : e.triggerKey);
+            Rigidbody* body = RigidbodyOf(side == 0 ? e.triggerBodyKey : e.otherBodyKey);
+            if (!self || !other) continue;
+            const Handle otherHandle = other->GetHandle();
+            for (Handle o : Listeners(self, body))
+                Deliver(o, hooks.triggerName, [&](Component& c) {
+                    if (auto* live = static_cast<Collider*>(Tracked::Resolve(otherHandle))) (c.*hooks.trigger)(*live);
+                });
+        }
+    }
+}
+
+// ---- Queries ----
+
+RaycastHit PhysicsSystem::Convert(const RayHit& hit) const {
+    return {ColliderOf(hit.colliderKey), RigidbodyOf(hit.bodyKey), hit.point, hit.normal, hit.distance};
+}
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                 TriggerRule triggers) const {
+    auto hit = _world.Raycast(origin, direction, maxDistance, {layerMask, triggers});
+    if (!hit) return std::nullopt;
+    return Convert(*hit);
+}
+
+std::optional<RaycastHit> PhysicsSystem::Linecast(Vec3 from, Vec3 to, uint32_t layerMask, TriggerRule triggers) const {
+    auto hit = _world.Linecast(from, to, {layerMask, triggers});
+    if (!hit) return std::nullopt;
+    return Convert(*hit);
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                  TriggerRule triggers) const {
+    std::vector<RaycastHit> out;
+    for (const RayHit& h : _world.RaycastAll(origin, direction, maxDistance, {layerMask, triggers}))
+        out.push_back(Convert(h));
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                    uint32_t layerMask, TriggerRule triggers) const {
+    auto hit = _world.SphereCast(origin, radius, direction, maxDistance, {layerMask, triggers});
+    if (!hit) return std::nullopt;
+    return Convert(*hit);
+}
+
+namespace {
+std::vector<Collider*> Components(const PhysicsWorld& w, const std::vector<ColliderId>& ids) {
+    std::vector<Collider*> out;
+    for (ColliderId id : ids)
+        if (Collider* c = PhysicsSystem::ColliderOf(w.ColliderKey(id))) out.push_back(c);
+    return out;
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask,
+                                                    TriggerRule triggers) const {
+    return Components(_world, _world.OverlapSphere(centre, radius, {layerMask, triggers}));
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
+                                                 TriggerRule triggers) const {
+    return Components(_world, _world.OverlapBox(centre, halfExtents, rotation, {layerMask, triggers}));
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/render/detail/GpuResources.h"
+
+namespace engine {
+
+Mesh::Mesh(std::string name) : _name(std::move(name)) {}
+
+Mesh::Mesh(MeshData data, std::string name) : _name(std::move(name)) { SetData(std::move(data)); }
+
+Mesh::~Mesh() = default;
+
+void Mesh::SetData(MeshData data) {
+    std::string fault = data.Validate();
+    if (!fault.empty()) throw std::invalid_argument(fmt::format("mesh '{}': {}", _name, fault));
+    _data = std::move(data);
+    _bounds = _data.ComputeBounds();
+    _jointCount = 0;
+    for (const glm::u16vec4& j : _data.joints) {
+        _jointCount = std::max({_jointCount, j.x + 1, j.y + 1, j.z + 1, j.w + 1});
+    }
+    ++_version;
+}
+
+detail::GpuMesh& Mesh::Gpu() const {
+    if (!_gpu) _gpu = std::make_unique<detail::GpuMesh>();
+    return *_gpu;
+}
+
+}  // namespace engine

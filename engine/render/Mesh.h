@@ -1,0 +1,48 @@
+#pragma once
+// A mesh the renderer can draw: its data on the CPU, uploaded again whenever it changes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/MeshData.h"
+
+namespace engine {
+
+namespace detail {
+struct GpuMesh;
+}
+
+class Mesh final {
+public:
+    explicit Mesh(std::string name = {});
+    // Throws std::invalid_argument, naming the mesh and the fault, when the data cannot be drawn.
+    Mesh(MeshData data, std::string name);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // Replaces every attribute at once; the old data stays when the new data is bad (and this throws).
+    void SetData(MeshData data);
+    const MeshData& Data() const { return _data; }
+    const Bounds& LocalBounds() const { return _bounds; }
+    const std::string& Name() const { return _name; }
+    int TriangleCount() const { return _data.TriangleCount(); }
+    // One more than the highest joint index: the bones a pose must give.
+    int JointCount() const { return _jointCount; }
+    // Grows by one each time the data changes.
+    std::uint64_t Version() const { return _version; }
+
+    // The uploaded copy, made or refreshed by the renderer with its context current.
+    detail::GpuMesh& Gpu() const;
+
+private:
+    MeshData _data;
+    Bounds _bounds;
+    std::string _name;
+    int _jointCount = 0;
+    std::uint64_t _version = 1;
+    mutable std::unique_ptr<detail::GpuMesh> _gpu;
+};
+
+}  // namespace engine

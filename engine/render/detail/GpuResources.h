@@ -1,0 +1,48 @@
+#pragma once
+// The GL objects behind a mesh or a texture, made and refreshed by the renderer.
+
+#include <cstdint>
+
+#include "engine/render/detail/Gl.h"
+
+namespace engine {
+struct MeshData;
+class Texture;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint skin = 0;
+    GLuint indices = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+
+    GpuMesh() = default;
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    // Uploads the data when the version differs from what is on the GPU.
+    void Refresh(const MeshData& data, std::uint64_t dataVersion);
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    std::uint64_t version = 0;
+    // Render textures: the framebuffer drawn into and its depth and stencil.
+    bool renderTarget = false;
+    GLuint framebuffer = 0;
+    GLuint depthStencil = 0;
+
+    GpuTexture() = default;
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+
+    void Refresh(const Texture& texture);
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,211 @@
+#include "engine/render/scene/MeshRenderer.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/scene/RenderContent.h"
+#include "engine/render/scene/RenderSystem.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+RenderContent* ContentOf(const Component& c) {
+    RenderSystem* system = c.GetWorld().GetSystem<RenderSystem>();
+    return system ? &system->Content(c.GetWorld()) : nullptr;
+}
+
+Object* FindByName(Object& root, const std::string& name) {
+    if (root.Name() == name) return &root;
+    for (int i = 0; i < root.ChildCount(); ++i) {
+        if (Object* found = FindByName(root.Child(i), name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// ---- MeshFilter ----
+
+void MeshFilter::Describe(Fields<MeshFilter>& fields) { fields.Add("model", &MeshFilter::_model); }
+
+void MeshFilter::SetModelPath(std::string path) {
+    _model = std::move(path);
+    _loaded = false;
+    _modelData = nullptr;
+    _mesh = nullptr;
+}
+
+void MeshFilter::Load() const {
+    if (_loaded || _mesh) return;
+    RenderContent* content = ContentOf(*this);
+    if (!content) return;
+    _loaded = true;
+    if (!_model.empty()) _modelData = content->Model(_model);
+}
+
+const Mesh* MeshFilter::GetMesh() const {
+    if (_mesh) return _mesh.get();
+    Load();
+    return _modelData ? _modelData->mesh.get() : nullptr;
+}
+
+const RenderModel* MeshFilter::Model() const {
+    Load();
+    return _mesh ? nullptr : _modelData.get();
+}
+
+void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    _modelData = nullptr;
+}
+
+Mesh& MeshFilter::MutableMesh() {
+    const Mesh* current = GetMesh();
+    if (!_mesh || _mesh.use_count() > 1 || (_modelData && current == _modelData->mesh.get())) {
+        auto own = std::make_shared<Mesh>(GetObject().Name());
+        if (current) own->SetData(current->Data());
+        _mesh = std::move(own);
+        _modelData = nullptr;
+    }
+    return *_mesh;
+}
+
+// ---- MeshRenderer ----
+
+void MeshRenderer::Describe(Fields<MeshRenderer>& fields) {
+    fields.Add("material", &MeshRenderer::_material);
+    fields.Add("castShadows", &MeshRenderer::_castShadows);
+    fields.Add("static", &MeshRenderer::_static);
+    fields.Add("receiveDecals", &MeshRenderer::_receiveDecals);
+}
+
+std::shared_ptr<Material> MeshRenderer::SharedMaterial() const {
+    if (_own) return _own;
+    if (!_resolved) {
+        if (RenderContent* content = ContentOf(*this)) {
+            _resolved = true;
+            if (!_material.empty()) _shared = content->SharedMaterial(_material);
+            if (!_shared) _shared = content->DefaultMaterial();
+        }
+    }
+    return _shared;
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    _shared = std::move(material);
+    _resolved = true;
+    _own = nullptr;
+}
+
+Material& MeshRenderer::GetMaterial() {
+    if (!_own) {
+        std::shared_ptr<Material> shared = SharedMaterial();
+        _own = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
+    }
+    return *_own;
+}
+
+const Mesh* MeshRenderer::GetMesh() const {
+    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    return filter ? filter->GetMesh() : nullptr;
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+    const Mesh* mesh = GetMesh();
+    if (!mesh) return Bounds::Empty();
+    return mesh->LocalBounds().Transformed(GetObject().LocalToWorld());
+}
+
+void MeshRenderer::SetFrameOutline(RenderGather& gather, Color color, float width) {
+    if (_frameNumber != gather.frameNumber || _frameItem < 0) return;
+    DrawItem& item = gather.frame.items.at(static_cast<size_t>(_frameItem));
+    item.outline = color;
+    item.outlineWidth = width;
+}
+
+bool MeshRenderer::AppendItem(RenderGather& gather) {
+    _frameNumber = gather.frameNumber;
+    _frameItem = -1;
+    const Mesh* mesh = GetMesh();
+    std::shared_ptr<Material> material = SharedMaterial();
+    if (!mesh || !material) return false;
+    DrawItem item;
+    item.mesh = mesh;
+    item.material = material.get();
+    item.world = GetObject().LocalToWorld();
+    item.layer = GetObject().Layer();
+    item.castShadows = _castShadows;
+    FillItem(item);
+    if (_receiveDecals && item.bones.empty() && !material->IsTransparent())
+        gather.receivers.push_back({mesh, &GetObject(), item.world, mesh->LocalBounds().Transformed(item.world)});
+    _frameItem = static_cast<int>(gather.frame.items.size());
+    gather.frame.items.push_back(item);
+    return true;
+}
+
+void MeshRenderer::Gather(RenderGather& gather) { AppendItem(gather); }
+
+// ---- SkinnedMeshRenderer ----
+
+void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& fields) {
+    fields.Add("rootBone", &SkinnedMeshRenderer::_rootBone);
+}
+
+void SkinnedMeshRenderer::SetRootBone(Object* root) {
+    _rootBone = Ref<Object>(root);
+    _boundModel = nullptr;
+}
+
+void SkinnedMeshRenderer::SetBones(const std::vector<Object*>& bones, std::vector<Mat4> inverseBinds) {
+    if (bones.size() != inverseBinds.size())
+        throw std::invalid_argument(
+            fmt::format("{}: {} bones but {} bind poses", GetObject().Path(), bones.size(), inverseBinds.size()));
+    _setByCode = true;
+    _bones.assign(bones.begin(), bones.end());
+    _inverseBinds = std::move(inverseBinds);
+}
+
+void SkinnedMeshRenderer::FindBones() {
+    if (_setByCode) return;
+    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    const RenderModel* model = filter ? filter->Model() : nullptr;
+    if (model == _boundModel) return;
+    _boundModel = model;
+    _bones.clear();
+    _inverseBinds.clear();
+    if (!model) return;
+    _inverseBinds = model->inverseBindMatrices;
+    Object& root = _rootBone ? *_rootBone : GetObject();
+    for (const std::string& name : model->boneNames) {
+        Object* bone = FindByName(root, name);
+        if (!bone) Log::Error("{}: no bone '{}' under '{}'", GetObject().Path(), name, root.Path());
+        _bones.emplace_back(bone);
+    }
+}
+
+std::vector<std::string> SkinnedMeshRenderer::MissingBones() {
+    FindBones();
+    std::vector<std::string> missing;
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        if (!_bones[i]) missing.push_back(_boundModel ? _boundModel->boneNames[i] : std::to_string(i));
+    }
+    return missing;
+}
+
+void SkinnedMeshRenderer::FillItem(DrawItem& item) {
+    FindBones();
+    if (_bones.empty()) return;
+    // Skin matrices live in the renderer object's space: bone pose times inverse bind, seen from the object.
+    Mat4 toObject = GetObject().WorldToLocal();
+    _pose.resize(_bones.size());
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        // A missing bone leaves its vertices in the bind pose.
+        _pose[i] = _bones[i] ? toObject * _bones[i]->LocalToWorld() * _inverseBinds[i] : Mat4{1};
+    }
+    item.bones = _pose;
+}
+
+}  // namespace engine

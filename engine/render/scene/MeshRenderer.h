@@ -1,0 +1,115 @@
+#pragma once
+// A model on a scene object: MeshFilter names the mesh (a model file in content, or one built at run time),
+// MeshRenderer draws it with a material; SkinnedMeshRenderer poses it by bone objects. A mesh renderer on a child
+// of a bone object follows that bone.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/scene/RenderComponent.h"
+
+namespace engine {
+
+struct RenderModel;
+
+class MeshFilter final : public Component {
+public:
+    static void Describe(Fields<MeshFilter>& fields);
+
+    // The content path of a model file ("models/crate.glb"); loaded on first use.
+    const std::string& ModelPath() const { return _model; }
+    void SetModelPath(std::string path);
+    // Null when there is none or it could not be read (then logged once).
+    const Mesh* GetMesh() const;
+    // A mesh made at run time; shared meshes are changed for all that show them.
+    void SetMesh(std::shared_ptr<Mesh> mesh);
+    // This object's own copy of the mesh, made on first call, for changing at run time.
+    Mesh& MutableMesh();
+    const RenderModel* Model() const;
+
+private:
+    void Load() const;
+
+    std::string _model;
+    mutable bool _loaded = false;
+    mutable std::shared_ptr<const RenderModel> _modelData;
+    std::shared_ptr<Mesh> _mesh;
+};
+
+class MeshRenderer : public RenderComponent {
+public:
+    static void Describe(Fields<MeshRenderer>& fields);
+
+    // The material shared with all that name the same record; null reads as the plain lit one.
+    std::shared_ptr<Material> SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy of its material, made on first call; changes touch only this object.
+    Material& GetMaterial();
+
+    bool CastShadows() const { return _castShadows; }
+    void SetCastShadows(bool on) { _castShadows = on; }
+    // Never moves: merged with its neighbours into one mesh per area. Read when drawn.
+    bool IsStatic() const { return _static; }
+    void SetStatic(bool on) { _static = on; }
+    // Takes decals and blob shadows.
+    bool ReceivesDecals() const { return _receiveDecals; }
+
+    // The world box of what is drawn; empty when nothing is.
+    Bounds WorldBounds() const;
+    const Mesh* GetMesh() const;
+
+    // Set by an Outline for the frame being collected.
+    void SetFrameOutline(RenderGather& gather, Color color, float width);
+
+    void Gather(RenderGather& gather) override;
+    // Appends the draw item; false when there is nothing to draw.
+    bool AppendItem(RenderGather& gather);
+
+protected:
+    virtual void FillItem(DrawItem&) {}
+
+private:
+    std::string _material;
+    bool _castShadows = true;
+    bool _static = false;
+    bool _receiveDecals = true;
+    mutable bool _resolved = false;
+    mutable std::shared_ptr<Material> _shared;
+    std::shared_ptr<Material> _own;
+    // Where this frame's item is, and which frame that was.
+    int _frameItem = -1;
+    std::uint64_t _frameNumber = 0;
+};
+
+class SkinnedMeshRenderer final : public MeshRenderer {
+public:
+    static void Describe(Fields<SkinnedMeshRenderer>& fields);
+
+    // The object under which the bones are found by name.
+    void SetRootBone(Object* root);
+    // Bones of the model that have no object under the root; empty when all are found.
+    std::vector<std::string> MissingBones();
+    // For a mesh made at run time: its joint i follows bones[i], bound where inverseBinds[i] undoes.
+    // Throws std::invalid_argument when the lists differ in length.
+    void SetBones(const std::vector<Object*>& bones, std::vector<Mat4> inverseBinds);
+
+protected:
+    void FillItem(DrawItem& item) override;
+
+private:
+    void FindBones();
+
+    Ref<Object> _rootBone;
+    std::vector<Ref<Object>> _bones;
+    std::vector<Mat4> _pose;
+    std::vector<Mat4> _inverseBinds;
+    const RenderModel* _boundModel = nullptr;
+    bool _setByCode = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/render/scene/RenderContent.h"
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Image.h"
+#include "engine/assets/ModelLoader.h"
+#include "engine/core/Log.h"
+#include "engine/render/scene/MaterialRecord.h"
+#include "engine/scene/Resources.h"
+
+namespace engine {
+
+std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::string& name) {
+    int skin = -1;
+    for (const ModelNode& node : model.nodes) {
+        if (node.skin < 0 || node.meshes.empty()) continue;
+        if (skin >= 0 && node.skin != skin) throw std::invalid_argument(fmt::format("{}: more than one skin", name));
+        skin = node.skin;
+    }
+    MeshData data;
+    for (size_t n = 0; n < model.nodes.size(); ++n) {
+        const ModelNode& node = model.nodes[n];
+        // A skinned mesh is posed by its bones, which carry the node's place themselves.
+        Mat4 world = node.skin >= 0 ? Mat4{1} : model.WorldMatrix(static_cast<int>(n));
+        Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(world)));
+        bool mirrored = glm::determinant(Mat3(world)) < 0;
+        for (int m : node.meshes) {
+            const ModelMesh& mesh = model.meshes[static_cast<size_t>(m)];
+            auto base = static_cast<std::uint32_t>(data.positions.size());
+            for (size_t i = 0; i < mesh.positions.size(); ++i) {
+                data.positions.push_back(Vec3(world * Vec4(mesh.positions[i], 1)));
+                data.normals.push_back(math::Normalized(normalMatrix * mesh.normals[i]));
+                Vec4 c = mesh.colors.empty() ? Vec4{1} : mesh.colors[i];
+                const Color& f = mesh.baseColor;
+                data.colors.push_back({c.x * f.r, c.y * f.g, c.z * f.b, c.w * f.a});
+                if (skin >= 0) {
+                    data.joints.push_back(mesh.joints.empty() ? glm::u16vec4{0} : mesh.joints[i]);
+                    data.weights.push_back(mesh.weights.empty() ? Vec4{1, 0, 0, 0} : mesh.weights[i]);
+                }
+            }
+            for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                data.indices.push_back(base + mesh.indices[i]);
+                data.indices.push_back(base + mesh.indices[mirrored ? i + 2 : i + 1]);
+                data.indices.push_back(base + mesh.indices[mirrored ? i + 1 : i + 2]);
+            }
+        }
+    }
+    if (data.indices.empty()) return nullptr;
+    auto out = std::make_shared<RenderModel>();
+    out->mesh = std::make_shared<Mesh>(std::move(data), name);
+    if (skin >= 0) {
+        const ModelSkin& s = model.skins[static_cast<size_t>(skin)];
+        for (size_t j = 0; j < s.joints.size(); ++j) {
+            out->boneNames.push_back(model.nodes[static_cast<size_t>(s.joints[j])].name);
+            out->inverseBindMatrices.push_back(j < s.inverseBindMatrices.size() ? s.inverseBindMatrices[j] : Mat4{1});
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<const RenderModel> RenderContent::Model(std::string_view path) {
+    if (auto it = _models.find(path); it != _models.end()) return it->second;
+    std::shared_ptr<const RenderModel> result;
+    std::optional<std::string> file = _resources.FileFor(path);
+    if (!file) {
+        Log::Error("Model '{}' is not in the content folder", path);
+    } else if (std::optional<ModelData> model = LoadModel(*file)) {
+        try {
+            result = MakeRenderModel(*model, std::string(path));
+            if (!result) Log::Error("{}: the model has no triangles", *file);
+        } catch (const std::invalid_argument& e) {
+            Log::Error("{}", e.what());
+        }
+    }
+    _models.emplace(std::string(path), result);
+    return result;
+}
+
+std::shared_ptr<const Texture> RenderContent::Image(std::string_view path) {
+    if (auto it = _images.find(path); it != _images.end()) return it->second;
+    std::shared_ptr<const Texture> result;
+    std::optional<std::string> file = _resources.FileFor(path);
+    if (!file) {
+        Log::Error("Image '{}' is not in the content folder", path);
+    } else if (std::optional<ImageData> image = LoadImage(*file)) {
+        result = std::make_shared<Texture>(image->width, image->height, std::move(image->pixels));
+    }
+    _images.emplace(std::string(path), result);
+    return result;
+}
+
+std::shared_ptr<Material> RenderContent::SharedMaterial(std::string_view path) {
+    if (auto it = _materials.find(path); it != _materials.end()) return it->second;
+    std::shared_ptr<Material> result;
+    if (std::shared_ptr<const MaterialRecord> record = _resources.LoadRecord<MaterialRecord>(path)) {
+        result = std::make_shared<Material>(record->Make(std::string(path)));
+        if (!record->texture.empty()) {
+            if (auto texture = Image(record->texture)) result->SetTexture(Material::TextureName, texture);
+        }
+    }
+    _materials.emplace(std::string(path), result);
+    return result;
+}
+
+const std::shared_ptr<Material>& RenderContent::DefaultMaterial() {
+    if (!_default) _default = std::make_shared<Material>(Shading::Lit, "default");
+    return _default;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The renderer's view of the content folder: models, images and material records read once by resource path
+// and shared by every component that names them. A file that cannot be read logs an error naming it once,
+// and its users draw nothing (or a plain material) while the game goes on.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Resources;
+struct ModelData;
+
+// A model as one mesh in the model's own space; skinned models keep the names and bind poses of their bones.
+struct RenderModel {
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::string> boneNames;
+    std::vector<Mat4> inverseBindMatrices;
+};
+
+// Merges every mesh of the model's node tree into one, colours baked into the vertices. Null for a model
+// with no triangles. Throws std::invalid_argument when the model has more than one skin.
+std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::string& name);
+
+class RenderContent final {
+public:
+    explicit RenderContent(Resources& resources) : _resources(resources) {}
+
+    // "models/crate.glb": null after a logged error when missing or bad.
+    std::shared_ptr<const RenderModel> Model(std::string_view path);
+    // "images/smoke.png".
+    std::shared_ptr<const Texture> Image(std::string_view path);
+    // A material record ("materials/glass"), shared by all that name it. Null after a logged error.
+    std::shared_ptr<Material> SharedMaterial(std::string_view path);
+    // Lit, white: vertex colours as they are.
+    const std::shared_ptr<Material>& DefaultMaterial();
+
+private:
+    Resources& _resources;
+    std::map<std::string, std::shared_ptr<const RenderModel>, std::less<>> _models;
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> _images;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
+    std::shared_ptr<Material> _default;
+};
+
+}  // namespace engine

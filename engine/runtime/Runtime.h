@@ -1,0 +1,68 @@
+#pragma once
+// The running game: window, world and the frame loop that joins them. The game's program and the play-test
+// driver both run the game through this class, so what is tested is what ships.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/platform/PlatformKind.h"
+#include "engine/platform/Quit.h"
+
+namespace engine {
+
+class Window;
+class World;
+
+struct RuntimeOptions {
+    std::string contentRoot;  // empty: TERVANSK_CONTENT or ./content
+    std::string dataDir;      // empty: a new temporary folder
+    PlatformKind platform = PlatformKind::Desktop;
+    std::string scene;  // the first scene
+    uint64_t seed = 1;
+    bool fullScreen = true;
+    IVec2 size{1280, 720};
+    bool vsync = true;
+    // Off for the play-test driver, which draws only when asked to and plays without a sound device.
+    bool drawEveryFrame = true;
+    bool sound = true;
+};
+
+class Runtime final {
+public:
+    // Registers the engine's types and opens the window. Throws PlatformError when there is no display.
+    explicit Runtime(const RuntimeOptions& options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Loads the first scene; false, with the error logged, when it is missing or broken.
+    bool Start();
+
+    // One frame of realDelta seconds: the window's events (unless the caller feeds input itself), the world's
+    // frame, and the picture shown. False once the run has ended.
+    bool Frame(float realDelta, bool pumpWindow = true);
+
+    // The real-time loop: frames at the target frame rate until the window closes or a signal arrives.
+    int Run();
+
+    // Ends the run as closing the window does: the quit hooks run once.
+    void End();
+    bool Ended() const { return _ended; }
+
+    engine::World& World() { return *_world; }
+    engine::Window& Window() { return *_window; }
+    engine::Quit& Quit() { return _quit; }
+
+private:
+    RuntimeOptions _options;
+    engine::Quit _quit;
+    std::unique_ptr<engine::Window> _window;
+    std::unique_ptr<engine::World> _world;
+    bool _ended = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// An event whose calls are wired in scene data, as well as added in code: what a button's click or a slider's
+// change runs. A wired call sends a named message (an action the target's components describe) to an object.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Types.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+template <class... A>
+class EventList {
+public:
+    struct Call {
+        Ref<Object> target;
+        std::string action;
+        // Given in data, they are passed as they stand; otherwise the call gets the invoked values.
+        Json args;
+        bool fixedArgs = false;
+    };
+
+    // Returns an id for RemoveListener.
+    int AddListener(std::function<void(A...)> fn) {
+        _listeners.emplace_back(++_lastId, std::move(fn));
+        return _lastId;
+    }
+    void RemoveListener(int id) {
+        std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
+    }
+    void RemoveAllListeners() { _listeners.clear(); }
+    size_t ListenerCount() const { return _listeners.size(); }
+
+    // Wired calls first, in data order, then listeners in the order added. A listener added or removed by a
+    // call takes effect at the next invoke.
+    void Invoke(A... args) const {
+        for (const Call& call : calls) {
+            Object* target = call.target.Get();
+            if (!target) continue;
+            if (call.fixedArgs) {
+                target->SendMessage(call.action, &call.args);
+            } else {
+                Json values = Json::array();
+                (Append(values, args), ...);
+                target->SendMessage(call.action, &values);
+            }
+        }
+        auto listeners = _listeners;
+        for (auto& [id, fn] : listeners) fn(args...);
+    }
+
+    std::vector<Call> calls;
+
+private:
+    template <class V>
+    static void Append(Json& values, const V& v) {
+        Json j;
+        FieldCodec<std::decay_t<V>>::Write(j, v, SaveContext{});
+        values.push_back(std::move(j));
+    }
+
+    std::vector<std::pair<int, std::function<void(A...)>>> _listeners;
+    int _lastId = 0;
+};
+
+// In data: [{"target": "@Path", "action": "Name", "args": [...]}]; a call without a target goes to its own object.
+template <class... A>
+struct FieldCodec<EventList<A...>> {
+    static void Read(const Json& j, EventList<A...>& v, LoadContext& c) {
+        if (!j.is_array()) c.Fail("expected a list of calls");
+        v.calls.clear();
+        v.calls.resize(j.size());  // sized first: the references are filled in later, in place
+        for (size_t i = 0; i < j.size(); ++i) {
+            LoadContext::Scope at(c, std::to_string(i));
+            const Json& call = j[i];
+            auto& out = v.calls[i];
+            if (!call.is_object()) c.Fail("expected a call: {\"target\", \"action\", \"args\"}");
+            for (auto it = call.begin(); it != call.end(); ++it)
+                if (it.key() != "target" && it.key() != "action" && it.key() != "args")
+                    c.Fail("unknown key '" + it.key() + "' in a call");
+            auto action = call.find("action");
+            if (action == call.end() || !action->is_string() || action->get<std::string>().empty())
+                c.Fail("a call needs an \"action\"");
+            out.action = action->get<std::string>();
+            if (auto args = call.find("args"); args != call.end()) {
+                out.args = args->is_array() ? *args : Json::array({*args});
+                out.fixedArgs = true;
+            }
+            LoadContext::Scope target(c, "target");
+            FieldCodec<Ref<Object>>::Read(call.contains("target") ? call["target"] : Json("@"), out.target, c);
+        }
+    }
+    static void Write(Json& j, const EventList<A...>& v, const SaveContext& c) {
+        j = Json::array();
+        for (const auto& call : v.calls) {
+            Json out = Json::object();
+            FieldCodec<Ref<Object>>::Write(out["target"], call.target, c);
+            out["action"] = call.action;
+            if (call.fixedArgs) out["args"] = call.args;
+            j.push_back(std::move(out));
+        }
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+// Physics components as scenes use them: declared in data, synced with transforms, heard through hooks.
+
+#include "engine/core/Log.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/MeshCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/platform/LogCapture.h"
+
+using namespace engine;
+using enginetest::ContactLog;
+using enginetest::PhysicsTest;
+
+TEST_F(PhysicsTest, TemplateDeclaresBodyCompoundAndMaterial) {
+    Write("Physics/Ice.json", R"({"friction": 0.02, "frictionCombine": "Minimum"})");
+    Write("Props/Crate.json", R"({
+        "name": "Crate", "position": [0, 3, 0],
+        "components": {"Rigidbody": {"mass": 5, "drag": 0.5},
+                       "BoxCollider": {"size": [1, 1, 1], "material": "Physics/Ice"}},
+        "children": [{"name": "Handle", "position": [0, 0.6, 0],
+                      "components": {"SphereCollider": {"radius": 0.2}}}]
+    })");
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Object* crate = world->Instantiate("Props/Crate");
+    ASSERT_NE(crate, nullptr);
+    auto* body = crate->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->Mass(), 5.0f);
+    EXPECT_FLOAT_EQ(crate->GetComponent<BoxCollider>()->Material().friction, 0.02f);
+    EXPECT_EQ(crate->GetComponent<BoxCollider>()->Material().frictionCombine, CombineMode::Minimum);
+
+    // The child's collider is part of the crate's body.
+    auto hit = Physics().Raycast({0, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->GetObject().Name(), "Handle");
+    EXPECT_EQ(hit->rigidbody, body);
+
+    Steps(150);
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(crate->Find("Handle")->Position().y, 1.1f, 0.03f);
+    EXPECT_TRUE(body->IsSleeping());
+}
+
+TEST_F(PhysicsTest, ContactsReachBothSidesWithPointsNormalAndImpulse) {
+    Object& ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto& groundLog = ground.AddComponent<ContactLog>();
+    Object& ball = Ball("Ball", {0, 2, 0}, 0.25f, 2.0f);
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    Steps(60);
+    ASSERT_EQ(ballLog.Count("enter"), 1);
+    const ContactLog::Entry& enter = *ballLog.First("enter");
+    EXPECT_EQ(enter.other, "Ground");
+    EXPECT_GE(enter.points, 1);
+    EXPECT_NEAR(enter.normal.y, 1.0f, 1e-3f) << "points from the ground towards the ball";
+    EXPECT_GT(enter.impulse.y, 0.0f);
+    EXPECT_GT(enter.relativeSpeed, 4.0f);
+    EXPECT_EQ(groundLog.Count("enter"), 1);
+    EXPECT_NEAR(groundLog.First("enter")->normal.y, -1.0f, 1e-3f);
+    EXPECT_GT(ballLog.Count("stay"), 0);
+
+    ball.SetPosition({0, 5, 0});
+    Steps(2);
+    EXPECT_EQ(ballLog.Count("exit"), 1);
+    EXPECT_EQ(groundLog.Count("exit"), 1);
+}
+
+TEST_F(PhysicsTest, TriggersSeeKinematicBodiesAndReportAnewWhenEnabled) {
+    Object& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    auto* zoneCollider = zone.GetComponent<BoxCollider>();
+    zoneCollider->SetTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    Object& mover = Box("Mover", {5, 0, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    mover.GetComponent<Rigidbody>()->SetKinematic(true);
+    auto& moverLog = mover.AddComponent<ContactLog>();
+
+    mover.SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(zoneLog.Count("trigger-enter"), 1);
+    EXPECT_EQ(zoneLog.First("trigger-enter")->other, "Mover");
+    EXPECT_EQ(moverLog.Count("trigger-enter"), 1);
+    EXPECT_EQ(moverLog.First("trigger-enter")->other, "Zone");
+    Steps(1);
+    EXPECT_EQ(zoneLog.Count("trigger-stay"), 1);
+
+    zoneCollider->SetEnabled(false);
+    Steps(1);
+    zoneCollider->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(zoneLog.Count("trigger-enter"), 2);
+
+    mover.SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_GE(zoneLog.Count("trigger-exit"), 1);
+    EXPECT_GE(moverLog.Count("trigger-exit"), 1);
+}
+
+TEST_F(PhysicsTest, WrittenPosesReachQueriesAtOnceEvenPaused) {
+    Object& crate = Box("Crate", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    crate.GetComponent<Rigidbody>()->SetUseGravity(false);
+    world->Time().SetTimeScale(0);
+    crate.SetPosition({10, 0, 0});
+    Frames(3);
+    auto hit = Physics().Raycast({10, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->GetObject(), &crate);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(Physics().Raycast({0, 5, 0}, {0, -1, 0}));
+}
+
+TEST_F(PhysicsTest, CollidersFollowReparentingAndBodiesComingAndGoing) {
+    Object& a = Box("A", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    Object& b = Box("B", {5, 0, 0}, {1, 1, 1}, 1.0f);
+    for (Object* o : {&a, &b}) o->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Object& part = Box("Part", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+    part.SetParent(&a);
+    auto hit = Physics().Raycast({0, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, a.GetComponent<Rigidbody>());
+
+    part.SetParent(&b);
+    hit = Physics().Raycast({0, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, b.GetComponent<Rigidbody>()) << "kept its world pose, now on B";
+
+    // A body added at run time takes the object's collider and falls; removed, the collider stands still.
+    Object& post = Box("Post", {-5, 0, 0}, {1, 1, 1});
+    auto& body = post.AddComponent<Rigidbody>();
+    Steps(10);
+    EXPECT_LT(post.Position().y, -0.05f);
+    world->DestroyImmediate(body);
+    const float y = post.Position().y;
+    Steps(10);
+    EXPECT_FLOAT_EQ(post.Position().y, y);
+    hit = Physics().Raycast({-5, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+}
+
+TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
+    Object& slab = Box("Slab", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    slab.GetComponent<Rigidbody>()->SetUseGravity(false);
+    slab.SetLocalScale({4, 1, 2});
+    Bounds b = slab.GetComponent<BoxCollider>()->GetBounds();
+    EXPECT_NEAR(b.Extents().x, 2.0f, 0.05f);
+    EXPECT_NEAR(b.Extents().y, 0.5f, 0.05f);
+    EXPECT_NEAR(b.Extents().z, 1.0f, 0.05f);
+
+    LogCapture log;
+    slab.SetLocalScale({0, -1, 0});
+    Steps(3);
+    b = slab.GetComponent<BoxCollider>()->GetBounds();
+    EXPECT_TRUE(math::IsFinite(b.Extents()));
+    EXPECT_GT(b.Extents().x, 0.0f);
+    EXPECT_LT(b.Extents().x, 0.05f);
+    EXPECT_TRUE(math::IsFinite(slab.Position()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PhysicsTest, NonFiniteInputIsRefusedWithOneError) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Object& ball = Ball("Ball", {0, 0, 0}, 0.5f);
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"pose",
+         [&] {
+             ball.SetPosition({nan, 0, 0});
+         }},
+        {"force",
+         [&] {
+             body.AddForce({0, inf, 0});
+         }},
+        {"torque",
+         [&] {
+             body.AddTorque({nan, 0, 0}, ForceMode::Impulse);
+         }},
+        {"velocity",
+         [&] {
+             body.SetVelocity({0, 0, -inf});
+         }},
+        {"explosion",
+         [&] {
+             body.AddExplosionForce(nan, {0, -1, 0}, 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        c.act();
+        Steps(1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.what;
+        EXPECT_TRUE(math::IsFinite(ball.Position())) << c.what;
+        EXPECT_TRUE(math::IsFinite(body.Velocity())) << c.what;
+    }
+}
+
+TEST_F(PhysicsTest, LayersAndQueryFilters) {
+    // Layers are taken when the collider is made.
+    Object& floor = world->CreateObject("Floor");
+    floor.SetLayer(9);
+    floor.SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    Object& ghost = world->CreateObject("Ghost");
+    ghost.SetLayer(8);
+    ghost.SetPosition({0, 1, 0});
+    ghost.AddComponent<Rigidbody>();
+    ghost.AddComponent<SphereCollider>().SetRadius(0.25f);
+    Physics().IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics().GetIgnoreLayerCollision(9, 8));
+    Steps(50);
+    EXPECT_LT(ghost.Position().y, -1.0f) << "fell through the floor it ignores";
+
+    Object& sensor = Box("Sensor", {0, 3, 0}, {1, 1, 1});
+    sensor.GetComponent<BoxCollider>()->SetTrigger(true);
+    auto all = Physics().RaycastAll({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->GetObject().Name(), "Sensor");
+    EXPECT_EQ(all[1].collider->GetObject().Name(), "Floor");
+    auto solid = Physics().Raycast({0, 10, 0}, {0, -1, 0}, 20, AllLayers, TriggerRule::Ignore);
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->collider->GetObject().Name(), "Floor");
+    EXPECT_FALSE(Physics().Raycast({0, 10, 0}, {0, -1, 0}, 10.5f, AllLayers & ~(1u << 9), TriggerRule::Ignore));
+    EXPECT_TRUE(Physics().Linecast({0, 10, 0}, {0, 2, 0}));
+    EXPECT_FALSE(Physics().Linecast({0, 10, 0}, {0, 4, 0}));
+    auto swept = Physics().SphereCast({3, 10, 0}, 0.5f, {0, -1, 0}, 20, 1u << 9);
+    ASSERT_TRUE(swept);
+    EXPECT_NEAR(swept->distance, 9.5f, 0.01f);
+    EXPECT_EQ(Physics().OverlapSphere({0, 3, 0}, 0.1f).size(), 1u);
+    EXPECT_TRUE(Physics().OverlapSphere({0, 3, 0}, 0.1f, AllLayers, TriggerRule::Ignore).empty());
+    EXPECT_EQ(Physics().OverlapBox({0, 0, 0}, {1, 1, 1}).size(), 1u);
+}
+
+TEST_F(PhysicsTest, JointsHoldFollowTheirWorldAnchorAndBreak) {
+    // A hinge to the world whose anchor moves: the body follows, as a dragged item does.
+    Object& item = Box("Item", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    auto& drag = item.AddComponent<HingeJoint>();
+    drag.SetAxis({0, 1, 0});
+    for (int i = 1; i <= 50; ++i) {
+        drag.SetConnectedAnchor({i * 0.04f, 2, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(item.Position().x, 2.0f, 0.25f);
+    EXPECT_NEAR(item.Position().y, 2.0f, 0.1f);
+
+    // A weight on a fixed joint reads its load as a force, and a lower break force lets it go.
+    Object& weight = Box("Weight", {5, 2, 0}, {0.5f, 0.5f, 0.5f}, 4.0f);
+    auto& hold = weight.AddComponent<FixedJoint>();
+    Steps(20);
+    EXPECT_NEAR(hold.Load(), 4.0f * 9.81f, 2.0f);
+    hold.SetBreakForce(20.0f);
+    Steps(2);
+    EXPECT_EQ(weight.GetComponent<FixedJoint>(), nullptr);
+    Steps(40);
+    EXPECT_LT(weight.Position().y, 1.0f);
+}
+
+TEST_F(PhysicsTest, StaticMeshStopsABallAndHullRolls) {
+    Object& ground = world->CreateObject("Ground");
+    ground.AddComponent<MeshCollider>().SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                                                {0, 2, 1, 0, 3, 2});
+    Object& rock = world->CreateObject("Rock");
+    rock.SetPosition({0, 2, 0});
+    rock.AddComponent<Rigidbody>();
+    auto& hull = rock.AddComponent<MeshCollider>();
+    hull.SetConvex(true);
+    hull.SetMesh({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0, 0.5f, 0}, {0, -0.5f, 0.5f}}, {});
+    Steps(100);
+    EXPECT_GT(rock.Position().y, 0.0f);
+    EXPECT_LT(rock.Position().y, 0.6f);
+}

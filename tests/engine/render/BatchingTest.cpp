@@ -1,0 +1,95 @@
+// Repeated meshes share calls, and what no camera sees costs none.
+#include "RenderFixture.h"
+#include "Shapes.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/StaticBatch.h"
+
+using namespace engine;
+using namespace rendertest;
+
+TEST_F(RenderTest, ThousandsOfCopiesDrawInAFewCalls) {
+    Mesh crate(BevelBox({1, 1, 1}, 0.1f, Color{0.6f, 0.4f, 0.2f}), "crate");
+    Material lit(Shading::Lit);
+    RenderFrame f = PlainFrame();
+    f.environment.sun.shadows = true;
+    f.cameras = {LookAt({0, 40, -60}, {0, 0, 0})};
+    for (int i = 0; i < 5000; ++i) {
+        DrawItem item;
+        item.mesh = &crate;
+        item.material = &lit;
+        item.world = math::TRS({static_cast<float>(i % 70) * 1.5f - 52, 0, static_cast<float>(i / 70) * 1.5f - 52},
+                               Quat{1, 0, 0, 0}, Vec3{1});
+        f.items.push_back(item);
+    }
+    renderer->SetSettings({.quality = Quality::High});
+    renderer->Render(f, {160, 90});
+    const RenderStats& s = renderer->Stats();
+    // Shadow, opaque, sky and present.
+    EXPECT_LE(s.drawCalls, 4);
+    EXPECT_GE(s.instancedCalls, 2);
+    EXPECT_GT(s.visibleItems, 2000);
+    EXPECT_EQ(s.visibleItems + s.culledItems, 5000);
+    EXPECT_GT(s.culledItems, 0);
+}
+
+TEST_F(RenderTest, CullingSkipsWhatIsBehindOrBesideTheCamera) {
+    Mesh cube(BevelBox({1, 1, 1}, 0, Color{1, 1, 1}), "cube");
+    Material lit(Shading::Lit), other(Shading::Lit);
+    RenderFrame f = PlainFrame();
+    f.cameras = {LookAt({0, 0, 0}, {0, 0, 1})};
+    f.cameras[0].farClip = 100;
+    const Vec3 places[] = {{0, 0, 5}, {0, 0, -5}, {50, 0, 5}, {0, 0, 150}, {0.5f, 0, 0.2f}};
+    const bool seen[] = {true, false, false, false, true};
+    for (Vec3 p : places) {
+        DrawItem item;
+        item.mesh = &cube;
+        item.material = &lit;
+        item.world = math::TRS(p, Quat{1, 0, 0, 0}, Vec3{1});
+        f.items.push_back(item);
+    }
+    // A different material needs a call of its own.
+    f.items.back().material = &other;
+    renderer->Render(f, {64, 64});
+    EXPECT_EQ(renderer->Stats().visibleItems, 2);
+    EXPECT_EQ(renderer->Stats().culledItems, 3);
+    EXPECT_EQ(renderer->Stats().drawCalls, 2 + 2);
+    (void)seen;
+}
+
+TEST_F(RenderTest, StaticMeshesMergeByAreaAndStillDrawInPlace) {
+    Mesh box(BevelBox({1, 1, 1}, 0, Color{1, 1, 1}), "box");
+    auto red = std::make_shared<Material>(Shading::Unlit), blue = std::make_shared<Material>(Shading::Unlit);
+    red->SetColor(Material::ColorName, Color{1, 0, 0});
+    blue->SetColor(Material::ColorName, Color{0, 0, 1});
+    StaticBatch batch(10);
+    // A row of boxes in two squares, red and blue alternating; one box mirrored must keep its faces outward.
+    for (int i = 0; i < 20; ++i) {
+        Vec3 scale = i == 4 ? Vec3{-1, 1, 1} : Vec3{1};
+        batch.Add(box, i % 2 ? blue : red, math::TRS({static_cast<float>(i) + 0.5f, 0, 0}, Quat{1, 0, 0, 0}, scale));
+    }
+    batch.Build();
+    EXPECT_EQ(batch.MeshCount(), 4);
+
+    RenderFrame f = PlainFrame();
+    CameraView camera = LookAt({4, 0, -6}, {4, 0, 0});
+    camera.clear = ClearMode::Color;
+    f.cameras = {camera};
+    batch.AppendTo(f.items);
+    const IVec2 size{160, 90};
+    ImageData image = Draw(f, size);
+    for (int i = 2; i < 6; ++i) {
+        Vec3 s = camera.WorldToScreenPoint({static_cast<float>(i) + 0.5f, 0, -0.5f}, Vec2(size));
+        glm::u8vec4 pixel = PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_EQ(pixel, i % 2 ? (glm::u8vec4{0, 0, 255, 255}) : (glm::u8vec4{255, 0, 0, 255})) << "box " << i;
+    }
+    // Two squares of two materials make four meshes; the far square is outside the view. One call each, and the
+    // present.
+    const RenderStats& stats = renderer->Stats();
+    EXPECT_EQ(stats.visibleItems + stats.culledItems, 4);
+    EXPECT_EQ(stats.drawCalls, stats.visibleItems + 1)
+        << stats.visibleItems << " seen, " << stats.culledItems << " culled";
+
+    EXPECT_THROW(batch.Add(box, nullptr, Mat4{1}), std::invalid_argument);
+    EXPECT_THROW(StaticBatch(0), std::invalid_argument);
+}

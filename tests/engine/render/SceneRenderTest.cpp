@@ -1,0 +1,155 @@
+// Pictures built from scene data: what single pixels prove about cameras, models, materials and effects.
+#include "SceneRenderFixture.h"
+#include "Shapes.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/Decal.h"
+#include "engine/render/scene/LineRenderer.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/Outline.h"
+#include "engine/render/scene/ParticleSystem.h"
+#include "engine/scene/Object.h"
+#include "tests/engine/platform/LogCapture.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+const glm::u8vec4 Black{0, 0, 0, 255}, RedPixel{255, 0, 0, 255}, BluePixel{0, 0, 255, 255}, GreenPixel{0, 255, 0, 255};
+
+// A camera at z = -5 looking along +z over a black background, and unlit materials of plain colours.
+constexpr const char* CameraObject = R"({"name": "Eye", "tag": "MainCamera", "position": [0, 0, -5],
+    "components": {"Camera": {"clear": "Color", "clearColor": [0, 0, 0, 1], "farClip": 50}}})";
+
+}  // namespace
+
+class SceneRender : public RenderSceneTest {
+protected:
+    void SetUp() override {
+        RenderSceneTest::SetUp();
+        if (HasFatalFailure()) return;
+        WriteModel("models/box.gltf", BevelBox({1, 1, 1}, 0, Color{1, 1, 1}));
+        Write("materials/red.json", R"({"shading": "Unlit", "color": [1, 0, 0]})");
+        Write("materials/blue.json", R"({"shading": "Unlit", "color": "#0000ff"})");
+        Write("materials/green.json", R"({"shading": "Unlit", "color": [0, 1, 0]})");
+    }
+    static std::string Box(const std::string& name, Vec3 at, const std::string& material, std::string extra = "") {
+        return fmt::format(R"({{"name": "{}", "position": [{}, {}, {}]{},
+            "components": {{"MeshFilter": {{"model": "models/box.gltf"}}, "MeshRenderer": {{"material": "materials/{}"}}}}}})",
+                           name, at.x, at.y, at.z, extra, material);
+    }
+    glm::u8vec4 At(const ImageData& image, Vec3 point) {
+        Vec3 s = Camera::Main(*world)->WorldToScreenPoint(point);
+        return PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+};
+
+TEST_F(SceneRender, ModelsFromContentDrawWithSharedAndOwnMaterials) {
+    LoadScene(fmt::format(R"({{"objects": [{}, {}, {}, {}]}})", CameraObject, Box("Near", {0, 0, 0}, "red"),
+                          Box("Hidden", {0, 0, 3}, "blue"), Box("Side", {2, 0, 0}, "red")));
+    ImageData image = Frame();
+    EXPECT_EQ(At(image, {0, 0, -0.5f}), RedPixel) << "the near box hides the far one";
+    EXPECT_EQ(At(image, {2, 0, -0.5f}), RedPixel);
+    EXPECT_EQ(At(image, {-2, 0, -0.5f}), Black);
+
+    // An object's own material changes only that object; both started from the one shared record.
+    auto* side = world->Find("Side")->GetComponent<MeshRenderer>();
+    auto* near = world->Find("Near")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(side->SharedMaterial(), near->SharedMaterial());
+    side->GetMaterial().SetColor(Material::ColorName, Color{0, 1, 0});
+    image = Frame();
+    EXPECT_EQ(At(image, {2, 0, -0.5f}), GreenPixel);
+    EXPECT_EQ(At(image, {0, 0, -0.5f}), RedPixel);
+
+    // Bounds follow the object.
+    Bounds b = side->WorldBounds();
+    EXPECT_NEAR(b.Center().x, 2, 1e-4f);
+    EXPECT_NEAR(b.Size().y, 1, 1e-4f);
+}
+
+TEST_F(SceneRender, CamerasKeepLayersClipPlanesOrderAndTextures) {
+    LoadScene(fmt::format(R"({{"objects": [{}, {}, {}, {},
+        {{"name": "Map", "position": [0, 20, 0], "rotation": [90, 0, 0],
+          "components": {{"Camera": {{"order": 1, "orthographic": true, "orthographicSize": 3,
+              "viewport": [0.75, 0.75, 0.25, 0.25], "clear": "Color", "clearColor": [0, 0, 1, 1]}}}}}},
+        {{"name": "Picture", "position": [0, 0, -3],
+          "components": {{"Camera": {{"textureSize": [32, 32], "clear": "Color", "clearColor": [0, 1, 0, 1]}}}}}}]}})",
+                          CameraObject, Box("OnLayer3", {0, 0, 0}, "red", R"(, "layer": 3)"),
+                          Box("Far", {-2, 0, 60}, "red", R"(, "scale": [6, 6, 1])"), Box("Seen", {2, 0, 0}, "red")));
+    Camera& eye = *world->Find("Eye")->GetComponent<Camera>();
+    eye.SetLayerMask(~(1u << 3));
+    ImageData image = Frame();
+    EXPECT_EQ(At(image, {0, 0, -0.5f}), Black) << "layer 3 is masked out";
+    EXPECT_EQ(At(image, {2, 0, -0.5f}), RedPixel);
+    EXPECT_EQ(At(image, {-2, 0, 59.5f}), Black) << "beyond the far clip plane";
+    // The map camera draws later into its corner, from above: its background and the box on layer 3 below it.
+    Camera& map = *world->Find("Map")->GetComponent<Camera>();
+    EXPECT_EQ(PixelAt(image, Size.x - 2, Size.y - 2), BluePixel);
+    Vec3 fromAbove = map.WorldToScreenPoint({0, 0.5f, 0});
+    EXPECT_EQ(PixelAt(image, static_cast<int>(fromAbove.x), static_cast<int>(fromAbove.y)), RedPixel);
+    // The texture camera sees the layer 3 box in front of it on its green.
+    Camera& picture = *world->Find("Picture")->GetComponent<Camera>();
+    ImageData texture = system->GetRenderer().CaptureTexture(*picture.TargetTexture());
+    EXPECT_EQ(PixelAt(texture, 16, 16), RedPixel);
+    EXPECT_EQ(PixelAt(texture, 1, 1), GreenPixel);
+
+    // A ray through a box's screen point meets it; the viewport and screen points agree.
+    Vec3 screen = eye.WorldToScreenPoint({2, 0, -0.5f});
+    Ray ray = eye.ScreenPointToRay(Vec2(screen));
+    Vec3 hit = ray.origin + ray.direction * ((-0.5f - ray.origin.z) / ray.direction.z);
+    EXPECT_NEAR(hit.x, 2, 1e-3f);
+    EXPECT_NEAR(hit.y, 0, 1e-3f);
+    Vec3 viewport = eye.ScreenToViewportPoint(screen);
+    EXPECT_NEAR(viewport.x * Size.x, screen.x, 1e-3f);
+    EXPECT_EQ(Camera::Main(*world), &eye);
+}
+
+TEST_F(SceneRender, StaticMeshesMergeRepeatsShareCallsAndMovingOneRebuilds) {
+    std::string objects = CameraObject;
+    for (int i = 0; i < 400; ++i) {
+        objects += ", " + fmt::format(R"({{"name": "Kerb{}", "position": [{}, -3, {}], "scale": [0.4, 0.4, 0.4],
+            "components": {{"MeshFilter": {{"model": "models/box.gltf"}}, "MeshRenderer": {{"material": "materials/red", "static": true}}}}}})",
+                                      i, i % 20, i / 20);
+        objects +=
+            ", " + Box(fmt::format("Crate{}", i), {static_cast<float>(i % 20) - 10, 3, static_cast<float>(i / 20)},
+                       "blue", R"(, "scale": [0.4, 0.4, 0.4])");
+    }
+    LoadScene(fmt::format(R"({{"objects": [{}]}})", objects));
+    Frame();
+    // One square of static kerbs (all within x and z of 0 to 40) and one instanced call of crates; the present.
+    EXPECT_EQ(system->StaticMeshCount(), 1);
+    EXPECT_LE(system->Stats().drawCalls, 3);
+    EXPECT_GE(system->Stats().instancedCalls, 1);
+
+    // A static object that is moved anyway is merged again where it now is.
+    Object& moved = *world->Find("Kerb0");
+    moved.SetPosition({0, 0, -3});
+    ImageData image = Frame();
+    EXPECT_EQ(At(image, {0, 0, -3.2f}), RedPixel);
+    EXPECT_EQ(system->StaticMeshCount(), 2) << "it now lies in the square in front";
+}
+
+TEST_F(SceneRender, OutlineRingsTheSilhouetteOverEverything) {
+    LoadScene(fmt::format(R"({{"objects": [{}, {}, {}]}})", CameraObject,
+                          Box("Marked", {0, 0, 0}, "red", R"(, "children": [])"),
+                          Box("Wall", {-1, 0, -2}, "blue", R"(, "scale": [2, 3, 0.1])")));
+    ImageData plain = Frame();
+    Object& marked = *world->Find("Marked");
+    marked.AddComponent<Outline>().SetColor(Color{0, 1, 0});
+    ImageData image = Frame();
+    Camera& eye = *Camera::Main(*world);
+    // Just past the right edge of the box: black before, green now; inside the box stays red.
+    Vec3 edge = eye.WorldToScreenPoint({0.5f, 0, -0.5f});
+    EXPECT_EQ(PixelAt(plain, static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), Black);
+    EXPECT_EQ(PixelAt(image, static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), GreenPixel);
+    EXPECT_EQ(At(image, {0, 0, -0.5f}), RedPixel);
+    // Over the wall in front of the box's left side.
+    Vec3 left = eye.WorldToScreenPoint({-0.5f, 0, -0.5f});
+    EXPECT_EQ(PixelAt(plain, static_cast<int>(left.x) - 2, static_cast<int>(left.y)), BluePixel);
+    EXPECT_EQ(PixelAt(image, static_cast<int>(left.x) - 2, static_cast<int>(left.y)), GreenPixel);
+    // Switched off, it is gone.
+    marked.GetComponent<Outline>()->SetEnabled(false);
+    image = Frame();
+    EXPECT_EQ(PixelAt(image, static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), Black);
+}

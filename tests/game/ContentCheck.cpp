@@ -1,0 +1,177 @@
+#include "tests/game/ContentCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Image.h"
+#include "engine/assets/ModelLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace gametest {
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+constexpr std::string_view TemplateKeys[] = {"components", "children", "base"};
+constexpr std::string_view AssetEndings[] = {".glb", ".gltf", ".png", ".jpg", ".wav", ".ogg", ".ttf", ".otf"};
+
+bool EndsWith(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The resource path of a data file: relative, without its ending.
+std::string ResourcePath(const fs::path& file, const fs::path& root) {
+    std::string path = fs::relative(file, root).generic_string();
+    for (std::string_view ending : {".jsonc", ".json"})
+        if (EndsWith(path, ending)) return path.substr(0, path.size() - ending.size());
+    return path;
+}
+
+// Fields that name an asset file by its full name are plain texts to the loader, read when first drawn or played:
+// look for every such text in what the components hold, and for its file.
+void FindAssetNames(const Json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        if (std::any_of(std::begin(AssetEndings), std::end(AssetEndings),
+                        [&](std::string_view e) { return EndsWith(text, e); }))
+            out.push_back(text);
+    } else if (j.is_structured()) {
+        for (const Json& e : j) FindAssetNames(e, out);
+    }
+}
+
+// An asset text is a resource path, or a file of the system's such as a font.
+bool AssetExists(World& world, const std::string& name) {
+    std::error_code ec;
+    if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec);
+    return world.Resources().AssetFileFor(name, {}).has_value();
+}
+
+void CheckAssetNames(World& world, const Json& fields, const std::string& what, ContentReport& report) {
+    std::vector<std::string> names;
+    FindAssetNames(fields, names);
+    for (const std::string& name : names)
+        if (!AssetExists(world, name))
+            report.errors.push_back(fmt::format("{} names a missing asset '{}'", what, name));
+}
+
+void CheckNamedAssets(World& world, Object& o, const std::string& file, ContentReport& report) {
+    for (int i = 0; i < o.ComponentCount(); ++i) {
+        Component& c = o.ComponentAt(i);
+        if (!c.Type() || !c.Type()->fromComponent) continue;
+        Json fields;
+        SaveContext inspect;
+        detail::WriteRecord(fields, c.Type()->fromComponent(&c), *c.Type(), inspect);
+        CheckAssetNames(world, fields, fmt::format("{}: {} {}", file, o.Path(), c.TypeName()), report);
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) CheckNamedAssets(world, o.Child(i), file, report);
+}
+
+void ReadRecordFile(World& world, const std::string& path, const Json& j, ContentReport& report) {
+    const Json& type = j["$type"];
+    const std::string name = type.is_string() ? type.get<std::string>() : "";
+    const TypeInfo* info = Types::Global().Find(name);
+    if (!info || !info->createRecord) {
+        report.errors.push_back(path + ": \"$type\" names no record type: " + type.dump());
+        return;
+    }
+    std::shared_ptr<void> record = info->createRecord();
+    LoadContext context{path, nullptr};
+    context.SetAssets(&world.Resources());
+    detail::ReadRecord(j, record.get(), *info, context);
+    context.ResolveDeferred();
+    Json fields;
+    detail::WriteRecord(fields, record.get(), *info, SaveContext{});
+    CheckAssetNames(world, fields, path, report);
+}
+
+void CheckDataFile(World& world, const fs::path& file, const fs::path& root, ContentReport& report) {
+    const std::string path = ResourcePath(file, root);
+    if (path.rfind("Scenes/", 0) == 0) {
+        ++report.scenes;
+        if (world.LoadSceneNow(path.substr(7)))
+            for (int i = 0; i < world.ActiveScene().RootCount(); ++i)
+                CheckNamedAssets(world, world.ActiveScene().Root(i), path, report);
+        world.Frame(1.0f / 60);
+        return;
+    }
+    const Json* j = world.Resources().LoadJson(path);
+    if (!j || !j->is_object()) {
+        report.other.push_back(path);
+        return;
+    }
+    if (j->contains("$type")) {
+        ++report.records;
+        ReadRecordFile(world, path, *j, report);
+        return;
+    }
+    if (std::any_of(std::begin(TemplateKeys), std::end(TemplateKeys),
+                    [&](std::string_view key) { return j->contains(key); })) {
+        ++report.templates;
+        if (Object* o = world.Instantiate(path)) {
+            CheckNamedAssets(world, *o, path, report);
+            world.Destroy(*o);
+        }
+        world.Frame(1.0f / 60);
+        return;
+    }
+    report.other.push_back(path);
+}
+
+void CheckAssetFile(const fs::path& file, ContentReport& report) {
+    const std::string ext = file.extension().string();
+    if (ext == ".glb" || ext == ".gltf") {
+        ++report.assets;
+        LoadModel(file);
+    } else if (ext == ".png" || ext == ".jpg") {
+        ++report.assets;
+        LoadImage(file);
+    } else if (ext == ".wav" || ext == ".ogg") {
+        ++report.assets;
+        AudioClip::TryLoad(file.string(), file.filename().string());
+    }
+}
+
+}  // namespace
+
+ContentReport CheckContent(const std::string& root) {
+    ContentReport report;
+    int listener = Log::AddListener([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error) report.errors.emplace_back(m);
+    });
+    {
+        World world(WorldSettings{root, 1});
+        world.AddSystem<AudioSystem>(AudioSettings{AudioMode::Silent});
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            // The build's own files share the folder with the baked content.
+            if (it->is_directory() && it->path().filename() == "CMakeFiles") it.disable_recursion_pending();
+            if (it->is_regular_file()) files.push_back(it->path());
+        }
+        if (ec) report.errors.push_back(root + ": cannot be read: " + ec.message());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            try {
+                if (EndsWith(file.string(), ".json") || EndsWith(file.string(), ".jsonc"))
+                    CheckDataFile(world, file, root, report);
+                else
+                    CheckAssetFile(file, report);
+            } catch (const ContentError& e) {
+                report.errors.emplace_back(e.what());
+            }
+        }
+    }
+    Log::RemoveListener(listener);
+    return report;
+}
+
+}  // namespace gametest

@@ -1,0 +1,158 @@
+// The play-test driver's protocol, on the real game and content.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+#include "tools/playtest/PlayDriver.h"
+
+namespace {
+
+using engine::Json;
+
+Json Ask(playtest::PlayDriver& d, const std::string& line) { return Json::parse(d.HandleLine(line)); }
+
+TEST(PlayDriver, AnswersEveryLineAndRefusesWhatItCannotDo) {
+    playtest::PlayDriver driver({});
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* why;  // part of the reason, when refused
+    };
+    const Case cases[] = {
+        {R"({"do":"wait","frames":3})", true, ""},
+        {R"({"do":"wait","seconds":0.1})", true, ""},
+        {R"({"do":"key","key":"W","state":"tap"})", true, ""},
+        {R"({"do":"mouse","at":[10,20],"button":0,"state":"tap"})", true, ""},
+        {R"({"do":"mouse","wheel":1})", true, ""},
+        {R"({"do":"touch","finger":1,"state":"down","at":[5,5]})", true, ""},
+        {R"({"do":"status"})", true, ""},
+        {"not json", false, "request"},
+        {R"([1,2])", false, "JSON object"},
+        {R"({"do":"fly"})", false, "no request"},
+        {R"({"do":"key","key":"W","state":"sideways"})", false, "state"},
+        {R"({"do":"wait","frames":-1})", false, "frames"},
+        {R"({"do":"find","type":"NoSuchType"})", false, "NoSuchType"},
+        {R"({"do":"get","id":12345678901,"type":"Component"})", false, "gone"},
+        {R"({"do":"mouse"})", false, "mouse request"},
+    };
+    for (const Case& c : cases) {
+        Json answer = Ask(driver, c.line);
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(answer.contains("errors"));
+        EXPECT_EQ(answer["ok"].get<bool>(), c.ok);
+        if (!c.ok) {
+            EXPECT_NE(answer["why"].get<std::string>().find(c.why), std::string::npos) << answer.dump();
+        }
+    }
+}
+
+TEST(PlayDriver, WaitReportsFrameCostsAndStatusCountsFrames) {
+    playtest::PlayDriver driver({});
+    Json before = Ask(driver, R"({"do":"status"})");
+    Json wait = Ask(driver, R"({"do":"wait","frames":10})");
+    ASSERT_TRUE(wait["ok"].get<bool>());
+    EXPECT_TRUE(wait["frameMs"].contains("median"));
+    EXPECT_TRUE(wait["frameMs"].contains("p99"));
+    Json after = Ask(driver, R"({"do":"status"})");
+    EXPECT_EQ(after["frame"].get<int64_t>() - before["frame"].get<int64_t>(), 10);
+    EXPECT_EQ(after["scene"], "Start");
+}
+
+TEST(PlayDriver, LoggedErrorsReachTheNextAnswerOnce) {
+    playtest::PlayDriver driver({});
+    engine::Log::Error("something broke");
+    Json first = Ask(driver, R"({"do":"status"})");
+    ASSERT_EQ(first["errors"].size(), 1u);
+    EXPECT_EQ(first["errors"][0], "something broke");
+    EXPECT_TRUE(Ask(driver, R"({"do":"status"})")["errors"].empty());
+    EXPECT_GE(driver.ErrorCount(), 1);
+}
+
+TEST(PlayDriver, KeysReachTheGameAsTheWindowsWould) {
+    playtest::PlayDriver driver({});
+    Ask(driver, R"({"do":"key","key":"W","state":"down"})");
+    Ask(driver, R"({"do":"wait","frames":1})");
+    EXPECT_TRUE(driver.World().Input().GetKey("W"));
+    Ask(driver, R"({"do":"key","key":"W","state":"up"})");
+    Ask(driver, R"({"do":"wait","frames":1})");
+    EXPECT_FALSE(driver.World().Input().GetKey("W"));
+}
+
+TEST(PlayDriver, OneSeedAndOneInputGiveOneHash) {
+    auto run = [] {
+        playtest::DriverOptions options;
+        options.seed = 7;
+        playtest::PlayDriver driver(options);
+        Ask(driver, R"({"do":"monkey","seconds":3})");
+        return Ask(driver, R"({"do":"status"})")["hash"].get<std::string>();
+    };
+    EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+
+namespace {
+
+class Doorbell : public engine::Component {
+public:
+    static void Describe(engine::Fields<Doorbell>& f) { f.Action("Ring", &Doorbell::Ring); }
+    void Ring() { ++rings; }
+    int rings = 0;
+};
+
+// A scene of its own: one button on an overlay canvas, and one behind a panel that covers it.
+struct ButtonScene {
+    ButtonScene() {
+        engine::Types::Global().RegisterComponent<Doorbell>("Doorbell");
+        root = std::filesystem::temp_directory_path() / ("tervansk-play-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Scenes");
+        std::ofstream(root / "Scenes/Door.json") << R"({"objects": [{"name": "Canvas",
+            "components": {"RectTransform": {}, "Canvas": {"_scaling": "Constant"}, "Doorbell": {}},
+            "children": [
+              {"name": "Bell", "components": {"RectTransform": {"_anchoredPosition": [-200, 0], "_sizeDelta": [160, 60]},
+                 "Image": {}, "UiButton": {"_onClick": [{"target": "@/", "action": "Ring"}]}},
+               "children": [{"name": "Label", "components": {"RectTransform": {}, "Text": {"_text": "Ring"}}}]},
+              {"name": "Hidden", "components": {"RectTransform": {"_anchoredPosition": [200, 0], "_sizeDelta": [160, 60]},
+                 "Image": {}, "UiButton": {}}},
+              {"name": "Cover", "components": {"RectTransform": {"_anchoredPosition": [200, 0], "_sizeDelta": [300, 200]},
+                 "Image": {}}}]}]})";
+    }
+    ~ButtonScene() { std::filesystem::remove_all(root); }
+    playtest::DriverOptions Options(engine::PlatformKind platform) const {
+        playtest::DriverOptions o;
+        o.contentRoot = root.string();
+        o.scene = "Door";
+        o.platform = platform;
+        return o;
+    }
+    std::filesystem::path root;
+};
+
+TEST(PlayDriver, ListsTheControlsAPressWouldReachAndClicksThem) {
+    ButtonScene scene;
+    for (auto platform : {engine::PlatformKind::Desktop, engine::PlatformKind::Phone}) {
+        SCOPED_TRACE(engine::ToString(platform));
+        playtest::PlayDriver driver(scene.Options(platform));
+        Ask(driver, R"({"do":"wait","frames":2})");
+        Json controls = Ask(driver, R"({"do":"controls"})")["controls"];
+        ASSERT_EQ(controls.size(), 1u) << controls.dump();  // the covered one is out of reach
+        EXPECT_EQ(controls[0]["label"], "Ring");
+        EXPECT_EQ(controls[0]["path"], "Canvas/Bell");
+        // 1280x720, centred 200 px left of the middle, from the top left.
+        EXPECT_NEAR(controls[0]["rect"][0].get<float>(), 640 - 200 - 80, 1);
+        EXPECT_NEAR(controls[0]["rect"][1].get<float>(), 360 - 30, 1);
+        Json click = Ask(driver, Json{{"do", "click"}, {"id", controls[0]["id"]}}.dump());
+        ASSERT_TRUE(click["ok"].get<bool>()) << click.dump();
+        EXPECT_EQ(driver.World().FindFirst<Doorbell>()->rings, 1);
+        engine::Object* hidden = driver.World().Find("Canvas/Hidden");
+        Json refused = Ask(driver, Json{{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*hidden)}}.dump());
+        EXPECT_FALSE(refused["ok"].get<bool>());
+    }
+}
+
+}  // namespace
