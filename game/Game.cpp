@@ -1,10 +1,14 @@
 #include "game/Game.h"
 
 #include "framework/Framework.h"
+#include "game/level/LevelTypes.h"
 
 namespace game {
 
-void RegisterGameTypes() { Vexmor::RegisterFrameworkTypes(); }
+void RegisterGameTypes() {
+    Vexmor::RegisterFrameworkTypes();
+    RegisterLevelTypes();
+}
 
 std::string StartScene() { return "Start"; }
 

@@ -1,0 +1,56 @@
+#include "game/level/LevelTypes.h"
+
+#include "engine/core/Types.h"
+#include "game/firstperson/LevelInventoryController.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
+#include "game/level/data/GameData.h"
+#include "game/level/items/LevelItemEquip.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/level/saving/MapObjectsSaver.h"
+#include "game/level/saving/SavedData.h"
+#include "game/level/saving/UniqueID.h"
+#include "game/meta/AnalyticsCollector.h"
+
+void RegisterLevelTypes() {
+    auto& types = engine::Types::Global();
+    ProfileControllerWrapper::RegisterKeys();
+    RegisterGameDataTypes();
+    RegisterSavedDataTypes();
+    types.RegisterEnum<LevelEntity::EntityTags>("EntityTags", {{"Wall", LevelEntity::EntityTags::Wall}});
+    using T = LevelToolsController::ItemTags;
+    types.RegisterEnum<T>("ItemTags", {{"Static", T::Static},
+                                       {"Singleton", T::Singleton},
+                                       {"CanNotBeSpawn", T::CanNotBeSpawn},
+                                       {"CanNotBeDeleted", T::CanNotBeDeleted}});
+    using A = LevelToolsController::ActionType;
+    types.RegisterEnum<A>("ActionType", {{"All", A::All},
+                                         {"Resize", A::Resize},
+                                         {"Rotate", A::Rotate},
+                                         {"Remove", A::Remove},
+                                         {"Destroy", A::Destroy},
+                                         {"GravityEnable", A::GravityEnable},
+                                         {"CollisionEnable", A::CollisionEnable},
+                                         {"Freeze", A::Freeze}});
+    using S = SurfaceType;
+    types.RegisterEnum<S>("SurfaceType", {{"DirtSurface", S::DirtSurface},
+                                          {"WoodSurface", S::WoodSurface},
+                                          {"MetalSurface", S::MetalSurface},
+                                          {"ConcreteSurface", S::ConcreteSurface}});
+    types.RegisterComponent<LevelEntity, Vexmor::LevelBehaviour>("LevelEntity");
+    types.RegisterComponent<LevelEntityModule>("LevelEntityModule");
+    types.RegisterComponent<LevelItem, LevelEntity>("LevelItem");
+    types.RegisterComponent<LevelItemEquip, LevelItem>("LevelItemEquip");
+    types.RegisterComponent<LevelItemReconstructionTool, LevelItemEquip>("LevelItemReconstructionTool");
+    types.RegisterComponent<LevelPlayerModel, LevelItem>("LevelPlayerModel");
+    types.RegisterComponent<LevelPlayerSpawn, LevelItem>("LevelPlayerSpawn");
+    types.RegisterComponent<UniqueID>("UniqueID");
+    types.RegisterComponent<UniqueIDChecker>("UniqueIDChecker");
+    types.RegisterComponent<LevelPlayerInterestItem>("LevelPlayerInterestItem");
+    types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
+    types.RegisterComponent<LevelField>("LevelField");
+    types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");
+    types.RegisterComponent<LevelInventoryController, Vexmor::LevelController>("LevelInventoryController");
+    types.RegisterComponent<MapObjectsSaver>("MapObjectsSaver");
+    types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
+}
