@@ -6,6 +6,7 @@
 #include "game/level/data/GameData.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
@@ -52,5 +53,7 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");
     types.RegisterComponent<LevelInventoryController, Vexmor::LevelController>("LevelInventoryController");
     types.RegisterComponent<MapObjectsSaver>("MapObjectsSaver");
+    types.RegisterComponent<LevelPerformanceController, Vexmor::LevelController>("LevelPerformanceController");
+    types.RegisterComponent<LevelShadow>("LevelShadow");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
 }
