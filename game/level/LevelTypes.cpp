@@ -4,6 +4,8 @@
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/data/GameData.h"
+#include "game/level/flow/StartRouting.h"
+#include "game/level/flow/WindowLoading.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
@@ -55,5 +57,12 @@ void RegisterLevelTypes() {
     types.RegisterComponent<MapObjectsSaver>("MapObjectsSaver");
     types.RegisterComponent<LevelPerformanceController, Vexmor::LevelController>("LevelPerformanceController");
     types.RegisterComponent<LevelShadow>("LevelShadow");
+    using Q = LevelPerformanceController::TotalQuality;
+    types.RegisterEnum<Q>("TotalQuality", {{"Low", Q::Low}, {"Normal", Q::Normal}, {"High", Q::High}});
+    types.RegisterComponent<InitializeLevelMaster>("InitializeLevelMaster");
+    types.RegisterComponent<FpsTestLevelMaster>("FpsTestLevelMaster");
+    types.RegisterComponent<WindowLoading, Vexmor::WindowControllerWindow>("WindowLoading");
+    types.RegisterComponent<WindowNetworkNotReachable, Vexmor::WindowControllerWindow>("WindowNetworkNotReachable");
+    types.RegisterComponent<WindowMoney, Vexmor::WindowControllerWindow>("WindowMoney");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
 }

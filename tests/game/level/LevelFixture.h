@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Scene.h"
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
@@ -31,6 +32,7 @@ class LevelTest : public fwtest::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
+        engine::RegisterEngineTypes();
         game::RegisterGameTypes();
         Write("Game/Data/Items/Crate.json", R"({"_name": "Crate", "_category": "Probs"})");
         Write("Game/Data/Items/Pistol.json", R"({"_name": "Pistol", "_category": "Weapons"})");
