@@ -13,6 +13,8 @@
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/level/windows/CustomControls.h"
+#include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
 
 void RegisterLevelTypes() {
@@ -64,5 +66,9 @@ void RegisterLevelTypes() {
     types.RegisterComponent<WindowLoading, Vexmor::WindowControllerWindow>("WindowLoading");
     types.RegisterComponent<WindowNetworkNotReachable, Vexmor::WindowControllerWindow>("WindowNetworkNotReachable");
     types.RegisterComponent<WindowMoney, Vexmor::WindowControllerWindow>("WindowMoney");
+    types.RegisterComponent<WindowPause, Vexmor::WindowControllerWindow>("WindowPause");
+    types.RegisterComponent<WindowSettings, Vexmor::WindowControllerWindow>("WindowSettings");
+    types.RegisterComponent<CustomChooserUi>("CustomChooserUi");
+    types.RegisterComponent<CustomToggleUi>("CustomToggleUi");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
 }

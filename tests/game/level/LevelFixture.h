@@ -7,6 +7,7 @@
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Scene.h"
 #include "framework/managers/GameManager.h"
+#include "framework/windows/WindowController.h"
 #include "game/Game.h"
 #include "game/level/data/DataBaseControllerWrapper.h"
 #include "game/level/items/LevelItemEquip.h"
@@ -25,6 +26,7 @@ protected:
         AddController<DataBaseControllerWrapper>().Install();
         AddController<AnalyticsCollector>().Install();
         AddController<MapObjectsSaver>().Install();
+        AddController<Vexmor::WindowController>().Install();
     }
 };
 

@@ -22,18 +22,23 @@ TEST_F(LevelTest, FirstRunGoesThroughTheFrameRateTestAndLaterRunsStraightToTheTo
     Write("Scenes/FpsTest.json", R"({"objects": [{"name": "Test", "components": {"FpsTestLevelMaster": {}}}]})");
     Write("Scenes/Tervansk.json", R"({"objects": [{"name": "Town"}]})");
     Write("Scenes/Start.json", R"({"objects": [{"name": "Router", "components": {"InitializeLevelMaster": {}}}]})");
+    Write("Game/Windows/WindowLoading.json",
+          R"({"components": {"WindowLoading": {"_tipsList": ["Press Esc to pause"]}}})");
     ASSERT_TRUE(world->LoadSceneNow("Start"));
     world->FindFirst<InitializeLevelMaster>()->LoadScene();
-    Frames(2);
+    Frames(30);
+    EXPECT_EQ(world->ActiveScene().Name(), "Start") << "the loading window holds the new scene back for a second";
+    Frames(60);
     EXPECT_EQ(world->ActiveScene().Name(), "FpsTest");
-    Frames(6 * 60);
+    Frames(8 * 60);
     EXPECT_EQ(world->ActiveScene().Name(), "Tervansk");
     EXPECT_TRUE(Profile().GetValue(Key::FpsTested, false));
 
     ASSERT_TRUE(world->LoadSceneNow("Start"));
     world->FindFirst<InitializeLevelMaster>()->LoadScene();
-    Frames(2);
+    Frames(3 * 60);
     EXPECT_EQ(world->ActiveScene().Name(), "Tervansk");
+    EXPECT_FALSE(Manager().GetController<Vexmor::WindowController>()->IsOpen<WindowLoading>());
 }
 
 TEST_F(LevelTest, TheLoadingWindowShowsATipAndNoneWhenItHasNoTips) {
