@@ -7,6 +7,7 @@
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
 #include "game/level/items/LevelItemEquip.h"
+#include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -70,5 +71,8 @@ void RegisterLevelTypes() {
     types.RegisterComponent<WindowSettings, Vexmor::WindowControllerWindow>("WindowSettings");
     types.RegisterComponent<CustomChooserUi>("CustomChooserUi");
     types.RegisterComponent<CustomToggleUi>("CustomToggleUi");
+    types.RegisterComponent<LobbyLevelMaster, Vexmor::LevelMaster>("LobbyLevelMaster");
+    types.RegisterComponent<LobbyMapItem>("LobbyMapItem");
+    types.RegisterComponent<LobbyMaps>("LobbyMaps");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
 }
