@@ -10,7 +10,9 @@
 #include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/pools/LevelPoolController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/level/props/Explosives.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
 #include "game/level/saving/UniqueID.h"
@@ -74,5 +76,9 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LobbyLevelMaster, Vexmor::LevelMaster>("LobbyLevelMaster");
     types.RegisterComponent<LobbyMapItem>("LobbyMapItem");
     types.RegisterComponent<LobbyMaps>("LobbyMaps");
+    types.RegisterComponent<LevelPoolController, Vexmor::LevelController>("LevelPoolController");
+    types.RegisterComponent<LevelBarrel, LevelItem>("LevelBarrel");
+    types.RegisterComponent<LevelMine, LevelItem>("LevelMine");
+    types.RegisterComponent<LevelCannon, LevelItem>("LevelCannon");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
 }
