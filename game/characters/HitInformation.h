@@ -5,7 +5,8 @@
 
 class LevelEntity;
 
-enum class HitType { Gun = 0, Explosion = 1, Melee = 2, Fall = 3, Car = 4, Fire = 5, HandStrike = 6, None = 7 };
+// Explosion and Fire are fixed by the props; the others take their final names with the weapons.
+enum class HitType { Gun = 0, Explosion = 1, Melee = 2, Fire = 3, Car = 4, Fall = 5, HandStrike = 6, None = 7 };
 
 struct HitInformation {
     LevelEntity* Owner = nullptr;

@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/Types.h"
+#include "game/characters/LevelCharacterPartSelfHealth.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/data/GameData.h"
@@ -12,6 +13,7 @@
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/level/props/Breakables.h"
 #include "game/level/props/Explosives.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
@@ -19,6 +21,7 @@
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/vehicles/LevelItemCar.h"
 
 void RegisterLevelTypes() {
     auto& types = engine::Types::Global();
@@ -80,5 +83,11 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelBarrel, LevelItem>("LevelBarrel");
     types.RegisterComponent<LevelMine, LevelItem>("LevelMine");
     types.RegisterComponent<LevelCannon, LevelItem>("LevelCannon");
+    types.RegisterComponent<LevelItemBox, LevelItem>("LevelItemBox");
+    types.RegisterComponent<LevelDestructibleInterior>("LevelDestructibleInterior");
+    types.RegisterComponent<LevelFireEffect>("LevelFireEffect");
+    types.RegisterComponent<LevelFire, LevelItem>("LevelFire");
+    types.RegisterComponent<LevelCharacterPartSelfHealth, LevelEntity>("LevelCharacterPartSelfHealth");
+    types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
 }

@@ -12,8 +12,10 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/common/Layers.h"
+#include "game/characters/LevelCharacterPartSelfHealth.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
+#include "game/vehicles/LevelItemCar.h"
 
 namespace {
 using Layer = Vexmor::Layers::LayersEnum;
@@ -105,7 +107,17 @@ bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float forc
         auto* entity = o.GetComponent<LevelEntity>();
         if (!entity) continue;
         any = true;
-        if (auto* mine = dynamic_cast<LevelMine*>(entity)) {
+        if (auto* car = dynamic_cast<LevelItemCar*>(entity)) {
+            car->Detonate();
+        } else if (auto* player = dynamic_cast<LevelItemPlayer*>(entity)) {
+            HitInformation hit;
+            hit.Damage = damage;
+            hit.Type = HitType::Explosion;
+            hit.Direction = self.GetObject().Forward();
+            hit.Owner = &self;
+            hit.Place = p;
+            player->Damage(hit);
+        } else if (auto* mine = dynamic_cast<LevelMine*>(entity)) {
             mine->Detonate(true);
         } else if (auto* barrel = dynamic_cast<LevelBarrel*>(entity)) {
             barrel->Detonate();
