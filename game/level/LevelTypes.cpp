@@ -57,7 +57,9 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelPlayerSpawn, LevelItem>("LevelPlayerSpawn");
     types.RegisterComponent<UniqueID>("UniqueID");
     types.RegisterComponent<UniqueIDChecker>("UniqueIDChecker");
-    types.RegisterComponent<LevelPlayerInterestItem>("LevelPlayerInterestItem");
+    types.RegisterComponent<LevelPlayerInterestItem, Vexmor::LevelBehaviour>("LevelPlayerInterestItem");
+    types.RegisterComponent<LevelPlayerInterestZone>("LevelPlayerInterestZone");
+    types.RegisterComponent<LevelPlayerVisionBlocker>("LevelPlayerVisionBlocker");
     types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
     types.RegisterComponent<LevelField>("LevelField");
     types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");

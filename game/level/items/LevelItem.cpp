@@ -67,6 +67,8 @@ const Data::LevelItem* LevelItem::Data() const {
 
 engine::Outline* LevelItem::Outline() const { return _outline.Get(); }
 
+LevelPlayerInterestItem* LevelItem::Interest() const { return _interest.Get(); }
+
 void LevelItem::AddAttachedItem(LevelItem* item) {
     _attachedItems.emplace_back(item);
     OnAttachedItemsChanged();
@@ -217,7 +219,10 @@ void LevelItem::Spawned() {
     OnSpawned();
 }
 
-void LevelItem::CreatePlayerInterest() { LevelPlayerInterestItem::Create(*this); }
+void LevelItem::CreatePlayerInterest() {
+    // Items placed with the map sleep until the player comes near; catalogue items start awake.
+    _interest = engine::Ref<LevelPlayerInterestItem>(LevelPlayerInterestItem::Create(GetObject(), !_spawnedFromUi));
+}
 
 void LevelItem::DestroyItem() {
     if (_isDestroyed) return;
@@ -282,6 +287,8 @@ void LevelItem::OnLoad(const std::shared_ptr<SavedData>& record) {
         engine::Vec3(data->PositionX, data->PositionY, data->PositionZ),
         engine::Quat(data->RotationW, data->RotationX, data->RotationY, data->RotationZ));
     GetObject().SetLocalScale(engine::Vec3(data->ScaleX, data->ScaleY, data->ScaleZ));
+    // The companion must wake the item where it now stands, not where the map placed it.
+    if (LevelPlayerInterestItem* interest = _interest.Get()) interest->Follow();
 }
 
 void LevelItem::OnCollisionEnter(const engine::Collision& collision) {

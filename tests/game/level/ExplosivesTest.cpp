@@ -24,9 +24,15 @@ protected:
             {"name": "B", "base": "Game/Prefabs/Level/Items/Explosive/Barrel", "position": [7, 1, 0]},
             {"name": "C", "base": "Game/Prefabs/Level/Items/Explosive/Barrel", "position": [20, 1, 0]},
             {"name": "Box", "base": "Game/Prefabs/Level/Items/Probs/Box", "position": [-3, 1, 0]},
-            {"name": "Mine", "base": "Game/Prefabs/Level/Items/Explosive/Mine", "position": [40, 1, 0]}]}]})");
+            {"name": "Mine", "base": "Game/Prefabs/Level/Items/Explosive/Mine", "position": [40, 1, 0]},
+            {"name": "Zone", "components": {"Rigidbody": {"isKinematic": true}, "SphereCollider": {"isTrigger": true},
+                                            "LevelPlayerInterestZone": {"_extraVision": 200}}}]}]})");
         ASSERT_TRUE(world->LoadSceneNow("Yard"));
         Frames(6);
+        // Map items sleep until Play mode begins around the player.
+        EXPECT_FALSE(world->Find("Level/A")->ActiveSelf());
+        Master().StartMode(GameModeE::Play);
+        EXPECT_TRUE(world->Find("Level/A")->ActiveSelf());
     }
 };
 }  // namespace
