@@ -21,6 +21,8 @@
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/GDPRConsent.h"
+#include "game/tools/LevelUiController.h"
 #include "game/vehicles/LevelItemCar.h"
 
 void RegisterLevelTypes() {
@@ -92,4 +94,6 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelCharacterPartSelfHealth, LevelEntity>("LevelCharacterPartSelfHealth");
     types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
+    types.RegisterComponent<GDPRConsent>("GDPRConsent");
+    types.RegisterComponent<LevelUiController, Vexmor::LevelBehaviour>("LevelUiController");
 }
