@@ -60,6 +60,6 @@ void LevelUiController::Update() {
     auto* windows = Controller<Vexmor::WindowController>();
     bool menuOpen = windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>());
     engine::Input& input = GetWorld().Input();
-    if (input.GetKeyDown("Escape") && !menuOpen) OnClickPause();
+    if (!menuOpen && MenuKeys::TakeEscape(GetWorld())) OnClickPause();
     if (input.GetKeyDown("Tab") && !menuOpen) OnClickStart();
 }
