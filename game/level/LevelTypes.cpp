@@ -18,10 +18,12 @@
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/level/tutorial/LevelTutorialController.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
 #include "game/meta/GDPRConsent.h"
+#include "game/tools/LevelInputControl.h"
 #include "game/tools/LevelUiController.h"
 #include "game/vehicles/LevelItemCar.h"
 
@@ -96,4 +98,6 @@ void RegisterLevelTypes() {
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
     types.RegisterComponent<GDPRConsent>("GDPRConsent");
     types.RegisterComponent<LevelUiController, Vexmor::LevelBehaviour>("LevelUiController");
+    types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
+    types.RegisterComponent<LevelTutorialController, Vexmor::LevelController>("LevelTutorialController");
 }
