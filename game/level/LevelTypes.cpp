@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "game/characters/LevelCharacterPartSelfHealth.h"
+#include "game/firstperson/LevelGun.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/data/GameData.h"
@@ -11,6 +12,7 @@
 #include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/props/Breakables.h"
@@ -99,5 +101,8 @@ void RegisterLevelTypes() {
     types.RegisterComponent<GDPRConsent>("GDPRConsent");
     types.RegisterComponent<LevelUiController, Vexmor::LevelBehaviour>("LevelUiController");
     types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
+    types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
+    types.RegisterComponent<CharacterPickUpModule, LevelEntityModule>("CharacterPickUpModule");
+    types.RegisterComponent<ItemPickUpArea, Vexmor::LevelBehaviour>("ItemPickUpArea");
     types.RegisterComponent<LevelTutorialController, Vexmor::LevelController>("LevelTutorialController");
 }

@@ -36,7 +36,11 @@ void LevelEntity::Initialize() {
     if (_isInitialized) return;
     _isInitialized = true;
     for (size_t i = 0; i < _modules.size(); ++i)
-        if (LevelEntityModule* m = _modules[i].Get()) m->Initialize();
+        if (LevelEntityModule* m = _modules[i].Get()) {
+            // A module listed in a template belongs to the entity that lists it, as authoring would have set.
+            if (!m->Owner()) m->SetOwner(*this);
+            m->Initialize();
+        }
     OnInitialize();
     OnInitializeEvent();
     for (size_t i = 0; i < _modules.size(); ++i)
