@@ -26,6 +26,8 @@ constexpr const char* ExplosionSound = "SND_explosion";
 constexpr float EffectSeconds = 2;
 constexpr float MineSoundDistance = 20;
 constexpr float DecalFadeSeconds = 1;
+// A plain projector has no soft scorch picture: a half-strength tint reads as soot rather than a hole.
+constexpr float ScorchAlpha = 0.5f;
 constexpr float BallLife = 5;
 constexpr float MineTriggerSpeed = 0.1f;
 
@@ -58,7 +60,7 @@ engine::Routine FadeDecal(engine::Ref<engine::Object> decal, float delay, engine
         if (engine::Object* d = decal.Get())
             if (auto* p = d->GetComponentInChildren<engine::DecalProjector>()) {
                 engine::Color c = p->GetColor();
-                c.a = 1 - t / DecalFadeSeconds;
+                c.a = ScorchAlpha * (1 - t / DecalFadeSeconds);
                 p->SetColor(c);
             }
         co_await engine::WaitFrame();
@@ -81,7 +83,10 @@ void LayDecal(LevelItem& item, engine::Vec3 at, engine::Vec3 size, float fadeDel
     decal->SetPosition(hit->point);
     if (auto* p = decal->GetComponentInChildren<engine::DecalProjector>()) {
         p->SetSize(size);
-        p->SetColor(engine::Color(1, 1, 1, 1));
+        // Full strength again for a pooled decal; its tint is the template's, as a scorch texture would be.
+        engine::Color c = p->GetColor();
+        c.a = ScorchAlpha;
+        p->SetColor(c);
     }
     pool->StartRoutine(
         FadeDecal(engine::Ref<engine::Object>(*decal), fadeDelay, engine::Ref<LevelPoolController>(*pool)));
