@@ -68,6 +68,7 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelPlayerVisionBlocker>("LevelPlayerVisionBlocker");
     types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
     types.RegisterComponent<LevelField>("LevelField");
+    types.RegisterComponent<Player>("Player");
     types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");
     types.RegisterComponent<LevelInventoryController, Vexmor::LevelController>("LevelInventoryController");
     types.RegisterComponent<MapObjectsSaver>("MapObjectsSaver");

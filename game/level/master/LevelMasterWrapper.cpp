@@ -29,6 +29,19 @@ void LevelField::Awake() {
 
 engine::Object& LevelField::Items() const { return _items ? *_items : GetObject(); }
 
+void Player::Describe(engine::Fields<Player>& f) {
+    f.Add("_playerPosition", &Player::_playerPosition)
+        .Add("_carCamera", &Player::_carCamera)
+        .Add("_unitCamera", &Player::_unitCamera);
+}
+
+void Player::Update() {
+    engine::Object* marker = _playerPosition.Get();
+    engine::Object* car = _carCamera.Get();
+    engine::Object* from = car && car->ActiveSelf() ? car : _unitCamera.Get();
+    if (marker && from) marker->SetPosition(from->Position());
+}
+
 void LevelMasterWrapper::Describe(engine::Fields<LevelMasterWrapper>& f) {
     f.Action("StartPlay", &LevelMasterWrapper::StartPlay)
         .Action("StartEdit", &LevelMasterWrapper::StartEdit)

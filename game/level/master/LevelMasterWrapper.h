@@ -25,6 +25,18 @@ private:
     engine::Ref<engine::Object> _items;
 };
 
+// A marker that follows whichever camera is active: the car camera while its object is on, else the walker's.
+class Player : public engine::Component {
+public:
+    static void Describe(engine::Fields<Player>& f);
+    void Update() override;
+
+private:
+    engine::Ref<engine::Object> _playerPosition;
+    engine::Ref<engine::Object> _carCamera;
+    engine::Ref<engine::Object> _unitCamera;
+};
+
 class LevelMasterWrapper : public Vexmor::LevelMaster {
 public:
     using GameModeE = ::GameModeE;
