@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "framework/Framework.h"
+#include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
 #include "game/managers/GameControllers.h"
 
@@ -11,17 +12,12 @@ void RegisterGameTypes() {
     Vexmor::RegisterFrameworkTypes();
     RegisterTownTypes();
     auto& types = engine::Types::Global();
-    types.RegisterEnum<ProfileControllerWrapper::ProfilerControllerVariableType>(
-        "ProfilerControllerVariableType",
-        {{"TotalGameTime", ProfileControllerWrapper::ProfilerControllerVariableType::TotalGameTime},
-         {"MusicVolume", ProfileControllerWrapper::ProfilerControllerVariableType::MusicVolume},
-         {"AudioVolume", ProfileControllerWrapper::ProfilerControllerVariableType::AudioVolume},
-         {"ShowFps", ProfileControllerWrapper::ProfilerControllerVariableType::ShowFps}});
     types.RegisterComponent<GameManagerWrapper, Vexmor::GameManager>("GameManagerWrapper");
     types.RegisterComponent<DataBaseControllerWrapper, Vexmor::DataBaseController>("DataBaseControllerWrapper");
     types.RegisterComponent<CheckGameManager>("CheckGameManager");
     types.RegisterComponent<GameTimeCounter>("GameTimeCounter");
     Vexmor::DataBaseTypes::Register<GameData>("GameData");
+    RegisterLevelTypes();
 }
 
 std::string StartScene() { return "Start"; }

@@ -6,12 +6,17 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/time/TimeController.h"
+#include "game/level/saving/MapObjectsSaver.h"
+#include "game/meta/AnalyticsCollector.h"
 
 using Key = ProfileControllerWrapper::ProfilerControllerVariableType;
 
 void DataBaseControllerWrapper::OnInstall() {
     DataBaseController::OnInstall();
     _gameData = Get<GameData>("GameData");
+    // The catalogue's lists come from the resource folders, whether or not an asset names the catalogue.
+    if (!_gameData) _gameData = std::make_shared<GameData>();
+    _gameData->Initialize(GetWorld(), Manager() ? Manager()->ResourcesPath() : Vexmor::GameManager::ResourceRoot);
 }
 
 void GameSettingsControllerWrapper::OnLateInitialize() {
@@ -74,7 +79,9 @@ void GameManagerWrapper::InstallControllers() {
         .SetSettings(Vexmor::ProfileController::ProfileControllerSettings{})
         .Install();
     AddController<GameSettingsControllerWrapper>().SetSettings().Install();
-    // The ad, analytics and map-saving controllers join here, in that order, with their own parts of the game.
+    // The ad controller joins here, before analytics, with its own part of the game.
+    AddController<AnalyticsCollector>().SetSettings().Install();
+    AddController<MapObjectsSaver>().SetSettings().Install();
 }
 
 void GameManagerWrapper::OnInitializeFinish() {

@@ -8,28 +8,18 @@
 #include "framework/managers/DataBaseController.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/ProfileController.h"
-
-// The catalogue asset; its records come with the catalogue.
-class GameData : public Vexmor::DataContainer {
-public:
-    static void Describe(engine::Fields<GameData>&) {}
-};
+#include "game/level/data/GameData.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 
 class DataBaseControllerWrapper : public Vexmor::DataBaseController {
 public:
-    GameData* GetGameData() const { return _gameData.get(); }
+    ::GameData* GetGameData() const { return _gameData.get(); }
 
 protected:
     void OnInstall() override;
 
 private:
-    std::shared_ptr<GameData> _gameData;
-};
-
-class ProfileControllerWrapper : public Vexmor::ProfileController {
-public:
-    // The member names are the profile keys. The keys of the other parts of the game join this list with them.
-    enum class ProfilerControllerVariableType { TotalGameTime, MusicVolume, AudioVolume, ShowFps };
+    std::shared_ptr<::GameData> _gameData;
 };
 
 class GameSettingsControllerWrapper : public Vexmor::GameController {

@@ -1,0 +1,109 @@
+#include "game/level/LevelTypes.h"
+
+#include "engine/core/Types.h"
+#include "game/characters/LevelCharacterPartSelfHealth.h"
+#include "game/firstperson/LevelGun.h"
+#include "game/firstperson/LevelInventoryController.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
+#include "game/level/data/GameData.h"
+#include "game/level/flow/StartRouting.h"
+#include "game/level/flow/WindowLoading.h"
+#include "game/level/items/LevelItemEquip.h"
+#include "game/level/lobby/Lobby.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/pickup/ItemPickUpArea.h"
+#include "game/level/pools/LevelPoolController.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/level/props/Breakables.h"
+#include "game/level/props/Explosives.h"
+#include "game/level/saving/MapObjectsSaver.h"
+#include "game/level/saving/SavedData.h"
+#include "game/level/saving/UniqueID.h"
+#include "game/level/tutorial/LevelTutorialController.h"
+#include "game/level/windows/CustomControls.h"
+#include "game/level/windows/PauseWindows.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/meta/GDPRConsent.h"
+#include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelUiController.h"
+#include "game/vehicles/LevelItemCar.h"
+
+void RegisterLevelTypes() {
+    auto& types = engine::Types::Global();
+    ProfileControllerWrapper::RegisterKeys();
+    RegisterGameDataTypes();
+    RegisterSavedDataTypes();
+    types.RegisterEnum<LevelEntity::EntityTags>("EntityTags", {{"Wall", LevelEntity::EntityTags::Wall}});
+    using T = LevelToolsController::ItemTags;
+    types.RegisterEnum<T>("ItemTags", {{"Static", T::Static},
+                                       {"Singleton", T::Singleton},
+                                       {"CanNotBeSpawn", T::CanNotBeSpawn},
+                                       {"CanNotBeDeleted", T::CanNotBeDeleted}});
+    using A = LevelToolsController::ActionType;
+    types.RegisterEnum<A>("ActionType", {{"All", A::All},
+                                         {"Resize", A::Resize},
+                                         {"Rotate", A::Rotate},
+                                         {"Remove", A::Remove},
+                                         {"Destroy", A::Destroy},
+                                         {"GravityEnable", A::GravityEnable},
+                                         {"CollisionEnable", A::CollisionEnable},
+                                         {"Freeze", A::Freeze}});
+    using S = SurfaceType;
+    types.RegisterEnum<S>("SurfaceType", {{"DirtSurface", S::DirtSurface},
+                                          {"WoodSurface", S::WoodSurface},
+                                          {"MetalSurface", S::MetalSurface},
+                                          {"ConcreteSurface", S::ConcreteSurface}});
+    types.RegisterComponent<LevelEntity, Vexmor::LevelBehaviour>("LevelEntity");
+    types.RegisterComponent<LevelEntityModule>("LevelEntityModule");
+    types.RegisterComponent<LevelItem, LevelEntity>("LevelItem");
+    types.RegisterComponent<LevelItemEquip, LevelItem>("LevelItemEquip");
+    types.RegisterComponent<LevelItemReconstructionTool, LevelItemEquip>("LevelItemReconstructionTool");
+    types.RegisterComponent<LevelPlayerModel, LevelItem>("LevelPlayerModel");
+    types.RegisterComponent<LevelPlayerSpawn, LevelItem>("LevelPlayerSpawn");
+    types.RegisterComponent<UniqueID>("UniqueID");
+    types.RegisterComponent<UniqueIDChecker>("UniqueIDChecker");
+    types.RegisterComponent<LevelPlayerInterestItem, Vexmor::LevelBehaviour>("LevelPlayerInterestItem");
+    types.RegisterComponent<LevelPlayerInterestZone>("LevelPlayerInterestZone");
+    types.RegisterComponent<LevelPlayerVisionBlocker>("LevelPlayerVisionBlocker");
+    types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
+    types.RegisterComponent<LevelField>("LevelField");
+    types.RegisterComponent<Player>("Player");
+    types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");
+    types.RegisterComponent<LevelInventoryController, Vexmor::LevelController>("LevelInventoryController");
+    types.RegisterComponent<MapObjectsSaver>("MapObjectsSaver");
+    types.RegisterComponent<LevelPerformanceController, Vexmor::LevelController>("LevelPerformanceController");
+    types.RegisterComponent<LevelShadow>("LevelShadow");
+    using Q = LevelPerformanceController::TotalQuality;
+    types.RegisterEnum<Q>("TotalQuality", {{"Low", Q::Low}, {"Normal", Q::Normal}, {"High", Q::High}});
+    types.RegisterComponent<InitializeLevelMaster>("InitializeLevelMaster");
+    types.RegisterComponent<FpsTestLevelMaster>("FpsTestLevelMaster");
+    types.RegisterComponent<WindowLoading, Vexmor::WindowControllerWindow>("WindowLoading");
+    types.RegisterComponent<WindowNetworkNotReachable, Vexmor::WindowControllerWindow>("WindowNetworkNotReachable");
+    types.RegisterComponent<WindowMoney, Vexmor::WindowControllerWindow>("WindowMoney");
+    types.RegisterComponent<WindowPause, Vexmor::WindowControllerWindow>("WindowPause");
+    types.RegisterComponent<WindowSettings, Vexmor::WindowControllerWindow>("WindowSettings");
+    types.RegisterComponent<CustomChooserUi>("CustomChooserUi");
+    types.RegisterComponent<CustomToggleUi>("CustomToggleUi");
+    types.RegisterComponent<LobbyLevelMaster, Vexmor::LevelMaster>("LobbyLevelMaster");
+    types.RegisterComponent<LobbyMapItem>("LobbyMapItem");
+    types.RegisterComponent<LobbyMaps>("LobbyMaps");
+    types.RegisterComponent<LevelPoolController, Vexmor::LevelController>("LevelPoolController");
+    types.RegisterComponent<LevelBarrel, LevelItem>("LevelBarrel");
+    types.RegisterComponent<LevelMine, LevelItem>("LevelMine");
+    types.RegisterComponent<LevelCannon, LevelItem>("LevelCannon");
+    types.RegisterComponent<LevelItemBox, LevelItem>("LevelItemBox");
+    types.RegisterComponent<LevelDestructibleInterior>("LevelDestructibleInterior");
+    types.RegisterComponent<LevelFireEffect>("LevelFireEffect");
+    types.RegisterComponent<LevelFire, LevelItem>("LevelFire");
+    types.RegisterComponent<LevelCharacterPartSelfHealth, LevelEntity>("LevelCharacterPartSelfHealth");
+    types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
+    types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
+    types.RegisterComponent<GDPRConsent>("GDPRConsent");
+    types.RegisterComponent<LevelUiController, Vexmor::LevelBehaviour>("LevelUiController");
+    types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
+    types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
+    types.RegisterComponent<CharacterPickUpModule, LevelEntityModule>("CharacterPickUpModule");
+    types.RegisterComponent<ItemPickUpArea, Vexmor::LevelBehaviour>("ItemPickUpArea");
+    types.RegisterComponent<LevelTutorialController, Vexmor::LevelController>("LevelTutorialController");
+}

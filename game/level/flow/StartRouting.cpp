@@ -1,0 +1,98 @@
+#include "game/level/flow/StartRouting.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "framework/managers/LogManager.h"
+#include "game/level/flow/WindowLoading.h"
+#include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+
+namespace {
+using Key = ProfileControllerWrapper::Key;
+using P = LevelPerformanceController;
+constexpr int TestFrameRate = 120;
+constexpr int SlowFps = 30;
+constexpr int FastFps = 60;
+
+ProfileControllerWrapper* Profile() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
+}
+}  // namespace
+
+void InitializeLevelMaster::Describe(engine::Fields<InitializeLevelMaster>& f) {
+    f.Action("OnGDPRCompleted", &InitializeLevelMaster::OnGDPRCompleted)
+        .Action("LoadScene", &InitializeLevelMaster::LoadScene);
+}
+
+void InitializeLevelMaster::LoadScene() {
+    auto* profile = Profile();
+    bool tested = profile && profile->GetValue(Key::FpsTested, false);
+    std::string target = FirstMap;
+    if (!tested) {
+        FpsTestLevelMaster::NextScene = FirstMap;
+        target = FpsTestScene;
+    }
+    WindowLoading::Open(GetWorld(), target);
+}
+
+void FpsTestLevelMaster::Describe(engine::Fields<FpsTestLevelMaster>& f) {
+    f.Add("_title", &FpsTestLevelMaster::_title)
+        .Add("_container", &FpsTestLevelMaster::_container)
+        .Add("_ui", &FpsTestLevelMaster::_ui);
+}
+
+std::pair<int, int> FpsTestLevelMaster::StepsFor(int averageFps) {
+    if (averageFps <= SlowFps) return {1, 0};
+    if (averageFps >= FastFps) return {P::MaxViewDistance, P::MaxResolution};
+    return {3, 1};
+}
+
+void FpsTestLevelMaster::Start() {
+    auto* profile = Profile();
+    if (profile && profile->GetValue(Key::FpsTested, false)) {
+        Finish();
+        return;
+    }
+    StartRoutine(Test());
+}
+
+void FpsTestLevelMaster::Finish() {
+    if (engine::Object* c = _container.Get())
+        for (int i = c->ChildCount() - 1; i >= 0; --i) GetWorld().Destroy(c->Child(i));
+    if (engine::Object* ui = _ui.Get()) ui->SetActive(false);
+    WindowLoading::Open(GetWorld(), NextScene);
+}
+
+engine::Routine FpsTestLevelMaster::Test() {
+    GetWorld().Time().SetTargetFrameRate(TestFrameRate);
+    float sum = 0;
+    int count = 0;
+    double end = GetWorld().Time().Time() + TestSeconds;
+    while (GetWorld().Time().Time() < end) {
+        _progress += GetWorld().Time().DeltaTime();
+        if (auto* t = _title.Get())
+            t->SetText(std::to_string(static_cast<int>(std::floor(_progress / TestSeconds * 100))) + "%");
+        co_await engine::WaitFrame();
+        auto* meter = Vexmor::PerformanceManager::Instance();
+        if (int fps = meter ? meter->AverageFps() : 0; fps != 0) {
+            sum += static_cast<float>(fps);
+            ++count;
+        }
+    }
+    int average = count ? static_cast<int>(sum / static_cast<float>(count)) : 0;
+    engine::Log::Info("Average fps :{}", average);
+    if (auto* profile = Profile()) {
+        profile->SetValue(Key::FpsTested, true);
+        auto [view, resolution] = StepsFor(average);
+        profile->SetValue(Key::ViewDistance, view);
+        profile->SetValue(Key::ResolutionScale, resolution);
+        int stored = profile->GetValue(Key::ResolutionScale, P::DefaultResolution);
+        engine::Log::Info("Device detected as {}", engine::EnumName(static_cast<P::TotalQuality>(stored)));
+    }
+    Finish();
+}

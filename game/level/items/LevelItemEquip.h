@@ -1,0 +1,86 @@
+#pragma once
+// Items that an owner can hold, and the figures that stand for the player on the map in Edit mode.
+
+#include "game/level/items/LevelItem.h"
+
+class LevelInventoryController;
+class LevelItemPlayer;
+
+class LevelItemEquip : public LevelItem {
+public:
+    static constexpr float DropDespawnSeconds = 30.0f;
+    static void Describe(engine::Fields<LevelItemEquip>& f);
+
+    virtual LevelEntity* Owner() const { return _owner.Get(); }
+    void SetOwner(LevelEntity* owner) { _owner = engine::Ref<LevelEntity>(owner); }
+
+    void Equip(LevelEntity* newOwner, bool hideGraphic);
+    void UnEquip(bool destroyAfterTime);
+    void SetDestroyTimer(int seconds);
+    virtual bool IsCanInteract() { return !Owner(); }
+    void Interact(LevelItemPlayer* player);
+    virtual bool IsReady() { return true; }
+    virtual void CloneValues(LevelItemEquip& /*source*/) {}
+    void Update() override;
+
+private:
+    void SetOwnCollider(bool enable);
+    engine::Ref<LevelEntity> _owner;
+    double _destroyTimer = 0;
+};
+
+// An entity that takes an equippable item dragged onto it in Edit mode.
+class IEquipped {
+public:
+    virtual ~IEquipped() = default;
+    virtual LevelItemEquip* TryEquip(LevelItemEquip* item, bool needInstantiate) = 0;
+    virtual void Highlight(bool value) = 0;
+};
+
+class LevelPlayerModel : public LevelItem, public IEquipped {
+public:
+    static void Describe(engine::Fields<LevelPlayerModel>& f);
+    static LevelPlayerModel* Current();
+    static void SetCurrent(LevelPlayerModel* model) { _current = engine::Ref<LevelPlayerModel>(model); }
+
+    engine::Object* CameraPoint() const { return _cameraPoint.Get(); }
+    void Activate(bool active);
+    LevelItemEquip* TryEquip(LevelItemEquip* item, bool needInstantiate) override;
+    void Highlight(bool value) override;
+    void JoinItem(LevelItemEquip* item);
+    void Press(bool pressed) override;
+    void SetGameMode(GameModeE mode) override;
+    void CreatePlayerInterest() override {}
+    void OnSpawned() override { SetCurrent(this); }
+
+protected:
+    void OnAwake() override;
+    void OnStart() override;
+    void OnOnDestroy() override;
+
+private:
+    engine::Ref<engine::Object> _cameraPoint;
+    engine::Ref<engine::Object> _label;
+    engine::Ref<engine::Object> _equipPoint;
+    engine::Ref<engine::Object> _graphicsObj;
+    engine::Ref<LevelInventoryController> _inventoryController;
+    engine::Ref<LevelItemEquip> _item;
+    static inline engine::Ref<LevelPlayerModel> _current;
+};
+
+class LevelPlayerSpawn : public LevelItem {
+public:
+    static LevelPlayerSpawn* Current() { return _current.Get(); }
+    static void SetCurrent(LevelPlayerSpawn* spawn) { _current = engine::Ref<LevelPlayerSpawn>(spawn); }
+    void CreatePlayerInterest() override {}
+    void OnSpawned() override { SetCurrent(this); }
+    void OnApplicationQuit() override { SetCurrent(nullptr); }
+
+protected:
+    void OnAwake() override;
+
+private:
+    static inline engine::Ref<LevelPlayerSpawn> _current;
+};
+
+class LevelItemReconstructionTool : public LevelItemEquip {};

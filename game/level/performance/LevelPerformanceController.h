@@ -1,0 +1,70 @@
+#pragma once
+// Turns the stored view-distance and resolution steps into engine settings: the picture's size, fog, the far
+// plane, quality, frame rate and the process-wide show and activation ranges. Re-applied at start, whenever a
+// step changes and at every mode switch.
+
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/math/Math.h"
+#include "framework/level/LevelMaster.h"
+#include "framework/storage/FileStorageString.h"
+#include "game/level/GameMode.h"
+
+namespace engine {
+class Camera;
+}
+
+class LevelPerformanceController : public Vexmor::LevelController {
+public:
+    enum class TotalQuality { Low = 0, Normal = 1, High = 2 };
+    static constexpr int DefaultViewDistance = 1;
+    static constexpr int DefaultResolution = 0;
+    static constexpr int MaxViewDistance = 4;
+    static constexpr int MaxResolution = 2;
+    static inline float ViewConuseRange = 1.1f;
+    static inline float ActivateItemRange = 0;
+    static inline float ShowItemRange = 0;
+    static inline TotalQuality CurrentQuality = TotalQuality::Low;
+
+    static void Describe(engine::Fields<LevelPerformanceController>& f);
+
+    engine::Event<> OnChangeSettingsEvent;
+    float ViewDistance = 0;
+
+    // The stored steps, clamped to the tables: a damaged or hand-edited profile must not index past them.
+    int CurrentViewDistance();
+    int CurrentResolution();
+    float ResolutionRate();
+    void SetSettings();
+    void OnChangeModeEvent(GameModeE mode);
+    void OnChangeView(Vexmor::FileStorageString::ValueChange& change);
+    void OnChangeRes(Vexmor::FileStorageString::ValueChange& change);
+
+protected:
+    void OnStart() override;
+    void OnOnDestroy() override;
+
+private:
+    // An entry of a table, the last one for a table authored shorter than the steps.
+    static float Entry(const std::vector<float>& table, int step, float fallback);
+    std::vector<float> _viewDistance{150, 220, 320, 450, 650};
+    std::vector<float> _resolutionMultiplier{0.6f, 0.8f, 1.0f};
+    engine::Ref<engine::Camera> _playerCamera;
+    static inline engine::Vec2 _originalResolution{0, 0};
+    bool _subscribed = false;
+};
+
+// A blob shadow, shown only above the lowest quality step.
+class LevelShadow : public engine::Component {
+public:
+    void Start() override;
+    void OnDestroy() override;
+    void SetEnable(bool a);
+    void Refresh();
+
+private:
+    LevelPerformanceController* GetController();
+    engine::Ref<LevelPerformanceController> _controller;
+    bool _disabled = false;
+};

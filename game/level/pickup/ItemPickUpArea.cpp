@@ -1,0 +1,198 @@
+#include "game/level/pickup/ItemPickUpArea.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "framework/common/Layers.h"
+#include "game/firstperson/LevelGun.h"
+#include "game/firstperson/LevelInventoryController.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/vehicles/LevelItemCar.h"
+
+namespace {
+constexpr float FloatHeight = 1.25f;
+constexpr float FloatPeriod = 5;
+constexpr float FloatScale = 1.25f;
+constexpr float FloatTilt = 75;
+constexpr float MarkLift = 0.1f;
+constexpr float InfoHeight = 1.8f;
+
+template <class T>
+T* Controller() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<T>() : nullptr;
+}
+}  // namespace
+
+void CharacterPickUpModule::Describe(engine::Fields<CharacterPickUpModule>& f) {
+    f.Add("UsePickUpArea", &CharacterPickUpModule::UsePickUpArea)
+        .Add("_ticketCost", &CharacterPickUpModule::_ticketCost)
+        .Add("_rentTime", &CharacterPickUpModule::_rentTime)
+        .Add("_quantityMultiplier", &CharacterPickUpModule::_quantityMultiplier)
+        .Add("_pickUpCooldown", &CharacterPickUpModule::_pickUpCooldown);
+}
+
+ItemPickUpArea* CharacterPickUpModule::Area() const { return _area.Get(); }
+
+void CharacterPickUpModule::OnInitialize() {
+    auto* item = dynamic_cast<LevelItem*>(Owner());
+    if (!item || item->SpawnedFromUi() || !item->Data() || !UsePickUpArea) return;
+    engine::Object* parent = item->Master() ? item->Master()->LevelField() : nullptr;
+    if (!parent && item->Master()) parent = &item->Master()->GetObject();
+    engine::Object* o = GetWorld().Instantiate(AreaTemplate, parent);
+    auto* area = o ? o->GetComponent<ItemPickUpArea>() : nullptr;
+    if (!area) return;
+    _area = engine::Ref<ItemPickUpArea>(*area);
+    Init();
+}
+
+void CharacterPickUpModule::Init() {
+    auto* item = dynamic_cast<LevelItem*>(Owner());
+    if (ItemPickUpArea* area = _area.Get(); area && item) area->Init(*item, _ticketCost, _pickUpCooldown);
+}
+
+void ItemPickUpArea::Describe(engine::Fields<ItemPickUpArea>& f) {
+    f.Add("_costText", &ItemPickUpArea::_costText)
+        .Add("_infoView", &ItemPickUpArea::_infoView)
+        .Add("_costView", &ItemPickUpArea::_costView)
+        .Add("_areaPrefabs", &ItemPickUpArea::_areaPrefabs)
+        .Add("_detectCollider", &ItemPickUpArea::_detectCollider);
+}
+
+void ItemPickUpArea::Init(LevelItem& item, int ticketCost, int cooldown) {
+    _cooldown = cooldown;
+    _startPos = item.GetObject().Position();
+    GetObject().SetPositionAndRotation(_startPos, engine::Quat(1, 0, 0, 0));
+    if (LevelItem* old = _levelItem.Get())
+        old->OnInterestChangeActivateEvent.Remove(*this, &ItemPickUpArea::OnItemInterest);
+    _levelItem = engine::Ref<LevelItem>(item);
+    item.OnInterestChangeActivateEvent.Add(*this, &ItemPickUpArea::OnItemInterest);
+    item.SetKinematic(true);
+    item.SetCollidersEnable(false);
+    _cost = ticketCost;
+    if (auto* t = _costText.Get()) t->SetText(std::to_string(ticketCost));
+    if (!dynamic_cast<LevelItemCar*>(&item)) {
+        if (auto* c = _costView.Get()) c->SetActive(_cost > 0);
+        _status = std::min(_cost, MaxStatus);
+    }
+    SetView();
+}
+
+void ItemPickUpArea::SetView() {
+    LevelItem* item = _levelItem.Get();
+    if (!item) return;
+    item->GetObject().SetPosition(_startPos);
+    GetObject().SetPositionAndRotation(_startPos, engine::Quat(1, 0, 0, 0));
+    engine::Vec3 ground = GetObject().Position();
+    if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>())
+        if (auto hit = physics->Raycast(ground + engine::Vec3(0, 1, 0), engine::Vec3(0, -1, 0), INFINITY,
+                                        Vexmor::Layers::Bit(Vexmor::Layers::LayersEnum::Ground))) {
+            ground = hit->point;
+            if (_status != _lastStatus && _status < static_cast<int>(_areaPrefabs.size())) {
+                if (engine::Object* old = _area.Get()) GetWorld().Destroy(*old);
+                engine::Object* mark = GetWorld().Instantiate(_areaPrefabs[static_cast<size_t>(_status)],
+                                                              ground + engine::Vec3(0, MarkLift, 0),
+                                                              engine::Quat(1, 0, 0, 0), &GetObject());
+                if (mark) mark->SetLocalScale(engine::Vec3(0.5f, 1.5f, 0.5f));
+                _area = engine::Ref<engine::Object>(mark);
+                _lastStatus = _status;
+            }
+        }
+    _groundY = ground.y;
+    if (!dynamic_cast<LevelItemCar*>(item)) {
+        item->GetObject().SetLocalScale(engine::Vec3(FloatScale));
+        _floatStart = GetWorld().Time().Time();
+    }
+    if (auto* info = _infoView.Get()) info->SetPosition(ground + engine::Vec3(0, InfoHeight, 0));
+}
+
+void ItemPickUpArea::Update() {
+    // The gun bobs up and down and turns; the price faces the camera.
+    LevelItem* item = _levelItem.Get();
+    if (item && !_coolingDown && !dynamic_cast<LevelItemCar*>(item)) {
+        auto t = static_cast<float>(GetWorld().Time().Time() - _floatStart);
+        float phase = std::fmod(t, 2 * FloatPeriod) / FloatPeriod;
+        float h = phase <= 1 ? phase : 2 - phase;
+        item->GetObject().SetPosition(
+            engine::Vec3(_startPos.x, _groundY + FloatHeight * (0.6f + 0.4f * h), _startPos.z));
+        item->GetObject().SetLocalEulerAngles(engine::Vec3(FloatTilt, std::fmod(t / FloatPeriod, 1.0f) * 360, 0));
+    }
+    if (engine::Object* info = _infoView.Get())
+        if (engine::Object* camera = GetWorld().FindWithTag("MainCamera"))
+            info->LookAt(info->Position() * 2.0f - camera->Position());
+}
+
+void ItemPickUpArea::OnStart() {
+    LevelBehaviour::OnStart();
+    LevelPlayerInterestItem::Create(GetObject(), true);
+    if (LevelItem* item = _levelItem.Get()) GetObject().SetName(item->GetObject().Name() + "Tickeck");
+}
+
+bool ItemPickUpArea::IsCanInteract() const { return dynamic_cast<LevelItemCar*>(_levelItem.Get()) != nullptr; }
+
+void ItemPickUpArea::OnTriggerEnter(engine::Collider& other) {
+    auto* player = other.GetObject().GetComponentInParent<LevelItemPlayer>();
+    if (!player || IsCanInteract()) return;
+    Interact(player);
+}
+
+void ItemPickUpArea::Interact(LevelItemPlayer* player) {
+    engine::Log::Info("Interact A: {}", GetWorld().Time().Time());
+    if (TryGet(player)) return;
+    // The rewarded ad comes with the ad service; without one the offer simply stands.
+    engine::Log::Info("Interact B: {}", GetWorld().Time().Time());
+}
+
+bool ItemPickUpArea::TryGet(LevelItemPlayer* /*player*/) {
+    auto* profile = Controller<ProfileControllerWrapper>();
+    int tickets = profile ? profile->GetAdsCurrency() : 0;
+    if (_cost > 0 && tickets < _cost) return false;
+    // Nothing is spent unless the item was handed over: a full inventory refuses the gun.
+    if (!HandOverGun()) return false;
+    if (_cost == 0)
+        if (auto* analytics = Controller<AnalyticsCollector>()) analytics->OnPickUpFreeGun();
+    if (profile && _cost > 0) profile->RemoveAdsCurrency(_cost);
+    return true;
+}
+
+bool ItemPickUpArea::HandOverGun() {
+    auto* gun = dynamic_cast<LevelGun*>(_levelItem.Get());
+    auto* inventory = Master() ? Master()->GetController<LevelInventoryController>() : nullptr;
+    if (!gun || !inventory) return false;
+    LevelItemEquip* copy = inventory->SetItemToEmptySlot(gun, true, false);
+    if (!copy) return false;
+    if (auto* module = copy->GetModule<CharacterPickUpModule>()) module->SetPickUpArea(false);
+    StopRoutine(_hideOnTime);
+    _hideOnTime = StartRoutine(Cooldown(_cooldown));
+    return true;
+}
+
+engine::Routine ItemPickUpArea::Cooldown(int seconds) {
+    _coolingDown = true;
+    auto show = [this](bool on) {
+        if (engine::Object* a = _area.Get()) a->SetActive(on);
+        if (engine::Object* i = _infoView.Get()) i->SetActive(on);
+        if (LevelItem* item = _levelItem.Get()) item->GetObject().SetActive(on);
+        if (engine::Collider* d = _detectCollider.Get()) d->SetEnabled(on);
+    };
+    show(false);
+    co_await engine::WaitSeconds(static_cast<float>(seconds));
+    show(true);
+    _coolingDown = false;
+    SetView();
+}
+
+void ItemPickUpArea::OnItemInterest(bool active) {
+    if (active && _coolingDown)
+        if (LevelItem* item = _levelItem.Get()) item->GetObject().SetActive(false);
+}

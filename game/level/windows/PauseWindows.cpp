@@ -1,0 +1,307 @@
+#include "game/level/windows/PauseWindows.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/AudioController.h"
+#include "framework/common/Names.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/level/saving/MapObjectsSaver.h"
+#include "game/level/windows/CustomControls.h"
+
+#ifndef TERVANSK_VERSION
+#define TERVANSK_VERSION "dev"
+#endif
+
+namespace {
+using Key = ProfileControllerWrapper::Key;
+using P = LevelPerformanceController;
+constexpr float Dimmed = 0.35f;
+constexpr int SoundGroup = -1;
+constexpr int MusicGroup = 0;
+
+Vexmor::GameManager* Manager() { return Vexmor::GameManager::Instance(); }
+template <class T>
+T* Controller() {
+    return Manager() ? Manager()->GetController<T>() : nullptr;
+}
+LevelMasterWrapper* MapMaster() { return Manager() ? Manager()->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr; }
+void Click() {
+    if (auto* audio = Controller<Vexmor::AudioController>()) audio->PlayOneShot(Vexmor::SoundNames::UI_button_click);
+}
+void SetShown(const engine::Ref<engine::Object>& o, bool show) {
+    if (engine::Object* x = o.Get()) x->SetActive(show);
+}
+void Group(const engine::Ref<engine::CanvasGroup>& g, bool blocks, float alpha) {
+    if (engine::CanvasGroup* x = g.Get()) {
+        x->SetBlocksRaycasts(blocks);
+        x->SetAlpha(alpha);
+    }
+}
+template <class O>
+void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::*method)(bool)) {
+    if (CustomToggleUi* t = toggle.Get())
+        if (engine::Toggle* raw = t->Toggle()) raw->OnValueChangedEvent.Add(owner, method);
+}
+}  // namespace
+
+bool MenuKeys::TakeEscape(engine::World& world) {
+    int64_t frame = world.Time().FrameCount();
+    if (frame == EscapeTakenFrame || !world.Input().GetKeyDown("Escape")) return false;
+    EscapeTakenFrame = frame;
+    return true;
+}
+
+void OpenLink(engine::World& world, const std::string& link) {
+    if (link.empty()) return;
+    world.Platform().OpenLink(link);
+}
+
+void SoundSwitches::SetAudioVolume(bool on) {
+    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::AudioVolume, on ? 1 : 0);
+    if (auto* a = Controller<Vexmor::AudioController>()) a->SetVolumeByGroup(SoundGroup, on ? 1.0f : 0.0f);
+}
+
+void SoundSwitches::SetMusicVolume(bool on) {
+    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::MusicVolume, on ? 1 : 0);
+    if (auto* a = Controller<Vexmor::AudioController>()) a->SetVolumeByGroup(MusicGroup, on ? 1.0f : 0.0f);
+}
+
+void SoundSwitches::ShowFps(bool on) {
+    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::ShowFps, on);
+}
+
+bool SoundSwitches::IsAudioOn() {
+    auto* a = Controller<Vexmor::AudioController>();
+    return !a || a->GetVolumeByGroup(SoundGroup) > 0;
+}
+
+bool SoundSwitches::IsMusicOn() {
+    auto* a = Controller<Vexmor::AudioController>();
+    return !a || a->GetVolumeByGroup(MusicGroup) > 0;
+}
+
+void WindowPause::Describe(engine::Fields<WindowPause>& f) {
+    f.Add("_exitButton", &WindowPause::_exitButton)
+        .Add("_restartButton", &WindowPause::_restartButton)
+        .Add("_winRestartConfirm", &WindowPause::_winRestartConfirm)
+        .Add("_winExitConfirm", &WindowPause::_winExitConfirm)
+        .Add("_version", &WindowPause::_version)
+        .Add("_saveButtonText", &WindowPause::_saveButtonText)
+        .Add("_saveMapIcon", &WindowPause::_saveMapIcon)
+        .Add("_saveDoneIcon", &WindowPause::_saveDoneIcon)
+        .Add("_disableWhileSaving", &WindowPause::_disableWhileSaving)
+        .Add("_saveGroup", &WindowPause::_saveGroup)
+        .Add("_saveButton", &WindowPause::_saveButton)
+        .Add("_audio", &WindowPause::_audio)
+        .Add("_music", &WindowPause::_music)
+        .Action("OnClickSave", &WindowPause::OnClickSave)
+        .Action("OnClickRestart", &WindowPause::OnClickRestart)
+        .Action("OnClickExit", &WindowPause::OnClickExit)
+        .Action("OnClickConfirmRestart", &WindowPause::OnClickConfirmRestart)
+        .Action("OnClickConfirmExit", &WindowPause::OnClickConfirmExit)
+        .Action("OnClickRespawn", &WindowPause::OnClickRespawn)
+        .Action("OnClickSettings", &WindowPause::OnClickSettings)
+        .Action("OnClickDiscord", &WindowPause::OnClickDiscord)
+        .Action("ClickClose", &WindowPause::ClickClose);
+}
+
+void WindowPause::OnAwake() {
+    ListenToggle(_audio, *this, &WindowPause::OnToggleAudio);
+    ListenToggle(_music, *this, &WindowPause::OnToggleMusic);
+}
+
+// The interface's one font has no italic face: a running save reads from its trailing dots.
+void WindowPause::SetSaveCaption(const std::string& text) {
+    if (auto* t = _saveButtonText.Get()) t->SetText(text);
+}
+
+void WindowPause::OnShow() {
+    _noUnPause = false;
+    LevelMasterWrapper* master = MapMaster();
+    if (master) master->SetPause(true);
+    SetShown(_restartButton, master != nullptr);
+    // The lobby has no map to save.
+    if (auto* g = _saveGroup.Get()) g->GetObject().SetActive(master != nullptr);
+    if (auto* v = _version.Get()) v->SetText(TERVANSK_VERSION);
+    SetShown(_winRestartConfirm, false);
+    SetShown(_winExitConfirm, false);
+    SetShown(_saveMapIcon, true);
+    SetShown(_saveDoneIcon, false);
+    SetSaveCaption("Save map");
+    Group(_saveGroup, true, 1);
+    if (auto* b = _saveButton.Get()) b->SetInteractable(true);
+    // The switches show what is stored, without writing it again.
+    if (auto* t = _audio.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsAudioOn());
+    if (auto* t = _music.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsMusicOn());
+}
+
+void WindowPause::OnClickSave() {
+    Click();
+    StartRoutine(Saving());
+}
+
+engine::Routine WindowPause::Saving() {
+    for (auto& g : _disableWhileSaving) Group(g, false, Dimmed);
+    SetSaveCaption("Saving...");
+    Group(_saveGroup, false, 1);
+    if (auto* b = _saveButton.Get()) b->SetInteractable(false);
+    auto* saver = Controller<MapObjectsSaver>();
+    bool saved = MapMaster() && saver && saver->Save();
+    co_await engine::WaitFrame();
+    for (auto& g : _disableWhileSaving) Group(g, true, 1);
+    if (!saved) {
+        // Say so, and let the player try again.
+        SetSaveCaption("Save failed");
+        Group(_saveGroup, true, 1);
+        if (auto* b = _saveButton.Get()) b->SetInteractable(true);
+        co_return;
+    }
+    Group(_saveGroup, false, Dimmed);
+    SetShown(_saveMapIcon, false);
+    SetShown(_saveDoneIcon, true);
+    SetSaveCaption("Saved!");
+    if (auto* audio = Controller<Vexmor::AudioController>()) audio->PlayOneShot(Vexmor::SoundNames::UI_map_saved);
+}
+
+void WindowPause::OnClickRestart() {
+    Click();
+    SetShown(_winRestartConfirm, true);
+}
+
+void WindowPause::OnClickExit() {
+    Click();
+    SetShown(_winExitConfirm, true);
+}
+
+void WindowPause::OnClickConfirmRestart(bool a) {
+    Click();
+    if (!a) return SetShown(_winRestartConfirm, false);
+    if (LevelMasterWrapper* master = MapMaster()) {
+        master->Restart();
+        ClickClose();
+    }
+}
+
+void WindowPause::OnClickConfirmExit(bool a) {
+    Click();
+    if (!a) return SetShown(_winExitConfirm, false);
+    if (LevelMasterWrapper* master = MapMaster()) {
+        master->Exit();
+        ClickClose();
+    }
+}
+
+// The respawn itself belongs to the first-person player; the window only closes until that exists.
+void WindowPause::OnClickRespawn() { ClickClose(); }
+
+void WindowPause::OnClickSettings() {
+    _noUnPause = true;
+    ClickClose();
+    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowSettings>();
+}
+
+void WindowPause::OnToggleAudio(bool a) {
+    if (a) Click();
+    SoundSwitches::SetAudioVolume(a);
+}
+
+void WindowPause::OnToggleMusic(bool a) {
+    if (a) Click();
+    SoundSwitches::SetMusicVolume(a);
+}
+
+void WindowPause::OnClickDiscord() { OpenLink(GetWorld(), DiscordLink); }
+
+void WindowPause::OnClickClose() {
+    Click();
+    if (_noUnPause) return;
+    if (LevelMasterWrapper* master = MapMaster()) master->SetPause(false);
+}
+
+void WindowSettings::Describe(engine::Fields<WindowSettings>& f) {
+    f.Add("_chooseViewDistance", &WindowSettings::_chooseViewDistance)
+        .Add("_chooseResolution", &WindowSettings::_chooseResolution)
+        .Add("_ver", &WindowSettings::_ver)
+        .Add("_audio", &WindowSettings::_audio)
+        .Add("_music", &WindowSettings::_music)
+        .Add("_vibro", &WindowSettings::_vibro)
+        .Add("_showFps", &WindowSettings::_showFps)
+        .Action("OnClickPP", &WindowSettings::OnClickPP)
+        .Action("OnClickUA", &WindowSettings::OnClickUA)
+        .Action("OnClickVer", &WindowSettings::OnClickVer)
+        .Action("OnClickSet", &WindowSettings::OnClickSet)
+        .Action("ClickClose", &WindowSettings::ClickClose);
+}
+
+void WindowSettings::Start() {
+    if (auto* c = _chooseResolution.Get()) c->OnChangeEvent.Add(*this, &WindowSettings::OnChangeRes);
+    if (auto* c = _chooseViewDistance.Get()) c->OnChangeEvent.Add(*this, &WindowSettings::OnChangeViewDistance);
+    ListenToggle(_audio, *this, &WindowSettings::OnToggleAudio);
+    ListenToggle(_music, *this, &WindowSettings::OnToggleMusic);
+    ListenToggle(_showFps, *this, &WindowSettings::OnToggleFps);
+    if (auto* v = _ver.Get()) v->SetText(TERVANSK_VERSION);
+    auto* profile = Controller<ProfileControllerWrapper>();
+    if (auto* c = _chooseViewDistance.Get())
+        c->Init({0, 1, 2, 3, 4}, {"Extreme Low", "Low", "Medium", "High", "Ultra"},
+                profile ? profile->GetValue(Key::ViewDistance, P::DefaultViewDistance) : P::DefaultViewDistance);
+    if (auto* c = _chooseResolution.Get())
+        c->Init({0, 1, 2}, {"Low", "Medium", "High"},
+                profile ? profile->GetValue(Key::ResolutionScale, P::DefaultResolution) : P::DefaultResolution);
+}
+
+void WindowSettings::OnShow() {
+    _clickCount = 0;
+    _clickCountSet = 0;
+    try {
+        if (LevelMasterWrapper* master = MapMaster()) master->SetPause(true);
+        if (auto* t = _audio.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsAudioOn());
+        if (auto* t = _music.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsMusicOn());
+        auto* profile = Controller<ProfileControllerWrapper>();
+        if (auto* t = _showFps.Get()) t->SetIsOnWithoutNotify(profile && profile->IsShowFps());
+    } catch (const std::exception& e) {
+        engine::Log::Error("settings window: {}", e.what());
+    }
+}
+
+void WindowSettings::OnChangeViewDistance() {
+    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::ViewDistance, _chooseViewDistance->Index);
+}
+
+void WindowSettings::OnChangeRes() {
+    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::ResolutionScale, _chooseResolution->Index);
+}
+
+void WindowSettings::OnToggleFps(bool a) { SoundSwitches::ShowFps(a); }
+void WindowSettings::OnClickPP() { OpenLink(GetWorld(), PrivacyPolicyLink); }
+void WindowSettings::OnClickUA() { OpenLink(GetWorld(), TermsOfUseLink); }
+
+void WindowSettings::OnClickVer() {
+    _clickCount += 1;
+    ShowDev();
+}
+
+void WindowSettings::OnClickSet() {
+    _clickCountSet += 1;
+    ShowDev();
+}
+
+void WindowSettings::ShowDev() {
+    if (_clickCount <= DeveloperTaps || _clickCountSet <= DeveloperTaps) return;
+    _clickCount = 0;
+    _clickCountSet = 0;
+    engine::Log::Info("Cheater!");
+    DeveloperMode = true;
+}
+
+void WindowSettings::OnClickClose() {
+    Click();
+    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowPause>();
+}
