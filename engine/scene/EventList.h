@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Object.h"
@@ -43,11 +44,24 @@ public:
     void RemoveListener(int id) {
         std::erase_if(_listeners, [id](const auto& l) { return l.first == id; });
     }
-    void RemoveAllListeners() { _listeners.clear(); }
-    size_t ListenerCount() const { return _listeners.size(); }
+    void RemoveAllListeners() {
+        _listeners.clear();
+        _handlers.Clear();
+    }
+    size_t ListenerCount() const { return _listeners.size() + _handlers.Count(); }
 
-    // Wired calls first, in data order, then listeners in the order added. A listener added or removed by a
-    // call takes effect at the next invoke.
+    // A member of a scene component or service as a handler: it falls silent once its owner is gone.
+    template <class O>
+    void Add(O& owner, void (O::*method)(A...)) {
+        _handlers.Add(owner, method);
+    }
+    template <class O>
+    void Remove(O& owner, void (O::*method)(A...)) {
+        _handlers.Remove(owner, method);
+    }
+
+    // Wired calls first, in data order, then listeners in the order added, then owned handlers. A listener added or
+    // removed by a call takes effect at the next invoke.
     void Invoke(A... args) const {
         for (const Call& call : calls) {
             Object* target = call.target.Get();
@@ -65,6 +79,7 @@ public:
         }
         auto listeners = _listeners;
         for (auto& [id, fn] : listeners) fn(args...);
+        _handlers(args...);
     }
 
     std::vector<Call> calls;
@@ -78,6 +93,7 @@ private:
     }
 
     std::vector<std::pair<int, std::function<void(A...)>>> _listeners;
+    Event<A...> _handlers;
     int _lastId = 0;
 };
 

@@ -59,13 +59,13 @@ void CustomToggleUi::SetIsOnWithoutNotify(bool on) {
 
 void CustomToggleUi::OnEnable() {
     if (engine::Toggle* t = Toggle()) {
-        t->OnValueChangedEvent.Add(*this, &CustomToggleUi::OnToggle);
+        t->OnValueChanged().Add(*this, &CustomToggleUi::OnToggle);
         Refresh(t->IsOn());
     }
 }
 
 void CustomToggleUi::OnDisable() {
-    if (engine::Toggle* t = Toggle()) t->OnValueChangedEvent.Remove(*this, &CustomToggleUi::OnToggle);
+    if (engine::Toggle* t = Toggle()) t->OnValueChanged().Remove(*this, &CustomToggleUi::OnToggle);
 }
 
 void CustomToggleUi::OnToggle(bool state) {

@@ -48,7 +48,7 @@ void Group(const engine::Ref<engine::CanvasGroup>& g, bool blocks, float alpha) 
 template <class O>
 void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::*method)(bool)) {
     if (CustomToggleUi* t = toggle.Get())
-        if (engine::Toggle* raw = t->Toggle()) raw->OnValueChangedEvent.Add(owner, method);
+        if (engine::Toggle* raw = t->Toggle()) raw->OnValueChanged().Add(owner, method);
 }
 }  // namespace
 
