@@ -78,7 +78,7 @@ engine::Routine FpsTestLevelMaster::Test() {
         if (auto* t = _title.Get())
             t->SetText(std::to_string(static_cast<int>(std::floor(_progress / TestSeconds * 100))) + "%");
         co_await engine::WaitFrame();
-        auto* meter = Vexmor::PerformanceManager::Instance();
+        auto* meter = Vexmor::PerformanceManager::Instance(GetWorld());
         if (int fps = meter ? meter->AverageFps() : 0; fps != 0) {
             sum += static_cast<float>(fps);
             ++count;
