@@ -140,6 +140,11 @@ public:
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
+    // Each world is one run of the game; a process that starts a new run (tests, the play-test driver) makes a
+    // new world. What a run remembers in static state can ask whether it is still the latest.
+    uint64_t RunId() const { return _runId; }
+    static uint64_t LatestRunId() { return _latestRunId; }
+
     // A hash of every object's name and pose, for proving that runs repeat.
     uint64_t StateHash() const;
 
@@ -180,6 +185,8 @@ private:
     void ListRemove(Component& c);
     void CompactLists();
 
+    static inline uint64_t _latestRunId = 0;
+    uint64_t _runId = ++_latestRunId;
     WorldSettings _settings;
     bool _ownsDataFolder = false;
     engine::DataFolder _dataFolder;

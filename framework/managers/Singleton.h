@@ -57,9 +57,9 @@ class SingletonMono : public engine::Component {
 public:
     static constexpr const char* Path = "Game/Prefabs/Singleton/";
 
-    static T* Instance() { return _isApplicationQuiting ? nullptr : _instance.Get(); }
+    static T* Instance() { return Quitting() ? nullptr : _instance.Get(); }
     static T* Instance(engine::World& world) {
-        if (_isApplicationQuiting) return nullptr;
+        if (Quitting()) return nullptr;
         if (_instance) return _instance.Get();
         T* found = world.FindFirst<T>();
         if (!found) {
@@ -76,9 +76,9 @@ public:
     }
     static bool IsExist() { return _instance.Get() != nullptr; }
     // Shutdown has begun: later reads give none and create nothing.
-    static bool IsApplicationQuiting() { return _isApplicationQuiting; }
+    static bool IsApplicationQuiting() { return Quitting(); }
     // Only for tests that start a new run in the same process.
-    static void ResetQuitting() { _isApplicationQuiting = false; }
+    static void ResetQuitting() { _quitRun = 0; }
 
     void Touch() {}
 
@@ -93,7 +93,7 @@ public:
         OnAwaken();
     }
     void Start() final { OnStart(); }
-    void OnApplicationQuit() override { _isApplicationQuiting = true; }
+    void OnApplicationQuit() override { _quitRun = GetWorld().RunId(); }
 
 protected:
     virtual void OnStart() {}
@@ -101,7 +101,9 @@ protected:
 
 private:
     static inline engine::Ref<T> _instance;
-    static inline bool _isApplicationQuiting = false;
+    // The run that began quitting: quitting holds for that run only, not for a later one in the process.
+    static inline uint64_t _quitRun = 0;
+    static bool Quitting() { return _quitRun != 0 && _quitRun == engine::World::LatestRunId(); }
 };
 
 class SingletonSettings {
@@ -132,7 +134,7 @@ template <class T, class TS>
 class Singleton : public engine::Component {
 public:
     static T* Instance(engine::World& world) {
-        if (_isApplicationQuiting || _isDestroyed) return nullptr;
+        if (Quitting() || (_destroyedRun != 0 && _destroyedRun == engine::World::LatestRunId())) return nullptr;
         if (_instance) return _instance.Get();
         if (T* found = world.FindFirst<T>()) return found;
         TS& settings = Settings();
@@ -173,12 +175,12 @@ public:
     void Start() final { OnStart(); }
     void OnDestroy() final {
         if (_instance.Get() == this || !_instance) {
-            _isDestroyed = true;
+            _destroyedRun = GetWorld().RunId();
             OnOnDestroyed();
         }
     }
     void OnApplicationQuit() final {
-        _isApplicationQuiting = true;
+        _quitRun = GetWorld().RunId();
         OnOnApplicationQuit();
     }
 
@@ -190,8 +192,11 @@ protected:
 
 private:
     static inline engine::Ref<T> _instance;
-    static inline bool _isApplicationQuiting = false;
-    static inline bool _isDestroyed = false;
+    // The run that began quitting: quitting holds for that run only, not for a later one in the process.
+    static inline uint64_t _quitRun = 0;
+    static bool Quitting() { return _quitRun != 0 && _quitRun == engine::World::LatestRunId(); }
+    // The run whose instance was destroyed: no new one is made in that run.
+    static inline uint64_t _destroyedRun = 0;
     static inline std::unique_ptr<TS> _settings;
 };
 
