@@ -27,6 +27,8 @@ public:
     bool IsHovered() const { return _hovered; }
     // The graphic that shows the state: the one given, else the object's own.
     Graphic* TargetGraphic() const;
+    // Shows the state again, after something above it changed whether it takes input.
+    void RefreshState() { ShowState(); }
 
     void OnPointerEnter(PointerEvent& event) override;
     void OnPointerExit(PointerEvent& event) override;

@@ -41,6 +41,9 @@ struct UiHit {
 
 class UiSystem final : public System {
 public:
+    // The theme record read from the content folder at the first frame, when there is one.
+    static constexpr std::string_view ThemePath = "Game/UI/Theme";
+
     // Without input the interface draws but hears no pointer.
     explicit UiSystem(Input* input = nullptr);
     ~UiSystem() override;
@@ -117,6 +120,9 @@ private:
     std::uint64_t _nextSerial = 0;
     UiPointers _pointers;
     bool _contentBound = false;
+    bool _checkStructure = true;
+    // Goes up with each theme, so that graphics build again in its look.
+    std::uint64_t _look = 0;
 };
 
 }  // namespace engine
