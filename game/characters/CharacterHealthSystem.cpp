@@ -17,7 +17,11 @@ LevelItemCharacter* CharacterHealthSystem::Character() const { return _character
 void CharacterHealthSystem::SetCharacter(LevelItemCharacter* c) { _character = engine::Ref<LevelItemCharacter>(c); }
 
 void CharacterHealthSystem::Awake() { OnCreate(); }
-void CharacterHealthSystem::Start() { OnBegin(); }
+void CharacterHealthSystem::Begin() {
+    if (_begun) return;
+    _begun = true;
+    OnBegin();
+}
 
 void CharacterHealthSystem::OnCreate() {
     LevelItemCharacter* c = _character.Get();

@@ -22,7 +22,9 @@ public:
     int HealthMax = 0;
 
     void Awake() override;
-    void Start() override;
+    void Start() override { Begin(); }
+    // Fills the pool once; the character calls it before its first multiplier, whichever starts first.
+    void Begin();
 
     float HealthPercent() const { return static_cast<float>(Health) / static_cast<float>(HealthMax); }
     // The whole-body form: the pool may go below zero; a negative damage raises it.
@@ -38,6 +40,9 @@ protected:
     virtual void OnBegin();
 
     engine::Ref<LevelItemCharacter> _character;
+
+private:
+    bool _begun = false;
 };
 
 class CharacterPartsHealthSystem : public CharacterHealthSystem {

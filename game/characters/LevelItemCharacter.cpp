@@ -138,9 +138,11 @@ void LevelItemCharacter::ApplyInitFactors() {
     // Once per character: a press re-initialises, and the factors must not compound.
     if (_initFactorsApplied) return;
     _initFactorsApplied = true;
-    if (CharacterHealthSystem* h = _healthSystem.Get())
+    if (CharacterHealthSystem* h = _healthSystem.Get()) {
+        h->Begin();
         h->SetMultiplier(
             _settings.Scale.GetMultiplier(CharacterScaleSettings::ScaleMultiplierType::HealthScaleMultiplier));
+    }
     SetSize(GetObject().LocalScale().x);
 }
 
