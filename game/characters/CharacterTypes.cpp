@@ -12,6 +12,8 @@
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/animation/AnimationLayer.h"
+#include "game/characters/deaths/CharacterBottle.h"
+#include "game/characters/deaths/CharacterDeathBottleMan.h"
 
 void RegisterCharacterTypes() {
     auto& types = engine::Types::Global();
@@ -67,6 +69,9 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterDeath>("CharacterDeath");
     types.RegisterComponent<CharacterDeathUsual, CharacterDeath>("CharacterDeathUsual");
     types.RegisterComponent<CharacterDeathSkromnik, CharacterDeath>("CharacterDeathSkromnik");
+    types.RegisterComponent<CharacterBottle>("CharacterBottle");
+    types.RegisterComponent<CharacterDeathBottleMan, CharacterDeath>("CharacterDeathBottleMan");
+    types.RegisterComponent<ReactiveFly>("ReactiveFly");
     types.RegisterComponent<AnimationLayer>("AnimationLayer");
     types.RegisterComponent<AnimationController>("AnimationController");
 }

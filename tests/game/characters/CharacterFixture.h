@@ -14,10 +14,11 @@
 
 namespace chartest {
 
-inline std::string Limb(const std::string& name, const std::string& bone, float y, const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "position": [0, )" + std::to_string(y) +
-           R"(, 0], "components": {"LevelCharacterPart": {"_character": "@..", "BoneType": ")" + bone + R"("},)" +
-           extra + R"( "Rigidbody": {"mass": 5}, "SphereCollider": {"radius": 0.12}}})";
+inline std::string Limb(const std::string& name, const std::string& bone, float y, const std::string& extra = "",
+                        const std::string& kind = "LevelCharacterPart") {
+    return R"({"name": ")" + name + R"(", "position": [0, )" + std::to_string(y) + R"(, 0], "components": {")" + kind +
+           R"(": {"_character": "@..", "BoneType": ")" + bone + R"("},)" + extra +
+           R"( "Rigidbody": {"mass": 5}, "SphereCollider": {"radius": 0.12}}})";
 }
 
 class CharacterTest : public leveltest::LevelTest {
@@ -29,7 +30,8 @@ protected:
     }
     // settings: extra fields of the character's settings record, as JSON members.
     void WriteCharacter(const std::string& name, const std::string& health, const std::string& extraComponents,
-                        const std::string& settings = R"("PartsCanBeCute": true, "CanDrop": true)") {
+                        const std::string& settings = R"("PartsCanBeCute": true, "CanDrop": true)",
+                        const std::string& headAndChest = "LevelCharacterPart") {
         Write("Game/Prefabs/Level/Items/Characters/" + name + ".json",
               R"({"components": {
                   "LevelItemCharacter": {"_healthSystem": "@.", "_characterRagDoll": "@.", "_settings": {)" +
@@ -41,9 +43,9 @@ protected:
                   extraComponents + R"(
                   "Rigidbody": {"mass": 60}},
                 "children": [)" +
-                  Limb("Hips", "Hips", 1.0f) + "," + Limb("Chest", "Chest", 1.4f) + "," + Limb("Head", "Head", 1.75f) +
-                  "," + Limb("LeftUpperLeg", "LeftUpperLeg", 0.6f) + "," +
-                  Limb("RightLowerArm", "RightLowerArm", 1.3f) +
+                  Limb("Hips", "Hips", 1.0f) + "," + Limb("Chest", "Chest", 1.4f, "", headAndChest) + "," +
+                  Limb("Head", "Head", 1.75f, "", headAndChest) + "," + Limb("LeftUpperLeg", "LeftUpperLeg", 0.6f) +
+                  "," + Limb("RightLowerArm", "RightLowerArm", 1.3f) +
                   R"(,
                   {"name": "Receiver", "components": {"CharacterDamageReceiver": {"_character": "@.."},
                                                       "CapsuleCollider": {"radius": 0.3, "height": 1.8}}}
