@@ -1,21 +1,29 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/Types.h"
+#include "game/characters/LevelCharacterPartSelfHealth.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/data/GameData.h"
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
 #include "game/level/items/LevelItemEquip.h"
+#include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/pools/LevelPoolController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/level/props/Breakables.h"
+#include "game/level/props/Explosives.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
 #include "game/level/saving/UniqueID.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/GDPRConsent.h"
+#include "game/tools/LevelUiController.h"
+#include "game/vehicles/LevelItemCar.h"
 
 void RegisterLevelTypes() {
     auto& types = engine::Types::Global();
@@ -51,7 +59,9 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelPlayerSpawn, LevelItem>("LevelPlayerSpawn");
     types.RegisterComponent<UniqueID>("UniqueID");
     types.RegisterComponent<UniqueIDChecker>("UniqueIDChecker");
-    types.RegisterComponent<LevelPlayerInterestItem>("LevelPlayerInterestItem");
+    types.RegisterComponent<LevelPlayerInterestItem, Vexmor::LevelBehaviour>("LevelPlayerInterestItem");
+    types.RegisterComponent<LevelPlayerInterestZone>("LevelPlayerInterestZone");
+    types.RegisterComponent<LevelPlayerVisionBlocker>("LevelPlayerVisionBlocker");
     types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
     types.RegisterComponent<LevelField>("LevelField");
     types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");
@@ -70,5 +80,20 @@ void RegisterLevelTypes() {
     types.RegisterComponent<WindowSettings, Vexmor::WindowControllerWindow>("WindowSettings");
     types.RegisterComponent<CustomChooserUi>("CustomChooserUi");
     types.RegisterComponent<CustomToggleUi>("CustomToggleUi");
+    types.RegisterComponent<LobbyLevelMaster, Vexmor::LevelMaster>("LobbyLevelMaster");
+    types.RegisterComponent<LobbyMapItem>("LobbyMapItem");
+    types.RegisterComponent<LobbyMaps>("LobbyMaps");
+    types.RegisterComponent<LevelPoolController, Vexmor::LevelController>("LevelPoolController");
+    types.RegisterComponent<LevelBarrel, LevelItem>("LevelBarrel");
+    types.RegisterComponent<LevelMine, LevelItem>("LevelMine");
+    types.RegisterComponent<LevelCannon, LevelItem>("LevelCannon");
+    types.RegisterComponent<LevelItemBox, LevelItem>("LevelItemBox");
+    types.RegisterComponent<LevelDestructibleInterior>("LevelDestructibleInterior");
+    types.RegisterComponent<LevelFireEffect>("LevelFireEffect");
+    types.RegisterComponent<LevelFire, LevelItem>("LevelFire");
+    types.RegisterComponent<LevelCharacterPartSelfHealth, LevelEntity>("LevelCharacterPartSelfHealth");
+    types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
+    types.RegisterComponent<GDPRConsent>("GDPRConsent");
+    types.RegisterComponent<LevelUiController, Vexmor::LevelBehaviour>("LevelUiController");
 }

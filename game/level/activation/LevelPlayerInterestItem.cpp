@@ -1,23 +1,155 @@
 #include "game/level/activation/LevelPlayerInterestItem.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/ShapeColliders.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 
-LevelPlayerInterestItem* LevelPlayerInterestItem::Create(LevelItem& item) {
-    engine::Object& o = item.GetWorld().CreateObject(item.GetObject().Name() + " Interest");
-    auto& interest = o.AddComponent<LevelPlayerInterestItem>();
-    interest._item = engine::Ref<LevelItem>(item);
-    item.OnDestroyMonoEvent.Add(interest, &LevelPlayerInterestItem::OnItemDestroyed);
-    return &interest;
+namespace {
+using Key = ProfileControllerWrapper::Key;
+constexpr float BlockerShare = 0.9f;
+
+LevelMasterWrapper* MapMaster() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+}
+ProfileControllerWrapper* Profile() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
+}
+LevelPlayerInterestItem* CompanionOf(engine::Collider& c) {
+    return c.GetObject().GetComponentInParent<LevelPlayerInterestItem>();
+}
+}  // namespace
+
+LevelPlayerInterestItem* LevelPlayerInterestItem::Create(engine::Object& object, bool autoOff) {
+    // Under the field of the object's own level, so that it belongs to the same level.
+    auto* levelMaster = object.Root().GetComponent<Vexmor::LevelMaster>();
+    auto* wrapper = dynamic_cast<LevelMasterWrapper*>(levelMaster);
+    engine::Object* parent = wrapper ? wrapper->Field() : levelMaster ? &levelMaster->GetObject() : nullptr;
+    engine::Object& o = object.GetWorld().CreateObject(object.Name() + "Interest", parent);
+    o.SetPosition(object.Position());
+    auto& companion = o.AddComponent<LevelPlayerInterestItem>();
+    companion.Init(object, autoOff);
+    return &companion;
 }
 
-void LevelPlayerInterestItem::SetActive(bool active) {
-    LevelItem* item = _item.Get();
-    if (!item || item->IgnoreInteresZone || active == _active) return;
-    _active = active;
-    item->GetObject().SetActive(active);
-    item->OnInterestChangeActivateEvent(active);
+void LevelPlayerInterestItem::Init(engine::Object& object, bool autoOff) {
+    _object = engine::Ref<engine::Object>(object);
+    object.SetActive(!autoOff);
+    IsActivate = !autoOff;
+    // The layer first: a collider takes its object's layer when it is made.
+    GetObject().SetLayer(CompanionLayer);
+    auto& sphere = GetObject().AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(CompanionRadius);
+    sphere.SetTrigger(true);
+    if (auto* item = object.GetComponent<LevelItem>()) {
+        _levelItem = engine::Ref<LevelItem>(*item);
+        item->OnDestroyMonoEvent.Add(*this, &LevelPlayerInterestItem::OnItemDestroyed);
+    }
 }
 
 void LevelPlayerInterestItem::OnItemDestroyed() { GetWorld().Destroy(GetObject()); }
+
+void LevelPlayerInterestItem::OnOnDestroy() {
+    if (LevelItem* item = _levelItem.Get())
+        item->OnDestroyMonoEvent.Remove(*this, &LevelPlayerInterestItem::OnItemDestroyed);
+}
+
+void LevelPlayerInterestItem::Follow() {
+    if (engine::Object* o = _object.Get()) GetObject().SetPosition(o->Position());
+}
+
+void LevelPlayerInterestItem::Activate(bool b) {
+    LevelMasterWrapper* master = GetMaster<LevelMasterWrapper>();
+    if (b && (!master || master->GameMode == GameModeE::Edit)) return;
+    engine::Object* o = _object.Get();
+    if (!o || o->IsDestroying()) {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    IsActivate = b;
+    Follow();
+    LevelItem* item = _levelItem.Get();
+    if (item && item->IgnoreInteresZone) return;
+    o->SetActive(b);
+    OnActivate(b);
+    if (item) item->OnInterestChangeActivateEvent(b);
+}
+
+void LevelPlayerInterestItem::Update() {
+    if (IsActivate) Follow();
+}
+
+void LevelPlayerInterestZone::Describe(engine::Fields<LevelPlayerInterestZone>& f) {
+    f.Add("_extraVision", &LevelPlayerInterestZone::_extraVision);
+}
+
+void LevelPlayerInterestZone::Start() {
+    if (auto* p = Profile()) {
+        p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));
+        _subscribed = true;
+    }
+    if (LevelMasterWrapper* master = MapMaster())
+        master->OnChangeModeEvent.Add(*this, &LevelPlayerInterestZone::OnChangeMode);
+    Refresh();
+}
+
+void LevelPlayerInterestZone::OnDestroy() {
+    if (auto* p = Profile(); p && _subscribed)
+        p->Unsubscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));
+}
+
+void LevelPlayerInterestZone::Refresh() {
+    // The performance settings may hear of the new step after this zone: take the range from the step itself.
+    if (auto* master = MapMaster())
+        if (auto* perf = master->GetController<LevelPerformanceController>()) perf->SetSettings();
+    if (auto* sphere = GetComponent<engine::SphereCollider>())
+        sphere->SetRadius(LevelPerformanceController::ActivateItemRange + _extraVision);
+}
+
+void LevelPlayerInterestZone::OnTriggerEnter(engine::Collider& other) {
+    if (auto* c = CompanionOf(other)) c->Activate(true);
+}
+
+void LevelPlayerInterestZone::OnTriggerExit(engine::Collider& other) {
+    if (auto* c = CompanionOf(other)) c->Activate(false);
+}
+
+void LevelPlayerInterestZone::OnChangeMode(GameModeE mode) {
+    auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+    auto* sphere = GetComponent<engine::SphereCollider>();
+    if (mode != GameModeE::Play || !physics || !sphere) return;
+    uint32_t mask = 1u << LevelPlayerInterestItem::CompanionLayer;
+    for (engine::Collider* c : physics->OverlapSphere(GetObject().Position(), sphere->Radius(), mask))
+        if (auto* companion = CompanionOf(*c); companion && !companion->IsActivate) companion->Activate(true);
+}
+
+void LevelPlayerVisionBlocker::Start() {
+    if (auto* p = Profile()) {
+        p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerVisionBlocker::Refresh));
+        _subscribed = true;
+    }
+    Refresh();
+}
+
+void LevelPlayerVisionBlocker::OnDestroy() {
+    if (auto* p = Profile(); p && _subscribed)
+        p->Unsubscribe(Key::ViewDistance,
+                       Vexmor::FileStorageString::Callback(this, &LevelPlayerVisionBlocker::Refresh));
+}
+
+void LevelPlayerVisionBlocker::Refresh() {
+    auto* master = MapMaster();
+    auto* perf = master ? master->GetController<LevelPerformanceController>() : nullptr;
+    if (!perf) return;
+    engine::Vec3 s = GetObject().LocalScale();
+    GetObject().SetLocalScale(engine::Vec3(BlockerShare * perf->ViewDistance, s.y, BlockerShare * perf->ViewDistance));
+}
+
+void LevelPlayerVisionBlocker::LateUpdate() { GetObject().SetRotation(engine::Quat(1, 0, 0, 0)); }

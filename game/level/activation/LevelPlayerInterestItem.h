@@ -1,21 +1,62 @@
 #pragma once
-// The distance-activation companion of a spawned level item.
+// Distance activation: each spawned item has a companion trigger; the player's interest zone switches on what it
+// covers in Play mode and off what it leaves. The vision blocker is sized to the view distance.
 
-#include "engine/scene/Component.h"
+#include "framework/level/LevelMaster.h"
+#include "framework/storage/FileStorageString.h"
+#include "game/level/GameMode.h"
 
 class LevelItem;
 
-class LevelPlayerInterestItem : public engine::Component {
+class LevelPlayerInterestItem : public Vexmor::LevelBehaviour {
 public:
-    // Makes the companion of an item; a map item starts hidden, a catalogue item visible.
-    static LevelPlayerInterestItem* Create(LevelItem& item);
+    static constexpr int CompanionLayer = 22;
+    static constexpr float CompanionRadius = 5;
 
-    LevelItem* Item() const { return _item.Get(); }
-    bool IsActive() const { return _active; }
-    void SetActive(bool active);
+    static LevelPlayerInterestItem* Create(engine::Object& object, bool autoOff);
+    void Init(engine::Object& object, bool autoOff);
+    void Activate(bool b);
+    bool IsActivate = false;
+    engine::Object* Tracked() const { return _object.Get(); }
+    // Moves the companion to its object, for objects that were placed anew (a restored save).
+    void Follow();
+    void Update() override;
+
+protected:
+    virtual void OnActivate(bool /*b*/) {}
+    void OnOnDestroy() override;
 
 private:
     void OnItemDestroyed();
-    engine::Ref<LevelItem> _item;
-    bool _active = true;
+    engine::Ref<engine::Object> _object;
+    engine::Ref<LevelItem> _levelItem;
+};
+
+class LevelPlayerInterestZone : public engine::Component {
+public:
+    static void Describe(engine::Fields<LevelPlayerInterestZone>& f);
+    void Start() override;
+    void OnDestroy() override;
+    void Refresh();
+    void Refresh(Vexmor::FileStorageString::ValueChange&) { Refresh(); }
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    // Companions already inside when Play begins wake too.
+    void OnChangeMode(GameModeE mode);
+
+private:
+    float _extraVision = 0;
+    bool _subscribed = false;
+};
+
+class LevelPlayerVisionBlocker : public engine::Component {
+public:
+    void Start() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+    void Refresh();
+    void Refresh(Vexmor::FileStorageString::ValueChange&) { Refresh(); }
+
+private:
+    bool _subscribed = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -11,11 +12,10 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
-#include "framework/audio/AudioSource.h"
 #include "framework/common/Names.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
-#include "game/level/data/DataBaseControllerWrapper.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/managers/GameControllers.h"
 
 namespace {
 constexpr float PushScale = 0.02f;
@@ -39,7 +39,7 @@ const char* ImpactSound(const std::string& tag) {
 const GameData* CurrentGameData(engine::World& /*world*/) {
     Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
     auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
-    return data ? &data->GameData() : nullptr;
+    return data ? data->GetGameData() : nullptr;
 }
 
 void LevelItem::Describe(engine::Fields<LevelItem>& f) {
@@ -66,6 +66,8 @@ const Data::LevelItem* LevelItem::Data() const {
 }
 
 engine::Outline* LevelItem::Outline() const { return _outline.Get(); }
+
+LevelPlayerInterestItem* LevelItem::Interest() const { return _interest.Get(); }
 
 void LevelItem::AddAttachedItem(LevelItem* item) {
     _attachedItems.emplace_back(item);
@@ -217,7 +219,10 @@ void LevelItem::Spawned() {
     OnSpawned();
 }
 
-void LevelItem::CreatePlayerInterest() { LevelPlayerInterestItem::Create(*this); }
+void LevelItem::CreatePlayerInterest() {
+    // Items placed with the map sleep until the player comes near; catalogue items start awake.
+    _interest = engine::Ref<LevelPlayerInterestItem>(LevelPlayerInterestItem::Create(GetObject(), !_spawnedFromUi));
+}
 
 void LevelItem::DestroyItem() {
     if (_isDestroyed) return;
@@ -282,6 +287,8 @@ void LevelItem::OnLoad(const std::shared_ptr<SavedData>& record) {
         engine::Vec3(data->PositionX, data->PositionY, data->PositionZ),
         engine::Quat(data->RotationW, data->RotationX, data->RotationY, data->RotationZ));
     GetObject().SetLocalScale(engine::Vec3(data->ScaleX, data->ScaleY, data->ScaleZ));
+    // The companion must wake the item where it now stands, not where the map placed it.
+    if (LevelPlayerInterestItem* interest = _interest.Get()) interest->Follow();
 }
 
 void LevelItem::OnCollisionEnter(const engine::Collision& collision) {
@@ -296,9 +303,9 @@ void LevelItem::PlayImpactSound(const std::string& otherTag) {
         auto* subscriber = GetComponent<Vexmor::AudioControllerSubscriber>();
         if (!subscriber) subscriber = &GetObject().AddComponent<Vexmor::AudioControllerSubscriber>();
         _audioControllerSubscriber = engine::Ref<Vexmor::AudioControllerSubscriber>(subscriber);
-        if (Vexmor::AudioSource* source = subscriber->Source()) {
+        if (engine::AudioSource* source = subscriber->Source()) {
             source->SetLoop(false);
-            source->playOnAwake = false;
+            source->SetPlayOnAwake(false);
             _audioInit = true;
         }
     }
@@ -309,7 +316,7 @@ void LevelItem::PlayImpactSound(const std::string& otherTag) {
     if (!id) return;
     if (auto* subscriber = _audioControllerSubscriber.Get()) {
         subscriber->Init(id, -1);
-        if (Vexmor::AudioSource* source = subscriber->Source()) source->Play();
+        if (engine::AudioSource* source = subscriber->Source()) source->Play();
     }
 }
 

@@ -19,6 +19,7 @@ class Outline;
 namespace Vexmor {
 class AudioControllerSubscriber;
 }
+class LevelPlayerInterestItem;
 
 enum class SurfaceType { DirtSurface = 0, WoodSurface, MetalSurface, ConcreteSurface };
 
@@ -48,6 +49,7 @@ public:
     engine::Outline* Outline() const;
     bool IsPressed() const { return _isPressed; }
     bool IsDestroyed() const { return _isDestroyed; }
+    LevelPlayerInterestItem* Interest() const;
     bool SpawnedFromUi() const { return _spawnedFromUi; }
     void SetSpawnedFromUi() { _spawnedFromUi = true; }
 
@@ -126,6 +128,7 @@ private:
     double _playCollisionSoundTime = 0;
     std::string _playCollisionSoundTag;
     engine::Ref<Vexmor::AudioControllerSubscriber> _audioControllerSubscriber;
+    engine::Ref<LevelPlayerInterestItem> _interest;
 };
 
 // The catalogue of the running game, for items and their users.

@@ -39,7 +39,9 @@ void LevelMasterWrapper::Describe(engine::Fields<LevelMasterWrapper>& f) {
 
 engine::Object* LevelMasterWrapper::Field() const {
     if (::LevelField* f = _field.Get()) return &f->Items();
-    return LevelMaster::LevelField();
+    // Without a field, spawned objects still belong to the level.
+    if (engine::Object* field = LevelMaster::LevelField()) return field;
+    return &GetObject();
 }
 
 uint64_t LevelMasterWrapper::LevelPlayTime() const {

@@ -38,7 +38,7 @@ public:
     int ViewType = 0;
     bool IsSlowMo = false;
 
-    // The spawned-object root: the field's items, else the master's own field, else none.
+    // The spawned-object root: the field's items, else the master's own field, else the level root.
     engine::Object* Field() const;
     const Map* CurrentMap() const { return _currentMap.get(); }
     LevelItemPlayer* PlayerController() const { return _player.Get(); }

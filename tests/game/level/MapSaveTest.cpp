@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/firstperson/LevelInventoryController.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/saving/UniqueID.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/game/level/LevelFixture.h"
@@ -52,10 +53,15 @@ TEST_F(MapSaveTest, MovedMapItemsAndPlacedItemsComeBackAfterARelaunch) {
         if (id->ID() == "map-crate") {
             EXPECT_EQ(c->GetObject().Position(), engine::Vec3(5, 1, 5));
             EXPECT_FALSE(c->SpawnedFromUi());
+            // A map item sleeps until the player comes near, and its companion waits where the save put it.
+            EXPECT_FALSE(c->GetObject().ActiveSelf());
+            ASSERT_NE(c->Interest(), nullptr);
+            EXPECT_EQ(c->Interest()->GetObject().Position(), engine::Vec3(5, 1, 5));
             continue;
         }
         ++placed;
         EXPECT_TRUE(c->SpawnedFromUi());
+        EXPECT_TRUE(c->GetObject().ActiveSelf());
         EXPECT_FLOAT_EQ(c->GetObject().Position().y, 2);
         EXPECT_EQ(&c->GetObject().Root(), &Master().GetObject());
     }
@@ -76,8 +82,10 @@ TEST_F(MapSaveTest, AnInventoryItemGoesBackIntoItsSlotAndACopyHasItsOwnId) {
     ASSERT_NE(slotted, nullptr);
     EXPECT_EQ(slotted->GetComponent<UniqueID>()->ID(), heldId);
     EXPECT_EQ(Inventory().GetSelectElement()->Number, 0);
-    // The map's own pistol and the slotted one; the slotted one is not made a second time on the map.
-    EXPECT_EQ(Count<LevelItemEquip>("Pistol"), 2);
+    // The slotted pistol is not made a second time on the map.
+    std::vector<UniqueID*> ids;
+    world->FindAll(ids, true);
+    EXPECT_EQ(std::count_if(ids.begin(), ids.end(), [&](UniqueID* u) { return u->ID() == heldId; }), 1);
 }
 
 TEST_F(MapSaveTest, AFailedWriteIsReported) {

@@ -1,0 +1,254 @@
+#include "game/level/props/Explosives.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/Decal.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "framework/audio/AudioController.h"
+#include "framework/common/Layers.h"
+#include "game/characters/LevelCharacterPartSelfHealth.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pools/LevelPoolController.h"
+#include "game/vehicles/LevelItemCar.h"
+
+namespace {
+using Layer = Vexmor::Layers::LayersEnum;
+constexpr uint32_t BlastMask =
+    Vexmor::Layers::Bit(Layer::RagDoll) | Vexmor::Layers::Bit(Layer::Item) | Vexmor::Layers::Bit(Layer::Player);
+constexpr const char* DecalTemplate = "Explosions/ExplosionDecal";
+constexpr const char* ExplosionSound = "SND_explosion";
+constexpr float EffectSeconds = 2;
+constexpr float MineSoundDistance = 20;
+constexpr float DecalFadeSeconds = 1;
+constexpr float BallLife = 5;
+constexpr float MineTriggerSpeed = 0.1f;
+
+engine::Vec3 Away(engine::Vec3 from, engine::Vec3 to) {
+    engine::Vec3 d = to - from;
+    float l = glm::length(d);
+    return l < 0.00001f ? engine::Vec3(0) : d / l;
+}
+
+// Where the listener is: the first-person player once it exists, else the camera that draws the scene.
+std::optional<engine::Vec3> ListenerPosition(engine::World& world) {
+    if (auto* m = Vexmor::GameManager::Instance())
+        if (auto* master = m->GetFirstLevelMasterAs<LevelMasterWrapper>())
+            if (auto* player = master->PlayerController()) return player->Position();
+    if (engine::Object* camera = world.FindWithTag("MainCamera")) return camera->Position();
+    return std::nullopt;
+}
+
+void PlaySound(engine::World& world, engine::Vec3 at, float farthest) {
+    engine::Vec3 place = at;
+    if (auto q = ListenerPosition(world); q && glm::distance(*q, at) >= farthest) place = *q + Away(at, *q) * farthest;
+    auto* m = Vexmor::GameManager::Instance();
+    if (auto* audio = m ? m->GetController<Vexmor::AudioController>() : nullptr)
+        audio->PlayOneShotInPlace3D(ExplosionSound, place, 1);
+}
+
+engine::Routine FadeDecal(engine::Ref<engine::Object> decal, float delay, engine::Ref<LevelPoolController> pool) {
+    co_await engine::WaitSeconds(delay);
+    for (float t = 0; t < DecalFadeSeconds; t += decal ? decal->GetWorld().Time().DeltaTime() : DecalFadeSeconds) {
+        if (engine::Object* d = decal.Get())
+            if (auto* p = d->GetComponentInChildren<engine::DecalProjector>()) {
+                engine::Color c = p->GetColor();
+                c.a = 1 - t / DecalFadeSeconds;
+                p->SetColor(c);
+            }
+        co_await engine::WaitFrame();
+    }
+    if (engine::Object* d = decal.Get())
+        if (LevelPoolController* pc = pool.Get()) pc->ToPool(*d);
+}
+
+void LayDecal(LevelItem& item, engine::Vec3 at, engine::Vec3 size, float fadeDelay) {
+    engine::World& world = item.GetWorld();
+    auto* physics = world.GetSystem<engine::PhysicsSystem>();
+    auto* master = item.GetMaster<LevelMasterWrapper>();
+    auto* pool = master ? master->GetController<LevelPoolController>() : nullptr;
+    if (!physics || !pool || !world.Resources().Exists(DecalTemplate)) return;
+    auto hit = physics->Raycast(at + engine::Vec3(0, 1, 0), engine::Vec3(0, -1, 0), INFINITY,
+                                Vexmor::Layers::Bit(Layer::Ground));
+    if (!hit) return;
+    engine::Object* decal = pool->FromPoolPrefab(DecalTemplate, 0);
+    if (!decal) return;
+    decal->SetPosition(hit->point);
+    if (auto* p = decal->GetComponentInChildren<engine::DecalProjector>()) {
+        p->SetSize(size);
+        p->SetColor(engine::Color(1, 1, 1, 1));
+    }
+    pool->StartRoutine(
+        FadeDecal(engine::Ref<engine::Object>(*decal), fadeDelay, engine::Ref<LevelPoolController>(*pool)));
+}
+
+void ShowEffect(engine::World& world, const std::string& effect, engine::Vec3 at, float scale) {
+    if (effect.empty() || !world.Resources().Exists(effect)) return;
+    if (engine::Object* o = world.Instantiate(effect, at, engine::Quat(1, 0, 0, 0))) {
+        o->SetLocalScale(engine::Vec3(scale));
+        world.Destroy(*o, EffectSeconds);
+    }
+}
+
+// One blast: the entities on the colliders in range, each handled once per collider. Returns whether any
+// level entity was in range.
+bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float force) {
+    auto* physics = self.GetWorld().GetSystem<engine::PhysicsSystem>();
+    if (!physics) return false;
+    bool any = false;
+    for (engine::Collider* c : physics->OverlapSphere(p, radius, BlastMask)) {
+        engine::Object& o = c->GetObject();
+        if (&o == &self.GetObject()) continue;
+        auto* entity = o.GetComponent<LevelEntity>();
+        if (!entity) continue;
+        any = true;
+        if (auto* car = dynamic_cast<LevelItemCar*>(entity)) {
+            car->Detonate();
+        } else if (auto* player = dynamic_cast<LevelItemPlayer*>(entity)) {
+            HitInformation hit;
+            hit.Damage = damage;
+            hit.Type = HitInformation::HitType::Explosion;
+            hit.Direction = self.GetObject().Forward();
+            hit.Owner = &self;
+            hit.Place = p;
+            player->Damage(hit);
+        } else if (auto* mine = dynamic_cast<LevelMine*>(entity)) {
+            mine->Detonate(true);
+        } else if (auto* barrel = dynamic_cast<LevelBarrel*>(entity)) {
+            barrel->Detonate();
+        } else {
+            if (auto* part = dynamic_cast<LevelCharacterPartSelfHealth*>(entity)) {
+                HitInformation hit;
+                hit.Type = HitInformation::HitType::Explosion;
+                hit.Damage = damage;
+                hit.Place = c->ClosestPoint(p);
+                part->TakeDamage(hit);
+            }
+            if (auto* item = dynamic_cast<LevelItem*>(entity))
+                item->Push(Away(p, item->GetObject().Position()) * force);
+        }
+    }
+    return any;
+}
+}  // namespace
+
+void LevelBarrel::Describe(engine::Fields<LevelBarrel>& f) {
+    f.Add("_breakForce", &LevelBarrel::_breakForce)
+        .Add("_damage", &LevelBarrel::_damage)
+        .Add("_force", &LevelBarrel::_force)
+        .Add("_radius", &LevelBarrel::_radius)
+        .Add("_visualMultiplerRadius", &LevelBarrel::_visualMultiplerRadius)
+        .Add("_maxSoundDistance", &LevelBarrel::_maxSoundDistance)
+        .Add("_mineExplosion", &LevelBarrel::_mineExplosion)
+        .Add("Detonated", &LevelBarrel::Detonated)
+        .Action("Detonate", &LevelBarrel::Detonate);
+}
+
+void LevelBarrel::OnStart() {
+    LevelItem::OnStart();
+    _destroyDecalPrefab = DecalTemplate;
+}
+
+void LevelBarrel::Update() {
+    if (Rigid) _oldVelocity = Rigid->Velocity();
+}
+
+void LevelBarrel::OnCollisionEnter(const engine::Collision& collision) {
+    LevelItem::OnCollisionEnter(collision);
+    engine::Rigidbody* other =
+        collision.gameObject ? collision.gameObject->GetComponentInParent<engine::Rigidbody>() : nullptr;
+    if (!other) {
+        if (Rigid) Pressure(Rigid->Mass(), engine::Vec2(_oldVelocity.x, _oldVelocity.y));
+        return;
+    }
+    Pressure(other->Mass(), engine::Vec2(collision.relativeVelocity.x, collision.relativeVelocity.y));
+}
+
+void LevelBarrel::Pressure(float mass, engine::Vec2 velocity) {
+    if (glm::length(velocity) * mass >= _breakForce) Detonate();
+}
+
+void LevelBarrel::Detonate() {
+    if (Detonated) return;
+    Detonated = true;
+    engine::Vec3 p = GetObject().Position();
+    Blast(*this, p, 2 * _radius, _damage, _force);
+    PlaySound(GetWorld(), p, _maxSoundDistance);
+    float g = _radius * _visualMultiplerRadius;
+    LayDecal(*this, p, engine::Vec3(5 * g, 5 * g, 0.5f * g),
+             _visualMultiplerRadius * static_cast<float>(GetWorld().Random().Range(3, 6)));
+    GetWorld().Destroy(GetObject());
+    ShowEffect(GetWorld(), _mineExplosion, p, _radius * _visualMultiplerRadius);
+}
+
+void LevelMine::Describe(engine::Fields<LevelMine>& f) {
+    f.Add("_damage", &LevelMine::_damage)
+        .Add("_force", &LevelMine::_force)
+        .Add("_radius", &LevelMine::_radius)
+        .Add("_mineExplosion", &LevelMine::_mineExplosion)
+        .Add("Detonated", &LevelMine::Detonated)
+        .Add("_active", &LevelMine::_active);
+}
+
+void LevelMine::OnStart() {
+    LevelItem::OnStart();
+    _destroyDecalPrefab = DecalTemplate;
+}
+
+void LevelMine::OnSpawned() {
+    _active = true;
+    engine::Log::Debug("Sp");
+}
+
+void LevelMine::OnTrigger(engine::Collider& other) {
+    auto* master = GetMaster<LevelMasterWrapper>();
+    if (!_active || !master || master->GameMode != GameModeE::Play) return;
+    engine::Rigidbody* body = other.AttachedRigidbody();
+    bool counts = other.GetObject().GetComponentInParent<LevelItem>() ||
+                  (body && glm::length(body->Velocity()) > MineTriggerSpeed);
+    if (counts) Detonate(false);
+}
+
+void LevelMine::Detonate(bool detonateAnyway) {
+    if (Detonated) return;
+    engine::Vec3 p = GetObject().Position();
+    Detonated = detonateAnyway;
+    if (Blast(*this, p, _radius, _damage, _force)) Detonated = true;
+    if (!Detonated) return;
+    PlaySound(GetWorld(), p, MineSoundDistance);
+    LayDecal(*this, p, engine::Vec3(3, 3, 0.5f), static_cast<float>(GetWorld().Random().Range(2, 4)));
+    DestroyItem();
+    ShowEffect(GetWorld(), _mineExplosion, p, _radius);
+}
+
+void LevelCannon::Describe(engine::Fields<LevelCannon>& f) {
+    f.Add("_pivot", &LevelCannon::_pivot)
+        .Add("_projectile", &LevelCannon::_projectile)
+        .Add("_projectileSpeed", &LevelCannon::_projectileSpeed)
+        .Add("_shootCooldown", &LevelCannon::_shootCooldown);
+}
+
+void LevelCannon::OnStart() {
+    LevelItem::OnStart();
+    _timer = GetWorld().Time().Time() + _shootCooldown;
+}
+
+void LevelCannon::Update() {
+    double now = GetWorld().Time().Time();
+    if (now <= _timer) return;
+    _timer = now + _shootCooldown;
+    engine::Object& pivot = _pivot ? *_pivot : GetObject();
+    engine::Object* ball =
+        _projectile.empty() ? nullptr
+                            : GetWorld().Instantiate(_projectile, pivot.Position() + pivot.Forward(), pivot.Rotation());
+    if (!ball) return;
+    ball->SetActive(true);
+    if (auto* body = ball->GetComponent<engine::Rigidbody>())
+        body->AddForce(pivot.Forward() * _projectileSpeed, engine::ForceMode::Impulse);
+    GetWorld().Destroy(*ball, BallLife);
+}
