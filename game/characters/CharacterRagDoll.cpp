@@ -263,6 +263,11 @@ engine::Routine CharacterRagDoll::GetUpRoutine() {
             co_return;
         }
         if (CharacterCombat* combat = c->Combat()) combat->SetCombat(false);
+        // A body without a default layer has no get-up clip to wait for: it stands at once.
+        if (!c->HasDefaultAnimation()) {
+            OnGetUpEnd(true);
+            co_return;
+        }
         c->PlayAnimation("GetUp", true, [this](bool finished) { OnGetUpEnd(finished); });
         co_await engine::WaitFrame();
         co_return;

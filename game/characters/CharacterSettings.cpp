@@ -15,10 +15,16 @@ float CharacterScaleSettings::GetMultiplier(ScaleMultiplierType type) const {
 }
 
 void LevelItemCharacterMelee::Describe(engine::Fields<LevelItemCharacterMelee>& f) {
-    f.Add("Damage", &LevelItemCharacterMelee::Damage)
-        .Add("Distance", &LevelItemCharacterMelee::Distance)
-        .Add("CoolDown", &LevelItemCharacterMelee::CoolDown)
-        .Add("PushForce", &LevelItemCharacterMelee::PushForce);
+    using M = LevelItemCharacterMelee;
+    f.Add("Size", &M::Size)
+        .Add("Range", &M::Range)
+        .Add("Aoe", &M::Aoe)
+        .Add("Push", &M::Push)
+        .Add("PushChance", &M::PushChance)
+        .Add("HitMaxCount", &M::HitMaxCount)
+        .Add("Damage", &M::Damage)
+        .Add("CoolDown", &M::CoolDown)
+        .Add("DropChance", &M::DropChance);
 }
 
 void CharacterSettings::Describe(engine::Fields<CharacterSettings>& f) {

@@ -26,13 +26,20 @@ public:
     std::vector<ScaleContainer> List;
 };
 
-// A character's melee attack (the combat reads it).
+// A character's melee attack tuning and its cool-down (the combat reads it).
 struct LevelItemCharacterMelee {
     static void Describe(engine::Fields<LevelItemCharacterMelee>& f);
-    int Damage = 10;
-    float Distance = 0;
-    float CoolDown = 1;
-    float PushForce = 0;
+    // Half extents of the hit box, and how far ahead of the body it sits.
+    engine::Vec3 Size{1, 1, 1};
+    float Range = 0;
+    // Hit every damageable in the box, not one.
+    bool Aoe = false;
+    float Push = 0;
+    float PushChance = 100;
+    int HitMaxCount = 1;
+    int Damage = 5;
+    float CoolDown = 2;
+    float DropChance = 0;
 };
 
 struct CharacterSettings {

@@ -152,6 +152,7 @@ public:
     bool IsAnimationIdle() const;
     bool IsAnimationState(int state) const;
     void SetAnimationState(int state);
+    bool HasDefaultAnimation() const { return _defaultAnimation.Get() != nullptr; }
 
     // ---- The character's own bus ----
     template <class T>

@@ -41,9 +41,15 @@ protected:
     void InstallControllers() override {}
 };
 
-// Until a map scene is loaded here: a level root in Play mode for the characters to register with.
+// The yard map's level field, in Play mode; a level root of its own when the map has none.
 engine::Object& Level(playtest::PlayDriver& d) {
     if (!Vexmor::GameManager::Instance()) d.World().CreateObject("Manager").AddComponent<PlayManager>();
+    std::vector<LevelMasterWrapper*> masters;
+    d.World().FindAll(masters);
+    if (!masters.empty() && masters[0]->Field()) {
+        masters[0]->GameMode = GameModeE::Play;
+        return *masters[0]->Field();
+    }
     engine::Object& root = d.World().CreateObject("Level");
     root.AddComponent<LevelMasterWrapper>().GameMode = GameModeE::Play;
     return root;
@@ -53,11 +59,18 @@ LevelItemCharacter& Place(playtest::PlayDriver& d, engine::Object& level, const 
     engine::Object* o = d.World().Instantiate("Game/Prefabs/Level/Items/Characters/" + kind, at,
                                               engine::math::Euler({0, 180, 0}), &level);
     EXPECT_NE(o, nullptr) << kind;
-    return *o->GetComponent<LevelItemCharacter>();
+    auto& c = *o->GetComponent<LevelItemCharacter>();
+    // Placed as the catalogue places it: awake at once.
+    c.SetSpawnedFromUi();
+    c.Spawned();
+    return c;
 }
 
 TEST(CharacterPlay, EveryKindStandsFallsDiesAndIsRemovedWithoutAnError) {
-    playtest::PlayDriver driver({});
+    playtest::DriverOptions options;
+    options.scene = "Yard";
+    playtest::PlayDriver driver(options);
+    Ask(driver, {{"do", "wait"}, {"frames", 10}});
     engine::Object& level = Level(driver);
     std::vector<engine::Ref<LevelItemCharacter>> all;
     for (size_t i = 0; i < Kinds.size(); ++i) {
@@ -76,6 +89,11 @@ TEST(CharacterPlay, EveryKindStandsFallsDiesAndIsRemovedWithoutAnError) {
     Shot(driver, "characters-falling");
     Ask(driver, {{"do", "wait"}, {"seconds", 2}});
     Shot(driver, "characters-lying");
+    // Settled on the yard's navigation mesh, each gets up where it lies.
+    Ask(driver, {{"do", "wait"}, {"seconds", 4}});
+    for (auto& c : all)
+        EXPECT_EQ(c->RagDoll()->CurrentState(), CharacterRagDoll::State::Animated) << c->GetObject().Name();
+    Shot(driver, "characters-up");
     for (auto& c : all) c->Death();
     Ask(driver, {{"do", "wait"}, {"frames", 10}});
     Shot(driver, "characters-dead");

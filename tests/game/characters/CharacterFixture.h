@@ -56,8 +56,12 @@ protected:
         engine::Object* o = world->Instantiate("Game/Prefabs/Level/Items/Characters/" + name, at,
                                                engine::Quat(1, 0, 0, 0), Master().Field());
         EXPECT_NE(o, nullptr);
+        auto& c = *o->GetComponent<LevelItemCharacter>();
+        // Placed as the catalogue places it: awake at once.
+        c.SetSpawnedFromUi();
+        c.Spawned();
         Frames(2);
-        return *o->GetComponent<LevelItemCharacter>();
+        return c;
     }
     void OpenMapOnce() {
         if (opened) return;
