@@ -41,7 +41,23 @@ void CharacterModel::Awake() {
     if (LevelItemCharacter* c = _character.Get()) c->SetEquipPoint(_equip.Get());
 }
 
+void CharacterModel::RecordRestPose() {
+    _restPose.clear();
+    LevelItemCharacter* c = _character.Get();
+    if (!c || !_bodyList.empty()) return;
+    for (auto& l : c->Limbs())
+        if (LevelCharacterPart* p = l.Get())
+            _restPose.push_back({engine::Ref<engine::Object>(p->GetObject()), p->GetObject().LocalPosition(),
+                                 p->GetObject().LocalRotation()});
+}
+
+void CharacterModel::RestoreRestPose() {
+    for (auto& r : _restPose)
+        if (engine::Object* o = r.limb.Get()) o->SetLocalPositionAndRotation(r.position, r.rotation);
+}
+
 void CharacterModel::Start() {
+    RecordRestPose();
     if (CharacterRagDoll* r = _ragDoll.Get()) {
         r->OnStartGettingsUpEvent.Add(*this, &CharacterModel::OnStartGettingUp);
         r->OnChangeStateEvent.Add(*this, &CharacterModel::OnRagDollState);
@@ -78,6 +94,7 @@ void CharacterModel::LateUpdate() {
 }
 
 void CharacterModel::SnapAnimatedToPhysics() {
+    RestoreRestPose();
     size_t n = std::min(_bodyList.size(), _bodyListTarget.size());
     for (size_t i = 0; i < n; ++i) {
         engine::Object* target = _bodyListTarget[i].Get();
@@ -87,6 +104,7 @@ void CharacterModel::SnapAnimatedToPhysics() {
 }
 
 void CharacterModel::OnRagDollState(CharacterRagDoll::State state) {
+    if (state == CharacterRagDoll::State::Animated) RestoreRestPose();
     if (LevelShadow* s = _shadow.Get()) s->SetEnable(state != CharacterRagDoll::State::RagDoll);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/CharacterVisualState.h"
@@ -40,6 +41,16 @@ private:
     void OnStartGettingUp() { SnapAnimatedToPhysics(); }
     void OnRagDollState(CharacterRagDoll::State state);
 
+    void RecordRestPose();
+    void RestoreRestPose();
+
+    // Without an animated skeleton the limbs hold their rest pose, recorded at start, whenever animated.
+    struct RestPose {
+        engine::Ref<engine::Object> limb;
+        engine::Vec3 position{0};
+        engine::Quat rotation{1, 0, 0, 0};
+    };
+    std::vector<RestPose> _restPose;
     engine::Ref<LevelItemCharacter> _character;
     engine::Ref<CharacterRagDoll> _ragDoll;
     engine::Ref<LevelShadow> _shadow;
