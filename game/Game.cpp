@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "framework/Framework.h"
+#include "game/characters/CharacterTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
 #include "game/managers/GameControllers.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
     types.RegisterComponent<GameTimeCounter>("GameTimeCounter");
     Vexmor::DataBaseTypes::Register<GameData>("GameData");
     RegisterLevelTypes();
+    RegisterCharacterTypes();
 }
 
 std::string StartScene() { return "Start"; }

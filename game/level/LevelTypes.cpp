@@ -96,7 +96,6 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelDestructibleInterior>("LevelDestructibleInterior");
     types.RegisterComponent<LevelFireEffect>("LevelFireEffect");
     types.RegisterComponent<LevelFire, LevelItem>("LevelFire");
-    types.RegisterComponent<LevelCharacterPartSelfHealth, LevelEntity>("LevelCharacterPartSelfHealth");
     types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
     types.RegisterComponent<GDPRConsent>("GDPRConsent");

@@ -1,9 +1,12 @@
 // Boxes crack once into scattering pieces; fire lights self-health limbs, burns them and goes out.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/characters/LevelCharacterPartSelfHealth.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/level/props/Breakables.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -22,9 +25,18 @@ protected:
              "children": [{"name": "Piece A", "active": false, "components": {"Rigidbody": {"useGravity": false}, "BoxCollider": {}}},
                           {"name": "Piece B", "active": false, "components": {"Rigidbody": {"useGravity": false}, "BoxCollider": {}}}]},
             {"name": "Fire", "position": [10, 0, 0], "components": {"LevelFireEffect": {"_damageCooldown": 1}}},
-            {"name": "Arm", "position": [10, 1, 0], "components": {"BoxCollider": {}, "LevelCharacterPartSelfHealth": {}}}]}]})");
+            {"name": "Person", "position": [10, 0, 0],
+             "components": {"LevelItemCharacter": {"_healthSystem": "@.", "_limbs": ["@Arm"]},
+                            "CharacterPartsHealthSystem": {"_character": "@."}},
+             "children": [{"name": "Arm", "position": [0, 1, 0], "components": {"BoxCollider": {},
+                "Rigidbody": {"isKinematic": true}, "LevelCharacterPartSelfHealth": {"_character": "@.."}}}]}]}]})");
         ASSERT_TRUE(world->LoadSceneNow("Yard"));
         Frames(6);
+        // Awake as when the player stands near.
+        std::vector<LevelItemCharacter*> people;
+        world->FindAll(people, true);
+        for (auto* person : people) person->GetObject().SetActive(true);
+        Frames(2);
     }
 };
 }  // namespace
@@ -49,11 +61,11 @@ TEST_F(BreakablesTest, FireLightsALimbOnceBurnsItAtOnceAndGoesOutAfterFiveSecond
     fire->OnTriggerStay(*arm->GetComponent<engine::Collider>());
     fire->OnTriggerStay(*arm->GetComponent<engine::Collider>());
     Frames(1);
-    EXPECT_EQ(arm->Health, 85);
+    EXPECT_EQ(arm->Health(), 85);
     ASSERT_EQ(arm->GetObject().ChildCount(), 1);
     Frames(90);
-    EXPECT_EQ(arm->Health, 70);
+    EXPECT_EQ(arm->Health(), 70);
     Frames(5 * 60);
     EXPECT_EQ(arm->GetObject().ChildCount(), 0);
-    EXPECT_EQ(arm->Health, 100 - 15 * 5);
+    EXPECT_EQ(arm->Health(), 100 - 15 * 5);
 }

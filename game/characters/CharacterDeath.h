@@ -1,0 +1,56 @@
+#pragma once
+// The death reaction of a kind: listens to the character's hits, parts and death, tells critical hits, shows the
+// floating damage number of the player's hits, and plays the kind's death show once.
+
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "game/characters/HitInformation.h"
+
+class LevelItemCharacter;
+class LevelCharacterPart;
+
+class CharacterDeath : public engine::Component {
+public:
+    static void Describe(engine::Fields<CharacterDeath>& f);
+    // Where the floating numbers go until the level's interface shows them: (place, text, critical).
+    static inline std::function<void(engine::Vec3, const std::string&, bool)> BattleText;
+
+    bool IsShowed = false;
+
+    void Start() override;
+    virtual void OnPartTakeDamageEvent(LevelCharacterPart& /*part*/, HitInformation& /*hit*/) {}
+    virtual void OnTryDestroyPart(LevelCharacterPart& /*part*/) {}
+    virtual void OnDestroyPart(LevelCharacterPart& /*part*/) {}
+    virtual void OnHitEvent(HitInformation& hit);
+    virtual void OnDeadEvent() { ShowDeath(false); }
+    // showed: mark only, show nothing.
+    virtual void ShowDeath(bool /*showed*/) { IsShowed = true; }
+    bool IsCritical() const { return _isCritical; }
+
+protected:
+    LevelItemCharacter* Character() const;
+
+private:
+    void OnHitInfoEvent(HitInformation& hit, int damage);
+
+    engine::Ref<LevelItemCharacter> _character;
+    float _criticalHitCoolDown = 1;
+    float _criticalChangePercentHp = 0.1f;
+    bool _isCritical = false;
+    float _healthPercentWas = 1;
+    float _percentDestroyed = 0;
+    double _lastTimeHit = 0;
+};
+
+// Ordinary people: every limb bursts.
+class CharacterDeathUsual : public CharacterDeath {
+public:
+    void ShowDeath(bool showed) override;
+};
+
+// The skromnik falls into ragdoll.
+class CharacterDeathSkromnik : public CharacterDeath {
+public:
+    void ShowDeath(bool showed) override;
+};

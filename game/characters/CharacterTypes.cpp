@@ -1,0 +1,77 @@
+#include "game/characters/CharacterTypes.h"
+
+#include "engine/core/Types.h"
+#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterDamageReceiver.h"
+#include "game/characters/CharacterDeath.h"
+#include "game/characters/CharacterHealthSystem.h"
+#include "game/characters/CharacterHitDamageModificator.h"
+#include "game/characters/CharacterModel.h"
+#include "game/characters/CharacterMovement.h"
+#include "game/characters/CharacterRagDoll.h"
+#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/LevelItemCharacter.h"
+#include "game/characters/animation/AnimationLayer.h"
+#include "game/characters/deaths/CharacterBottle.h"
+#include "game/characters/deaths/CharacterDeathBottleMan.h"
+
+void RegisterCharacterTypes() {
+    auto& types = engine::Types::Global();
+    using B = BoneType;
+    types.RegisterEnum<B>("BoneType", {{"Hips", B::Hips},
+                                       {"LeftUpperLeg", B::LeftUpperLeg},
+                                       {"RightUpperLeg", B::RightUpperLeg},
+                                       {"LeftLowerLeg", B::LeftLowerLeg},
+                                       {"RightLowerLeg", B::RightLowerLeg},
+                                       {"LeftFoot", B::LeftFoot},
+                                       {"RightFoot", B::RightFoot},
+                                       {"Spine", B::Spine},
+                                       {"Chest", B::Chest},
+                                       {"Neck", B::Neck},
+                                       {"Head", B::Head},
+                                       {"LeftShoulder", B::LeftShoulder},
+                                       {"RightShoulder", B::RightShoulder},
+                                       {"LeftUpperArm", B::LeftUpperArm},
+                                       {"RightUpperArm", B::RightUpperArm},
+                                       {"LeftLowerArm", B::LeftLowerArm},
+                                       {"RightLowerArm", B::RightLowerArm},
+                                       {"LeftHand", B::LeftHand},
+                                       {"RightHand", B::RightHand}});
+    using V = CharacterVisualState;
+    types.RegisterEnum<V>("VisualState", {{"None", V::None}, {"Light", V::Light}, {"Heavy", V::Heavy}});
+    using R = CharacterRagDoll::State;
+    types.RegisterEnum<R>("RagDollState", {{"Static", R::Static}, {"RagDoll", R::RagDoll}, {"Animated", R::Animated}});
+    using S = CharacterScaleSettings::ScaleMultiplierType;
+    types.RegisterEnum<S>("ScaleMultiplierType", {{"HealthScaleMultiplier", S::HealthScaleMultiplier},
+                                                  {"SpeedScaleMultiplier", S::SpeedScaleMultiplier},
+                                                  {"SpeedAnimationScaleMultiplier", S::SpeedAnimationScaleMultiplier}});
+
+    types.RegisterComponent<CharacterHitDamageModificator>("CharacterHitDamageModificator");
+    types.RegisterComponent<CharacterHitDamageMultiplier, CharacterHitDamageModificator>(
+        "CharacterHitDamageMultiplier");
+    types.RegisterComponent<CharacterHitDamageTopToDownMultiplier, CharacterHitDamageModificator>(
+        "CharacterHitDamageTopToDownMultiplier");
+    types.RegisterComponent<LevelCharacterPart, LevelEntity>("LevelCharacterPart");
+    types.RegisterComponent<LevelCharacterPartSelfHealth, LevelCharacterPart>("LevelCharacterPartSelfHealth");
+    types.RegisterComponent<CharacterHealthSystem>("CharacterHealthSystem");
+    types.RegisterComponent<CharacterPartsHealthSystem, CharacterHealthSystem>("CharacterPartsHealthSystem");
+    types.RegisterComponent<LevelItemCharacter, LevelItem>("LevelItemCharacter");
+    types.RegisterComponent<CharacterDamageReceiver>("CharacterDamageReceiver");
+    types.RegisterComponent<CharacterDamageReflector>("CharacterDamageReflector");
+    types.RegisterComponent<CharacterRagDoll>("CharacterRagDoll");
+    types.RegisterComponent<CharacterModel>("CharacterModel");
+    types.RegisterComponent<CharacterStateContainer>("CharacterStateContainer");
+    types.RegisterComponent<CharacterMovement>("CharacterMovement");
+    types.RegisterComponent<CharacterCombat>("CharacterCombat");
+    types.RegisterComponent<CharacterFace>("CharacterFace");
+    types.RegisterComponent<CharacterEffects>("CharacterEffects");
+    types.RegisterComponent<CharacterSounds>("CharacterSounds");
+    types.RegisterComponent<CharacterDeath>("CharacterDeath");
+    types.RegisterComponent<CharacterDeathUsual, CharacterDeath>("CharacterDeathUsual");
+    types.RegisterComponent<CharacterDeathSkromnik, CharacterDeath>("CharacterDeathSkromnik");
+    types.RegisterComponent<CharacterBottle>("CharacterBottle");
+    types.RegisterComponent<CharacterDeathBottleMan, CharacterDeath>("CharacterDeathBottleMan");
+    types.RegisterComponent<ReactiveFly>("ReactiveFly");
+    types.RegisterComponent<AnimationLayer>("AnimationLayer");
+    types.RegisterComponent<AnimationController>("AnimationController");
+}

@@ -1,0 +1,167 @@
+// A character's body: detail states, dropping into ragdoll and getting up, the critical-hit window, animation layers.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/characters/CharacterRagDoll.h"
+#include "game/characters/animation/AnimationLayer.h"
+#include "tests/game/characters/CharacterFixture.h"
+
+using chartest::CharacterTest;
+using HT = HitInformation::HitType;
+using VS = LevelItemCharacter::VisualState;
+using RS = CharacterRagDoll::State;
+
+TEST_F(CharacterTest, AimingMakesABodyHeavyUntilThreeSecondsAfterUnlessItLiesInRagdoll) {
+    LevelItemCharacter& c = Spawn();
+    HitInformation h = Hit(1, HT::Gun, Part(c, BoneType::Chest).Position());
+    Part(c, BoneType::Chest).TakeDamage(h);
+    EXPECT_EQ(c.CurrentVisualState(), VS::Light);  // an unforced request to enter Heavy is refused
+    c.Aimed(true);
+    EXPECT_EQ(c.CurrentVisualState(), VS::Heavy);
+    EXPECT_EQ(LevelItemCharacter::CurrentHeavyVisualCharacter, 1);
+    c.Aimed(false);
+    Frames(170);
+    EXPECT_EQ(c.CurrentVisualState(), VS::Heavy);
+    Frames(20);
+    EXPECT_EQ(c.CurrentVisualState(), VS::Light);
+    EXPECT_EQ(LevelItemCharacter::CurrentHeavyVisualCharacter, 0);
+
+    c.Aimed(true);
+    c.RagDoll()->ForceDrop();
+    c.RagDoll()->SetCanGetUp(false);
+    c.Aimed(false);
+    Frames(200);
+    EXPECT_EQ(c.CurrentVisualState(), VS::Heavy);
+}
+
+TEST_F(CharacterTest, OnlyAHeavyBodyDropsAndAPushOnALightOneDoesNothing) {
+    LevelItemCharacter& c = Spawn();
+    CharacterRagDoll& r = *c.RagDoll();
+    EXPECT_EQ(r.CurrentState(), RS::Animated);
+    r.Drop(false);
+    EXPECT_EQ(r.CurrentState(), RS::Animated);
+    c.Aimed(true);
+    r.Drop(false);
+    EXPECT_EQ(r.CurrentState(), RS::RagDoll);
+    // Limbs are simulated, the root body follows them.
+    EXPECT_FALSE(Part(c, BoneType::Chest).Rigid()->IsKinematic());
+    EXPECT_TRUE(c.Rigid->IsKinematic());
+    int changes = 0;
+    r.OnChangeStateEvent.AddCallback(c, [&](RS) { ++changes; });
+    r.SetCanGetUp(false);
+    r.SetState(RS::RagDoll);  // a lying ragdoll without a get-up hears nothing
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(CharacterTest, WithoutANavigationMeshAFallenBodyKeepsLyingAndTrying) {
+    LevelItemCharacter& c = Spawn();
+    c.Aimed(true);
+    c.RagDoll()->ForceDrop();
+    Frames(4 * 60);
+    EXPECT_EQ(c.RagDoll()->CurrentState(), RS::RagDoll);
+    EXPECT_TRUE(c.RagDoll()->IsGettingUp());
+    EXPECT_FALSE(c.RagDoll()->IsAnimationGettingUp);
+}
+
+TEST_F(CharacterTest, ABodyDeactivatedWhileGettingUpStartsAgainWhenActive) {
+    LevelItemCharacter& c = Spawn();
+    c.Aimed(true);
+    c.RagDoll()->ForceDrop();
+    Frames(2);
+    ASSERT_TRUE(c.RagDoll()->IsGettingUp());
+    c.GetObject().SetActive(false);
+    Frames(2);
+    c.GetObject().SetActive(true);
+    Frames(1);
+    // The lost routine is forgotten and the per-frame check has started a new one.
+    EXPECT_TRUE(c.RagDoll()->IsGettingUp());
+    EXPECT_EQ(c.RagDoll()->CurrentState(), RS::RagDoll);
+}
+
+TEST_F(CharacterTest, LossesWithinOneSecondAddUpToACriticalHit) {
+    LevelItemCharacter& c = Spawn();
+    auto* death = c.GetObject().GetComponent<CharacterDeath>();
+    ASSERT_NE(death, nullptr);
+    std::vector<bool> critical;
+    for (int damage : {5, 4, 2}) {
+        HitInformation h = Hit(damage, HT::Explosion, {});
+        c.HealthSystem()->TakeDamage(h);
+        critical.push_back(death->IsCritical());
+    }
+    EXPECT_EQ(critical, (std::vector<bool>{false, false, true}));
+    Frames(70);
+    HitInformation h = Hit(9, HT::Explosion, {});
+    c.HealthSystem()->TakeDamage(h);
+    EXPECT_FALSE(death->IsCritical());
+}
+
+TEST_F(CharacterTest, ACharacterWithoutADefaultLayerSkipsItsPlaysAndTellsTheCaller) {
+    LevelItemCharacter& c = Spawn();
+    std::vector<bool> ends;
+    c.PlayAnimation("GetUp", true, [&](bool finished) { ends.push_back(finished); });
+    EXPECT_EQ(ends, (std::vector<bool>{false}));
+    c.ForceAnimation("Idle");  // no callback, nothing to tell
+}
+
+namespace {
+AnimationLayer::AnimationContainer Container(const std::string& key, float seconds) {
+    AnimationLayer::AnimationContainer c;
+    c.Key = key;
+    c.Clips.push_back({key, 1, seconds});
+    return c;
+}
+}  // namespace
+
+class AnimationLayerTest : public CharacterTest {
+protected:
+    AnimationLayer& Layer() {
+        OpenMapOnce();
+        auto& layer = world->CreateObject("Layer").AddComponent<AnimationLayer>();
+        AnimationLayer::AnimationState group;
+        group.Id = "Normal";
+        group.Animations = {Container("Idle", 1), Container("GetUp", 0.5f), Container("Rage", 0.5f)};
+        layer.SetAnimations({group});
+        Frames(1);
+        return layer;
+    }
+};
+
+TEST_F(AnimationLayerTest, APlayStartedFromItsEndCallbackKeepsItsOwnCallback) {
+    AnimationLayer& layer = Layer();
+    std::vector<std::string> calls;
+    layer.Play("GetUp", [&](bool finished) {
+        calls.push_back(std::string("getup ") + (finished ? "done" : "cut"));
+        layer.Play("Rage", [&](bool f) { calls.push_back(std::string("rage ") + (f ? "done" : "cut")); });
+    });
+    Frames(90);
+    EXPECT_EQ(calls, (std::vector<std::string>{"getup done", "rage done"}));
+}
+
+TEST_F(AnimationLayerTest, TheSecondPlayOfAFrameWinsAndTheFirstHearsItWasCut) {
+    AnimationLayer& layer = Layer();
+    std::vector<std::string> calls;
+    layer.Play("GetUp", [&](bool f) { calls.push_back(f ? "first done" : "first cut"); });
+    layer.Play("Rage", [&](bool f) { calls.push_back(f ? "second done" : "second cut"); });
+    Frames(60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first cut", "second done"}));
+    EXPECT_FALSE(layer.IsPlaying());
+}
+
+TEST_F(AnimationLayerTest, AClipWithoutLengthLearnsHalfASecondAndUnknownKeysAreErrors) {
+    AnimationLayer& layer = Layer();
+    AnimationLayer::AnimationState group;
+    group.Animations = {Container("Wave", 0)};
+    layer.SetAnimations({group});
+    int fired = 0;
+    layer.Play("Wave", [&](bool f) { fired += f; });
+    Frames(25);
+    EXPECT_EQ(fired, 0);
+    Frames(15);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(layer.GetClip("Wave")->EventTime, 0.5f);
+    int before = engine::Log::ErrorCount();
+    layer.Play("Nothing", nullptr);
+    EXPECT_EQ(engine::Log::ErrorCount(), before + 1);
+}
