@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/HitInformation.h"
+#include "game/level/props/LevelDamageable.h"
 #include "game/level/items/LevelItem.h"
 
 class LevelCharacterPartSelfHealth;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/characters/HitInformation.h"
+#include "game/level/props/LevelDamageable.h"
 #include "game/level/items/LevelItem.h"
 
 class LevelBarrel : public LevelItem, public IWeaponDamageable {
