@@ -3,6 +3,7 @@
 #include "framework/Framework.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
+#include "game/meta/MetaTypes.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGameTypes() {
     Vexmor::RegisterFrameworkTypes();
     RegisterLevelTypes();
     RegisterTownTypes();
+    RegisterMetaTypes();
 }
 
 std::string StartScene() { return "Start"; }

@@ -59,13 +59,14 @@ void CustomToggleUi::SetIsOnWithoutNotify(bool on) {
 
 void CustomToggleUi::OnEnable() {
     if (engine::Toggle* t = Toggle()) {
-        t->OnValueChangedEvent.Add(*this, &CustomToggleUi::OnToggle);
+        _toggleListener = t->OnValueChanged().AddListener([this](bool on) { OnToggle(on); });
         Refresh(t->IsOn());
     }
 }
 
 void CustomToggleUi::OnDisable() {
-    if (engine::Toggle* t = Toggle()) t->OnValueChangedEvent.Remove(*this, &CustomToggleUi::OnToggle);
+    if (engine::Toggle* t = Toggle()) t->OnValueChanged().RemoveListener(_toggleListener);
+    _toggleListener = 0;
 }
 
 void CustomToggleUi::OnToggle(bool state) {

@@ -47,7 +47,10 @@ void Group(const engine::Ref<engine::CanvasGroup>& g, bool blocks, float alpha) 
 template <class O>
 void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::*method)(bool)) {
     if (CustomToggleUi* t = toggle.Get())
-        if (engine::Toggle* raw = t->Toggle()) raw->OnValueChangedEvent.Add(owner, method);
+        if (engine::Toggle* raw = t->Toggle())
+            raw->OnValueChanged().AddListener([h = owner.GetHandle(), method](bool on) {
+                if (auto* o = dynamic_cast<O*>(engine::Tracked::Resolve(h))) (o->*method)(on);
+            });
 }
 }  // namespace
 

@@ -1,0 +1,15 @@
+#include "game/meta/MetaTypes.h"
+
+#include "engine/core/Types.h"
+#include "game/meta/ads/AdsControllerMediation.h"
+#include "game/meta/analytics/AnalyticsPlayerActivity.h"
+#include "game/meta/windows/AdWindows.h"
+
+void RegisterMetaTypes() {
+    auto& types = engine::Types::Global();
+    types.RegisterComponent<AdsControllerMediation>("AdsControllerMediation");
+    types.RegisterComponent<AnalyticsPlayerActivity>("AnalyticsPlayerActivity");
+    types.RegisterComponent<WindowAds, Vexmor::WindowControllerWindow>("WindowAds");
+    types.RegisterComponent<WindowRewInterFake, Vexmor::WindowControllerWindow>("WindowRewInterFake");
+    types.RegisterComponent<WindowAdCard, Vexmor::WindowControllerWindow>("WindowAdCard");
+}
