@@ -74,7 +74,26 @@ public:
         std::vector<AnalyticsCollector::UsedItems> UsedItems;
         int64_t ProfileSize = 0;
         template <class V>
-        static void JsonFields(V& f);
+        static void JsonFields(V& f) {
+            using P = PlayerInfoEventData;
+            f("Playtime", &P::Playtime);
+            f("MapsCount", &P::MapsCount);
+            f("MapsTime", &P::MapsTime);
+            f("LevelChests", &P::LevelChests);
+            f("DriftModeTime", &P::DriftModeTime);
+            f("DriveCarTime", &P::DriveCarTime);
+            f("DriftModeCount", &P::DriftModeCount);
+            f("SlowMoCount", &P::SlowMoCount);
+            f("TicketsSpent", &P::TicketsSpent);
+            f("TicketsAdded", &P::TicketsAdded);
+            f("ClickPlayButtonCounter", &P::ClickPlayButtonCounter);
+            f("ClickEditButtonCounter", &P::ClickEditButtonCounter);
+            f("GunRentExtend", &P::GunRentExtend);
+            f("GunAmmoGet", &P::GunAmmoGet);
+            f("PickUpFreeGun", &P::PickUpFreeGun);
+            f("UsedItems", &P::UsedItems);
+            f("ProfileSize", &P::ProfileSize);
+        }
     };
 
     static constexpr float ReportCheckSeconds = 5;
