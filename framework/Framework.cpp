@@ -1,9 +1,17 @@
 #include "framework/Framework.h"
 
 #include "engine/core/Types.h"
+#include "framework/audio/AudioController.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/common/NoPhysicJoint.h"
+#include "framework/common/ResizeParentToFitChildren.h"
+#include "framework/common/SceneHelpers.h"
 #include "framework/events/EventManager.h"
+#include "framework/input/ClickHandler.h"
+#include "framework/input/TouchControls.h"
 #include "framework/level/LevelMaster.h"
 #include "framework/localization/Localization.h"
+#include "framework/managers/DataBaseController.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
 #include "framework/pools/Pools.h"
@@ -27,7 +35,6 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<Timers::Core::TimerCounter>("TimerCounter");
     types.RegisterComponent<PoolGameObject>("PoolGameObject");
     types.RegisterComponent<PoolMonoBehaviour>("PoolMonoBehaviour");
-    types.RegisterComponent<TextLabel>("TextLabel");
     types.RegisterComponent<LocalizationManager>("LocalizationManager");
     types.RegisterComponent<LocalizationManagerLocal>("LocalizationManagerLocal");
     types.RegisterComponent<LocalizationController>("LocalizationController");
@@ -36,9 +43,35 @@ void RegisterFrameworkTypes() {
         "LocalizationTextUiLocalizerLocal");
     types.RegisterComponent<LocalizationTextUiLocalizerRow>("LocalizationTextUiLocalizerRow");
     types.RegisterRecord<LocalizationLanguage>("LocalizationLanguage");
-    types.RegisterComponent<WindowCanvas>("WindowCanvas");
     types.RegisterComponent<WindowControllerWindow>("WindowControllerWindow");
     types.RegisterComponent<WindowController>("WindowController");
+    types.RegisterComponent<DataBaseController>("DataBaseController");
+    types.RegisterComponent<AudioController>("AudioController");
+    types.RegisterComponent<AudioManager>("AudioManager");
+    types.RegisterComponent<AudioControllerSubscriber>("AudioControllerSubscriber");
+    types.RegisterComponent<AudioFallower>("AudioFallower");
+    types.RegisterComponent<AudioRandomLoop>("AudioRandomLoop");
+    types.RegisterRecord<AudioData>("AudioData");
+    types.RegisterComponent<NoPhysicJoint>("NoPhysicJoint");
+    types.RegisterComponent<LookAtCamera>("LookAtCamera");
+    types.RegisterComponent<LineSmoother>("LineSmoother");
+    types.RegisterComponent<Pinch>("Pinch");
+    types.RegisterComponent<UiCameraFinder>("UiCameraFinder");
+    types.RegisterComponent<Quit>("Quit");
+    types.RegisterComponent<AnimationCopyPastePose>("AnimationCopyPastePose");
+    types.RegisterComponent<RandomTargetPosition>("RandomTargetPosition");
+    types.RegisterComponent<ClickHandler>("ClickHandler");
+    types.RegisterComponent<ClickHandlerWrapper, ClickHandler>("ClickHandlerWrapper");
+    types.RegisterComponent<ClickHandlerSimplified>("ClickHandlerSimplified");
+    types.RegisterComponent<ClickHandlerExtended>("ClickHandlerExtended");
+    types.RegisterComponent<Button>("Button");
+    types.RegisterComponent<Joystick>("Joystick");
+    types.RegisterComponent<JoystickSystem>("JoystickSystem");
+    types.RegisterComponent<Rotator>("Rotator");
+    types.RegisterComponent<RotatorTarget>("RotatorTarget");
+    types.RegisterComponent<Swipe>("Swipe");
+    types.RegisterComponent<RotatorByAxis>("RotatorByAxis");
+    types.RegisterComponent<ResizeParentToFitChildren>("ResizeParentToFitChildren");
 }
 
 }  // namespace Vexmor

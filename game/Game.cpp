@@ -1,14 +1,22 @@
 #include "game/Game.h"
 
+#include "engine/core/Types.h"
 #include "framework/Framework.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
+#include "game/managers/GameControllers.h"
 #include "game/meta/MetaTypes.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     Vexmor::RegisterFrameworkTypes();
+    auto& types = engine::Types::Global();
+    types.RegisterComponent<GameManagerWrapper, Vexmor::GameManager>("GameManagerWrapper");
+    types.RegisterComponent<DataBaseControllerWrapper, Vexmor::DataBaseController>("DataBaseControllerWrapper");
+    types.RegisterComponent<CheckGameManager>("CheckGameManager");
+    types.RegisterComponent<GameTimeCounter>("GameTimeCounter");
+    Vexmor::DataBaseTypes::Register<GameData>("GameData");
     RegisterLevelTypes();
     RegisterTownTypes();
     RegisterMetaTypes();

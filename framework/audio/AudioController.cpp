@@ -215,8 +215,7 @@ engine::Object* AudioController::PlayOneShot3D(const std::string& id, engine::Ob
     o.AddComponent<AudioFallower>().Obj = engine::Ref<engine::Object>(follow);
     auto* s = o.GetComponent<AudioSource>();
     s->SetDopplerLevel(0);
-    s->spread = 1;
-    s->SetRolloff(engine::AudioRolloff::Linear);
+    s->SetRolloffMode(engine::AudioRolloff::Linear);
     s->Play();
     return &o;
 }
@@ -229,8 +228,7 @@ engine::Object* AudioController::PlayOneShot3D(const std::string& id, engine::Ve
                                areaSize > 1 ? areaSize : 1.1f);
     auto* s = o.GetComponent<AudioSource>();
     s->SetDopplerLevel(0);
-    s->spread = 1;
-    s->SetRolloff(engine::AudioRolloff::Linear);
+    s->SetRolloffMode(engine::AudioRolloff::Linear);
     s->PlayDelayed(1.0f / static_cast<float>(clip->SampleRate()));
     return &o;
 }
@@ -387,6 +385,7 @@ void AudioControllerSubscriber::Awake() {
     AudioSource* s = GetObject().GetComponent<AudioSource>();
     if (!s) {
         s = &GetObject().AddComponent<AudioSource>();
+        s->SetPlayOnAwake(false);
         s->SetSpatialBlend(1);
     }
     _audioSource = engine::Ref<AudioSource>(s);
@@ -404,7 +403,7 @@ void AudioControllerSubscriber::StartStep() {
             EventHandler<ChangeSoundSettingsEvent>([this](ChangeSoundSettingsEvent&) { Recompute(); }));
     }
     Recompute();
-    if (AudioSource* s = _audioSource.Get(); s && s->playOnAwake) s->Play();
+    if (AudioSource* s = _audioSource.Get(); s && s->PlayOnAwake()) s->Play();
 }
 
 void AudioControllerSubscriber::Recompute() {

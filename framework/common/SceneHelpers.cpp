@@ -4,9 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "framework/audio/AudioController.h"
-#include "framework/common/Services.h"
 #include "framework/common/Utils.h"
 #include "framework/windows/WindowController.h"
 
@@ -66,9 +67,8 @@ engine::Routine AudioRandomLoop::Loop() {
 }
 
 void Pinch::Update() {
-    auto* s = GetWorld().GetSystem<Services>();
-    engine::Input* input = s ? s->Input() : nullptr;
-    if (!input || input->TouchCount() < 2) return;
+    engine::Input* input = &GetWorld().Input();
+    if (input->TouchCount() < 2) return;
     const engine::Touch& a = input->GetTouch(0);
     const engine::Touch& b = input->GetTouch(1);
     float previous = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
@@ -81,17 +81,17 @@ void Pinch::Update() {
 }
 
 void UiCameraFinder::RefreshCamera() {
-    WindowCanvas* canvas = GetComponent<WindowCanvas>();
-    if (!canvas || canvas->camera) return;
+    engine::Canvas* canvas = GetComponent<engine::Canvas>();
+    if (!canvas || canvas->Camera()) return;
     engine::Object* camera = GetWorld().FindWithTag("UiCamera");
-    if (!camera) camera = GetWorld().FindWithTag("MainCamera");
-    canvas->camera = engine::Ref<engine::Object>(camera);
+    if (!camera)
+        if (engine::Camera* main = engine::Camera::Main(GetWorld())) camera = &main->GetObject();
+    canvas->SetCamera(camera);
     GetWorld().Destroy(*this);
 }
 
 void Quit::Update() {
-    auto* s = GetWorld().GetSystem<Services>();
-    if (s && s->Input() && s->Input()->GetKeyDown("Escape")) GetWorld().RequestQuit();
+    if (GetWorld().Input().GetKeyDown("Escape")) GetWorld().RequestQuit();
 }
 
 void RandomTargetPosition::OnTriggerEnter(engine::Collider&) {

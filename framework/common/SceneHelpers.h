@@ -71,3 +71,8 @@ public:
 };
 
 }  // namespace Vexmor
+
+namespace Vexmor {
+// Has no behaviour at run time.
+class AnimationCopyPastePose : public engine::Component {};
+}  // namespace Vexmor

@@ -3,7 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
@@ -12,6 +16,60 @@ namespace Vexmor {
 engine::Object* Utils::GetRandomChild(engine::Object& parent, engine::Random& random) {
     if (parent.ChildCount() == 0) return nullptr;
     return &parent.Child(random.Range(0, parent.ChildCount()));
+}
+
+namespace {
+constexpr float CameraCastDistance = 1000;
+
+std::vector<engine::Object*> Objects(const std::vector<engine::RaycastHit>& hits) {
+    std::vector<engine::Object*> out;
+    out.reserve(hits.size());
+    for (const engine::RaycastHit& h : hits)
+        if (h.collider) out.push_back(&h.collider->GetObject());
+    return out;
+}
+
+std::optional<engine::RaycastHit> CameraCast(const engine::Camera& camera, engine::Vec3 pos, uint32_t layer) {
+    const engine::Ray ray = camera.ScreenPointToRay(engine::Vec2(pos));
+    return engine::PhysicsSystem::Of(camera.GetWorld()).Raycast(ray.origin, ray.direction, CameraCastDistance, layer);
+}
+}  // namespace
+
+std::vector<engine::Object*> Utils::RayCastAllFrom(engine::World& world, engine::Vec3 place, engine::Vec3 pos,
+                                                   uint32_t layer) {
+    const engine::Vec3 d = pos - place;
+    const float distance = glm::length(d);
+    const engine::Vec3 direction = distance > 0.00001f ? d / distance : engine::Vec3(0);
+    if (direction == engine::Vec3(0)) return {};
+    return Objects(engine::PhysicsSystem::Of(world).RaycastAll(place, direction, distance, layer));
+}
+
+std::vector<engine::Object*> Utils::RayCastAllFromCamera(const engine::Camera& camera, engine::Vec3 pos,
+                                                         uint32_t layer) {
+    const engine::Ray ray = camera.ScreenPointToRay(engine::Vec2(pos));
+    return Objects(
+        engine::PhysicsSystem::Of(camera.GetWorld()).RaycastAll(ray.origin, ray.direction, CameraCastDistance, layer));
+}
+
+engine::Object* Utils::RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos, uint32_t layer) {
+    auto hit = CameraCast(camera, pos, layer);
+    return hit && hit->collider ? &hit->collider->GetObject() : nullptr;
+}
+
+engine::Object* Utils::RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos) {
+    return RayCastFromCamera(camera, pos, DefaultRaycastLayers);
+}
+
+engine::Object* Utils::RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos, engine::RaycastHit& hitPoint) {
+    auto hit = CameraCast(camera, pos, DefaultRaycastLayers);
+    hitPoint = hit ? *hit : engine::RaycastHit{};
+    return hit && hit->collider ? &hit->collider->GetObject() : nullptr;
+}
+
+bool Utils::RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos, engine::Vec3& returnPos, uint32_t layer) {
+    auto hit = CameraCast(camera, pos, layer);
+    returnPos = hit ? hit->point : engine::Vec3(0);
+    return hit.has_value();
 }
 
 void Utils::ClearChildObjects(engine::Object& parent, const std::vector<engine::Object*>* exception) {
@@ -24,6 +82,7 @@ void Utils::ClearChildObjects(engine::Object& parent, const std::vector<engine::
 
 void Utils::ClearChildObjectsNow(engine::Object& parent) {
     std::vector<engine::Ref<engine::Object>> children;
+    children.reserve(static_cast<size_t>(parent.ChildCount()));
     for (int i = 0; i < parent.ChildCount(); ++i) children.emplace_back(parent.Child(i));
     for (auto& c : children)
         if (engine::Object* o = c.Get()) parent.GetWorld().DestroyImmediate(*o);

@@ -2,6 +2,7 @@
 // Helpers that every part of the game calls: random picks, shuffles, the stored text form of values, strings.
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,11 @@
 #include "framework/common/JsonConvert.h"
 
 namespace engine {
+class Camera;
 class Object;
-}
+class World;
+struct RaycastHit;
+}  // namespace engine
 
 namespace Vexmor {
 
@@ -64,6 +68,23 @@ public:
         return list;
     }
     static engine::Object* GetRandomChild(engine::Object& parent, engine::Random& random);
+
+    // Every layer but the one that casts pass through (layer 2).
+    static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);
+    // Objects whose colliders the segment from place to pos meets, nearest first.
+    static std::vector<engine::Object*> RayCastAllFrom(engine::World& world, engine::Vec3 place, engine::Vec3 pos,
+                                                       uint32_t layer);
+    // Casts along the camera's ray through a screen point (z ignored), up to 1000 units.
+    static std::vector<engine::Object*> RayCastAllFromCamera(const engine::Camera& camera, engine::Vec3 pos,
+                                                             uint32_t layer);
+    static engine::Object* RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos, uint32_t layer);
+    static engine::Object* RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos);
+    // hitPoint is the whole hit, or all zero when nothing is hit.
+    static engine::Object* RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos,
+                                             engine::RaycastHit& hitPoint);
+    // The hit point in returnPos, or zero and false.
+    static bool RayCastFromCamera(const engine::Camera& camera, engine::Vec3 pos, engine::Vec3& returnPos,
+                                  uint32_t layer);
 
     static void ClearChildObjects(engine::Object& parent, const std::vector<engine::Object*>* exception = nullptr);
     static void ClearChildObjectsNow(engine::Object& parent);

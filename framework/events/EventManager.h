@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "engine/core/Log.h"
 #include "framework/events/EventSubscriber.h"
 #include "framework/managers/Singleton.h"
 
@@ -38,6 +39,43 @@ public:
 private:
     void PublishAs(std::type_index type, GameEvent& message) { _bus->PublishAs(type, message); }
     std::shared_ptr<EventManagerLocal<GameEvent>> _bus;
+};
+
+}  // namespace Vexmor
+
+namespace Vexmor {
+
+// A component's handle on the singleton bus; silent once the handle or its owner is gone.
+class EventSubscriber {
+public:
+    explicit EventSubscriber(engine::Component& owner);
+
+    template <class T>
+    void Subscribe(EventHandler<T> handler) {
+        if (!Check()) return;
+        if (_handle->HasSource<T>(handler)) {
+            engine::Log::Info("Already unsubscribed");
+            return;
+        }
+        _handle->Subscribe(std::move(handler));
+    }
+    template <class T>
+    void Unsubscribe() {
+        if (_handle) _handle->template Unsubscribe<T>();
+    }
+    // False without the bus; logs once when it finds its owner gone.
+    bool Check();
+    void Destroy() {
+        if (_handle) _handle->Destroy();
+    }
+    void UnsubscribeAndClearAllEvents() {
+        if (_handle) _handle->UnsubscribeAndClearAllEvents();
+    }
+
+private:
+    engine::Handle _owner;
+    std::unique_ptr<detail::SubscriberHandle<GameEvent, true>> _handle;
+    bool _reported = false;
 };
 
 }  // namespace Vexmor

@@ -39,6 +39,13 @@ public:
         });
     }
 
+    // Whether the record of class T holds this handler.
+    template <class T>
+    bool HasSource(const EventHandler<T>& handler) const {
+        auto it = _state->records.find(typeid(T));
+        return it != _state->records.end() && it->second.has && it->second.source == handler.Key();
+    }
+
     template <class T>
     void Unsubscribe(const EventHandler<T>& handler) {
         auto it = _state->records.find(typeid(T));

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
-#include "framework/common/Services.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Vexmor {
 
@@ -28,25 +28,14 @@ engine::Vec2 Direction(engine::Vec2 from, engine::Vec2 to) {
 }
 }  // namespace detail
 
-void ClickHandlerBase::Start() {
-    if (!_raycaster) _raycaster = engine::Ref<UiRaycaster>(GetObject().GetComponentInParent<UiRaycaster>(true));
-    if (!_raycaster) _raycaster = engine::Ref<UiRaycaster>(GetWorld().FindFirst<UiRaycaster>());
-}
-
 bool ClickHandlerBase::CheckClick(engine::Vec2 pos) const {
-    const UiRaycaster* r = _raycaster.Get();
-    return r && r->FrontMost(pos) == &GetObject();
+    auto* ui = GetWorld().GetSystem<engine::UiSystem>();
+    return ui && ui->FrontMost(pos) == &GetObject();
 }
 
-engine::Input* ClickHandlerBase::Input() const {
-    auto* s = GetWorld().GetSystem<Services>();
-    return s ? s->Input() : nullptr;
-}
+engine::Input* ClickHandlerBase::Input() const { return &GetWorld().Input(); }
 
-bool ClickHandlerBase::IsPhone() const {
-    auto* s = GetWorld().GetSystem<Services>();
-    return s && s->IsPhone();
-}
+bool ClickHandlerBase::IsPhone() const { return GetWorld().Platform().IsPhone(); }
 
 void ClickHandler::PressDown() {
     _click = true;

@@ -16,13 +16,6 @@ class Input;
 
 namespace Vexmor {
 
-// Answers which interface object is front-most under a screen point. The interface's raycaster takes this place
-// once it exists.
-class UiRaycaster : public engine::Component {
-public:
-    virtual engine::Object* FrontMost(engine::Vec2 screenPoint) const = 0;
-};
-
 using Callbacks = std::vector<std::function<void()>>;
 
 namespace detail {
@@ -34,14 +27,11 @@ engine::Vec2 Direction(engine::Vec2 from, engine::Vec2 to);
 
 class ClickHandlerBase : public engine::Component {
 public:
-    void Start() override;
-
 protected:
-    // The first result of the hit test is the handler's own object.
+    // The front-most interface graphic under the point is the handler's own object.
     bool CheckClick(engine::Vec2 pos) const;
     engine::Input* Input() const;
     bool IsPhone() const;
-    engine::Ref<UiRaycaster> _raycaster;
 };
 
 class ClickHandler : public ClickHandlerBase {

@@ -19,14 +19,23 @@ LevelMaster::~LevelMaster() = default;
 void LevelMaster::Awake() {
     _subscriber = std::make_unique<EventSubscriberMonoLocal<LevelEvent>>(*this, *_eventManager);
     CreateResult();
-    if (GameManager* manager = GameManager::Instance(GetWorld()))
-        manager->AddLevelMaster(*this);
-    else
-        engine::Log::Error("level master '{}' found no game manager", GetObject().Path());
+    Register();
     OnAwake();
 }
 
+void LevelMaster::Register() {
+    if (!GameManager::Instance(GetWorld()))
+        if (auto* starter = GetWorld().FindFirst<ManagerStarter>()) starter->StartManager();
+    if (GameManager* manager = GameManager::Instance(GetWorld())) {
+        manager->AddLevelMaster(*this);
+        _registered = true;
+    }
+}
+
 void LevelMaster::Start() {
+    // A manager made while the scene was being built finishes its start-up after the scene's creation hooks.
+    if (!_registered) Register();
+    if (!_registered) engine::Log::Error("level master '{}' found no game manager", GetObject().Path());
     ChangeState(LevelState::Awake);
     OnStart();
 }

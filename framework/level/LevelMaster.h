@@ -74,6 +74,8 @@ protected:
 private:
     engine::Routine StartUp();
     void CheckControllers();
+    void Register();
+    bool _registered = false;
 
     engine::Ref<engine::Object> _levelField;
     std::vector<engine::Ref<LevelController>> _controllers;

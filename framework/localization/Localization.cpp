@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/scene/World.h"
-#include "framework/common/Services.h"
 #include "framework/storage/PlayerPreferences.h"
 
 namespace Vexmor {
@@ -21,10 +21,7 @@ std::string LineBreaks(std::string text) {
         text.replace(at, 2, "\n");
     return text;
 }
-bool InEditor(engine::World& world) {
-    auto* s = world.GetSystem<Services>();
-    return s && s->IsEditor();
-}
+bool InEditor(engine::World& world) { return world.Platform().IsEditor(); }
 // The stored or device language, then the refresh of the labels.
 template <class Owner>
 void RefreshLabels(engine::World& world) {
@@ -113,13 +110,10 @@ const LocalizationString* LocalizationTable::Find(const LocalizationLanguage* la
 }
 
 std::string LocalizationTable::GetLocale(TextLabel* title, std::string_view key, bool outline, bool inEditor) const {
-    const LocalizationLanguage* current = GetCurrent();
-    if (title && current && !current->Font().empty()) {
-        title->font = current->Font();
-        if (!title->material.empty()) title->material = outline ? current->PresetOutline() : current->PresetNormal();
-    }
+    // The interface's text draws every script in the theme's fonts, so the language's font and presets stay data.
+    (void)outline;
     if (key.empty()) {
-        if (title) title->text = InvalidKey;
+        if (title) title->SetText(InvalidKey);
         return InvalidKey;
     }
     std::string lowered = Lower(key);
@@ -145,8 +139,7 @@ bool LocalizationTable::IsLocaleExist(std::string_view key) const {
 
 void LocalizationManager::OnAwaken() {
     _table.Build(LocalizationData, &GetWorld());
-    auto* services = GetWorld().GetSystem<Services>();
-    engine::Preferences* prefs = services ? services->Preferences() : nullptr;
+    engine::Preferences* prefs = &GetWorld().Preferences();
     using Type = PlayerPreferencesHelper::PlayerPreferencesType;
     if (prefs && PlayerPreferencesHelper::IsExist(*prefs, Type::Language)) {
         auto stored = PlayerPreferencesHelper::LoadDefault(*prefs, Type::Language, static_cast<SystemLanguage>(0));
@@ -157,8 +150,7 @@ void LocalizationManager::OnAwaken() {
 }
 
 SystemLanguage LocalizationManager::SetSystemLanguage() const {
-    auto* services = GetWorld().GetSystem<Services>();
-    SystemLanguage device = LanguageOfIso(services ? services->DeviceLanguage() : std::string());
+    SystemLanguage device = LanguageOfIso(DeviceLanguage.empty() ? engine::SystemLanguage() : DeviceLanguage);
     return _table.SystemLanguageChoice(device);
 }
 
@@ -248,7 +240,7 @@ void LocalizationTextUiLocalizer::Refresh() {
     TextLabel* label = _text.Get();
     std::string text = _beforeText + m->GetLocale(label, _key, _outlined) + _afterText;
     if (_upper) text = ToUpperText(text);
-    if (label) label->text = text;
+    if (label) label->SetText(text);
 }
 
 void LocalizationTextUiLocalizer::SetText(std::string key, std::string beforeText, std::string afterText) {
@@ -264,7 +256,7 @@ void LocalizationTextUiLocalizerLocal::RefreshLocal() {
     TextLabel* label = _text.Get();
     std::string text = _beforeText + m->GetLocale(label, _key, _outlined) + _afterText;
     if (_upper) text = ToUpperText(text);
-    if (label) label->text = text;
+    if (label) label->SetText(text);
 }
 
 void LocalizationTextUiLocalizerRow::Refresh() {
@@ -274,7 +266,7 @@ void LocalizationTextUiLocalizerRow::Refresh() {
     std::string text;
     for (const Loc& l : _keys)
         text += " " + l.Before + (l.NoLocalizate ? l.Key : m->GetLocale(label, l.Key, _outlined)) + l.After;
-    if (label) label->text = text;
+    if (label) label->SetText(text);
 }
 
 std::string ToUpperText(std::string_view text) {

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/ui/Text.h"
 #include "framework/events/EventManagerLocal.h"
 #include "framework/localization/Language.h"
-#include "framework/localization/TextLabel.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/Singleton.h"
 
 namespace Vexmor {
+
+// The label a localizer fills is the interface's text.
+using TextLabel = engine::Text;
 
 struct LocalizationString {
     LocalizationString() = default;
@@ -108,6 +111,9 @@ public:
     const LocalizationLanguage* GetItem(SystemLanguage l) const { return _table.GetItem(l); }
     const LocalizationLanguage* GetCurrent() const { return _table.GetCurrent(); }
     SystemLanguage SetSystemLanguage() const;
+
+    // The device's language as an ISO 639 code in place of the system's; empty asks the system.
+    static inline std::string DeviceLanguage;
 
 protected:
     void OnAwaken() override;

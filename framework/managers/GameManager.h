@@ -177,6 +177,13 @@ private:
     std::shared_ptr<EventManagerLocal<GameEvent>> _gameEvents;
 };
 
+// A scene component that makes the manager when a scene starts without one. A level master that finds no manager
+// at its creation runs the scene's starter first.
+class ManagerStarter : public engine::Component {
+public:
+    virtual void StartManager() = 0;
+};
+
 // A component that names the manager; nothing sets it.
 class GameObjectMono : public engine::Component {
 public:

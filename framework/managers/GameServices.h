@@ -6,7 +6,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
-#include "framework/common/Services.h"
 #include "framework/storage/FileStorageEnum.h"
 #include "framework/storage/PlayerPreferences.h"
 
@@ -61,7 +60,7 @@ public:
 protected:
     void OnInitialize() override {
         GameService<GameServiceSettings>::OnInitialize();
-        const engine::DataFolder& folder = Services::Of(GetWorld(), "a file storage service").DataFolder();
+        const engine::DataFolder& folder = GetWorld().DataFolder();
         const engine::EnumInfo* info = engine::Types::Global().EnumOf<T>();
         _storage = std::make_unique<FileStorageEnum<T>>(folder.Root() / "Storage" / (info ? info->name : "Enum"),
                                                         folder.Temp());

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/scene/World.h"
-#include "framework/common/Services.h"
 
 namespace Vexmor {
 
@@ -16,9 +15,10 @@ void ProfileController::OnInstall() {
     _gameEvents = std::make_shared<EventManagerLocal<ProfileEvent>>();
     if (!Manager()) throw std::logic_error("the profile was installed without a manager");
     _eventSubscriberLocal = std::make_unique<EventSubscriberLocal<GameEvent>>(Manager()->GameEvents());
-    Services& services = Services::Of(Manager()->GetWorld(), "the profile");
-    const engine::DataFolder& folder = services.DataFolder();
-    _storage = std::make_unique<FileStorageString>(folder.Root(), folder.Temp(), services.IsEditor() ? ".txt" : "");
+    engine::World& world = Manager()->GetWorld();
+    const engine::DataFolder& folder = world.DataFolder();
+    _storage =
+        std::make_unique<FileStorageString>(folder.Root(), folder.Temp(), world.Platform().IsEditor() ? ".txt" : "");
     _storage->SetAutosave(_settings.Autosave);
 }
 

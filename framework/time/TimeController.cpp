@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "engine/scene/World.h"
-#include "framework/time/Delay.h"
+#include "engine/tween/Tweens.h"
 #include "framework/time/TimeFormat.h"
 
 namespace Vexmor {
@@ -93,10 +93,10 @@ void TimeController::SlowMo(float time, float timeScale) {
 }
 
 void TimeController::ScaledTweenDelay(float time, std::function<void()> action) {
-    DelayCall(*this, time, true, std::move(action));
+    engine::tween::DelayedCall(*this, time, std::move(action)).SetUpdate(true);
 }
 void TimeController::UnscaledTweenDelay(float time, std::function<void()> action) {
-    DelayCall(*this, time, false, std::move(action));
+    engine::tween::DelayedCall(*this, time, std::move(action));
 }
 
 std::string TimeController::FormatTimeLeftNumber(int64_t timeLeft, bool showHour, bool showDays) {
@@ -248,10 +248,10 @@ void TimeManager::SlowMo(float time, float timeScale) {
 }
 
 void TimeManager::ScaledTweenDelay(float time, std::function<void()> action) {
-    DelayCall(*this, time, true, std::move(action));
+    engine::tween::DelayedCall(*this, time, std::move(action)).SetUpdate(true);
 }
 void TimeManager::UnscaledTweenDelay(float time, std::function<void()> action) {
-    DelayCall(*this, time, false, std::move(action));
+    engine::tween::DelayedCall(*this, time, std::move(action));
 }
 
 }  // namespace Vexmor

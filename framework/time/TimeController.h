@@ -105,6 +105,8 @@ public:
         return TimeController::FormatTimeLeftNumber(t, h, d);
     }
 
+    static int64_t GetNetTime(const std::string& server) { return TimeController::GetNetTime(server); }
+
 protected:
     void OnAwaken() override;
 

@@ -3,15 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/scene/Camera.h"
+#include "framework/common/PositionAndRotationHelper.h"
 
 namespace Vexmor {
 
 void WindowControllerWindow::Awake() {
-    std::vector<WindowCanvas*> canvases;
+    std::vector<engine::Canvas*> canvases;
     GetObject().GetComponentsInChildren(canvases, true);
-    for (WindowCanvas* c : canvases) {
+    for (engine::Canvas* c : canvases) {
         _canvases.emplace_back(*c);
-        _canvasLayers.push_back(c->sortingOrder);
+        _canvasLayers.push_back(c->SortingOrder());
     }
     _settings = std::make_shared<WindowControllerWindowSettings>();
     OnAwake();
@@ -57,23 +59,23 @@ void WindowControllerWindow::ClickClose() {
 }
 
 void WindowControllerWindow::RefreshCamera() {
-    if (std::all_of(_canvases.begin(), _canvases.end(), [](auto& c) { return !c || c->camera; })) return;
+    if (std::all_of(_canvases.begin(), _canvases.end(), [](auto& c) { return !c || c->Camera(); })) return;
     engine::Object* camera = GetWorld().FindWithTag("UiCamera");
-    if (!camera) camera = GetWorld().FindWithTag("MainCamera");
+    if (!camera)
+        if (engine::Camera* main = engine::Camera::Main(GetWorld())) camera = &main->GetObject();
     for (auto& c : _canvases)
-        if (c) c->camera = engine::Ref<engine::Object>(camera);
+        if (c) c->SetCamera(camera);
 }
 
 void WindowControllerWindow::SetSortingOrder(int sortingOrder) {
     _sortingOrder = sortingOrder;
     for (size_t i = 0; i < _canvases.size(); ++i)
-        if (WindowCanvas* c = _canvases[i].Get()) c->sortingOrder = _canvasLayers[i] + sortingOrder;
+        if (engine::Canvas* c = _canvases[i].Get()) c->SetSortingOrder(_canvasLayers[i] + sortingOrder);
 }
 
 engine::Vec3 WindowControllerWindow::GetWorldToUi(engine::Vec3 pos) const {
-    // Placing over a world point needs the interface's canvas and camera; without a canvas the answer is zero.
     if (_canvases.empty() || !_canvases.front()) return engine::Vec3(0);
-    return pos;
+    return PositionAndRotationHelper::WorldToUISpace(_canvases.front().Get(), pos);
 }
 
 void WindowController::OnAwake() {

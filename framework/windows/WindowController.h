@@ -9,20 +9,12 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "framework/events/EventManager.h"
 #include "framework/localization/Localization.h"
 #include "framework/managers/GameManager.h"
 
 namespace Vexmor {
-
-// A window's drawing surface: its authored draw order and the camera it is seen through. The interface's canvas
-// takes this place once it exists.
-class WindowCanvas : public engine::Component {
-public:
-    static void Describe(engine::Fields<WindowCanvas>& f) { f.Add("sortingOrder", &WindowCanvas::sortingOrder); }
-    int sortingOrder = 0;
-    engine::Ref<engine::Object> camera;
-};
 
 class WindowController;
 
@@ -31,7 +23,7 @@ public:
     static void Describe(engine::Fields<WindowControllerWindow>& f) { f.Add("_root", &WindowControllerWindow::_root); }
 
     std::vector<std::function<void()>> OnClosed;
-    const std::vector<engine::Ref<WindowCanvas>>& Canvases() const { return _canvases; }
+    const std::vector<engine::Ref<engine::Canvas>>& Canvases() const { return _canvases; }
     bool IsClosing() const { return _isClosing; }
     int SortingOrder() const { return _sortingOrder; }
     bool IsReady() const { return _isReady; }
@@ -69,7 +61,7 @@ protected:
 private:
     friend class WindowController;
     engine::Ref<engine::Object> _root;
-    std::vector<engine::Ref<WindowCanvas>> _canvases;
+    std::vector<engine::Ref<engine::Canvas>> _canvases;
     std::vector<int> _canvasLayers;
     bool _isClosing = false;
     int _sortingOrder = 0;

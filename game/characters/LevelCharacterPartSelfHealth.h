@@ -10,6 +10,6 @@ public:
     static void Describe(engine::Fields<LevelCharacterPartSelfHealth>& f) {
         f.Add("Health", &LevelCharacterPartSelfHealth::Health);
     }
-    void TakeDamage(const HitInformation& hit) { Health -= hit.Damage; }
+    void TakeDamage(HitInformation& hit) { Health -= hit.Damage; }
     int Health = 100;
 };

@@ -8,6 +8,6 @@
 class LevelItemPlayer : public LevelItem {
 public:
     static void Describe(engine::Fields<LevelItemPlayer>& f) { f.Add("Health", &LevelItemPlayer::Health); }
-    void Damage(const HitInformation& hit) { Health -= hit.Damage; }
+    void Damage(HitInformation& hit) { Health -= hit.Damage; }
     int Health = 100;
 };

@@ -18,9 +18,13 @@
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/level/tutorial/LevelTutorialController.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/GDPRConsent.h"
+#include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelUiController.h"
 #include "game/vehicles/LevelItemCar.h"
 
 void RegisterLevelTypes() {
@@ -92,4 +96,8 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelCharacterPartSelfHealth, LevelEntity>("LevelCharacterPartSelfHealth");
     types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
+    types.RegisterComponent<GDPRConsent>("GDPRConsent");
+    types.RegisterComponent<LevelUiController, Vexmor::LevelBehaviour>("LevelUiController");
+    types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
+    types.RegisterComponent<LevelTutorialController, Vexmor::LevelController>("LevelTutorialController");
 }

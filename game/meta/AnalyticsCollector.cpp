@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/managers/GameControllers.h"
 #include "game/meta/analytics/AnalyticsManager.h"
 #include "game/meta/analytics/AnalyticsPlayerActivity.h"
 
@@ -19,6 +20,7 @@ ProfileControllerWrapper* AnalyticsCollector::Profile() const {
 
 uint64_t AnalyticsCollector::Playtime() const {
     if (PlaytimeSource) return PlaytimeSource();
+    if (auto* wrapper = dynamic_cast<GameManagerWrapper*>(Manager())) return wrapper->Playtime();
     double run = GetWorld().Time().RealtimeSinceStartup() - _sessionStart;
     return _storedPlaytime + static_cast<uint64_t>(std::max(0.0, std::trunc(run)));
 }

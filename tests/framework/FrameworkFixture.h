@@ -1,5 +1,5 @@
 #pragma once
-// A world with a temporary content folder and data folder, the framework's types and the device services.
+// A world with a temporary content folder and data folder, the framework's types and a silent sound system.
 
 #include <filesystem>
 #include <fstream>
@@ -11,16 +11,17 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/runtime/EngineTypes.h"
 #include "engine/scene/World.h"
 #include "framework/Framework.h"
-#include "framework/audio/AudioSource.h"
-#include "framework/common/Services.h"
+#include "framework/localization/Localization.h"
 
 namespace fwtest {
 
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::RegisterEngineTypes();
         Vexmor::RegisterFrameworkTypes();
         root =
             std::filesystem::temp_directory_path() / ("tervansk-fw-" + std::to_string(::getpid()) + "-" +
@@ -28,18 +29,15 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "content");
         std::filesystem::create_directories(root / "data");
-        engine::DataFolder folder(root / "data");
-        folder.Prepare();
-        preferences = std::make_unique<engine::Preferences>(root / "data" / "Preferences.json", folder.Temp());
-        world = std::make_unique<engine::World>(engine::WorldSettings{(root / "content").string(), 1});
-        audio = std::make_unique<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
-        world->AddSystem<Vexmor::Services>(folder,
-                                           Vexmor::Services::Links{&input, preferences.get(), audio.get(), &platform});
-        world->AddSystem<Vexmor::AudioStep>(*audio);
+        engine::WorldSettings settings{(root / "content").string(), 1};
+        settings.dataDir = (root / "data").string();
+        world = std::make_unique<engine::World>(settings);
+        preferences = &world->Preferences();
+        audio = &world->AddSystem<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
     }
     void TearDown() override {
         world.reset();
-        audio.reset();
+        Vexmor::LocalizationManager::DeviceLanguage.clear();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& path, const std::string& text) {
@@ -53,10 +51,8 @@ protected:
     std::filesystem::path Saves() const { return root / "data" / "Saves"; }
 
     std::filesystem::path root;
-    engine::Input input;
-    engine::Platform platform;
-    std::unique_ptr<engine::Preferences> preferences;
-    std::unique_ptr<engine::AudioSystem> audio;
+    engine::Preferences* preferences = nullptr;
+    engine::AudioSystem* audio = nullptr;
     std::unique_ptr<engine::World> world;
 };
 

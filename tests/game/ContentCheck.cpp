@@ -12,6 +12,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "framework/level/LevelMaster.h"
+#include "framework/managers/GameManager.h"
 
 namespace gametest {
 namespace fs = std::filesystem;
@@ -115,10 +117,16 @@ void CheckDataFile(World& world, const fs::path& file, const fs::path& root, Con
     if (std::any_of(std::begin(TemplateKeys), std::end(TemplateKeys),
                     [&](std::string_view key) { return j->contains(key); })) {
         ++report.templates;
-        if (Object* o = world.Instantiate(path)) {
+        // Level objects exist only under a level root, as in a map.
+        Object& level = world.CreateObject("Level");
+        level.AddComponent<Vexmor::LevelMaster>();
+        if (Object* o = world.Instantiate(path, &level)) {
+            // Named from its own root, as a template stands alone.
+            o->SetParent(nullptr);
             CheckNamedAssets(world, *o, path, report);
-            world.Destroy(*o);
+            o->SetParent(&level);
         }
+        world.Destroy(level);
         world.Frame(1.0f / 60);
         return;
     }
@@ -149,6 +157,8 @@ ContentReport CheckContent(const std::string& root) {
     {
         World world(WorldSettings{root, 1});
         world.AddSystem<AudioSystem>(AudioSettings{AudioMode::Silent});
+        // Level templates are checked under a level root, which needs a manager to register with.
+        world.CreateObject("Manager").AddComponent<Vexmor::GameManager>();
         std::vector<fs::path> files;
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();

@@ -28,8 +28,10 @@ LevelPlayerInterestItem* CompanionOf(engine::Collider& c) {
 }  // namespace
 
 LevelPlayerInterestItem* LevelPlayerInterestItem::Create(engine::Object& object, bool autoOff) {
-    LevelMasterWrapper* master = MapMaster();
-    engine::Object* parent = master ? master->Field() : nullptr;
+    // Under the field of the object's own level, so that it belongs to the same level.
+    auto* levelMaster = object.Root().GetComponent<Vexmor::LevelMaster>();
+    auto* wrapper = dynamic_cast<LevelMasterWrapper*>(levelMaster);
+    engine::Object* parent = wrapper ? wrapper->Field() : levelMaster ? &levelMaster->GetObject() : nullptr;
     engine::Object& o = object.GetWorld().CreateObject(object.Name() + "Interest", parent);
     o.SetPosition(object.Position());
     auto& companion = o.AddComponent<LevelPlayerInterestItem>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "framework/managers/DataBaseController.h"
 
 namespace engine {
 class World;
@@ -130,8 +131,9 @@ public:
     std::string Name;
 };
 
-class GameData {
+class GameData : public Vexmor::DataContainer {
 public:
+    static void Describe(engine::Fields<GameData>&) {}
     // Reads the item, pack and map folders under the resource root, in the order the resources list them.
     void Initialize(engine::World& world, const std::string& root);
 

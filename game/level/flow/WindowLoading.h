@@ -54,6 +54,9 @@ private:
 };
 
 class WindowMoney : public Vexmor::WindowControllerWindow {
+public:
+    static void Describe(engine::Fields<WindowMoney>& f) { f.Action("ClickClose", &WindowMoney::ClickClose); }
+
 protected:
     void OnClickClose() override;
 };

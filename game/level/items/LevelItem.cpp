@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -11,11 +12,10 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
-#include "framework/audio/AudioSource.h"
 #include "framework/common/Names.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
-#include "game/level/data/DataBaseControllerWrapper.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/managers/GameControllers.h"
 
 namespace {
 constexpr float PushScale = 0.02f;
@@ -39,7 +39,7 @@ const char* ImpactSound(const std::string& tag) {
 const GameData* CurrentGameData(engine::World& /*world*/) {
     Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
     auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
-    return data ? &data->GameData() : nullptr;
+    return data ? data->GetGameData() : nullptr;
 }
 
 void LevelItem::Describe(engine::Fields<LevelItem>& f) {
@@ -303,9 +303,9 @@ void LevelItem::PlayImpactSound(const std::string& otherTag) {
         auto* subscriber = GetComponent<Vexmor::AudioControllerSubscriber>();
         if (!subscriber) subscriber = &GetObject().AddComponent<Vexmor::AudioControllerSubscriber>();
         _audioControllerSubscriber = engine::Ref<Vexmor::AudioControllerSubscriber>(subscriber);
-        if (Vexmor::AudioSource* source = subscriber->Source()) {
+        if (engine::AudioSource* source = subscriber->Source()) {
             source->SetLoop(false);
-            source->playOnAwake = false;
+            source->SetPlayOnAwake(false);
             _audioInit = true;
         }
     }
@@ -316,7 +316,7 @@ void LevelItem::PlayImpactSound(const std::string& otherTag) {
     if (!id) return;
     if (auto* subscriber = _audioControllerSubscriber.Get()) {
         subscriber->Init(id, -1);
-        if (Vexmor::AudioSource* source = subscriber->Source()) source->Play();
+        if (engine::AudioSource* source = subscriber->Source()) source->Play();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/level/lobby/Lobby.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -7,14 +8,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
-#include "framework/audio/AudioSource.h"
 #include "framework/common/Names.h"
-#include "game/level/data/DataBaseControllerWrapper.h"
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
+#include "game/managers/GameControllers.h"
 
 namespace {
 template <class T>
@@ -164,7 +164,7 @@ void LobbyMaps::Fill(int type) {
     _items.clear();
     auto* data = Controller<DataBaseControllerWrapper>();
     if (!data) return;
-    for (const auto& map : data->GameData().Maps) {
+    for (const auto& map : data->GetGameData()->Maps) {
         if (static_cast<int>(map->Type()) != type || !map->IsEnable()) continue;
         engine::Object* o = GetWorld().Instantiate(_mapItemPrefab, _container.Get());
         auto* tile = o ? o->GetComponent<LobbyMapItem>() : nullptr;

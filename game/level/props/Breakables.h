@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "game/level/props/LevelDamageable.h"
-#include "game/level/items/LevelItem.h"
+#include "game/level/props/Explosives.h"
 
 class LevelCharacterPartSelfHealth;
 class LevelItemPlayer;
 class LevelItemCar;
 
-class LevelItemBox : public LevelItem, public IWeaponDamageable {
+class LevelItemBox : public LevelItem, public PropDamageable<LevelItemBox> {
 public:
     static void Describe(engine::Fields<LevelItemBox>& f);
 
-    void Damage(const HitInformation&) override { Crack(nullptr); }
+    void Damage(HitInformation&) override { Crack(nullptr); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
     void Pressure(engine::Rigidbody* body, float mass, engine::Vec2 velocity);
     void Crack(engine::Rigidbody* body);

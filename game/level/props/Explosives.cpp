@@ -112,7 +112,7 @@ bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float forc
         } else if (auto* player = dynamic_cast<LevelItemPlayer*>(entity)) {
             HitInformation hit;
             hit.Damage = damage;
-            hit.Type = HitType::Explosion;
+            hit.Type = HitInformation::HitType::Explosion;
             hit.Direction = self.GetObject().Forward();
             hit.Owner = &self;
             hit.Place = p;
@@ -121,15 +121,16 @@ bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float forc
             mine->Detonate(true);
         } else if (auto* barrel = dynamic_cast<LevelBarrel*>(entity)) {
             barrel->Detonate();
-        } else if (auto* damageable = dynamic_cast<IWeaponDamageable*>(entity);
-                   damageable && !dynamic_cast<LevelItem*>(entity)) {
-            HitInformation hit;
-            hit.Type = HitType::Explosion;
-            hit.Damage = damage;
-            hit.Place = c->ClosestPoint(p);
-            damageable->Damage(hit);
-        } else if (auto* item = dynamic_cast<LevelItem*>(entity)) {
-            item->Push(Away(p, item->GetObject().Position()) * force);
+        } else {
+            if (auto* part = dynamic_cast<LevelCharacterPartSelfHealth*>(entity)) {
+                HitInformation hit;
+                hit.Type = HitInformation::HitType::Explosion;
+                hit.Damage = damage;
+                hit.Place = c->ClosestPoint(p);
+                part->TakeDamage(hit);
+            }
+            if (auto* item = dynamic_cast<LevelItem*>(entity))
+                item->Push(Away(p, item->GetObject().Position()) * force);
         }
     }
     return any;

@@ -3,17 +3,34 @@
 
 #include <string>
 
-#include "game/level/props/LevelDamageable.h"
+#include "game/characters/IWeaponDamageable.h"
 #include "game/level/items/LevelItem.h"
 
-class LevelBarrel : public LevelItem, public IWeaponDamageable {
+// How a prop answers the damageable contract: it is its own entity and target, never worth automatic fire.
+template <class Self>
+class PropDamageable : public FPC::IWeaponDamageable {
+public:
+    void Push(engine::Vec3 dir) override { Self_().LevelItem::Push(dir); }
+    bool CanAutoFire() override { return false; }
+    LevelEntity* GetEntity() override { return &Self_(); }
+    LevelEntity* GetAttackEntity() override { return &Self_(); }
+    engine::Object* GetOwner() override { return &Self_().GetObject(); }
+    float GetMinAttackDistance() override { return 1; }
+    engine::Object* GetTargetTransform(engine::Vec3) override { return &Self_().GetObject(); }
+    void Aimed(bool) override {}
+
+private:
+    Self& Self_() { return static_cast<Self&>(*this); }
+};
+
+class LevelBarrel : public LevelItem, public PropDamageable<LevelBarrel> {
 public:
     static void Describe(engine::Fields<LevelBarrel>& f);
 
     bool Detonated = false;
 
     void Detonate();
-    void Damage(const HitInformation&) override { Detonate(); }
+    void Damage(HitInformation&) override { Detonate(); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
     // Explodes when the impact, speed in x and y times mass, reaches the break force.
     void Pressure(float mass, engine::Vec2 velocity);
@@ -35,14 +52,14 @@ private:
     std::string _destroyDecalPrefab;
 };
 
-class LevelMine : public LevelItem, public IWeaponDamageable {
+class LevelMine : public LevelItem, public PropDamageable<LevelMine> {
 public:
     static void Describe(engine::Fields<LevelMine>& f);
 
     bool Detonated = false;
 
     void Detonate(bool detonateAnyway);
-    void Damage(const HitInformation&) override { Detonate(true); }
+    void Damage(HitInformation&) override { Detonate(true); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
     void OnSpawned() override;
     bool IsArmed() const { return _active; }

@@ -1,6 +1,7 @@
 #include "game/level/windows/PauseWindows.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -53,6 +54,13 @@ void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::
             });
 }
 }  // namespace
+
+bool MenuKeys::TakeEscape(engine::World& world) {
+    int64_t frame = world.Time().FrameCount();
+    if (frame == EscapeTakenFrame || !world.Input().GetKeyDown("Escape")) return false;
+    EscapeTakenFrame = frame;
+    return true;
+}
 
 void OpenLink(engine::World& world, const std::string& link) {
     if (link.empty()) return;

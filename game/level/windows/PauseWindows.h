@@ -2,6 +2,7 @@
 // The map's pause menu (save, restart, exit, respawn, settings, sound switches, invite link) and the settings
 // window (display steps, switches, version, policy links, the hidden developer taps).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ class UiButton;
 class CustomChooserUi;
 class CustomToggleUi;
 class LevelMasterWrapper;
+
+// On a desktop Escape closes the menu on top; the frame it did so, so that nothing else takes the same press.
+struct MenuKeys {
+    static inline int64_t EscapeTakenFrame = -1;
+    static bool TakeEscape(engine::World& world);
+};
 
 // The sound and music switches and the frame counter, stored in the profile and applied to the sound groups.
 struct SoundSwitches {
@@ -42,6 +49,9 @@ public:
     void OnToggleAudio(bool a);
     void OnToggleMusic(bool a);
     void OnClickDiscord();
+    void Update() override {
+        if (MenuKeys::TakeEscape(GetWorld())) ClickClose();
+    }
 
 protected:
     void OnAwake() override;
@@ -88,6 +98,9 @@ public:
     void ShowDev();
     // Set when the hidden taps switch the developer menu on.
     static inline bool DeveloperMode = false;
+    void Update() override {
+        if (MenuKeys::TakeEscape(GetWorld())) ClickClose();
+    }
 
 protected:
     void OnShow() override;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
-#include "framework/common/Services.h"
 #include "framework/windows/WindowController.h"
 #include "game/level/flow/WindowLoading.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -58,12 +58,13 @@ void AdsControllerMediation::OnInitializeSdk() {
     IsInitializedSDK = true;
 }
 
-bool AdsControllerMediation::IsInternetReachAbility() const { return _network->IsReachable(); }
+bool AdsControllerMediation::IsInternetReachAbility() const {
+    return GetWorld().Platform().IsNetworkReachable() && _network->IsReachable();
+}
 
 bool AdsControllerMediation::IsCanShowInter() {
-    auto* services = GetWorld().GetSystem<Vexmor::Services>();
     // Linux is the desktop player, which shows no timer interstitials; neither does the editor.
-    if (!services || !services->IsPhone()) return false;
+    if (!GetWorld().Platform().IsPhone()) return false;
     return _noInterTimer < Now();
 }
 
@@ -138,8 +139,7 @@ void AdsControllerMediation::ShowInter(Callback callback, const AdEventData& dat
     _firstInter = true;
     _noInterTimer = Now() + _settings.NoInterTimeTick;
     _adEventData = data;
-    auto* services = GetWorld().GetSystem<Vexmor::Services>();
-    if (services && services->IsEditor()) return End(true);
+    if (GetWorld().Platform().IsEditor()) return End(true);
     // A request the network cannot answer yet is refused now rather than left waiting.
     if (!IsInitializedSDK) return End(false);
     engine::Log::Info("ADS WAIT");
@@ -162,8 +162,7 @@ void AdsControllerMediation::ShowReward(Callback callback, const AdEventData& da
     if (_testAds) return ShowFake();
     _adEventData = data;
     Report("AdInvoked");
-    auto* services = GetWorld().GetSystem<Vexmor::Services>();
-    if (services && services->IsEditor()) return End(true);
+    if (GetWorld().Platform().IsEditor()) return End(true);
     if (!IsInitializedSDK) {
         Report("AdFailed");
         return End(false);

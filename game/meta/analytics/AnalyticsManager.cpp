@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "framework/common/Services.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/analytics/LocalAnalyticsFile.h"
 
@@ -17,10 +16,8 @@ AnalyticsManager::~AnalyticsManager() = default;
 
 void AnalyticsManager::OnInitialize() {
     auto* profile = Manager() ? Manager()->GetController<ProfileControllerWrapper>() : nullptr;
-    if (!_service && Manager()) {
-        if (auto* services = Manager()->GetWorld().GetSystem<Vexmor::Services>())
-            _service = std::make_unique<LocalAnalyticsFile>(services->DataFolder().Root());
-    }
+    if (!_service && Manager())
+        _service = std::make_unique<LocalAnalyticsFile>(Manager()->GetWorld().DataFolder().Root());
     if (!_service) {
         engine::Log::Warning("Analytics: no data folder; events go nowhere");
         return;

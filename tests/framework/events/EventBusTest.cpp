@@ -92,3 +92,28 @@ TEST_F(ComponentHandleTest, ComponentHandleFallsSilentWhenItsOwnerIsGone) {
     bus.reset();
     handle->Unsubscribe<Ping>();
 }
+
+#include "framework/events/EventManager.h"
+#include "tests/engine/platform/LogCapture.h"
+
+TEST_F(ComponentHandleTest, SingletonBusDeliversByTheDeclaredClassAndItsHandleReports) {
+    auto* bus = EventManager::Instance(*world);
+    ASSERT_NE(bus, nullptr);
+    engine::Object& o = world->CreateObject("owner");
+    Owner& owner = o.AddComponent<Owner>();
+    EventSubscriber handle(owner);
+    int calls = 0;
+    EventHandler<Ping> h([&](Ping&) { ++calls; });
+    LogCapture log;
+    handle.Subscribe(h);
+    handle.Subscribe(h);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Already unsubscribed"));
+    PingChild child;
+    bus->Publish(static_cast<Ping&>(child));
+    EXPECT_EQ(calls, 1);
+    world->DestroyImmediate(o);
+    EXPECT_FALSE(handle.Check());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Already destroyed object, clear events"));
+    bus->Publish(Ping{});
+    EXPECT_EQ(calls, 1);
+}

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/input/ClickHandler.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -12,31 +16,30 @@ using engine::InputEvent;
 using engine::TouchPhase;
 
 namespace {
-// The element covers x below 100; a cover in front of it covers x from 50 to 100 when set.
-class StripRaycaster : public UiRaycaster {
-public:
-    engine::Object* element = nullptr;
-    engine::Object* cover = nullptr;
-    engine::Object* FrontMost(engine::Vec2 p) const override {
-        if (cover && p.x >= 50 && p.x < 100) return cover;
-        return p.x < 100 ? element : nullptr;
-    }
-};
-
 class ClickTest : public fwtest::FrameworkTest {
 protected:
     template <class H>
     H& Make(bool phone) {
-        if (phone) platform = engine::Platform(engine::PlatformKind::Phone);
-        engine::Object& ui = world->CreateObject("Canvas");
-        raycaster = &ui.AddComponent<StripRaycaster>();
-        engine::Object& e = world->CreateObject("Element", &ui);
-        raycaster->element = &e;
-        return e.AddComponent<H>();
+        if (phone) world->Platform() = engine::Platform(engine::PlatformKind::Phone);
+        world->Input().SetScreenSize({800, 600});
+        world->AddSystem<engine::UiSystem>(&world->Input());
+        canvas = &world->CreateObject("Canvas");
+        canvas->AddComponent<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>().SetScaling(engine::CanvasScaling::Constant);
+        return Strip("Element", 0, 100).AddComponent<H>();
+    }
+    // A graphic over the screen's full height from x0 to x1, in front of those made before it.
+    engine::Object& Strip(const char* name, float x0, float x1) {
+        engine::Object& o = world->CreateObject(name, canvas);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.SetAnchors(engine::Vec2{0});
+        rt.SetAnchoredPosition({(x0 + x1) / 2, 300});
+        rt.SetSizeDelta({x1 - x0, 600});
+        o.AddComponent<engine::Image>();
+        return o;
     }
     void Step(std::vector<InputEvent> events = {}) {
-        for (auto& e : events) input.Push(e);
-        input.NextFrame(1.0f / 60);
+        for (auto& e : events) world->Input().Push(e);
         world->Frame(1.0f / 60);
     }
     static InputEvent Down(engine::Vec2 p, int finger = 1) {
@@ -48,7 +51,7 @@ protected:
     static InputEvent Up(engine::Vec2 p, int finger = 1) {
         return InputEvent::Finger(InputEvent::Type::FingerUp, finger, p);
     }
-    StripRaycaster* raycaster = nullptr;
+    engine::Object* canvas = nullptr;
     std::vector<std::string> log;
 };
 }  // namespace
@@ -69,7 +72,7 @@ TEST_F(ClickTest, TouchPressFollowsOneFingerAndIgnoresGraphicsInFront) {
     EXPECT_EQ(log.back(), "up");
 
     log.clear();
-    raycaster->cover = &world->CreateObject("Cover");
+    Strip("Cover", 50, 100);
     Step({Up({30, 10}, 2), Down({60, 10}, 3)});
     EXPECT_TRUE(log.empty());
 }
@@ -113,7 +116,7 @@ TEST_F(ClickTest, ExtendedTracksFingersThatBeganOnTheElementOnceEach) {
     Step({Down({30, 10}, 4)});
     size_t before = h.Touches().size();
     engine::Touch handed;
-    handed.fingerId = input.Touches().back().fingerId;
+    handed.fingerId = world->Input().Touches().back().fingerId;
     int added = 0;
     h.OnAddTouchEvent.push_back([&](ClickHandlerExtended::Touch&) { ++added; });
     h.ForceAddTouchClick(handed);
@@ -133,9 +136,7 @@ TEST_F(ClickTest, AMouseClickWithinOneFrameEndsAtTheNextUpdate) {
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
     EXPECT_TRUE(h.Touches().empty());
 
-    auto& s =
-        world->CreateObject("Simple", &raycaster->element->Parent()->Root()).AddComponent<ClickHandlerSimplified>();
-    raycaster->element = &s.GetObject();
+    auto& s = Strip("Simple", 0, 100).AddComponent<ClickHandlerSimplified>();
     int presses = 0;
     s.OnClickEvent.push_back([&] { ++presses; });
     Step({InputEvent::MouseButton(0, true, {10, 10}), InputEvent::MouseButton(0, false, {10, 10})});

@@ -55,7 +55,11 @@ protected:
 
 TEST_F(LevelMasterTest, BehavioursHearEveryStateOneFrameApart) {
     auto& master = MakeLevel(3);
+    std::vector<State> announced;
+    master.EventManager().Subscribe(
+        EventHandler<LevelChangeStateEvent>([&](LevelChangeStateEvent& e) { announced.push_back(e.State); }));
     Frames(8);
+    EXPECT_EQ(announced.size(), 6u);
     std::vector<State> order = {State::Awake,          State::Setup,    State::Initialize,
                                 State::LateInitialize, State::PreStart, State::Started};
     for (Watcher* w : watchers) {

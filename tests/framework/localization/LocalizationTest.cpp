@@ -16,7 +16,7 @@ protected:
                   R"(] } } } })");
     }
     LocalizationManager& Start(const std::string& deviceIso) {
-        world->GetSystem<Services>()->SetDeviceLanguage(deviceIso);
+        LocalizationManager::DeviceLanguage = deviceIso;
         return *LocalizationManager::Instance(*world);
     }
     static std::string Language(const char* name, const std::string& entries, const char* font = "") {
@@ -60,7 +60,7 @@ TEST_F(LocalizationTest, AStoredLanguageTheDataLacksStartsInEnglish) {
     EXPECT_EQ(Start("ru").Language(), SystemLanguage::English);
 }
 
-TEST_F(LocalizationTest, LabelsTakeTheTextFontAndRowsAndOnlyRealChangesRefresh) {
+TEST_F(LocalizationTest, LabelsAndRowsTakeTheTextAndOnlyRealChangesRefresh) {
     Tables(Language("English", kEnglish, "Fonts/Latin") + "," + Language("Russian", kRussian, "Fonts/Cyrillic"));
     auto& m = Start("en");
     engine::Object& o = world->CreateObject("Label");
@@ -69,8 +69,7 @@ TEST_F(LocalizationTest, LabelsTakeTheTextFontAndRowsAndOnlyRealChangesRefresh) 
     single._text = engine::Ref<TextLabel>(label);
     single._upper = true;
     single.SetText("two", "a-", "-b");
-    EXPECT_EQ(label.text, "A-ONE\nTWO-B");
-    EXPECT_EQ(label.font, "Fonts/Latin");
+    EXPECT_EQ(label.GetText(), "A-ONE\nTWO-B");
 
     engine::Object& r = world->CreateObject("Row");
     auto& rowLabel = r.AddComponent<TextLabel>();
@@ -78,7 +77,7 @@ TEST_F(LocalizationTest, LabelsTakeTheTextFontAndRowsAndOnlyRealChangesRefresh) 
     row._text = engine::Ref<TextLabel>(rowLabel);
     row._keys = {{"Level", "", "", true}, {"play", "!", "", false}};
     row.Refresh();
-    EXPECT_EQ(rowLabel.text, " Level Play!");
+    EXPECT_EQ(rowLabel.GetText(), " Level Play!");
 
     int changes = 0;
     m.OnUpdateLanguageEvent.push_back([&](SystemLanguage) { ++changes; });
@@ -87,8 +86,7 @@ TEST_F(LocalizationTest, LabelsTakeTheTextFontAndRowsAndOnlyRealChangesRefresh) 
     LogCapture log;  // the first label's key has no Russian text
     m.ChangeLanguage(SystemLanguage::Russian, false);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(rowLabel.text, " Level Играть!");
-    EXPECT_EQ(label.font, "Fonts/Cyrillic");
+    EXPECT_EQ(rowLabel.GetText(), " Level Играть!");
     single.SetText("play");
-    EXPECT_EQ(label.text, "ИГРАТЬ");
+    EXPECT_EQ(label.GetText(), "ИГРАТЬ");
 }

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,15 @@ TEST_F(FileStorageTest, AFailedWriteAtAnyStageKeepsTheOldValueAndIsReported) {
         EXPECT_TRUE(engine::Files::ListFolder(folder / "Temp").empty());
     }
     EXPECT_TRUE(engine::Files::ListFolder(folder / "Saves").size() == 5u);
+}
+
+TEST_F(FileStorageTest, ANumberThatIsNotFiniteIsNotWrittenAndTheFileStaysReadable) {
+    ASSERT_TRUE(Store().Set("Scale", 1.5f, true));
+    LogCapture log;
+    EXPECT_FALSE(Store().Set("Scale", std::numeric_limits<float>::quiet_NaN(), true));
+    EXPECT_EQ(Text("Scale"), "1.5");
+    FileStorageString again(folder.Path(), folder / "Temp");
+    EXPECT_EQ(again.LoadDefault<float>("Scale", 0), 1.5f);
 }
 
 TEST_F(FileStorageTest, UnchangedValuesAreNotWrittenAgain) {

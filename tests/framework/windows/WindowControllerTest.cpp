@@ -49,9 +49,10 @@ protected:
         types.RegisterComponent<WindowB, WindowControllerWindow>("WindowB");
         types.RegisterComponent<WindowC, WindowControllerWindow>("WindowC");
         types.RegisterComponent<WindowMissing, WindowControllerWindow>("WindowMissing");
-        Write("Game/Windows/WindowA.json", R"({ "components": { "WindowA": {}, "WindowCanvas": { "sortingOrder": 0 } },
-            "children": [ { "name": "Inner", "active": false, "components": { "WindowCanvas": { "sortingOrder": 5 } } } ] })");
-        Write("Game/Windows/WindowB.json", R"({ "components": { "WindowB": {}, "WindowCanvas": {} } })");
+        Write("Game/Windows/WindowA.json",
+              R"({ "components": { "WindowA": {}, "RectTransform": {}, "Canvas": { "_sortingOrder": 0 } },
+            "children": [ { "name": "Inner", "active": false, "components": { "RectTransform": {}, "Canvas": { "_sortingOrder": 5 } } } ] })");
+        Write("Game/Windows/WindowB.json", R"({ "components": { "WindowB": {}, "RectTransform": {}, "Canvas": {} } })");
         Write("Game/Windows/WindowC.json", R"({ "tag": "UiWindowSystem", "components": { "WindowC": {} } })");
         engine::Object& m = world->CreateObject("Manager");
         manager = &m.AddComponent<GameManager>();
@@ -85,7 +86,7 @@ TEST_F(WindowTest, ShowingStacksAndClosingTheTopGivesTheOrderBack) {
     auto& a = windows->Show<WindowA>();
     EXPECT_EQ(a.SortingOrder(), 101);
     EXPECT_EQ(a.Canvases().size(), 2u);
-    EXPECT_EQ(a.Canvases()[1]->sortingOrder, 106);
+    EXPECT_EQ(a.Canvases()[1]->SortingOrder(), 106);
     auto& b = windows->Show<WindowB>(std::make_shared<Settings>());
     EXPECT_EQ(b.SortingOrder(), 102);
     EXPECT_NE(b.SettingsAs<Settings>(), nullptr);

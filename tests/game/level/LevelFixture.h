@@ -9,11 +9,11 @@
 #include "framework/managers/GameManager.h"
 #include "framework/windows/WindowController.h"
 #include "game/Game.h"
-#include "game/level/data/DataBaseControllerWrapper.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/saving/MapObjectsSaver.h"
+#include "game/managers/GameControllers.h"
 #include "game/meta/AnalyticsCollector.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -68,7 +68,7 @@ protected:
     ProfileControllerWrapper& Profile() { return *Manager().GetController<ProfileControllerWrapper>(); }
     MapObjectsSaver& Saver() { return *Manager().GetController<MapObjectsSaver>(); }
     LevelMasterWrapper& Master() { return *Manager().GetFirstLevelMasterAs<LevelMasterWrapper>(); }
-    const GameData& Data() { return Manager().GetController<DataBaseControllerWrapper>()->GameData(); }
+    const GameData& Data() { return *Manager().GetController<DataBaseControllerWrapper>()->GetGameData(); }
     template <class T = LevelItem>
     T* Named(const std::string& name) {
         std::vector<T*> all;

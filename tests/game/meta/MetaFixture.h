@@ -37,7 +37,6 @@ class MetaTest : public fwtest::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        engine::RegisterEngineTypes();
         game::RegisterGameTypes();
         Write("Game/Windows/WindowAds.json", R"({"components": {"WindowAds": {}}})");
         Write("Game/Windows/WindowRewInterFake.json", R"({"components": {"WindowRewInterFake": {}}})");
@@ -45,7 +44,7 @@ protected:
         Write("Scenes/Map.json", R"({"objects": [{"name": "Level"}]})");
     }
     void StartGame(engine::PlatformKind kind = engine::PlatformKind::Phone) {
-        platform = engine::Platform(kind);
+        world->Platform() = engine::Platform(kind);
         if (auto* m = Vexmor::GameManager::Instance()) world->DestroyImmediate(m->GetObject());
         world->CreateObject("Manager").AddComponent<MetaGameManager>();
         Frames(2);

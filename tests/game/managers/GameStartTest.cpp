@@ -1,0 +1,207 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
+#include "framework/audio/AudioController.h"
+#include "framework/common/Layers.h"
+#include "framework/common/Names.h"
+#include "framework/level/LevelMaster.h"
+#include "framework/localization/Localization.h"
+#include "framework/time/TimeController.h"
+#include "framework/windows/WindowController.h"
+#include "game/Game.h"
+#include "game/managers/GameControllers.h"
+#include "tests/engine/platform/LogCapture.h"
+
+namespace fs = std::filesystem;
+using Key = ProfileControllerWrapper::ProfilerControllerVariableType;
+
+namespace {
+std::vector<std::string>* gFirstFrames = nullptr;
+
+// A level component that notes what the manager holds at its first frame.
+class Probe : public Vexmor::LevelBehaviour {
+protected:
+    void OnStart() override {
+        auto* m = Vexmor::GameManager::Instance();
+        if (gFirstFrames) gFirstFrames->push_back(m ? std::to_string(m->GameControllers().size()) : "none");
+    }
+};
+
+// The game's content, with scenes of the test's own beside it.
+class GameStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterGameTypes();
+        engine::Types::Global().RegisterComponent<Probe>("Probe");
+        root = fs::temp_directory_path() / ("tervansk-game-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "content" / "Scenes");
+        const char* content = std::getenv("TERVANSK_CONTENT");
+        ASSERT_NE(content, nullptr);
+        for (const char* part : {"Game", "sounds"})
+            fs::create_directory_symlink(fs::path(content) / part, root / "content" / part);
+        std::ofstream(root / "content" / "Scenes" / "Map.json") << R"({ "objects": [
+            { "name": "Level", "components": { "LevelMaster": {} },
+              "children": [ { "name": "Probe", "components": { "Probe": {} } } ] },
+            { "name": "Starter", "components": { "CheckGameManager": {} } } ] })";
+        gFirstFrames = &firstFrames;
+    }
+    void Start() {
+        engine::WorldSettings settings{(root / "content").string(), 1};
+        settings.dataDir = (root / "data").string();
+        world = std::make_unique<engine::World>(settings);
+        world->AddSystem<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
+        Vexmor::LocalizationManager::DeviceLanguage = "en";
+        ASSERT_TRUE(world->LoadSceneNow("Map"));
+    }
+    void Stop() {
+        if (world) world->Quit();
+        world.reset();
+        Vexmor::LocalizationManager::DeviceLanguage.clear();
+    }
+    void TearDown() override {
+        Stop();
+        gFirstFrames = nullptr;
+        fs::remove_all(root);
+    }
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) world->Frame(dt);
+    }
+    GameManagerWrapper& Manager() { return *dynamic_cast<GameManagerWrapper*>(Vexmor::GameManager::Instance()); }
+    fs::path Saves() const { return root / "data" / "Saves"; }
+
+    fs::path root;
+    std::unique_ptr<engine::World> world;
+    std::vector<std::string> firstFrames;
+};
+}  // namespace
+
+TEST_F(GameStartTest, AMapStartedDirectlyMakesTheManagerWithItsControllersInOrder) {
+    LogCapture log;
+    Start();
+    auto& m = Manager();
+    std::vector<std::string> kinds;
+    for (auto* c : m.GameControllers()) {
+        if (dynamic_cast<Vexmor::AudioController*>(c))
+            kinds.push_back("audio");
+        else if (dynamic_cast<Vexmor::WindowController*>(c))
+            kinds.push_back("windows");
+        else if (dynamic_cast<DataBaseControllerWrapper*>(c))
+            kinds.push_back("data");
+        else if (dynamic_cast<Vexmor::TimeController*>(c))
+            kinds.push_back("time");
+        else if (dynamic_cast<ProfileControllerWrapper*>(c))
+            kinds.push_back("profile");
+        else if (dynamic_cast<GameSettingsControllerWrapper*>(c))
+            kinds.push_back("settings");
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"audio", "windows", "data", "time", "profile", "settings"}));
+    EXPECT_NE(m.GetController<DataBaseControllerWrapper>()->GetGameData(), nullptr);
+    EXPECT_EQ(m.GetController<Vexmor::ProfileController>(), m.GetController<ProfileControllerWrapper>());
+    Frames(7);
+    EXPECT_EQ(firstFrames, std::vector<std::string>{"8"});  // with the analytics counters and the map saver
+    ASSERT_EQ(m.LevelMasters().size(), 1u);
+    EXPECT_EQ(world->Find("Starter"), nullptr);
+    EXPECT_EQ(m.GetFirstLevelMasterAs<Vexmor::LevelMaster>()->CurrentState(), Vexmor::LevelMaster::LevelState::Started);
+    EXPECT_NE(world->Find("GameManager/GameTimeCounter"), nullptr);
+    EXPECT_EQ(Vexmor::LocalizationManager::Instance(*world)->GetLocale("settings"), "Settings");
+
+    // A second scene with a starter makes no second manager.
+    world->LoadSceneNow("Map");
+    Frames(2);
+    EXPECT_EQ(&Manager(), &m);
+    EXPECT_EQ(world->Find("Starter"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(GameStartTest, StoredVolumesAreAppliedAndPlayTimeAddsUpAcrossLaunches) {
+    fs::create_directories(Saves());
+    std::ofstream(Saves() / "AudioVolume") << "0";
+    std::ofstream(Saves() / "TotalGameTime") << "100";
+    Start();
+    auto* audioController = Manager().GetController<Vexmor::AudioController>();
+    EXPECT_EQ(audioController->GetVolumeByGroup(-1), 0.0f);
+    EXPECT_EQ(audioController->GetVolumeByGroup(0), 1.0f);
+    EXPECT_EQ(Manager().Playtime(), 100u);
+    for (int i = 0; i < 107; ++i) world->Frame(0.1f);
+    world->SetPaused(true);
+    EXPECT_EQ(engine::Files::ReadWhole(Saves() / "TotalGameTime").bytes, "110");
+    EXPECT_EQ(Manager().Playtime(), 110u);
+}
+
+TEST_F(GameStartTest, TheGameStartsWhateverTheProfileFilesHold) {
+    const std::vector<std::string> contents = {"1", "", "[tru", "\"text\"", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+                                               "{}"};
+    for (const std::string& bytes : contents) {
+        Stop();
+        fs::remove_all(root / "data");
+        fs::create_directories(Saves());
+        for (const char* key : {"AudioVolume", "MusicVolume", "TotalGameTime", "ShowFps"})
+            std::ofstream(Saves() / key, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        LogCapture log;
+        Start();
+        ASSERT_NE(Vexmor::GameManager::Instance(), nullptr);
+        Frames(7);
+        EXPECT_EQ(Manager().GetFirstLevelMasterAs<Vexmor::LevelMaster>()->CurrentState(),
+                  Vexmor::LevelMaster::LevelState::Started);
+    }
+}
+
+TEST_F(GameStartTest, EverySoundIdHasABakedClip) {
+    Start();
+    auto* audioController = Manager().GetController<Vexmor::AudioController>();
+    for (std::string_view id : Vexmor::SoundNames::All) {
+        std::string name(id);
+        if (name.back() == '_') {
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_NE(audioController->GetClip(name + std::to_string(n)), nullptr) << name << n;
+        } else {
+            EXPECT_NE(audioController->GetClip(name), nullptr) << name;
+        }
+    }
+}
+
+TEST_F(GameStartTest, TheNamedLayersOfTheContentAreTheOnesTheCastsUse) {
+    Start();
+    const engine::Json* layers = world->Resources().LoadJson("Game/Data/Layers");
+    ASSERT_NE(layers, nullptr);
+    const engine::Json* list = engine::json::Member(*layers, "Layers");
+    ASSERT_NE(list, nullptr);
+    uint32_t all = 0;
+    for (size_t i = 0; i < engine::json::Size(*list); ++i) {
+        std::string name;
+        int64_t layer = 0;
+        Vexmor::jsonio::GetString(*engine::json::Member(engine::json::At(*list, i), "Name"), name);
+        Vexmor::jsonio::GetInt(*engine::json::Member(engine::json::At(*list, i), "Layer"), layer);
+        all |= 1u << layer;
+        if (name == "Ground") {
+            EXPECT_EQ(layer, Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground));
+        }
+    }
+    EXPECT_EQ(all & Vexmor::Layers::GetRoughLayersWithItems(), Vexmor::Layers::GetRoughLayersWithItems());
+    EXPECT_EQ(all, Vexmor::Layers::GetRoughLayersWithItems() | (1u << 19));
+}
+
+TEST_F(GameStartTest, SettingsTogglesAreStoredAtOnceAndApplied) {
+    Start();
+    auto* settings = Manager().GetController<GameSettingsControllerWrapper>();
+    auto* audioController = Manager().GetController<Vexmor::AudioController>();
+    settings->SetAudioVolume(false);
+    settings->SetMusicVolume(false);
+    settings->ShowFps(true);
+    EXPECT_EQ(audioController->GetVolumeByGroup(-1), 0.0f);
+    EXPECT_EQ(audioController->GetVolumeByGroup(0), 0.0f);
+    EXPECT_EQ(engine::Files::ReadWhole(Saves() / "AudioVolume").bytes, "0");
+    EXPECT_EQ(engine::Files::ReadWhole(Saves() / "MusicVolume").bytes, "0");
+    EXPECT_EQ(engine::Files::ReadWhole(Saves() / "ShowFps").bytes, "true");
+}

@@ -1,0 +1,165 @@
+// The level flow played through the real game: starts, the pause window's save and a relaunch, the lobby and
+// back, and a chain of barrels.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "game/level/items/LevelItem.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/saving/UniqueID.h"
+#include "tools/playtest/PlayDriver.h"
+
+namespace {
+
+using engine::Json;
+namespace fs = std::filesystem;
+
+class LevelsPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() /
+                  ("tervansk-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dataDir);
+    }
+    void TearDown() override {
+        driver.reset();
+        fs::remove_all(dataDir);
+    }
+    void Launch(const std::string& scene = {}) {
+        driver.reset();
+        playtest::DriverOptions options;
+        options.dataDir = dataDir.string();
+        options.scene = scene;
+        driver = std::make_unique<playtest::PlayDriver>(options);
+    }
+    Json Ask(const Json& request) {
+        Json answer = Json::parse(driver->HandleLine(request.dump()));
+        EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
+        EXPECT_TRUE(answer["errors"].empty()) << answer.dump();
+        return answer;
+    }
+    void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
+    void Key(const char* key) { Ask({{"do", "key"}, {"key", key}, {"state", "tap"}}); }
+    std::string Scene() { return Ask({{"do", "status"}})["scene"].get<std::string>(); }
+    // Clicks the control whose label is the text, by mouse as a player would.
+    void Click(const std::string& label) {
+        Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label) {
+                Ask({{"do", "click"}, {"id", c["id"]}});
+                return;
+            }
+        ADD_FAILURE() << "no control '" << label << "' in " << controls.dump();
+    }
+    std::map<std::string, engine::Vec3> Poses() {
+        std::map<std::string, engine::Vec3> out;
+        std::vector<UniqueID*> ids;
+        driver->World().FindAll(ids, true);
+        for (UniqueID* u : ids)
+            if (!u->GetObject().IsDestroying() && !u->ID().empty()) out[u->ID()] = u->GetObject().Position();
+        return out;
+    }
+    void StoreFpsTested() {
+        fs::create_directories(dataDir / "Saves");
+        std::ofstream(dataDir / "Saves" / "FpsTested") << "true";
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<playtest::PlayDriver> driver;
+};
+
+TEST_F(LevelsPlayTest, TheFirstStartMeasuresTheDeviceAndLaterStartsGoStraightToTheTown) {
+    Launch();
+    Wait(2.5);
+    EXPECT_EQ(Scene(), "FpsTest");
+    driver.reset();
+    const char* content = std::getenv("TERVANSK_CONTENT");
+    if (!content || !fs::exists(fs::path(content) / "Scenes" / "Tervansk.json"))
+        GTEST_SKIP() << "the town is not in this build";
+    Launch();
+    Wait(8);
+    EXPECT_EQ(Scene(), "Tervansk");
+    EXPECT_TRUE(fs::exists(dataDir / "Saves" / "FpsTested"));
+    Launch();
+    Wait(3);
+    EXPECT_EQ(Scene(), "Tervansk");
+}
+
+TEST_F(LevelsPlayTest, WhatThePlayerMovedAndPlacedIsWhereItWasAfterSavingAndStartingAgain) {
+    Launch("Yard");
+    Wait(1.5);
+    Json crates = Ask({{"do", "find"}, {"type", "LevelItem"}})["objects"];
+    uint64_t moved = 0;
+    for (const Json& o : crates)
+        if (o["name"] == "Crate" && o["active"].get<bool>()) moved = o["id"].get<uint64_t>();
+    ASSERT_NE(moved, 0u);
+    Ask({{"do", "place"}, {"id", moved}, {"at", {6, 0.4, -6}}});
+    // Twenty bricks placed from the catalogue, as a confirmed placement makes them.
+    auto* master = Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>();
+    const GameData* data = CurrentGameData(driver->World());
+    for (int i = 0; i < 20; ++i) {
+        LevelItem* brick = data->GetItemById("Brick")->GetItem(driver->World(), master->Field());
+        brick->SetSpawnedFromUi();
+        brick->GetObject().SetPosition({-8.0f + 0.3f * static_cast<float>(i), 0.04f, -6});
+        brick->Spawned();
+    }
+    Wait(2);
+    auto saved = Poses();
+    Key("Escape");
+    Wait(0.1);
+    Click("Save map");
+    Wait(0.1);
+    // The save button has done its one save of this opening and takes no more presses.
+    EXPECT_EQ(Ask({{"do", "controls"}})["controls"].dump().find("Save map"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dataDir / "Saves" / "Yard"));
+    Click("Resume  [Esc]");
+    driver->End();
+
+    Launch("Yard");
+    Wait(1.5);
+    auto restored = Poses();
+    int placed = 0;
+    for (const auto& [id, at] : saved) {
+        ASSERT_TRUE(restored.count(id)) << id;
+        EXPECT_LT(glm::distance(restored[id], at), 0.1f) << id;
+        placed += id.rfind("yard-", 0) != 0;
+    }
+    EXPECT_GE(placed, 20);
+}
+
+TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
+    StoreFpsTested();
+    Launch("Lobby");
+    Wait(1);
+    Click("Play");
+    Wait(1);
+    Click("Yard");
+    Click("Play");
+    Wait(3);
+    EXPECT_EQ(Scene(), "Yard");
+    Key("Escape");
+    Wait(0.1);
+    Click("Exit to lobby");
+    Click("Leave");
+    Wait(1);
+    EXPECT_EQ(Scene(), "Lobby");
+}
+
+TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRow) {
+    Launch("Yard");
+    Wait(1.5);
+    Json barrels = Ask({{"do", "find"}, {"type", "LevelBarrel"}})["objects"];
+    ASSERT_EQ(barrels.size(), 6u);
+    Ask({{"do", "call"}, {"id", barrels[0]["id"]}, {"type", "LevelBarrel"}, {"action", "Detonate"}});
+    Wait(0.5);
+    EXPECT_TRUE(Ask({{"do", "find"}, {"type", "LevelBarrel"}})["objects"].empty());
+}
+
+}  // namespace
