@@ -3,7 +3,9 @@
 #include "engine/core/Types.h"
 #include "game/meta/ads/AdsControllerMediation.h"
 #include "game/meta/analytics/AnalyticsPlayerActivity.h"
+#include "game/meta/rewards/TicketItemLimiter.h"
 #include "game/meta/windows/AdWindows.h"
+#include "game/meta/windows/ConsentWindows.h"
 
 void RegisterMetaTypes() {
     auto& types = engine::Types::Global();
@@ -12,4 +14,6 @@ void RegisterMetaTypes() {
     types.RegisterComponent<WindowAds, Vexmor::WindowControllerWindow>("WindowAds");
     types.RegisterComponent<WindowRewInterFake, Vexmor::WindowControllerWindow>("WindowRewInterFake");
     types.RegisterComponent<WindowAdCard, Vexmor::WindowControllerWindow>("WindowAdCard");
+    types.RegisterComponent<WindowConsent, Vexmor::WindowControllerWindow>("WindowConsent");
+    types.RegisterComponent<TicketItemLimiter>("TicketItemLimiter");
 }
