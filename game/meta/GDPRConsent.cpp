@@ -16,10 +16,14 @@ void GDPRConsent::Describe(engine::Fields<GDPRConsent>& f) {
 
 void GDPRConsent::Start() {
     if (GetWorld().Preferences().HasKey(PreferenceKey)) return Finish();
-    auto* m = Vexmor::GameManager::Instance();
-    auto* windows = m ? m->GetController<Vexmor::WindowController>() : nullptr;
+    StartRoutine(Ask());
+}
+
+engine::Routine GDPRConsent::Ask() {
+    // The dialog is a window of the manager, which the scene's starter makes in this same frame.
+    Vexmor::WindowController* windows = nullptr;
+    while (!(windows = Windows())) co_await engine::WaitFrame();
     try {
-        if (!windows) throw std::runtime_error("no window controller");
         engine::Handle self = GetHandle();
         windows->Show<WindowConsent>().Init([self] {
             if (auto* c = dynamic_cast<GDPRConsent*>(engine::Tracked::Resolve(self))) c->TermsOfServiceDialogClosed();
@@ -29,6 +33,11 @@ void GDPRConsent::Start() {
         engine::Log::Error("Consent: the dialog cannot be shown: {}", e.what());
         Finish();
     }
+}
+
+Vexmor::WindowController* GDPRConsent::Windows() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<Vexmor::WindowController>() : nullptr;
 }
 
 void GDPRConsent::TermsOfServiceDialogClosed() {

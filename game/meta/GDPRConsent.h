@@ -4,6 +4,11 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/EventList.h"
+#include "engine/scene/Routine.h"
+
+namespace Vexmor {
+class WindowController;
+}
 
 class GDPRConsent : public engine::Component {
 public:
@@ -16,5 +21,7 @@ public:
     engine::EventList<> OnEnd;
 
 private:
+    engine::Routine Ask();
+    static Vexmor::WindowController* Windows();
     void Finish();
 };

@@ -37,7 +37,20 @@ void AdsControllerMediation::OnInitialize() {
     notices.InterstitialShowFailed = [this] { OnInterstitialShowFailed(); };
     notices.RewardedClosed = [this](bool finished) { OnRewardedVideoClosed(finished); };
     notices.RewardedShowFailed = [this] { OnRewardedVideoShowFailed(); };
+    if (auto* local = dynamic_cast<LocalAdNetwork*>(_network.get()))
+        local->OnCardOpened = [this, local](const LocalAdNetwork::Card&) { ShowCard(*local); };
     _network->Initialize(_settings.AppKey, IAdNetwork::AllKinds, std::move(notices));
+}
+
+void AdsControllerMediation::ShowCard(LocalAdNetwork& network) {
+    auto* windows = Manager() ? Manager()->GetController<Vexmor::WindowController>() : nullptr;
+    try {
+        if (!windows) throw std::runtime_error("no window controller");
+        windows->Show<WindowAdCard>().Init(network);
+    } catch (const std::exception& e) {
+        // The card still runs without its window and is closed by its owner.
+        engine::Log::Error("Ads: the card cannot be shown: {}", e.what());
+    }
 }
 
 void AdsControllerMediation::OnLateInitialize() {

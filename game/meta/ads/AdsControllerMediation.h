@@ -13,6 +13,7 @@ namespace engine {
 class Object;
 }
 class AnalyticsManager;
+class LocalAdNetwork;
 
 class AdsControllerMediation : public AdsController {
 public:
@@ -70,6 +71,7 @@ private:
     void End(bool watched);
     void Report(const char* name);
     void ShowFake();
+    void ShowCard(LocalAdNetwork& network);
     void OnInitializeSdk();
     void OnInterstitialClosed();
     void OnInterstitialShowFailed();

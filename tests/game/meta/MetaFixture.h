@@ -41,6 +41,7 @@ protected:
         Write("Game/Windows/WindowAds.json", R"({"components": {"WindowAds": {}}})");
         Write("Game/Windows/WindowRewInterFake.json", R"({"components": {"WindowRewInterFake": {}}})");
         Write("Game/Windows/WindowNetworkNotReachable.json", R"({"components": {"WindowNetworkNotReachable": {}}})");
+        Write("Game/Windows/WindowAdCard.json", R"({"components": {"WindowAdCard": {}}})");
         Write("Scenes/Map.json", R"({"objects": [{"name": "Level"}]})");
     }
     void StartGame(engine::PlatformKind kind = engine::PlatformKind::Phone) {
