@@ -6,6 +6,7 @@
 #include "game/meta/rewards/TicketItemLimiter.h"
 #include "game/meta/windows/AdWindows.h"
 #include "game/meta/windows/ConsentWindows.h"
+#include "game/meta/windows/WindowGift.h"
 
 void RegisterMetaTypes() {
     auto& types = engine::Types::Global();
@@ -16,4 +17,5 @@ void RegisterMetaTypes() {
     types.RegisterComponent<WindowAdCard, Vexmor::WindowControllerWindow>("WindowAdCard");
     types.RegisterComponent<WindowConsent, Vexmor::WindowControllerWindow>("WindowConsent");
     types.RegisterComponent<TicketItemLimiter>("TicketItemLimiter");
+    types.RegisterComponent<WindowGift, Vexmor::WindowControllerWindow>("WindowGift");
 }

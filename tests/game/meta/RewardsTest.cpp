@@ -1,6 +1,9 @@
+#include "framework/events/EventSubscriber.h"
+#include "framework/events/Messages.h"
 #include "game/meta/GDPRConsent.h"
 #include "game/meta/rewards/TicketItemLimiter.h"
 #include "game/meta/windows/ConsentWindows.h"
+#include "game/meta/windows/WindowGift.h"
 #include "tests/game/meta/MetaFixture.h"
 
 namespace metatest {
@@ -78,6 +81,30 @@ TEST_F(RewardsTest, ConsentIsAskedOnceAndTheStartGoesOnAfterAccept) {
     ask();
     EXPECT_EQ(ends, 2);
     EXPECT_FALSE(Windows().IsOpen<WindowConsent>());
+}
+
+TEST_F(RewardsTest, AGiftFreezesTimeOnceGivesOneTicketOnTakeAndNoneOnClose) {
+    Write("Game/Windows/WindowGift.json", R"({"components": {"WindowGift": {}}})");
+    StartGame();
+    int appeared = 0;
+    Vexmor::EventSubscriberLocal<Vexmor::GameEvent> sub(Manager().GameEvents());
+    sub.Subscribe<Vexmor::GameEventCurrencyAppear>([&](Vexmor::GameEventCurrencyAppear& e) { appeared += e.Value; });
+    world->Time().SetTimeScale(0.1f);
+    auto gift = std::make_shared<WindowGift::WindowRewardSettings>();
+    Windows().Show<WindowGift>(gift);
+    EXPECT_EQ(world->Time().TimeScale(), 0);
+    // Shown again while open, it still gives back the speed it first found, not its own 0.
+    Windows().Get<WindowGift>()->GetObject().SetActive(false);
+    Windows().Show<WindowGift>(gift);
+    Windows().Get<WindowGift>()->Spawn();
+    EXPECT_FLOAT_EQ(world->Time().TimeScale(), 0.1f);
+    EXPECT_EQ(Tickets(), 1);
+    EXPECT_EQ(appeared, 1);
+
+    Windows().Show<WindowGift>(gift);
+    Windows().Get<WindowGift>()->ClickClose();
+    EXPECT_EQ(Tickets(), 1);
+    EXPECT_EQ(appeared, 2);  // the flying label still plays
 }
 
 }  // namespace
