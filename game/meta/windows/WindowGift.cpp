@@ -22,6 +22,7 @@ void WindowGift::Describe(engine::Fields<WindowGift>& f) {
     f.Add("_window", &WindowGift::_window);
     f.Add("_panel", &WindowGift::_panel);
     f.Action("Spawn", &WindowGift::Spawn);
+    f.Action("ClickClose", &WindowGift::ClickClose);
 }
 
 void WindowGift::OnShow() {
