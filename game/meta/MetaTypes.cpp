@@ -6,6 +6,7 @@
 #include "game/meta/rewards/TicketItemLimiter.h"
 #include "game/meta/windows/AdWindows.h"
 #include "game/meta/windows/ConsentWindows.h"
+#include "game/meta/windows/WindowDiscord.h"
 #include "game/meta/windows/WindowGift.h"
 
 void RegisterMetaTypes() {
@@ -18,4 +19,6 @@ void RegisterMetaTypes() {
     types.RegisterComponent<WindowConsent, Vexmor::WindowControllerWindow>("WindowConsent");
     types.RegisterComponent<TicketItemLimiter>("TicketItemLimiter");
     types.RegisterComponent<WindowGift, Vexmor::WindowControllerWindow>("WindowGift");
+    types.RegisterComponent<WindowDiscord, Vexmor::WindowControllerWindow>("WindowDiscord");
+    types.RegisterComponent<LevelUiDiscordButton>("LevelUiDiscordButton");
 }

@@ -10,6 +10,7 @@
 
 #include "engine/runtime/EngineTypes.h"
 #include "framework/managers/GameManager.h"
+#include "framework/time/TimeController.h"
 #include "framework/windows/WindowController.h"
 #include "game/Game.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -25,6 +26,9 @@ namespace metatest {
 class MetaGameManager : public Vexmor::GameManager {
 protected:
     void InstallControllers() override {
+        Vexmor::TimeController::TimeControllerSettings time;
+        time.SendEventTick = true;  // as the game has it: the wall clock is read each second
+        AddController<Vexmor::TimeController>().SetSettings(time).Install();
         AddController<ProfileControllerWrapper>().Install();
         AddController<Vexmor::WindowController>().Install();
         AddController<AdsControllerMediation>().Install();

@@ -3,6 +3,7 @@
 #include "game/meta/GDPRConsent.h"
 #include "game/meta/rewards/TicketItemLimiter.h"
 #include "game/meta/windows/ConsentWindows.h"
+#include "game/meta/windows/WindowDiscord.h"
 #include "game/meta/windows/WindowGift.h"
 #include "tests/game/meta/MetaFixture.h"
 
@@ -105,6 +106,28 @@ TEST_F(RewardsTest, AGiftFreezesTimeOnceGivesOneTicketOnTakeAndNoneOnClose) {
     Windows().Get<WindowGift>()->ClickClose();
     EXPECT_EQ(Tickets(), 1);
     EXPECT_EQ(appeared, 2);  // the flying label still plays
+}
+
+TEST_F(RewardsTest, TheInvitationPaysThirtyTicketsOnceAfterTheLinkWasOpened) {
+    Write("Game/Windows/WindowDiscord.json", R"({"components": {"WindowDiscord": {}}})");
+    StartGame();
+    world->Platform().SetLinkLauncher([](const std::string&) { return true; });
+    auto& button = world->CreateObject("DiscordButton").AddComponent<LevelUiDiscordButton>();
+    Frames(1);
+    button.OnClick();
+    auto* window = Windows().Get<WindowDiscord>();
+    ASSERT_NE(window, nullptr);
+    window->OnClickGet();  // not before the link was opened
+    EXPECT_EQ(Tickets(), 0);
+    window->OnClickLink();
+    // Back after more than 3 s of device time.
+    Manager().GetController<Vexmor::TimeController>()->AddExtraNowUnixSecondsTime(4);
+    Frames(70);
+    ASSERT_TRUE(window->Ready());
+    window->OnClickGet();
+    EXPECT_EQ(Tickets(), 30);
+    EXPECT_FALSE(button.GetObject().ActiveSelf());
+    EXPECT_TRUE(Profile().GetValue(ProfileControllerWrapper::Key::DiscordLink, false));
 }
 
 }  // namespace
