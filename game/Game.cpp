@@ -6,6 +6,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
 #include "game/managers/GameControllers.h"
+#include "game/meta/MetaTypes.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
     Vexmor::DataBaseTypes::Register<GameData>("GameData");
     RegisterLevelTypes();
     RegisterCharacterTypes();
+    RegisterMetaTypes();
 }
 
 std::string StartScene() { return "Start"; }

@@ -8,6 +8,8 @@
 #include "framework/time/TimeController.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/ads/AdsControllerMediation.h"
+#include "game/meta/analytics/AnalyticsManager.h"
 
 using Key = ProfileControllerWrapper::ProfilerControllerVariableType;
 
@@ -79,7 +81,8 @@ void GameManagerWrapper::InstallControllers() {
         .SetSettings(Vexmor::ProfileController::ProfileControllerSettings{})
         .Install();
     AddController<GameSettingsControllerWrapper>().SetSettings().Install();
-    // The ad controller joins here, before analytics, with its own part of the game.
+    AddController<AdsControllerMediation>().Install();
+    AddController<AnalyticsManager>().Install();
     AddController<AnalyticsCollector>().SetSettings().Install();
     AddController<MapObjectsSaver>().SetSettings().Install();
 }

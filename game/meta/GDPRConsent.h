@@ -1,10 +1,27 @@
 #pragma once
-// The consent step's end as the start scene sees it. The dialog itself comes with the meta subsystem; until then
-// the step ends at the first frame, recording the "GDPR" preference as a closed dialog would.
+// The consent step of the start scene: asked once per device through our own dialog; its end is raised as
+// OnEnd, which the start scene wires to the level router.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/EventList.h"
+#include "engine/scene/Routine.h"
+
+namespace Vexmor {
+class WindowController;
+}
 
 class GDPRConsent : public engine::Component {
 public:
+    static constexpr const char* PreferenceKey = "GDPR";
+    static void Describe(engine::Fields<GDPRConsent>& f);
+
     void Start() override;
+    void TermsOfServiceDialogClosed();
+
+    engine::EventList<> OnEnd;
+
+private:
+    engine::Routine Ask();
+    static Vexmor::WindowController* Windows();
+    void Finish();
 };

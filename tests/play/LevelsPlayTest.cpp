@@ -77,6 +77,8 @@ protected:
 
 TEST_F(LevelsPlayTest, TheFirstStartMeasuresTheDeviceAndLaterStartsGoStraightToTheTown) {
     Launch();
+    Wait(0.5);
+    Click("Accept");  // a fresh device is asked for consent first
     Wait(2.5);
     EXPECT_EQ(Scene(), "FpsTest");
     driver.reset();

@@ -55,5 +55,7 @@ public:
     void OnDisable() override;
 
 private:
+    // The toggle's listener while enabled.
+    int _toggleListener = 0;
     void Refresh(bool on);
 };

@@ -1,0 +1,65 @@
+#include "game/meta/windows/WindowGift.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "framework/audio/AudioController.h"
+#include "framework/events/Messages.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/windows/MetaShowAnimation.h"
+
+namespace {
+Vexmor::AudioController* Audio() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<Vexmor::AudioController>() : nullptr;
+}
+}  // namespace
+
+void WindowGift::Describe(engine::Fields<WindowGift>& f) {
+    f.Add("_rewardView", &WindowGift::_rewardView);
+    f.Add("_title", &WindowGift::_title);
+    f.Add("_window", &WindowGift::_window);
+    f.Add("_panel", &WindowGift::_panel);
+    f.Action("Spawn", &WindowGift::Spawn);
+    f.Action("ClickClose", &WindowGift::ClickClose);
+}
+
+void WindowGift::OnShow() {
+    StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get()));
+    if (auto* audio = Audio()) audio->PlayOneShot("SND_Player_melee");
+    if (!_frozen) _lastTimeScale = GetWorld().Time().TimeScale();
+    _frozen = true;
+    GetWorld().Time().SetTimeScale(0);
+    _action = nullptr;
+    _count = 0;
+    if (auto* s = SettingsAs<WindowRewardSettings>()) {
+        _action = s->Action;
+        if (_rewardView) _rewardView->SetText(fmt::format("+{}", s->Reward));
+        if (_title) _title->SetText(s->Title.empty() ? "GIFT" : s->Title);
+        _count = s->Reward;
+    }
+}
+
+void WindowGift::Spawn() {
+    auto* s = SettingsAs<WindowRewardSettings>();
+    if (s && s->Reward <= 1) {
+        auto* m = Vexmor::GameManager::Instance();
+        if (auto* profile = m ? m->GetController<ProfileControllerWrapper>() : nullptr) profile->AddAdsCurrency(1);
+    }
+    if (auto action = std::exchange(_action, nullptr)) action();
+    ClickClose();
+}
+
+void WindowGift::OnClose() {
+    if (_frozen) GetWorld().Time().SetTimeScale(_lastTimeScale);
+    _frozen = false;
+    if (auto* m = Vexmor::GameManager::Instance()) {
+        Vexmor::GameEventCurrencyAppear appear;
+        engine::Vec3 at = GetWorldToUi(GetObject().Position());
+        appear.ViewPortPosition = {at.x, at.y, 0};
+        appear.Value = _count;
+        m->GameEvents().Publish(appear);
+    }
+    if (auto* audio = Audio()) audio->PlayOneShot("SND_UI_button_click");
+}
