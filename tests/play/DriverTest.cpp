@@ -156,3 +156,21 @@ TEST(PlayDriver, ListsTheControlsAPressWouldReachAndClicksThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayDriver, TheCatalogueListsTheGamesItemsWithTheirCosts) {
+    playtest::PlayDriver driver({});
+    Ask(driver, R"({"do":"wait","frames":2})");
+    Json items = Ask(driver, R"({"do":"catalogue"})")["items"];
+    ASSERT_FALSE(items.empty());
+    bool prop = false;
+    for (const Json& item : items) {
+        ASSERT_TRUE(item["id"].is_string() && item["category"].is_string() && item["cost"].is_number_integer())
+            << item.dump();
+        prop = prop || item["category"] == "Probs";
+    }
+    EXPECT_TRUE(prop) << "props can be spawned";
+}
+
+}  // namespace

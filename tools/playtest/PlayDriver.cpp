@@ -25,7 +25,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/managers/GameManager.h"
 #include "game/Game.h"
+#include "game/level/data/GameData.h"
+#include "game/managers/GameControllers.h"
 
 namespace playtest {
 using engine::InputEvent;
@@ -335,6 +338,21 @@ struct PlayDriver::Requests {
         return Json::object();
     }
 
+    // The spawnable items of the game's catalogue.
+    static Json Catalogue(PlayDriver&, const Json&) {
+        auto* manager = Vexmor::GameManager::Instance();
+        auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
+        ::GameData* game = data ? data->GetGameData() : nullptr;
+        if (!game) throw Refused("the game's data is not loaded");
+        Json items = Json::array();
+        for (const auto& item : game->LevelItems)
+            if (item)
+                items.push_back({{"id", item->Id()},
+                                 {"category", engine::EnumName(item->Category())},
+                                 {"cost", item->TicketCost()}});
+        return {{"items", items}};
+    }
+
     // Draws one frame with the picture and writes it; the frame also advances the game like any other.
     static Json Shot(PlayDriver& d, const Json& r) {
         const Json& file = Need(r, "file");
@@ -419,10 +437,13 @@ struct PlayDriver::Requests {
 
 const std::map<std::string, PlayDriver::Requests::Fn, std::less<>>& PlayDriver::Requests::Table() {
     static const std::map<std::string, Fn, std::less<>> table = {
-        {"wait", Wait},     {"key", Key},       {"mouse", Mouse}, {"touch", Touch},
-        {"find", Find},     {"get", Get},       {"call", Call},   {"place", Place},
-        {"status", Status}, {"monkey", Monkey}, {"shot", Shot},   {"controls", ListControls},
-        {"click", Click},
+        {"wait", Wait},     {"key", Key},
+        {"mouse", Mouse},   {"touch", Touch},
+        {"find", Find},     {"get", Get},
+        {"call", Call},     {"place", Place},
+        {"status", Status}, {"monkey", Monkey},
+        {"shot", Shot},     {"controls", ListControls},
+        {"click", Click},   {"catalogue", Catalogue},
     };
     return table;
 }
