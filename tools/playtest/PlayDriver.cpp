@@ -28,6 +28,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
 #include "game/level/data/GameData.h"
+#include "game/level/master/LevelMasterWrapper.h"
 #include "game/managers/GameControllers.h"
 
 namespace playtest {
@@ -374,11 +375,15 @@ struct PlayDriver::Requests {
         engine::World& w = d.World();
         size_t awake = 0;
         if (auto* physics = w.GetSystem<engine::PhysicsSystem>()) awake = physics->Simulation().MovedBodies().size();
+        Json mode = nullptr;
+        if (auto* manager = Vexmor::GameManager::Instance())
+            if (auto* master = manager->GetFirstLevelMasterAs<LevelMasterWrapper>())
+                mode = master->GameMode == GameModeE::Play ? "Play" : "Edit";
         Json sounds = Json::array();
         if (auto* audio = w.GetSystem<engine::AudioSystem>())
             for (std::string& clip : audio->TakePlayedClips()) sounds.push_back(std::move(clip));
         return {{"scene", w.ActiveScene().Name()},
-                {"mode", nullptr},
+                {"mode", mode},
                 {"frame", w.Time().FrameCount()},
                 {"timeScale", w.Time().TimeScale()},
                 {"objects", w.ObjectCount()},
