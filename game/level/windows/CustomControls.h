@@ -55,7 +55,5 @@ public:
     void OnDisable() override;
 
 private:
-    // The toggle's listener while enabled.
-    int _toggleListener = 0;
     void Refresh(bool on);
 };

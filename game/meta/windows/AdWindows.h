@@ -61,7 +61,7 @@ public:
     static void Describe(engine::Fields<WindowAdCard>& f);
     void Init(LocalAdNetwork& network) { _network = &network; }
     void Update() override;
-    void OnClickClose();
+    void OnClickClose() override;
 
 protected:
     void OnShow() override;
