@@ -18,6 +18,14 @@ Vec3 Radians(Vec3 degrees) { return degrees * math::Deg2Rad; }
 
 bool Moves(const detail::BodyRecord& b) { return b.desc.kind == BodyKind::Dynamic; }
 
+// The game set the body going: it wakes, and counts as travelling again, so that settling does not eat the push.
+void Nudge(detail::BodyRecord& b) {
+    b.rigid->activate(true);
+    b.stillTime = 0.0f;
+    b.settleAnchor = b.creepAnchor = b.current.position;
+    b.creepTime = 0.0f;
+}
+
 }  // namespace
 
 void PhysicsWorld::SetPose(BodyId id, Pose pose) {
@@ -179,14 +187,14 @@ void PhysicsWorld::Sleep(BodyId id) {
 
 void PhysicsWorld::WakeUp(BodyId id) {
     auto& b = _impl->Body(id);
-    if (Moves(b)) b.rigid->activate(true);
+    if (Moves(b)) Nudge(b);
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, Vec3 velocity) {
     auto& b = _impl->Body(id);
     if (!Impl::Finite(velocity, "SetVelocity") || !Moves(b)) return;
     b.rigid->setLinearVelocity(ToBt(velocity) * b.rigid->getLinearFactor());
-    b.rigid->activate(true);
+    Nudge(b);
 }
 Vec3 PhysicsWorld::Velocity(BodyId id) const { return ToVec(_impl->Body(id).rigid->getLinearVelocity()); }
 
@@ -194,7 +202,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 degreesPerSecond) {
     auto& b = _impl->Body(id);
     if (!Impl::Finite(degreesPerSecond, "SetAngularVelocity") || !Moves(b)) return;
     b.rigid->setAngularVelocity(ToBt(Radians(degreesPerSecond)) * b.rigid->getAngularFactor());
-    b.rigid->activate(true);
+    Nudge(b);
 }
 Vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
     return ToVec(_impl->Body(id).rigid->getAngularVelocity()) * math::Rad2Deg;
@@ -226,7 +234,7 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vec3 force, Vec3 worldPoint, Fo
             r.applyImpulse(f, at);
             break;
     }
-    r.activate(true);
+    Nudge(b);
 }
 
 void PhysicsWorld::AddForce(BodyId id, Vec3 force, ForceMode mode) {
@@ -259,7 +267,7 @@ void PhysicsWorld::AddTorque(BodyId id, Vec3 torque, ForceMode mode) {
             r.setAngularVelocity(r.getAngularVelocity() + t * math::Deg2Rad * r.getAngularFactor());
             break;
     }
-    r.activate(true);
+    Nudge(b);
 }
 
 void PhysicsWorld::AddRelativeTorque(BodyId id, Vec3 localTorque, ForceMode mode) {

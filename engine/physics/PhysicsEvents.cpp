@@ -12,9 +12,15 @@ namespace {
 // Points this close count as touching (Bullet keeps them a little longer).
 constexpr float ContactOffset = 0.01f;
 // A body that stays this near one place this long has stopped travelling, and is damped so that piles settle.
-constexpr float SettleRadius = 0.05f;
+constexpr float SettleRadius = 0.1f;
 constexpr float SettleDelay = 0.5f;
-constexpr float SettleDrag = 4.0f;
+constexpr float CreepRadius = 0.25f;
+constexpr float CreepDelay = 1.5f;
+constexpr float SettleDrag = 10.0f;
+// Angular drag of a body touching something.
+constexpr float ContactTurnDrag = 6.0f;
+// Radians per second that a settled body may still turn and yet fall asleep.
+constexpr float SettledTurnRate = 2.0f;
 constexpr uint32_t NoEvent = UINT32_MAX;
 
 float Keep(float rate, float dt) { return 1.0f / (1.0f + rate * dt); }
@@ -27,6 +33,10 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
         if (!b.alive || b.desc.kind != BodyKind::Dynamic || !b.rigid->isActive()) continue;
         float linear = Keep(b.desc.drag, dt);
         float angular = Keep(b.desc.angularDrag, dt);
+        // Touching something, a body turns less freely: round limbs would otherwise roll on and buzz in place.
+        // Done here rather than as rolling friction in the solver, which costs it three more rows a point.
+        if (b.touching) angular *= Keep(ContactTurnDrag, dt);
+        b.touching = false;
         if (b.desc.sleepThreshold > 0.0f) {
             if (glm::distance(b.current.position, b.settleAnchor) > SettleRadius) {
                 b.settleAnchor = b.current.position;
@@ -34,9 +44,22 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
             } else {
                 b.stillTime += dt;
             }
-            if (b.stillTime >= SettleDelay) {
+            // Creeping: slow, but never still for long. Over a longer while it has not travelled either, and a
+            // dense pile creeps so unless it is damped.
+            if (glm::distance(b.current.position, b.creepAnchor) > CreepRadius) {
+                b.creepAnchor = b.current.position;
+                b.creepTime = 0.0f;
+            } else {
+                b.creepTime += dt;
+            }
+            const float speed = std::sqrt(2.0f * b.desc.sleepThreshold);
+            if (b.stillTime >= SettleDelay || b.creepTime >= CreepDelay) {
                 linear *= Keep(SettleDrag, dt);
                 angular *= Keep(SettleDrag, dt);
+                // Rocking in place does not keep a settled body awake: only travelling does.
+                b.rigid->setSleepingThresholds(speed, SettledTurnRate);
+            } else {
+                b.rigid->setSleepingThresholds(speed, speed * 3.0f);
             }
         }
         if (linear < 1.0f) b.rigid->setLinearVelocity(b.rigid->getLinearVelocity() * linear);
@@ -45,9 +68,9 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
 }
 
 void PhysicsWorldImpl::CollectContacts() {
-    nextContactPairs.clear();
-    eventOfPair.clear();
+    ++contactStamp;
     touchingManifolds.clear();
+    eventStates.clear();
     // First the pairs and how many points each has, then the points, so that each pair's points lie together.
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -67,31 +90,31 @@ void PhysicsWorldImpl::CollectContacts() {
         const uint32_t ia = static_cast<uint32_t>((swap ? o1 : o0)->getUserIndex());
         const uint32_t ib = static_cast<uint32_t>((swap ? o0 : o1)->getUserIndex());
         const uint64_t key = PairKey(ia, ib);
-        auto [slot, inserted] = eventOfPair.try_emplace(key, NoEvent);
-        if (inserted) {
+        auto [slot, inserted] = contactPairs.try_emplace(key);
+        PairState& state = slot->second;
+        if (state.seen != contactStamp) {
+            // The pair's first manifold this step. Pairs left from the last step are the ones still listed.
             const uint32_t epoch = bodies[ia].epoch * 0x9e3779b1u + bodies[ib].epoch;
-            const auto previous = contactPairs.find(key);
-            const bool known = previous != contactPairs.end() && previous->second.epoch == epoch;
-            if (known && !o0->isActive() && !o1->isActive()) {
-                // A sleeping pair goes on touching without a word.
-                nextContactPairs.emplace(key, previous->second);
-                continue;
-            }
+            const bool known = !inserted && state.epoch == epoch;
+            state.key = key;
+            state.epoch = epoch;
+            state.seen = contactStamp;
+            state.event = NoEvent;
+            // A sleeping pair goes on touching without a word.
+            if (known && !o0->isActive() && !o1->isActive()) continue;
             ContactEvent e;
             e.phase = known ? EventPhase::Stay : EventPhase::Begin;
             e.a = BodyHandle(ia);
             e.b = BodyHandle(ib);
             e.keyA = bodies[ia].desc.key;
             e.keyB = bodies[ib].desc.key;
-            slot->second = static_cast<uint32_t>(contacts.size());
+            state.event = static_cast<uint32_t>(contacts.size());
             contacts.push_back(e);
-            PairState& state = nextContactPairs[key];
-            state.key = key;
-            state.epoch = epoch;
+            eventStates.push_back(&state);
         }
-        if (slot->second == NoEvent) continue;
-        contacts[slot->second].pointCount += touching;
-        touchingManifolds.push_back({i, slot->second});
+        if (state.event == NoEvent) continue;
+        contacts[state.event].pointCount += touching;
+        touchingManifolds.push_back({i, state.event});
     }
     uint32_t first = 0;
     for (ContactEvent& e : contacts) {
@@ -136,17 +159,25 @@ void PhysicsWorldImpl::CollectContacts() {
             ++e.pointCount;
         }
     }
-    for (const ContactEvent& e : contacts) nextContactPairs[PairKey(e.a.index, e.b.index)].last = e;
-    for (const auto& [key, state] : contactPairs) {
-        if (nextContactPairs.contains(key)) continue;
-        ContactEvent e = state.last;
+    for (size_t k = 0; k < eventStates.size(); ++k) {
+        const ContactEvent& e = contacts[k];
+        eventStates[k]->last = e;
+        bodies[e.a.index].touching = bodies[e.b.index].touching = true;
+    }
+    // Pairs not met this step have parted.
+    for (auto it = contactPairs.begin(); it != contactPairs.end();) {
+        if (it->second.seen == contactStamp) {
+            ++it;
+            continue;
+        }
+        ContactEvent e = it->second.last;
         e.phase = EventPhase::End;
         e.firstPoint = static_cast<uint32_t>(points.size());
         e.pointCount = 0;
         e.impulse = Vec3{0.0f};
         contacts.push_back(e);
+        it = contactPairs.erase(it);
     }
-    std::swap(contactPairs, nextContactPairs);
 }
 
 void PhysicsWorldImpl::CollectTriggers() {

@@ -28,19 +28,31 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
     return world.AddSystem<PhysicsSystem>();
 }
 
-uint64_t PhysicsSystem::KeyOf(const Tracked& t) {
-    const Handle h = t.GetHandle();
-    return (uint64_t{h.generation} << 32) | h.slot;
-}
-
 namespace {
+// The top bits of a key say what kind of component it names; generations never reach them.
+constexpr uint64_t ColliderKeyBit = uint64_t{1} << 62;
+constexpr uint64_t RigidbodyKeyBit = uint64_t{1} << 63;
+constexpr uint64_t KeyBits = ColliderKeyBit | RigidbodyKeyBit;
+
 Tracked* Resolve(uint64_t key) {
+    key &= ~KeyBits;
     return Tracked::Resolve({static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32)});
 }
 }  // namespace
 
-Collider* PhysicsSystem::ColliderOf(uint64_t key) { return key ? dynamic_cast<Collider*>(Resolve(key)) : nullptr; }
-Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) { return key ? dynamic_cast<Rigidbody*>(Resolve(key)) : nullptr; }
+uint64_t PhysicsSystem::KeyOf(const Tracked& t) {
+    const Handle h = t.GetHandle();
+    return ((uint64_t{h.generation} << 32) | h.slot) & ~KeyBits;
+}
+uint64_t PhysicsSystem::KeyOf(const Collider& c) { return KeyOf(static_cast<const Tracked&>(c)) | ColliderKeyBit; }
+uint64_t PhysicsSystem::KeyOf(const Rigidbody& r) { return KeyOf(static_cast<const Tracked&>(r)) | RigidbodyKeyBit; }
+
+Collider* PhysicsSystem::ColliderOf(uint64_t key) {
+    return (key & ColliderKeyBit) ? static_cast<Collider*>(Resolve(key)) : nullptr;
+}
+Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) {
+    return (key & RigidbodyKeyBit) ? static_cast<Rigidbody*>(Resolve(key)) : nullptr;
+}
 
 // ---- Layers ----
 
@@ -63,6 +75,7 @@ void PhysicsSystem::Untrack(const CharacterController& controller) { std::erase(
 // ---- The step ----
 
 void PhysicsSystem::Step(World&, float dt) {
+    FollowLayers();
     _world.Step(dt);
     WriteBack();
     for (size_t i = 0; i < _controllers.size(); ++i)
@@ -76,6 +89,20 @@ void PhysicsSystem::Update(World& world) {
     const float dt = world.Time().DeltaTime();
     for (size_t i = 0; i < _controllers.size(); ++i)
         if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(_controllers[i]))) c->EndFrame(dt);
+}
+
+void PhysicsSystem::FollowLayers() {
+    auto follow = [this](const Object& o, BodyId body) {
+        if (body && _world.IsValid(body) && _world.Layer(body) != o.Layer()) _world.SetLayer(body, o.Layer());
+    };
+    for (Handle h : _bodies) {
+        auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h));
+        if (!rb || rb->GetObject().Layer() == rb->_appliedLayer) continue;
+        rb->_appliedLayer = rb->GetObject().Layer();
+        follow(rb->GetObject(), rb->_body);
+    }
+    for (Handle h : _controllers)
+        if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(h))) follow(c->GetObject(), c->Body());
 }
 
 namespace {
@@ -93,11 +120,10 @@ void PhysicsSystem::WriteBack() {
         Pose pose;
     };
     std::vector<Move> moves;
-    for (Handle h : _bodies) {
-        auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h));
-        if (!rb || !rb->_body || rb->_isKinematic) continue;
-        if (_world.IsSleeping(rb->_body)) continue;
-        moves.push_back({Depth(rb->GetObject()), h, _world.GetPose(rb->_body)});
+    for (BodyId body : _world.MovedBodies()) {
+        Rigidbody* rb = RigidbodyOf(_world.Key(body));
+        if (!rb || rb->_body != body) continue;
+        moves.push_back({Depth(rb->GetObject()), rb->GetHandle(), _world.GetPose(body)});
     }
     // Parents first, so that a child's pose is written after the parent it hangs from.
     std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
@@ -105,7 +131,26 @@ void PhysicsSystem::WriteBack() {
     for (const Move& m : moves)
         if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
             rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+    if (!_putBack.empty()) {
+        // Upper ones first: putting one back moves those below it again.
+        moves.clear();
+        for (Handle h : _putBack)
+            if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h)); rb && _world.IsValid(rb->_body))
+                moves.push_back({Depth(rb->GetObject()), h, _world.GetPose(rb->_body)});
+        std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
+        _puttingBack = true;
+        for (const Move& m : moves)
+            if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
+                rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+        _puttingBack = false;
+        _putBack.clear();
+    }
     _writingBack = false;
+}
+
+void PhysicsSystem::PutBack(Rigidbody& body) {
+    if (_puttingBack || std::find(_putBack.begin(), _putBack.end(), body.GetHandle()) != _putBack.end()) return;
+    _putBack.push_back(body.GetHandle());
 }
 
 void PhysicsSystem::BreakJoints() {
@@ -123,18 +168,22 @@ void Deliver(Handle objectHandle, std::string_view hook, F&& call) {
         auto* o = static_cast<Object*>(Tracked::Resolve(objectHandle));
         if (!o || o->IsDestroying() || i >= o->ComponentCount()) return;
         Component& c = o->ComponentAt(i);
-        if (c.Awoken() && c.IsAlive()) Lifecycle::Guard(c, hook, [&] { call(c); });
+        if ((c.HookMask() & hooks::Contacts) && c.Awoken() && c.IsAlive()) Lifecycle::Guard(c, hook, [&] { call(c); });
     }
 }
 
 // The objects that hear about a collider: its own, and its body's when that is another.
-std::vector<Handle> Listeners(const Collider* collider, const Rigidbody* body) {
-    std::vector<Handle> out;
-    if (collider) out.push_back(collider->GetObject().GetHandle());
-    if (body && (!collider || &body->GetObject() != &collider->GetObject()))
-        out.push_back(body->GetObject().GetHandle());
-    return out;
-}
+struct Listeners {
+    Listeners(const Collider* collider, const Rigidbody* body) {
+        if (collider) objects[count++] = collider->GetObject().GetHandle();
+        if (body && (!collider || &body->GetObject() != &collider->GetObject()))
+            objects[count++] = body->GetObject().GetHandle();
+    }
+    const Handle* begin() const { return objects; }
+    const Handle* end() const { return objects + count; }
+    Handle objects[2];
+    int count = 0;
+};
 
 using ContactHook = void (Component::*)(const Collision&);
 using TriggerHook = void (Component::*)(Collider&);
@@ -161,22 +210,26 @@ PhaseHooks HooksOf(EventPhase phase) {
 }  // namespace
 
 void PhysicsSystem::DeliverContacts() {
-    // Copied: handlers may create and destroy bodies, which the world's lists do not survive.
-    const std::vector<ContactEvent> events = _world.Contacts();
-    std::vector<ContactPoint> points;
+    // The world's lists change only in its step, so handlers that add and remove bodies leave them be.
+    const std::vector<ContactEvent>& events = _world.Contacts();
     std::vector<ContactInfo> sideA, sideB;
-    for (const ContactEvent& e : events) {
-        auto span = _world.Points(e);
-        points.assign(span.begin(), span.end());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ContactEvent& e = events[i];
         Collider* ca = ColliderOf(e.colliderKeyA);
         Collider* cb = ColliderOf(e.colliderKeyB);
         Rigidbody* ra = RigidbodyOf(e.keyA);
         Rigidbody* rb = RigidbodyOf(e.keyB);
         sideA.clear();
         sideB.clear();
-        for (const ContactPoint& p : points) {
-            Collider* pa = ColliderOf(_world.IsValid(p.colliderA) ? _world.ColliderKey(p.colliderA) : 0);
-            Collider* pb = ColliderOf(_world.IsValid(p.colliderB) ? _world.ColliderKey(p.colliderB) : 0);
+        // Most points of a pair are between its first two colliders; others are looked up.
+        auto colliderOf = [&](ColliderId id, ColliderId first, Collider* known) -> Collider* {
+            if (id == first) return known;
+            return _world.IsValid(id) ? ColliderOf(_world.ColliderKey(id)) : nullptr;
+        };
+        // The world's points stay put until its next step, whatever the handlers do.
+        for (const ContactPoint& p : _world.Points(e)) {
+            Collider* pa = colliderOf(p.colliderA, e.colliderA, ca);
+            Collider* pb = colliderOf(p.colliderB, e.colliderB, cb);
             sideA.push_back({p.point, p.normal, p.separation, p.impulse, pa, pb});
             sideB.push_back({p.point, -p.normal, p.separation, p.impulse, pb, pa});
         }
@@ -201,8 +254,9 @@ void PhysicsSystem::DeliverContacts() {
 }
 
 void PhysicsSystem::DeliverTriggers() {
-    const std::vector<TriggerEvent> events = _world.Triggers();
-    for (const TriggerEvent& e : events) {
+    const std::vector<TriggerEvent>& events = _world.Triggers();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TriggerEvent& e = events[i];
         const PhaseHooks hooks = HooksOf(e.phase);
         for (int side = 0; side < 2; ++side) {
             Collider* self = ColliderOf(side == 0 ? e.triggerKey : e.otherKey);

@@ -59,7 +59,11 @@ public:
     // Which component a world key names; null when it is gone.
     static Collider* ColliderOf(uint64_t key);
     static Rigidbody* RigidbodyOf(uint64_t key);
+    // A world key for a component; colliders' and rigid bodies' keys carry their kind, so that reading one back
+    // needs no type test.
     static uint64_t KeyOf(const Tracked& t);
+    static uint64_t KeyOf(const Collider& c);
+    static uint64_t KeyOf(const Rigidbody& r);
 
     // True while the engine writes simulated poses to objects: those writes need not reach the bodies.
     bool WritingBack() const { return _writingBack; }
@@ -70,11 +74,15 @@ public:
     // The engine's side: what the step visits.
     void Track(Rigidbody& body);
     void Untrack(const Rigidbody& body);
+    // A sleeping body whose object moved with a simulated one above it: its object goes back after the write.
+    void PutBack(Rigidbody& body);
     void Track(CharacterController& controller);
     void Untrack(const CharacterController& controller);
 
 private:
     RaycastHit Convert(const RayHit& hit) const;
+    // Moving bodies take their object's layer when it changed; standing colliders keep the one they were made with.
+    void FollowLayers();
     void WriteBack();
     void DeliverContacts();
     void DeliverTriggers();
@@ -82,6 +90,8 @@ private:
 
     PhysicsWorld _world;
     bool _writingBack = false;
+    bool _puttingBack = false;
+    std::vector<Handle> _putBack;
     std::vector<Handle> _bodies;
     std::vector<Handle> _controllers;
 };

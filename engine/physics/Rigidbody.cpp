@@ -25,7 +25,11 @@ void Rigidbody::Describe(Fields<Rigidbody>& fields) {
     fields.Action("Sleep", &Rigidbody::Sleep);
 }
 
-PhysicsSystem* Rigidbody::System() const { return &PhysicsSystem::Of(GetWorld()); }
+PhysicsSystem* Rigidbody::System() const {
+    // Systems live as long as their world, so the one found first stays right.
+    if (!_system) _system = &PhysicsSystem::Of(GetWorld());
+    return _system;
+}
 
 PhysicsWorld* Rigidbody::Live() const { return _body ? &System()->Simulation() : nullptr; }
 
@@ -33,6 +37,8 @@ BodyKind Rigidbody::Kind() const { return _isKinematic ? BodyKind::Kinematic : B
 
 BodyId Rigidbody::Id() {
     if (_body) return _body;
+    // An inactive or removed body simulates nothing: a joint to it waits.
+    if (!Enabled() || !GetObject().ActiveInHierarchy() || GetObject().IsDestroying()) return {};
     PhysicsSystem& sys = *System();
     const Object& o = GetObject();
     BodyDesc d;
@@ -46,7 +52,7 @@ BodyId Rigidbody::Id() {
     d.freeze = static_cast<uint8_t>(_constraints);
     d.sleepThreshold = _sleepThreshold;
     d.continuous = _continuous;
-    d.layer = o.Layer();
+    d.layer = _appliedLayer = o.Layer();
     d.key = PhysicsSystem::KeyOf(*this);
     _body = sys.Simulation().CreateBody(d);
     _appliedScale = d.scale;
@@ -61,6 +67,7 @@ void RehomeColliders(Object& root) {
     std::vector<Collider*> colliders;
     root.GetComponentsInChildren(colliders, true);
     std::vector<Handle> handles;
+    handles.reserve(colliders.size());
     for (Collider* c : colliders) handles.push_back(c->GetHandle());
     for (Handle h : handles)
         if (auto* c = dynamic_cast<Collider*>(Tracked::Resolve(h)); c && c->Id()) c->Rebuild();
@@ -70,13 +77,11 @@ void RehomeColliders(Object& root) {
 void Rigidbody::Awake() {}
 
 void Rigidbody::OnEnable() {
-    _simulating = true;
     Id();
     RehomeColliders(GetObject());
 }
 
 void Rigidbody::OnDisable() {
-    _simulating = false;
     if (!_body) return;
     PhysicsSystem& sys = *System();
     sys.Untrack(*this);
@@ -90,7 +95,16 @@ void Rigidbody::OnDestroy() { OnDisable(); }
 void Rigidbody::OnTransformChanged() {
     if (!_body) return;
     PhysicsSystem& sys = *System();
-    if (sys.WritingBack()) return;
+    if (sys.WritingBack()) {
+        // A body above this one was moved by the simulation. A kinematic body goes where its object goes; a
+        // sleeping one stays where it lies, so its object is put back.
+        if (_isKinematic) {
+            PushPose();
+        } else if (sys.Simulation().IsSleeping(_body)) {
+            sys.PutBack(*this);
+        }
+        return;
+    }
     PushPose();
 }
 

@@ -89,9 +89,10 @@ private:
     Vec3 _centerOfMass{0.0f};
     float _sleepThreshold = 0.005f;
 
+    mutable PhysicsSystem* _system = nullptr;
     BodyId _body;
     Vec3 _appliedScale{1.0f};
-    bool _simulating = false;
+    int _appliedLayer = 0;
 };
 
 }  // namespace engine

@@ -81,9 +81,11 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world = std::make_unique<SteppedWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = DefaultSolverIterations;
+    // Seconds a body must stay slow before it may sleep; Bullet's two keep settled ragdolls awake too long.
+    gDeactivationTime = 1.0f;
     // Static bodies are refreshed only when moved (see PlaceBody): refreshing them all each step costs much.
     world->setForceUpdateAllAabbs(false);
     filter.world = this;
@@ -282,7 +284,8 @@ void PhysicsWorldImpl::ApplyMassProperties(BodyRecord& body) {
         for (uint32_t ci : body.solids) volume += ShapeVolume(*colliders[ci].shape);
         for (uint32_t ci : body.solids) {
             const ColliderRecord& c = colliders[ci];
-            const float share = volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / body.solids.size();
+            const float share =
+                volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / static_cast<float>(body.solids.size());
             const float m = mass * share;
             btVector3 local;
             c.shape->calculateLocalInertia(m, local);
@@ -393,7 +396,8 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
     body.rigid->setWorldTransform(t);
     if (teleport) {
         body.rigid->setInterpolationWorldTransform(t);
-        body.settleAnchor = pose.position;
+        body.settleAnchor = body.creepAnchor = pose.position;
+        body.creepTime = 0.0f;
         body.stillTime = 0.0f;
     }
     if (body.rigid->getBroadphaseHandle()) world->updateSingleAabb(body.rigid.get());

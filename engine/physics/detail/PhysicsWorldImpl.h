@@ -11,6 +11,7 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/SlotArray.h"
+#include "engine/physics/detail/SteppedWorld.h"
 
 namespace engine::detail {
 
@@ -72,6 +73,10 @@ struct BodyRecord {
     // Where the body was when it last moved a little; how long it has stayed near there.
     Vec3 settleAnchor{0.0f};
     float stillTime = 0.0f;
+    Vec3 creepAnchor{0.0f};
+    float creepTime = 0.0f;
+    // Touched something in the last step.
+    bool touching = false;
 };
 
 struct JointRecord {
@@ -95,6 +100,9 @@ struct PairFilter final : btOverlapFilterCallback {
 struct PairState {
     uint64_t key = 0;
     uint32_t epoch = 0;
+    // The step it was last met in, and its event of that step (or none).
+    uint32_t seen = 0;
+    uint32_t event = UINT32_MAX;
     bool asleep = false;
     ContactEvent last;
     TriggerEvent lastTrigger;
@@ -108,7 +116,7 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SteppedWorld> world;
     PairFilter filter;
     btSphereShape hollowShape{0.01f};
 
@@ -126,11 +134,15 @@ struct PhysicsWorldImpl {
     std::vector<ContactPoint> points;
     std::vector<TriggerEvent> triggers;
     std::vector<JointBreakEvent> broken;
-    std::unordered_map<uint64_t, PairState> contactPairs, nextContactPairs;
+    // Pairs touching as of the last step; nodes stay put, so eventStates may point into it.
+    std::unordered_map<uint64_t, PairState> contactPairs;
+    std::vector<PairState*> eventStates;
+    uint32_t contactStamp = 0;
     std::unordered_map<uint64_t, PairState> triggerPairs, nextTriggerPairs;
-    std::unordered_map<uint64_t, uint32_t> eventOfPair;
     // Manifolds with touching points and the event each feeds, in manifold order.
     std::vector<std::pair<int, uint32_t>> touchingManifolds;
+    // Dynamic bodies awake in the last step, in slot order.
+    std::vector<BodyId> moved;
 
     // Handles: these throw on a stale one, as using a gone thing is a caller's fault.
     BodyRecord& Body(BodyId id);

@@ -49,7 +49,7 @@ void MeshFilter::Load() const {
 const Mesh* MeshFilter::GetMesh() const {
     if (_mesh) return _mesh.get();
     Load();
-    return _modelData ? _modelData->mesh.get() : nullptr;
+    return _modelData ? _modelData->parts.front().mesh.get() : nullptr;
 }
 
 const RenderModel* MeshFilter::Model() const {
@@ -64,7 +64,7 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh) {
 
 Mesh& MeshFilter::MutableMesh() {
     const Mesh* current = GetMesh();
-    if (!_mesh || _mesh.use_count() > 1 || (_modelData && current == _modelData->mesh.get())) {
+    if (!_mesh || _mesh.use_count() > 1) {
         auto own = std::make_shared<Mesh>(GetObject().Name());
         if (current) own->SetData(current->Data());
         _mesh = std::move(own);
@@ -114,36 +114,42 @@ const Mesh* MeshRenderer::GetMesh() const {
 }
 
 Bounds MeshRenderer::WorldBounds() const {
-    const Mesh* mesh = GetMesh();
-    if (!mesh) return Bounds::Empty();
-    return mesh->LocalBounds().Transformed(GetObject().LocalToWorld());
+    Bounds bounds = Bounds::Empty();
+    const Mat4& world = GetObject().LocalToWorld();
+    ForEachPiece([&](const Mesh& mesh, const std::shared_ptr<Material>&) {
+        bounds.Encapsulate(mesh.LocalBounds().Transformed(world));
+    });
+    return bounds;
 }
 
 void MeshRenderer::SetFrameOutline(RenderGather& gather, Color color, float width) {
     if (_frameNumber != gather.frameNumber || _frameItem < 0) return;
-    DrawItem& item = gather.frame.items.at(static_cast<size_t>(_frameItem));
-    item.outline = color;
-    item.outlineWidth = width;
+    for (int i = _frameItem; i < _frameItem + _frameItemCount; ++i) {
+        DrawItem& item = gather.frame.items.at(static_cast<size_t>(i));
+        item.outline = color;
+        item.outlineWidth = width;
+    }
 }
 
 bool MeshRenderer::AppendItem(RenderGather& gather) {
     _frameNumber = gather.frameNumber;
-    _frameItem = -1;
-    const Mesh* mesh = GetMesh();
-    std::shared_ptr<Material> material = SharedMaterial();
-    if (!mesh || !material) return false;
-    DrawItem item;
-    item.mesh = mesh;
-    item.material = material.get();
-    item.world = GetObject().LocalToWorld();
-    item.layer = GetObject().Layer();
-    item.castShadows = _castShadows;
-    FillItem(item);
-    if (_receiveDecals && item.bones.empty() && !material->IsTransparent())
-        gather.receivers.push_back({mesh, &GetObject(), item.world, mesh->LocalBounds().Transformed(item.world)});
     _frameItem = static_cast<int>(gather.frame.items.size());
-    gather.frame.items.push_back(item);
-    return true;
+    _frameItemCount = 0;
+    const Object& o = GetObject();
+    ForEachPiece([&](const Mesh& mesh, const std::shared_ptr<Material>& material) {
+        DrawItem item;
+        item.mesh = &mesh;
+        item.material = material.get();
+        item.world = o.LocalToWorld();
+        item.layer = o.Layer();
+        item.castShadows = _castShadows;
+        FillItem(item);
+        if (_receiveDecals && item.bones.empty() && !material->IsTransparent())
+            gather.receivers.push_back({&mesh, &o, item.world, mesh.LocalBounds().Transformed(item.world)});
+        gather.frame.items.push_back(item);
+        ++_frameItemCount;
+    });
+    return _frameItemCount > 0;
 }
 
 void MeshRenderer::Gather(RenderGather& gather) { AppendItem(gather); }

@@ -12,10 +12,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/scene/RenderComponent.h"
+#include "engine/render/scene/RenderContent.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
-
-struct RenderModel;
 
 class MeshFilter final : public Component {
 public:
@@ -24,11 +24,14 @@ public:
     // The content path of a model file ("models/crate.glb"); loaded on first use.
     const std::string& ModelPath() const { return _model; }
     void SetModelPath(std::string path);
-    // Null when there is none or it could not be read (then logged once).
+    // The model's first part, or the run-time mesh; null when there is none or it could not be read (then logged
+    // once).
     const Mesh* GetMesh() const;
+    // The mesh set at run time, which replaces the model's parts; null when there is none.
+    const Mesh* RuntimeMesh() const { return _mesh.get(); }
     // A mesh made at run time; shared meshes are changed for all that show them.
     void SetMesh(std::shared_ptr<Mesh> mesh);
-    // This object's own copy of the mesh, made on first call, for changing at run time.
+    // This object's own copy of the (first) mesh, made on first call, for changing at run time.
     Mesh& MutableMesh();
     const RenderModel* Model() const;
 
@@ -46,6 +49,7 @@ public:
     static void Describe(Fields<MeshRenderer>& fields);
 
     // The material shared with all that name the same record; null reads as the plain lit one.
+    // Parts of a model that bring their own picture keep their own material.
     std::shared_ptr<Material> SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own copy of its material, made on first call; changes touch only this object.
@@ -53,7 +57,8 @@ public:
 
     bool CastShadows() const { return _castShadows; }
     void SetCastShadows(bool on) { _castShadows = on; }
-    // Never moves: merged with its neighbours into one mesh per area. Read when drawn.
+    // Never moves: merged with its neighbours into one mesh per area, which takes no outline. Read when drawn;
+    // moving one anyway merges the area again.
     bool IsStatic() const { return _static; }
     void SetStatic(bool on) { _static = on; }
     // Takes decals and blob shadows.
@@ -62,6 +67,9 @@ public:
     // The world box of what is drawn; empty when nothing is.
     Bounds WorldBounds() const;
     const Mesh* GetMesh() const;
+    // Calls f(mesh, material) for each mesh drawn: the run-time mesh, or each part of the model.
+    template <class F>
+    void ForEachPiece(F&& f) const;
 
     // Set by an Outline for the frame being collected.
     void SetFrameOutline(RenderGather& gather, Color color, float width);
@@ -81,8 +89,9 @@ private:
     mutable bool _resolved = false;
     mutable std::shared_ptr<Material> _shared;
     std::shared_ptr<Material> _own;
-    // Where this frame's item is, and which frame that was.
+    // Where this frame's items are, and which frame that was.
     int _frameItem = -1;
+    int _frameItemCount = 0;
     std::uint64_t _frameNumber = 0;
 };
 
@@ -111,5 +120,22 @@ private:
     const RenderModel* _boundModel = nullptr;
     bool _setByCode = false;
 };
+
+template <class F>
+void MeshRenderer::ForEachPiece(F&& f) const {
+    const MeshFilter* filter = GetObject().GetComponent<MeshFilter>();
+    if (!filter) return;
+    std::shared_ptr<Material> material = SharedMaterial();
+    if (const Mesh* mesh = filter->RuntimeMesh()) {
+        if (material) f(*mesh, material);
+        return;
+    }
+    const RenderModel* model = filter->Model();
+    if (!model) return;
+    for (const RenderModelPart& part : model->parts) {
+        const std::shared_ptr<Material>& use = part.material ? part.material : material;
+        if (use) f(*part.mesh, use);
+    }
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A coloured line around the silhouette of every mesh on the object and below it, drawn over everything:
-// selection and hover marks. Enable and disable the component to show and hide it.
+// selection and hover marks. Enable and disable the component to show and hide it. Static meshes are drawn merged
+// and take none.
 
 #include "engine/render/scene/RenderComponent.h"
 

@@ -53,8 +53,8 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
     fields.Add("worldSpace", &ParticleSystem::_worldSpace);
     fields.Add("blend", &ParticleSystem::_blend);
     fields.Add("texture", &ParticleSystem::_texture);
-    fields.Action("Play", &ParticleSystem::Play);
-    fields.Action("Stop", &ParticleSystem::Stop);
+    fields.Action("Play", &ParticleSystem::PlayAction);
+    fields.Action("Stop", &ParticleSystem::StopAction);
 }
 
 void ParticleSystem::Awake() {

@@ -71,6 +71,9 @@ private:
         float life;
         float size;
     };
+    // What data and named messages call: with the children.
+    void PlayAction() { Play(true); }
+    void StopAction() { Stop(true); }
     void Spawn();
     template <class F>
     void ForEachSystem(bool withChildren, F&& f);

@@ -18,14 +18,23 @@ namespace engine {
 class Resources;
 struct ModelData;
 
-// A model as one mesh in the model's own space; skinned models keep the names and bind poses of their bones.
-struct RenderModel {
+// One mesh of a model and what it is drawn with.
+struct RenderModelPart {
     std::shared_ptr<Mesh> mesh;
+    // Lit with the model's own picture; null for a part drawn with its renderer's material.
+    std::shared_ptr<Material> material;
+};
+
+// A model in the model's own space, as few meshes as its pictures allow; skinned models keep the names and
+// bind poses of their bones.
+struct RenderModel {
+    // The part without a picture first, then one for each picture.
+    std::vector<RenderModelPart> parts;
     std::vector<std::string> boneNames;
     std::vector<Mat4> inverseBindMatrices;
 };
 
-// Merges every mesh of the model's node tree into one, colours baked into the vertices. Null for a model
+// Merges the meshes of the model's node tree by picture, colours baked into the vertices. Null for a model
 // with no triangles. Throws std::invalid_argument when the model has more than one skin.
 std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::string& name);
 

@@ -58,7 +58,7 @@ const std::shared_ptr<const Texture>& RenderSystem::SoftDisc() {
                 float edge = math::Clamp01(1 - glm::length(p));
                 // Smooth to the rim, so that neither spots nor shadows show an edge.
                 float alpha = edge * edge * (3 - 2 * edge);
-                pixels[static_cast<size_t>((y * SoftDiscSize + x) * 4 + 3)] =
+                pixels[(static_cast<size_t>(y) * SoftDiscSize + static_cast<size_t>(x)) * 4 + 3] =
                     static_cast<std::uint8_t>(std::lround(alpha * 255));
             }
         }
@@ -73,7 +73,10 @@ void RenderSystem::SceneUnloading(World&, Scene&) {
 }
 
 void RenderSystem::Draw(World& world, float /*alpha*/) {
+    // Last frame's sizes are this frame's best guess.
+    const size_t items = _frame.items.size();
     _frame = RenderFrame{};
+    _frame.items.reserve(items);
     _frame.time = static_cast<float>(world.Time().Time());
     Camera* main = Camera::Main(world);
     RenderGather gather{_frame, *this, Content(world), main ? main->View() : CameraView{}, {}, ++_frameNumber};
@@ -101,7 +104,6 @@ void RenderSystem::Draw(World& world, float /*alpha*/) {
     GatherStatics(gather, statics);
     for (RenderComponent* c : phases[2]) Lifecycle::Guard(*c, "Gather", [&] { c->Gather(gather); });
 
-    if (_frame.cameras.empty()) return;
     _renderer->Render(_frame, ScreenSize());
 }
 
@@ -109,37 +111,36 @@ void RenderSystem::GatherStatics(RenderGather& gather, const std::vector<MeshRen
     // Rebuilt whenever a static renderer comes, goes, moves or changes mesh or material.
     std::uint64_t signature = 1469598103934665603ull;
     struct Entry {
-        MeshRenderer* renderer;
+        const Object* object;
         const Mesh* mesh;
         std::shared_ptr<Material> material;
+        bool castShadows;
     };
     std::vector<Entry> entries;
     for (MeshRenderer* r : statics) {
-        const Mesh* mesh = r->GetMesh();
-        std::shared_ptr<Material> material = r->SharedMaterial();
-        if (!mesh || !material) continue;
         const Object& o = r->GetObject();
-        signature = Mix(signature, std::hash<const void*>{}(r));
-        signature = Mix(signature, o.TransformVersion());
-        signature = Mix(signature, std::hash<const void*>{}(mesh));
-        signature = Mix(signature, mesh->Version());
-        signature = Mix(signature, std::hash<const void*>{}(material.get()));
-        signature = Mix(signature, static_cast<std::uint64_t>(o.Layer()) * 2 + (r->CastShadows() ? 1 : 0));
-        entries.push_back({r, mesh, std::move(material)});
-        if (r->ReceivesDecals() && !entries.back().material->IsTransparent()) {
-            const Mat4& world = o.LocalToWorld();
-            gather.receivers.push_back({mesh, &o, world, mesh->LocalBounds().Transformed(world)});
-        }
+        r->ForEachPiece([&](const Mesh& mesh, const std::shared_ptr<Material>& material) {
+            signature = Mix(signature, std::hash<const void*>{}(r));
+            signature = Mix(signature, o.TransformVersion());
+            signature = Mix(signature, std::hash<const void*>{}(&mesh));
+            signature = Mix(signature, mesh.Version());
+            signature = Mix(signature, std::hash<const void*>{}(material.get()));
+            signature = Mix(signature, static_cast<std::uint64_t>(o.Layer()) * 2 + (r->CastShadows() ? 1 : 0));
+            entries.push_back({&o, &mesh, material, r->CastShadows()});
+            if (r->ReceivesDecals() && !material->IsTransparent()) {
+                const Mat4& world = o.LocalToWorld();
+                gather.receivers.push_back({&mesh, &o, world, mesh.LocalBounds().Transformed(world)});
+            }
+        });
     }
     if (signature != _staticSignature) {
         _staticSignature = signature;
         _static.Clear();
         for (const Entry& e : entries) {
-            const Object& o = e.renderer->GetObject();
             try {
-                _static.Add(*e.mesh, e.material, o.LocalToWorld(), o.Layer(), e.renderer->CastShadows());
+                _static.Add(*e.mesh, e.material, e.object->LocalToWorld(), e.object->Layer(), e.castShadows);
             } catch (const std::invalid_argument& error) {
-                Log::Error("{}: {}", o.Path(), error.what());
+                Log::Error("{}: {}", e.object->Path(), error.what());
             }
         }
         _static.Build();

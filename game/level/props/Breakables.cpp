@@ -163,7 +163,7 @@ void LevelFireEffect::Update() {
     double now = GetWorld().Time().Time();
     if (now <= _damageTimer) return;
     HitInformation hit;
-    hit.Type = HitType::Fire;
+    hit.Type = HitInformation::HitType::Fire;
     if (auto* part = _part.Get()) {
         hit.Damage = PartFireDamage;
         hit.Place = part->Position();

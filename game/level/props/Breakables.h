@@ -4,19 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/HitInformation.h"
+#include "game/characters/IWeaponDamageable.h"
 #include "game/level/items/LevelItem.h"
 
 class LevelCharacterPartSelfHealth;
 class LevelItemPlayer;
 class LevelItemCar;
 
-class LevelItemBox : public LevelItem, public IWeaponDamageable {
+class LevelItemBox : public LevelItem, public FPC::IWeaponDamageable {
 public:
     static void Describe(engine::Fields<LevelItemBox>& f);
 
-    void Damage(const HitInformation&) override { Crack(nullptr); }
+    void Damage(HitInformation&) override { Crack(nullptr); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
+    bool CanAutoFire() override { return false; }
+    LevelEntity* GetEntity() override { return this; }
+    LevelEntity* GetAttackEntity() override { return this; }
+    engine::Object* GetOwner() override { return &GetObject(); }
+    float GetMinAttackDistance() override { return 0; }
+    engine::Object* GetTargetTransform(engine::Vec3) override { return nullptr; }
+    void Aimed(bool) override {}
     void Pressure(engine::Rigidbody* body, float mass, engine::Vec2 velocity);
     void Crack(engine::Rigidbody* body);
     void Update() override;

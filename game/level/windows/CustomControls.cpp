@@ -59,13 +59,18 @@ void CustomToggleUi::SetIsOnWithoutNotify(bool on) {
 
 void CustomToggleUi::OnEnable() {
     if (engine::Toggle* t = Toggle()) {
-        t->OnValueChangedEvent.Add(*this, &CustomToggleUi::OnToggle);
+        if (_toggleListener) t->OnValueChanged().RemoveListener(_toggleListener);
+        engine::Ref<CustomToggleUi> self(*this);
+        _toggleListener = t->OnValueChanged().AddListener([self](bool on) {
+            if (auto* s = self.Get()) s->OnToggle(on);
+        });
         Refresh(t->IsOn());
     }
 }
 
 void CustomToggleUi::OnDisable() {
-    if (engine::Toggle* t = Toggle()) t->OnValueChangedEvent.Remove(*this, &CustomToggleUi::OnToggle);
+    if (engine::Toggle* t = Toggle(); t && _toggleListener) t->OnValueChanged().RemoveListener(_toggleListener);
+    _toggleListener = 0;
 }
 
 void CustomToggleUi::OnToggle(bool state) {

@@ -34,7 +34,11 @@ TEST_F(PhysicsTest, TemplateDeclaresBodyCompoundAndMaterial) {
     EXPECT_EQ(hit->collider->GetObject().Name(), "Handle");
     EXPECT_EQ(hit->rigidbody, body);
 
+    // The body's object hears the contacts of its child's collider too.
+    auto& log = crate->AddComponent<ContactLog>();
     Steps(150);
+    EXPECT_GE(log.Count("enter"), 1);
+    EXPECT_EQ(log.First("enter")->other, "Ground");
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
     EXPECT_NEAR(crate->Find("Handle")->Position().y, 1.1f, 0.03f);
     EXPECT_TRUE(body->IsSleeping());
@@ -135,6 +139,28 @@ TEST_F(PhysicsTest, CollidersFollowReparentingAndBodiesComingAndGoing) {
     EXPECT_EQ(hit->rigidbody, nullptr);
 }
 
+TEST_F(PhysicsTest, BodiesBelowASimulatedOneKeepTheirOwnTruth) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Object& carrier = Box("Carrier", {0, 3, 0}, {1, 1, 1}, 1.0f);
+    carrier.GetComponent<Rigidbody>()->SetUseGravity(false);
+    // A kinematic child goes where its object goes; a sleeping child stays where it lies.
+    Object& rider = Box("Rider", {0, 4, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    rider.GetComponent<Rigidbody>()->SetKinematic(true);
+    rider.SetParent(&carrier);
+    Object& sleeper = Box("Sleeper", {5, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    sleeper.SetParent(&carrier);
+    Steps(100);
+    ASSERT_TRUE(sleeper.GetComponent<Rigidbody>()->IsSleeping());
+    const Vec3 rest = sleeper.Position();
+    carrier.GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
+    Steps(25);
+    EXPECT_NEAR(carrier.Position().x, 1.0f, 0.05f);
+    EXPECT_LT(glm::distance(sleeper.Position(), rest), 0.01f);
+    auto hit = Physics().Raycast({1, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->GetObject(), &rider) << "the kinematic child's body moved along";
+}
+
 TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     Object& slab = Box("Slab", {0, 0, 0}, {1, 1, 1}, 1.0f);
     slab.GetComponent<Rigidbody>()->SetUseGravity(false);
@@ -212,6 +238,14 @@ TEST_F(PhysicsTest, LayersAndQueryFilters) {
     EXPECT_TRUE(Physics().GetIgnoreLayerCollision(9, 8));
     Steps(50);
     EXPECT_LT(ghost.Position().y, -1.0f) << "fell through the floor it ignores";
+    // A moving body follows its object's layer.
+    Object& ball = Ball("Ball", {3, 1, 0}, 0.25f);
+    Steps(30);
+    EXPECT_NEAR(ball.Position().y, 0.25f, 0.03f);
+    ball.SetLayer(8);
+    ball.GetComponent<Rigidbody>()->WakeUp();
+    Steps(30);
+    EXPECT_LT(ball.Position().y, 0.0f);
 
     Object& sensor = Box("Sensor", {0, 3, 0}, {1, 1, 1});
     sensor.GetComponent<BoxCollider>()->SetTrigger(true);
@@ -257,6 +291,29 @@ TEST_F(PhysicsTest, JointsHoldFollowTheirWorldAnchorAndBreak) {
     EXPECT_LT(weight.Position().y, 1.0f);
 }
 
+TEST_F(PhysicsTest, MeshColliderReadsItsModelWithNodeTransforms) {
+    // A 10 m square at height 0 in a node lifted by 1 m.
+    Write("Models/Floor.gltf",
+          R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+              "nodes": [{"mesh": 0, "translation": [0, 1, 0]}],
+              "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+              "buffers": [{"byteLength": 60, "uri": "data:application/octet-stream;base64,AACgwAAAAAAAAKDAAACgQAAAAAAAAKDAAACgQAAAAAAAAKBAAACgwAAAAAAAAKBAAAACAAEAAAADAAIA"}],
+              "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48},
+                              {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
+              "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3",
+                             "min": [-5, 0, -5], "max": [5, 0, 5]},
+                            {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}]})");
+    Write("Props/Floor.json", R"({"name": "Floor", "components": {"MeshCollider": {"mesh": "Models/Floor.gltf"}}})");
+    ASSERT_NE(world->Instantiate("Props/Floor"), nullptr);
+    Object& ball = Ball("Ball", {0, 3, 0}, 0.25f);
+    Steps(100);
+    EXPECT_NEAR(ball.Position().y, 1.25f, 0.03f);
+    auto hit = Physics().Raycast({4, 5, 4}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(Physics().Raycast({6, 5, 0}, {0, -1, 0}, 10));
+}
+
 TEST_F(PhysicsTest, StaticMeshStopsABallAndHullRolls) {
     Object& ground = world->CreateObject("Ground");
     ground.AddComponent<MeshCollider>().SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
@@ -270,4 +327,28 @@ TEST_F(PhysicsTest, StaticMeshStopsABallAndHullRolls) {
     Steps(100);
     EXPECT_GT(rock.Position().y, 0.0f);
     EXPECT_LT(rock.Position().y, 0.6f);
+}
+
+TEST_F(PhysicsTest, ChainOfConfigurableJointsFromDataHoldsAndReadsItsLoad) {
+    // Each link is held to the one above by a joint locked in place and free to turn, as a rope's are.
+    Write("Props/Link.json", R"({
+        "name": "Link",
+        "components": {"Rigidbody": {"mass": 2},
+                       "SphereCollider": {"radius": 0.05},
+                       "ConfigurableJoint": {"xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+                                             "anchor": [0, 0.25, 0]}}
+    })");
+    std::vector<Object*> links;
+    for (int i = 0; i < 5; ++i) {
+        Object* link =
+            world->Instantiate("Props/Link", {0, 5.0f - 0.25f * static_cast<float>(i + 1), 0}, Quat{1, 0, 0, 0});
+        ASSERT_NE(link, nullptr);
+        if (!links.empty())
+            link->GetComponent<ConfigurableJoint>()->SetConnectedBody(links.back()->GetComponent<Rigidbody>());
+        links.push_back(link);
+    }
+    Steps(100);
+    EXPECT_NEAR(links.back()->Position().y, 3.75f, 0.05f);
+    // The top joint carries all five links.
+    EXPECT_NEAR(links.front()->GetComponent<ConfigurableJoint>()->CurrentForce().y, 5 * 2 * 9.81f, 5.0f);
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The town folder's one registration function.
+void RegisterTownTypes();
+
+}  // namespace game

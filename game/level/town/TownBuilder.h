@@ -1,0 +1,43 @@
+#pragma once
+// Builds a town from its plan when its object is created: ground, streets with their markings, pavements and
+// kerbs, the closed edge, lamps, what stands on each block and the items placed in it, every solid part with a
+// static box collider of moderate size on its layer and with its surface tag. The solid boxes also make the
+// navigation mesh, which is handed to the world's navigation.
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/level/town/TownLayout.h"
+
+namespace engine {
+class NavMesh;
+}
+
+namespace game {
+
+struct TownPlan;
+
+class TownBuilder final : public engine::Component {
+public:
+    static void Describe(engine::Fields<TownBuilder>& fields);
+
+    void Awake() override;
+
+    // True once the plan was read and built without a fault.
+    bool IsBuilt() const { return _built; }
+    const TownLayout& Layout() const { return _layout; }
+    // Null until built; also when the town has nothing to walk on.
+    const engine::NavMesh* NavMesh() const { return _navMesh.get(); }
+    int SolidCount() const { return _solids; }
+
+private:
+    // The record path of the plan ("Town/Tervansk").
+    std::string _plan;
+    bool _built = false;
+    TownLayout _layout;
+    std::shared_ptr<const engine::NavMesh> _navMesh;
+    int _solids = 0;
+};
+
+}  // namespace game
