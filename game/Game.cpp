@@ -3,6 +3,7 @@
 #include "framework/Framework.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
+#include "game/tools/ToolsTypes.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterGameTypes() {
     Vexmor::RegisterFrameworkTypes();
     RegisterLevelTypes();
     RegisterTownTypes();
+    RegisterToolsTypes();
 }
 
 std::string StartScene() { return "Start"; }

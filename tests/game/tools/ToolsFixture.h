@@ -1,0 +1,90 @@
+#pragma once
+// A map scene "Edit" with the edit area, the camera rig, the edit input and the tools controller, two crates
+// with bodies and a sign without one; input arrives as device events, one frame at a time.
+
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/scene/Camera.h"
+#include "game/tools/LevelCamera.h"
+#include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelToolsController.h"
+#include "tests/game/level/LevelFixture.h"
+
+namespace toolstest {
+
+// The edit area is under every point but the HUD strip at the top (y above 650).
+class AreaRaycaster : public Vexmor::UiRaycaster {
+public:
+    engine::Object* area = nullptr;
+    engine::Object* FrontMost(engine::Vec2 p) const override { return p.y > 650 ? nullptr : area; }
+};
+
+class ToolsTest : public leveltest::LevelTest {
+protected:
+    static constexpr engine::Vec2 Centre{640, 360};
+
+    void SetUp() override {
+        LevelTest::SetUp();
+        world->AddSystem<engine::PhysicsSystem>();
+        const char* body = R"({"components": {"Rigidbody": {"mass": 2, "useGravity": false}, "BoxCollider": {},
+                               "LevelItem": {}}})";
+        Write("Game/Prefabs/Level/Items/Probs/Box.json", body);
+        Write("Game/Prefabs/Level/Items/Probs/Sign.json", R"({"components": {"BoxCollider": {}, "LevelItem": {}}})");
+        Write("Scenes/Edit.json", R"({"objects": [{"name": "Level", "components": {"LevelMasterWrapper": {}},
+            "children": [
+            {"name": "Canvas", "children": [{"name": "Area", "components": {"ClickHandlerExtended": {}}}]},
+            {"name": "Rig", "components": {"LevelCamera": {"_camera": "@Cam", "_cameraRepeater": "@Follow"}},
+             "children": [{"name": "Cam", "tag": "MainCamera", "components": {"Camera": {}}},
+                          {"name": "Follow", "components": {"Camera": {}}}]},
+            {"name": "Tools", "components": {"LevelToolsController": {}}},
+            {"name": "Input", "components": {"LevelInputControl": {"_clickHandler": "@/Canvas/Area",
+                "_toolController": "@/Tools", "_camera": "@/Rig"}}},
+            {"name": "A", "base": "Game/Prefabs/Level/Items/Probs/Box", "position": [0, 0, 0]},
+            {"name": "B", "base": "Game/Prefabs/Level/Items/Probs/Box", "position": [30, 0, 0]},
+            {"name": "Sign", "base": "Game/Prefabs/Level/Items/Probs/Sign", "position": [-30, 0, 0]}]}]})");
+    }
+
+    void Open(bool phone = false) {
+        if (phone) platform = engine::Platform(engine::PlatformKind::Phone);
+        ASSERT_TRUE(world->LoadSceneNow("Edit"));
+        engine::Object* canvas = world->Find("Level/Canvas");
+        ASSERT_NE(canvas, nullptr);
+        canvas->AddComponent<AreaRaycaster>().area = world->Find("Level/Canvas/Area");
+        Frames(3);
+        // Map items sleep until Play; the tools work on awake ones.
+        for (const char* n : {"Level/A", "Level/B", "Level/Sign"}) world->Find(n)->SetActive(true);
+        Rig().SetMainCameraPos({0, 10, -10});
+        Rig().SetRotateMainCamera(engine::math::LookRotation(engine::Vec3{0, -10, 10}, engine::math::Up));
+        Input().Activate(true);
+        Step();
+    }
+    LevelCamera& Rig() { return *world->Find("Level/Rig")->GetComponent<LevelCamera>(); }
+    LevelInputControl& Input() { return *world->Find("Level/Input")->GetComponent<LevelInputControl>(); }
+    LevelToolsController& Tools() { return *world->Find("Level/Tools")->GetComponent<LevelToolsController>(); }
+    LevelItem& Item(const char* name) { return *world->Find(std::string("Level/") + name)->GetComponent<LevelItem>(); }
+    engine::Object& CamObject() { return Rig().Camera()->GetObject(); }
+
+    void Step(std::vector<engine::InputEvent> events = {}) {
+        for (auto& e : events) input.Push(e);
+        input.NextFrame(1.0f / 60);
+        world->Frame(1.0f / 60);
+    }
+    void MouseTo(engine::Vec2 p) {
+        Step({engine::InputEvent::MouseMoved(p, p - _mouse)});
+        _mouse = p;
+    }
+    void Click(engine::Vec2 p, int button = 0) {
+        MouseTo(p);
+        Step({engine::InputEvent::MouseButton(button, true, p)});
+        Step({engine::InputEvent::MouseButton(button, false, p)});
+    }
+    static engine::InputEvent Finger(engine::InputEvent::Type t, engine::Vec2 p, int id = 1) {
+        return engine::InputEvent::Finger(t, id, p);
+    }
+
+    engine::Vec2 _mouse{0};
+};
+
+}  // namespace toolstest
