@@ -4,6 +4,7 @@
 #include "game/tools/LevelCamera.h"
 #include "game/tools/LevelInputControl.h"
 #include "game/tools/LevelToolsController.h"
+#include "game/tools/LevelUiController.h"
 
 void RegisterToolsTypes() {
     auto& types = engine::Types::Global();
@@ -14,4 +15,5 @@ void RegisterToolsTypes() {
     types.RegisterComponent<LevelToolsController, Vexmor::LevelController>("LevelToolsController");
     types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
     types.RegisterComponent<LevelDraggerToolItem>("LevelDraggerToolItem");
+    types.RegisterComponent<LevelUiController, Vexmor::LevelController>("LevelUiController");
 }

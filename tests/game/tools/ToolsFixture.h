@@ -32,8 +32,20 @@ protected:
                                "LevelItem": {}}})";
         Write("Game/Prefabs/Level/Items/Probs/Box.json", body);
         Write("Game/Prefabs/Level/Items/Probs/Sign.json", R"({"components": {"BoxCollider": {}, "LevelItem": {}}})");
-        Write("Scenes/Edit.json", R"({"objects": [{"name": "Level", "components": {"LevelMasterWrapper": {}},
-            "children": [
+        Write("Game/Prefabs/Ui/BattleText.json", R"({"components": {}})");
+        Write("Scenes/Edit.json", Scene(""));
+        Write("Scenes/Hud.json", Scene(R"({"name": "Hud", "components": {"LevelUiController": {
+                "_inputControl": "@/Input", "_toolsController": "@/Tools", "_root": "@Root", "_editMode": "@Root/Edit",
+                "_playMode": "@Root/Play", "_freezeButtonContainer": "@Root/Edit/Freeze", "_canvas": "@Root",
+                "_battleText": "Game/Prefabs/Ui/BattleText"}},
+             "children": [{"name": "Root", "children": [{"name": "Play"},
+                 {"name": "Edit", "children": [{"name": "Freeze"}]}]}]},)"));
+    }
+    static std::string Scene(const std::string& extra) {
+        return R"({"objects": [{"name": "Level", "components": {"LevelMasterWrapper": {}},
+            "children": [)" +
+               extra + R"(
+            {"name": "Pool", "components": {"LevelPoolController": {}}},
             {"name": "Canvas", "children": [{"name": "Area", "components": {"ClickHandlerExtended": {}}}]},
             {"name": "Rig", "components": {"LevelCamera": {"_camera": "@Cam", "_cameraRepeater": "@Follow"}},
              "children": [{"name": "Cam", "tag": "MainCamera", "components": {"Camera": {}}},
@@ -43,12 +55,12 @@ protected:
                 "_toolController": "@/Tools", "_camera": "@/Rig"}}},
             {"name": "A", "base": "Game/Prefabs/Level/Items/Probs/Box", "position": [0, 0, 0]},
             {"name": "B", "base": "Game/Prefabs/Level/Items/Probs/Box", "position": [30, 0, 0]},
-            {"name": "Sign", "base": "Game/Prefabs/Level/Items/Probs/Sign", "position": [-30, 0, 0]}]}]})");
+            {"name": "Sign", "base": "Game/Prefabs/Level/Items/Probs/Sign", "position": [-30, 0, 0]}]}]})";
     }
 
-    void Open(bool phone = false) {
+    void Open(bool phone = false, const char* scene = "Edit") {
         if (phone) platform = engine::Platform(engine::PlatformKind::Phone);
-        ASSERT_TRUE(world->LoadSceneNow("Edit"));
+        ASSERT_TRUE(world->LoadSceneNow(scene));
         engine::Object* canvas = world->Find("Level/Canvas");
         ASSERT_NE(canvas, nullptr);
         canvas->AddComponent<AreaRaycaster>().area = world->Find("Level/Canvas/Area");
@@ -57,7 +69,7 @@ protected:
         for (const char* n : {"Level/A", "Level/B", "Level/Sign"}) world->Find(n)->SetActive(true);
         Rig().SetMainCameraPos({0, 10, -10});
         Rig().SetRotateMainCamera(engine::math::LookRotation(engine::Vec3{0, -10, 10}, engine::math::Up));
-        Input().Activate(true);
+        if (std::string(scene) == "Edit") Input().Activate(true);
         Step();
     }
     LevelCamera& Rig() { return *world->Find("Level/Rig")->GetComponent<LevelCamera>(); }
