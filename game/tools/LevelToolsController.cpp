@@ -152,12 +152,6 @@ void LevelToolsController::SetFreeze(LevelItem* item) {
     if (item && item->Rigid.Get()) item->Rigid->SetKinematic(!item->Rigid->IsKinematic());
 }
 
-Vec3 LevelToolsController::GetItemMovePosition(LevelItem& item, Vec3 pos, float z, int /*dragType*/) const {
-    auto* cam = engine::Camera::Main(GetWorld());
-    if (!cam) return item.GetObject().Position();
-    return cam->ScreenToWorldPoint({pos.x, pos.y, z});
-}
-
 void LevelToolsController::StartDrag(DraggedItem& a, bool spawned) {
     auto* master = GetMaster<LevelMasterWrapper>();
     if (master && master->GameMode == GameModeE::Play) return;

@@ -13,6 +13,7 @@
 namespace engine {
 class Rigidbody;
 class Object;
+class World;
 }  // namespace engine
 
 class LevelItem;
@@ -52,8 +53,16 @@ public:
     void StartDrag(DraggedItem& a, bool spawned);
     void EndDrag(DraggedItem* exist);
     void FreezeForSecond(LevelItem* b, float seconds);
-    // Where a dragged item's anchor goes for a pointer at screen point pos with depth z.
-    engine::Vec3 GetItemMovePosition(LevelItem& item, engine::Vec3 pos, float z, int dragType) const;
+    // Placement queries: the drag target under a pointer (screen pixels, z 0) for an item that began at depth
+    // zCoord, the surface below a place, the item's height, and where a new item goes under a screen point.
+    engine::Vec3 GetItemMovePosition(LevelItem& item, engine::Vec3 screenPos, float zCoord, int dragType) const;
+    engine::Vec3 GetItemDropPosition(LevelItem& item, engine::Vec3 movePlace, bool noCalculateSize) const;
+    float GetItemZSize(LevelItem& item) const;
+    engine::Vec3 GetItemSpawnPosition(engine::Vec2 screenPos) const;
+    static LevelItem* GetLastItemParent(LevelItem* item, engine::Object* next);
+    static engine::Vec3 GetMouseWorldPositionInObjectInZPlane(engine::World& world, engine::Vec3 screenPos, float zPos);
+    static engine::Vec3 GetMouseWorldPositionInObjectInZPlane(engine::World& world, engine::Vec3 screenPos,
+                                                              engine::Vec3 objectPos);
 
     void FixedUpdate() override;
     void Update() override;

@@ -18,6 +18,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/PlayModeHooks.h"
 #include "game/tools/ToolsInput.h"
@@ -50,7 +51,8 @@ void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
         .Add("_fpsCounter", &LevelUiController::_fpsCounter)
         .Add("_battleText", &LevelUiController::_battleText)
         .Add("_inputControl", &LevelUiController::_inputControl)
-        .Add("_toolsController", &LevelUiController::_toolsController);
+        .Add("_toolsController", &LevelUiController::_toolsController)
+        .Add("_activeSlowMoButton", &LevelUiController::_activeSlowMoButton);
     f.Action("OnClickStart", &LevelUiController::OnClickStart)
         .Action("OnClickFreeze", &LevelUiController::OnClickFreeze)
         .Action("OnClickTurnOnAi", &LevelUiController::OnClickTurnOnAi)
@@ -61,6 +63,7 @@ void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
 LevelMasterWrapper* LevelUiController::MasterWrapper() const { return GetMaster<LevelMasterWrapper>(); }
 LevelInputControl* LevelUiController::Input() const { return _inputControl.Get(); }
 LevelToolsController* LevelUiController::Tools() const { return _toolsController.Get(); }
+LevelSlowMoButton* LevelUiController::SlowMo() const { return _activeSlowMoButton.Get(); }
 
 void LevelUiController::Play(const char* sound) {
     auto* m = Vexmor::GameManager::Instance();
@@ -86,7 +89,7 @@ void LevelUiController::StartMode() {
     ToolsInput(GetWorld()).SetCursorLocked(true);
     ToolsInput(GetWorld()).SetCursorVisible(false);
     Hook(PlayModeHooks::Current().ActivateGravityBeam, true);
-    Hook(PlayModeHooks::Current().ShowSlowMoButton, true);
+    if (auto* slow = SlowMo()) slow->GetObject().SetActive(true);
     if (auto* input = Input()) input->EndDragItems();
     _mode = GamePlayMode::PlayerMode;
     OnPlayerModeActivated.Invoke();
@@ -101,13 +104,15 @@ void LevelUiController::EditMode() {
     Hook(PlayModeHooks::Current().ActivatePlayerInput, false);
     Show(_carView, false);
     if (auto* input = Input()) input->Activate(true);
+    // The button must not stay in use with its meter draining behind the Edit HUD.
+    if (auto* slow = SlowMo(); slow && slow->IsUsing()) slow->UseStop();
     if (auto* m = MasterWrapper()) {
         m->StartMode(GameModeE::Edit);
         m->SetTimeSlow(true);
     }
     ToolsInput(GetWorld()).SetCursorLocked(false);
     ToolsInput(GetWorld()).SetCursorVisible(true);
-    Hook(PlayModeHooks::Current().ShowSlowMoButton, false);
+    if (auto* slow = SlowMo()) slow->GetObject().SetActive(false);
     Refresh();
     _mode = GamePlayMode::EditMode;
     OnEditModeActivated.Invoke();
@@ -150,9 +155,12 @@ void LevelUiController::OnClickTurnOnAi() {
 }
 
 void LevelUiController::OnCLickTimeSlow() {
-    // The slow-motion button hooks its own toggle in; the level master's switch stands in until then.
-    auto* m = MasterWrapper();
-    if (m && !m->IsPause()) m->SetTimeSlow(m->IsSlowMo);
+    if (auto* slow = SlowMo()) {
+        if (slow->IsUsing())
+            slow->UseStop();
+        else
+            slow->Use();
+    }
     Refresh();
 }
 

@@ -22,6 +22,7 @@ class Text;
 class LevelInputControl;
 class LevelToolsController;
 class LevelMasterWrapper;
+class LevelSlowMoButton;
 
 class LevelUiController : public Vexmor::LevelController {
 public:
@@ -60,6 +61,7 @@ private:
     engine::Routine ScreenshotRoutine(bool clean);
     LevelInputControl* Input() const;
     LevelToolsController* Tools() const;
+    LevelSlowMoButton* SlowMo() const;
 
     engine::Ref<engine::Object> _canvas, _root, _editMode, _playMode, _carView;
     engine::Ref<engine::Object> _freezeButtonContainer, _freezeButtonFreeze, _freezeButtonUnFreeze, _activateAiButton;
@@ -67,6 +69,7 @@ private:
     std::string _battleText;
     engine::Ref<LevelInputControl> _inputControl;
     engine::Ref<LevelToolsController> _toolsController;
+    engine::Ref<LevelSlowMoButton> _activeSlowMoButton;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};

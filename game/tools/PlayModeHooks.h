@@ -1,5 +1,5 @@
 #pragma once
-// What the mode switch asks of first-person play, the gravity beam, cars and the slow-motion button, whose
+// What the mode switch asks of first-person play, the gravity beam, and cars, whose
 // owners hook themselves in here. Unset hooks do nothing.
 
 #include <functional>
@@ -8,7 +8,6 @@ struct PlayModeHooks {
     std::function<void(bool)> ActivatePlayerInput;
     std::function<void(bool)> ActivateGravityBeam;
     std::function<void()> LeaveCar;
-    std::function<void(bool)> ShowSlowMoButton;
 
     static PlayModeHooks& Current() {
         static PlayModeHooks hooks;

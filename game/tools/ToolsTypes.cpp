@@ -3,6 +3,7 @@
 #include "engine/core/Types.h"
 #include "game/tools/LevelCamera.h"
 #include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/LevelUiController.h"
 
@@ -15,5 +16,6 @@ void RegisterToolsTypes() {
     types.RegisterComponent<LevelToolsController, Vexmor::LevelController>("LevelToolsController");
     types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
     types.RegisterComponent<LevelDraggerToolItem>("LevelDraggerToolItem");
+    types.RegisterComponent<LevelSlowMoButton, Vexmor::LevelBehaviour>("LevelSlowMoButton");
     types.RegisterComponent<LevelUiController, Vexmor::LevelController>("LevelUiController");
 }

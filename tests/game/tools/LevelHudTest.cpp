@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelUiController.h"
 #include "tests/game/tools/ToolsFixture.h"
 
@@ -72,7 +73,7 @@ TEST_F(HudTest, ACleanScreenshotGivesTheHudBackInAFrozenLevel) {
     ASSERT_TRUE(Master().IsPause());
     Key("T");
     EXPECT_FALSE(world->Find("Level/Hud/Root")->ActiveSelf());
-    Frames(60 * 2 + 10);
+    Steps(60 * 2 + 10);
     EXPECT_TRUE(world->Find("Level/Hud/Root")->ActiveSelf());
 }
 
@@ -83,12 +84,47 @@ TEST_F(HudTest, FloatingNumbersSkipZeroKeepTenAndAReusedOneIsNotTakenBack) {
     for (int i = 0; i < 11; ++i) Hud().FireBattleText({0, 0, 0}, std::to_string(i + 1), false, 0);
     EXPECT_EQ(Hud().BattleTexts().size(), 10u);
     // The number returned early is reused at once; its first life's move must not return it again.
-    Frames(40);
+    Steps(40);
     Hud().FireBattleText({0, 0, 0}, "12", false, 0.5f);
     engine::Object* reused = Hud().BattleTexts().back().Get();
     ASSERT_NE(reused, nullptr);
-    Frames(40);
+    Steps(40);
     EXPECT_TRUE(reused->ActiveSelf());
     ASSERT_EQ(Hud().BattleTexts().size(), 1u);
     EXPECT_EQ(Hud().BattleTexts().back().Get(), reused);
+}
+
+TEST_F(HudTest, SlowMotionRunsOnItsMeterThenRecoversFull) {
+    OpenHud();
+    auto& slow = *world->Find("Level/Hud/Root/Play/SlowMo")->GetComponent<LevelSlowMoButton>();
+    Key("Q");
+    ASSERT_TRUE(slow.IsUsing());
+    EXPECT_TRUE(Master().IsSlowMo);
+    Steps(60 * 30 + 5);
+    EXPECT_FALSE(slow.IsUsing());
+    EXPECT_TRUE(slow.CoolDown());
+    EXPECT_FALSE(Master().IsSlowMo);
+    // A use during recovery is refused.
+    Key("Q");
+    EXPECT_FALSE(slow.IsUsing());
+    Steps(60 * 5 + 30);
+    EXPECT_FALSE(slow.CoolDown());
+    EXPECT_FLOAT_EQ(slow.Fill(), 1);
+}
+
+TEST_F(HudTest, QInAPauseAndEnteringEditLeaveTheTimeScaleAlone) {
+    OpenHud();
+    auto& slow = *world->Find("Level/Hud/Root/Play/SlowMo")->GetComponent<LevelSlowMoButton>();
+    Master().SetPause(true);
+    Key("Q");
+    EXPECT_FALSE(slow.IsUsing());
+    EXPECT_FALSE(Master().IsSlowMo);
+    Master().SetPause(false);
+
+    Key("Q");
+    ASSERT_TRUE(slow.IsUsing());
+    Key("Escape");
+    EXPECT_FALSE(slow.IsUsing());
+    EXPECT_FALSE(Master().IsSlowMo);
+    EXPECT_FALSE(slow.GetObject().ActiveSelf());
 }

@@ -37,8 +37,10 @@ protected:
         Write("Scenes/Hud.json", Scene(R"({"name": "Hud", "components": {"LevelUiController": {
                 "_inputControl": "@/Input", "_toolsController": "@/Tools", "_root": "@Root", "_editMode": "@Root/Edit",
                 "_playMode": "@Root/Play", "_freezeButtonContainer": "@Root/Edit/Freeze", "_canvas": "@Root",
-                "_battleText": "Game/Prefabs/Ui/BattleText"}},
-             "children": [{"name": "Root", "children": [{"name": "Play"},
+                "_battleText": "Game/Prefabs/Ui/BattleText", "_activeSlowMoButton": "@Root/Play/SlowMo"}},
+             "children": [{"name": "Root", "children": [{"name": "Play", "children": [
+                 {"name": "SlowMo", "components": {"LevelSlowMoButton": {"_blink": "@Blink"}},
+                  "children": [{"name": "Blink"}]}]},
                  {"name": "Edit", "children": [{"name": "Freeze"}]}]}]},)"));
     }
     static std::string Scene(const std::string& extra) {
@@ -82,6 +84,9 @@ protected:
         for (auto& e : events) input.Push(e);
         input.NextFrame(1.0f / 60);
         world->Frame(1.0f / 60);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Step();
     }
     void MouseTo(engine::Vec2 p) {
         Step({engine::InputEvent::MouseMoved(p, p - _mouse)});
