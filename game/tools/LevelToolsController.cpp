@@ -11,6 +11,7 @@
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/tools/LevelInputControl.h"
+#include "game/tools/Rope3D.h"
 
 using engine::Log;
 using engine::Vec3;
@@ -28,7 +29,8 @@ void Guarded(const char* what, F&& f) {
 }  // namespace
 
 void LevelToolsController::Describe(engine::Fields<LevelToolsController>& f) {
-    f.Add("_levelControl", &LevelToolsController::_levelControl);
+    f.Add("_levelControl", &LevelToolsController::_levelControl)
+        .Add("_ropeToolPrefab", &LevelToolsController::_ropeToolPrefab);
 }
 
 LevelItem* LevelToolsController::SelectedItem() const { return _selectedItem.Get(); }
@@ -113,9 +115,24 @@ void LevelToolsController::SelectItem(LevelItem* item) {
         case Tool::Rop:
             if (!last || last == item) break;
             if (!last->Rigid.Get() || !item->Rigid.Get()) break;
+            MakeRope(*last, *item);
             commonEnding();
             break;
     }
+}
+
+void LevelToolsController::MakeRope(LevelItem& from, LevelItem& to) {
+    engine::Object* o = GetWorld().Instantiate(_ropeToolPrefab);
+    auto* rope = o ? o->GetComponent<Vexmor::Projects::Rope3D::Rope3D>() : nullptr;
+    if (!rope) {
+        Log::Error("{}: the rope template has no Rope3D", _ropeToolPrefab);
+        return;
+    }
+    rope->CreateRopeBetweenPoints(from.GetObject().Position(), to.GetObject().Position());
+    const auto& segments = rope->Segments();
+    if (segments.empty()) return;
+    Pin(segments.back()->Rigid.Get(), to.Rigid.Get(), true, false);
+    Pin(segments.front()->Rigid.Get(), from.Rigid.Get(), true, false);
 }
 
 void LevelToolsController::Pin(engine::Rigidbody* a, engine::Rigidbody* b, bool /*fix*/, bool rePin) {

@@ -2,6 +2,7 @@
 // The Edit-mode tools: the current tool and the selection, each pick turned into the tool's action, the
 // single-item actions of the action menu, and the dragging of items on joints.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -72,10 +73,12 @@ protected:
 
 private:
     void EndDragPast(DraggedItem& exist);
+    void MakeRope(LevelItem& from, LevelItem& to);
     void MoveDrag(DraggedItem& a, bool paused);
     engine::Routine FreezeRoutine(engine::Ref<LevelItem> b, float seconds);
 
     engine::Ref<LevelInputControl> _levelControl;
+    std::string _ropeToolPrefab;
     engine::Ref<LevelItem> _selectedItem;
     engine::Ref<LevelItem> _lastSelectedItem;
     Tool _currentTool = Tool::MoveRotate;

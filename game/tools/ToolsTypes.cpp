@@ -6,6 +6,7 @@
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/LevelUiController.h"
+#include "game/tools/Rope3D.h"
 
 void RegisterToolsTypes() {
     auto& types = engine::Types::Global();
@@ -16,6 +17,8 @@ void RegisterToolsTypes() {
     types.RegisterComponent<LevelToolsController, Vexmor::LevelController>("LevelToolsController");
     types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
     types.RegisterComponent<LevelDraggerToolItem>("LevelDraggerToolItem");
+    types.RegisterComponent<Vexmor::Projects::Rope3D::Rope3D>("Rope3D");
+    types.RegisterComponent<Vexmor::Projects::Rope3D::RopeSegment3D>("RopeSegment3D");
     types.RegisterComponent<LevelSlowMoButton, Vexmor::LevelBehaviour>("LevelSlowMoButton");
     types.RegisterComponent<LevelUiController, Vexmor::LevelController>("LevelUiController");
 }

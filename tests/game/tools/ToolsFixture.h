@@ -33,6 +33,11 @@ protected:
         Write("Game/Prefabs/Level/Items/Probs/Box.json", body);
         Write("Game/Prefabs/Level/Items/Probs/Sign.json", R"({"components": {"BoxCollider": {}, "LevelItem": {}}})");
         Write("Game/Prefabs/Ui/BattleText.json", R"({"components": {}})");
+        Write("Game/Prefabs/Rope/Segment.json", R"({"scale": [0.5, 0.5, 0.5], "components": {
+            "Rigidbody": {"mass": 0.1, "useGravity": false}, "RopeSegment3D": {}}})");
+        Write("Game/Prefabs/Rope/Rope.json", R"({"components": {"Rope3D": {"_pathToRope": "Game/Prefabs/Rope/Rope",
+            "_segmentPrefab": "Game/Prefabs/Rope/Segment", "_container": "@Segments", "_segmentSpacing": 5,
+            "_breakForce": 1000}}, "children": [{"name": "Segments"}]})");
         Write("Scenes/Edit.json", Scene(""));
         Write("Scenes/Hud.json", Scene(R"({"name": "Hud", "components": {"LevelUiController": {
                 "_inputControl": "@/Input", "_toolsController": "@/Tools", "_root": "@Root", "_editMode": "@Root/Edit",
@@ -52,7 +57,7 @@ protected:
             {"name": "Rig", "components": {"LevelCamera": {"_camera": "@Cam", "_cameraRepeater": "@Follow"}},
              "children": [{"name": "Cam", "tag": "MainCamera", "components": {"Camera": {}}},
                           {"name": "Follow", "components": {"Camera": {}}}]},
-            {"name": "Tools", "components": {"LevelToolsController": {}}},
+            {"name": "Tools", "components": {"LevelToolsController": {"_ropeToolPrefab": "Game/Prefabs/Rope/Rope"}}},
             {"name": "Input", "components": {"LevelInputControl": {"_clickHandler": "@/Canvas/Area",
                 "_toolController": "@/Tools", "_camera": "@/Rig"}}},
             {"name": "A", "base": "Game/Prefabs/Level/Items/Probs/Box", "position": [0, 0, 0]},
