@@ -71,3 +71,19 @@ TEST_F(RopeTest, TheRopeToolTiesTheEarlierPickToTheFirstSegment) {
     EXPECT_EQ(last->ConnectedBody(), Item("B").Rigid.Get());
     EXPECT_EQ(Tools().SelectedItem(), nullptr);
 }
+
+TEST_F(RopeTest, APullHarderThanTheBreakForcePartsTheRope) {
+    Open();
+    auto& rope = NewRope();
+    rope.CreateRopeBetweenPoints({0, 20, 0}, {20, 20, 0});
+    rope.Segments().front()->Rigid->SetKinematic(true);
+    for (int i = 0; i < 20; ++i) {
+        rope.Segments().back()->Rigid->AddForce({1e6f, 0, 0});
+        Step();
+    }
+    std::vector<Rope3D*> ropes;
+    world->FindAll(ropes, true);
+    // Each piece of four or more may part again under the same pull.
+    EXPECT_GE(ropes.size(), 2u);
+    EXPECT_LT(rope.Segments().size(), 5u);
+}
