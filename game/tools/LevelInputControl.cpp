@@ -293,11 +293,11 @@ void LevelInputControl::StartDragItem(LevelItem* obj, TouchPtr t, int dragType, 
     if (auto* tools = Tools()) tools->StartDrag(*rec, spawned);
 }
 
-void LevelInputControl::EndDragItem(const DraggedItemPtr& a) {
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a may be an entry of the list it is removed from.
+void LevelInputControl::EndDragItem(DraggedItemPtr a) {
     if (!a) return;
-    DraggedItemPtr keep = a;
-    if (auto* tools = Tools()) tools->EndDrag(keep.get());
-    std::erase(_draggingItems, keep);
+    if (auto* tools = Tools()) tools->EndDrag(a.get());
+    std::erase(_draggingItems, a);
 }
 
 void LevelInputControl::EndDragItem(const Touch* t) {

@@ -54,7 +54,8 @@ public:
     void Lock(bool a) { _lock = a; }
     void SkipDragClick() { _skipDragClick = true; }
     void StartDragItem(LevelItem* obj, TouchPtr t, int dragType, bool skipReference, bool spawned);
-    void EndDragItem(const DraggedItemPtr& a);
+    // By value: the caller may pass an entry of the list that this removes it from.
+    void EndDragItem(DraggedItemPtr a);
     void EndDragItem(const Touch* t);
     void EndDragItem(LevelItem* item, const Touch* t);
     void EndDragItems();
