@@ -42,6 +42,6 @@ private:
     engine::Vec3 _lastPlace{0};
     engine::Vec3 _lastRot{0};
     float _lastZoomDistance = 0;
-    float _moveCameraSpeed = 10;
-    float _rotateCameraSpeed = 10;
+    float _moveCameraSpeed = 8;
+    float _rotateCameraSpeed = 5;
 };
