@@ -7,6 +7,7 @@
 #include "game/level/town/Town.h"
 #include "game/managers/GameControllers.h"
 #include "game/meta/MetaTypes.h"
+#include "game/tools/ToolsTypes.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterCharacterTypes();
     RegisterMetaTypes();
+    RegisterToolsTypes();
 }
 
 std::string StartScene() { return "Start"; }

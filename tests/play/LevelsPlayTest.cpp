@@ -114,7 +114,7 @@ TEST_F(LevelsPlayTest, WhatThePlayerMovedAndPlacedIsWhereItWasAfterSavingAndStar
     }
     Wait(2);
     auto saved = Poses();
-    Key("Escape");
+    Key("Backspace");  // the pause key; Escape switches Edit and Play
     Wait(0.1);
     Click("Save map");
     Wait(0.1);
@@ -146,7 +146,7 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     Click("Play");
     Wait(3);
     EXPECT_EQ(Scene(), "Yard");
-    Key("Escape");
+    Key("Backspace");  // the pause key; Escape switches Edit and Play
     Wait(0.1);
     Click("Exit to lobby");
     Click("Leave");
