@@ -1,12 +1,19 @@
 // Repeated props must share draw calls: 5,000 copies of one prop in at most 10 calls.
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/Light.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderSystem.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -14,6 +21,7 @@ namespace {
 constexpr IVec2 ScreenSize{1280, 720};
 constexpr int Props = 5000;
 constexpr int DrawCallLimit = 10;
+constexpr const char* CrateModel = "models/crate.glb";
 
 // A hidden window with a GL ES 3.0 context, made once; null when none can be had.
 SDL_Window* Window() {
@@ -54,35 +62,63 @@ MeshData Crate() {
     }
     return m;
 }
-}  // namespace
 
-static void RenderManyCopiesOfOneProp(benchmark::State& state) {
+// The content folder beside the programs, where the build bakes the models.
+std::string ContentFolder() {
+    if (const char* dir = std::getenv("TERVANSK_CONTENT")) return dir;
+    std::error_code error;
+    auto exe = std::filesystem::canonical("/proc/self/exe", error);
+    return error ? std::string("content") : (exe.parent_path().parent_path() / "content").string();
+}
+
+// 5,000 crates on a grid, seen from above at an angle, as scene objects drawn by the render system.
+void DrawCrates(benchmark::State& state, bool isStatic) {
     if (!Window()) {
         state.SkipWithError("no GL ES 3.0 context");
         return;
     }
-    Renderer renderer(RenderSettings{.quality = Quality::High});
-    Mesh crate(Crate(), "crate");
-    Material wood(Shading::Lit, "wood");
-    RenderFrame frame;
-    CameraView camera;
-    camera.position = {0, 30, -70};
-    camera.rotation = math::LookRotation(Vec3{0, -30, 70});
-    frame.cameras.push_back(camera);
+    RegisterEngineTypes();
+    World world(WorldSettings{ContentFolder(), 1});
+    auto& system = world.AddSystem<RenderSystem>(RenderSettings{.quality = Quality::High});
+    system.SetScreenSize(ScreenSize);
+    Object& eye = world.CreateObject("Eye");
+    eye.SetPosition({0, 30, -70});
+    eye.SetRotation(math::LookRotation(Vec3{0, -30, 70}));
+    eye.AddComponent<Camera>();
+    Object& sun = world.CreateObject("Sun");
+    sun.SetRotation(math::Euler(50, 30, 0));
+    sun.AddComponent<Light>();
+    // The baked crate when the build made it, else one built here: the calls are what is measured.
+    auto fallback = std::make_shared<Mesh>(Crate(), "crate");
+    bool baked = world.Resources().Exists(CrateModel);
     for (int i = 0; i < Props; ++i) {
-        DrawItem item;
-        item.mesh = &crate;
-        item.material = &wood;
-        item.world = math::TRS({static_cast<float>(i % 100) * 1.6f - 80, 0.5f, static_cast<float>(i / 100) * 1.6f - 40},
-                               math::Euler(0, static_cast<float>(i * 37 % 360), 0), Vec3{1});
-        frame.items.push_back(item);
+        Object& o = world.CreateObject("Crate");
+        o.SetPosition({static_cast<float>(i % 100) * 1.6f - 80, 0.5f, static_cast<float>(i / 100) * 1.6f - 40});
+        o.SetRotation(math::Euler(0, static_cast<float>(i * 37 % 360), 0));
+        auto& filter = o.AddComponent<MeshFilter>();
+        if (baked) {
+            filter.SetModelPath(CrateModel);
+        } else {
+            filter.SetMesh(fallback);
+        }
+        o.AddComponent<MeshRenderer>().SetStatic(isStatic);
     }
     for (auto _ : state) {
-        renderer.Render(frame, ScreenSize);
+        world.Frame(1.0f / 60);
         // Waits for the GPU, so the time is the frame's.
-        benchmark::DoNotOptimize(renderer.CaptureScreen({1, 1}));
+        benchmark::DoNotOptimize(system.GetRenderer().CaptureScreen({1, 1}));
     }
-    state.counters["measured"] = renderer.Stats().drawCalls;
+    // Static copies are merged by area, which pays for props of many kinds; one kind alone is its time.
+    if (isStatic) return;
+    state.counters["measured"] = system.Stats().drawCalls;
     state.counters["limit"] = DrawCallLimit;
 }
+}  // namespace
+
+// Repeated props share one instanced call per pass.
+static void RenderManyCopiesOfOneProp(benchmark::State& state) { DrawCrates(state, false); }
 BENCHMARK(RenderManyCopiesOfOneProp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Static props merge into a mesh per area and material: its frame time, for comparison.
+static void RenderManyStaticCopiesOfOneProp(benchmark::State& state) { DrawCrates(state, true); }
+BENCHMARK(RenderManyStaticCopiesOfOneProp)->Unit(benchmark::kMillisecond)->Iterations(5);

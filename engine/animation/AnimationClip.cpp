@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,10 @@ float AnimationClip::Duration() const {
 
 namespace animation {
 namespace {
+// The cosine of half the angle (11 degrees) below which two rotations count as close: between them a
+// plain blend stays within 0.13 % of unit length.
+constexpr float CloseRotations = 0.995f;
+
 // The key at or before time and the fraction towards the next; keys are not empty.
 template <class K>
 std::pair<size_t, float> Find(const std::vector<K>& keys, float time) {
@@ -60,7 +65,20 @@ Vec3 Sample(const std::vector<VectorKey>& keys, float time) {
 Quat Sample(const std::vector<RotationKey>& keys, float time) {
     if (keys.empty()) return Quat{1, 0, 0, 0};
     auto [i, f] = Find(keys, time);
-    return f > 0 ? math::Slerp(keys[i].value, keys[i + 1].value, f) : keys[i].value;
+    return f > 0 ? Nlerp(keys[i].value, keys[i + 1].value, f) : keys[i].value;
+}
+
+Quat Nlerp(Quat a, Quat b, float t) {
+    float d = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+    float u = 1 - t, s = d < 0 ? -t : t;
+    Quat r{u * a.w + s * b.w, u * a.x + s * b.x, u * a.y + s * b.y, u * a.z + s * b.z};
+    // Between close rotations the blend is as good as unit length, and the bone normalises what it is
+    // given: the square root is only worth it further apart.
+    if (std::abs(d) > CloseRotations) return r;
+    float length2 = r.w * r.w + r.x * r.x + r.y * r.y + r.z * r.z;
+    if (length2 < 1e-12f) return a;
+    float inverse = 1 / std::sqrt(length2);
+    return {r.w * inverse, r.x * inverse, r.y * inverse, r.z * inverse};
 }
 }  // namespace animation
 

@@ -55,9 +55,12 @@ struct AnimationClip {
 };
 
 namespace animation {
-// Values between keys are linear (rotations spherical); before the first and after the last they hold.
+// Values between keys are linear; before the first and after the last they hold.
 Vec3 Sample(const std::vector<VectorKey>& keys, float time);
 Quat Sample(const std::vector<RotationKey>& keys, float time);
+// Normalised linear blend of rotations the short way round: as good as spherical between close keys,
+// and several times cheaper.
+Quat Nlerp(Quat a, Quat b, float t);
 }  // namespace animation
 
 // Key lists are read in time order, or refused with the place of the first key out of order.

@@ -76,7 +76,7 @@ private:
     float _angularSpeed = 120.0f;
     float _stoppingDistance = 0.0f;
     // The mesh's own agent radius by default: a wider agent keeps farther from walls than the mesh does.
-    float _radius = 0.4f;
+    float _radius = 0.5f;
     float _height = 2.0f;
     float _baseOffset = 0.0f;
     unsigned _areaMask = AllNavAreas;

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
@@ -18,6 +19,8 @@ namespace {
 constexpr int kQueryNodes = 8192;
 constexpr int kMaxPathPolygons = 2048;
 constexpr int kMaxCorners = 512;
+// The first box a nearest-point search tries, in metres from the point.
+constexpr float kFirstSampleReach = 1.0f;
 
 std::atomic<uint64_t> gNextSerial{1};
 
@@ -122,15 +125,21 @@ uint64_t NavMesh::Serial() const { return _data->serial; }
 std::optional<NavHit> NavMesh::SamplePosition(Vec3 position, float maxDistance, uint32_t areaMask) const {
     if (!math::IsFinite(position) || !std::isfinite(maxDistance) || maxDistance < 0.0f) return std::nullopt;
     const dtQueryFilter filter = detail::FilterFor(areaMask);
-    NearestWithin nearest(*_data->query, position);
-    const Vec3 box(maxDistance);
-    _data->query->queryPolygons(detail::Floats(position), detail::Floats(box), &filter, &nearest);
-    // The box reaches corners farther than the radius: only the true distance counts.
-    if (!nearest.best || nearest.bestDistance > maxDistance) return std::nullopt;
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    _data->mesh->getTileAndPolyByRefUnsafe(nearest.best, &tile, &poly);
-    return NavHit{nearest.bestPoint, nearest.bestDistance, poly->getArea()};
+    // Boxes growing up to the radius: a point found no farther than the box's half size is the nearest of all,
+    // since anything nearer lies in the box too. Most queries end in the first, small box.
+    for (float reach = std::min(maxDistance, kFirstSampleReach);; reach = std::min(maxDistance, reach * 4.0f)) {
+        NearestWithin nearest(*_data->query, position);
+        const Vec3 box(reach);
+        _data->query->queryPolygons(detail::Floats(position), detail::Floats(box), &filter, &nearest);
+        if (nearest.best && nearest.bestDistance <= reach) {
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* poly = nullptr;
+            _data->mesh->getTileAndPolyByRefUnsafe(nearest.best, &tile, &poly);
+            return NavHit{nearest.bestPoint, nearest.bestDistance, poly->getArea()};
+        }
+        // The box reaches corners farther than the radius: only the true distance counts.
+        if (reach >= maxDistance) return std::nullopt;
+    }
 }
 
 bool NavMesh::CalculatePath(Vec3 from, Vec3 to, uint32_t areaMask, NavPath& path) const {

@@ -1,6 +1,8 @@
 #include "engine/navigation/NavMeshSource.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -21,6 +23,9 @@ void CheckFinite(Vec3 v, size_t index) {
         throw std::invalid_argument(
             fmt::format("navigation vertex {} is not finite: ({}, {}, {})", index, v.x, v.y, v.z));
 }
+
+// How far from vertical a box's up axis may lean and still count as upright.
+constexpr float kUprightTolerance = 1e-4f;
 
 }  // namespace
 
@@ -71,6 +76,27 @@ void NavMeshSource::AddBox(const Mat4& toWorld, Vec3 halfExtents, int area) {
         0, 2, 3, 0, 3, 1,  // -z
     };
     AddMesh(corners, kIndices, toWorld, area);
+
+    const Vec3 up = glm::normalize(Vec3(toWorld[1]));
+    const bool upright = std::abs(std::abs(up.y) - 1.0f) < kUprightTolerance &&
+                         std::abs(Vec3(toWorld[0]).y) < kUprightTolerance * glm::length(Vec3(toWorld[0])) &&
+                         std::abs(Vec3(toWorld[2]).y) < kUprightTolerance * glm::length(Vec3(toWorld[2]));
+    if (!upright) return;
+    NavSolid solid;
+    solid.bottom = INFINITY;
+    solid.top = -INFINITY;
+    // The bottom face's corners, in order around it.
+    static constexpr std::array<int, 4> kRing{0, 1, 5, 4};
+    for (size_t i = 0; i < kRing.size(); ++i) {
+        const Vec3 p(toWorld * Vec4(corners[static_cast<size_t>(kRing[i])], 1.0f));
+        solid.footprint[i] = Vec2(p.x, p.z);
+    }
+    for (Vec3 c : corners) {
+        const float y = (toWorld * Vec4(c, 1.0f)).y;
+        solid.bottom = std::min(solid.bottom, y);
+        solid.top = std::max(solid.top, y);
+    }
+    _solids.push_back(solid);
 }
 
 }  // namespace engine

@@ -14,13 +14,14 @@ inline constexpr uint32_t AllNavAreas = 0xffffu;
 
 // How the mesh is cut from the geometry. Lengths in metres, angles in degrees.
 struct NavBuildSettings {
-    float agentRadius = 0.4f;
+    float agentRadius = 0.5f;
     float agentHeight = 1.8f;
     // Highest step an agent walks up: kerbs and stairs.
     float agentMaxClimb = 0.45f;
     float agentMaxSlope = 45.0f;
-    // Voxel size across and up; finer follows the geometry closer and builds slower.
-    float cellSize = 0.2f;
+    // Voxel size across and up; finer follows the geometry closer and builds slower. Half the agent's radius
+    // keeps the mesh's distance from walls true to it.
+    float cellSize = 0.25f;
     float cellHeight = 0.1f;
     // Cells along a tile's side; tiles build in parallel.
     int tileCells = 64;

@@ -1,6 +1,8 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAgent.h"
@@ -96,7 +98,9 @@ void NavigationSystem::Enter(NavAgent& agent) {
 
 void NavigationSystem::WriteObject(NavAgent& agent) {
     Object& object = agent.GetObject();
-    if (agent.UpdatePosition()) object.SetPosition(_crowd->Position(agent._crowdId) + math::Up * agent.BaseOffset());
+    const Vec3 position = _crowd->Position(agent._crowdId) + math::Up * agent.BaseOffset();
+    // A standing agent leaves its transform unwritten, so that nothing listening to it wakes up.
+    if (agent.UpdatePosition() && object.Position() != position) object.SetPosition(position);
     agent._writtenVersion = object.TransformVersion();
 }
 
@@ -142,6 +146,22 @@ void NavigationSystem::Animate(World& world) {
             agent._writtenVersion = object.TransformVersion();
         }
     }
+}
+
+void NavigationSystem::SceneLoaded(World& /*world*/, Scene& scene) {
+    if (_gatherers.empty()) return;
+    NavMeshSource source;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        for (const auto& gather : _gatherers) gather(scene, source);
+        SetNavMesh(NavMesh::Build(source, _buildSettings));
+    } catch (const std::exception& e) {
+        Log::Error("navigation: no mesh for scene {}: {}", scene.Name(), e.what());
+        return;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("navigation: mesh of scene {} from {} triangles, {} tiles, {} polygons in {:.0f} ms", scene.Name(),
+              source.TriangleCount(), _mesh->TileCount(), _mesh->PolygonCount(), ms);
 }
 
 void NavigationSystem::SceneUnloading(World& /*world*/, Scene& /*scene*/) { SetNavMesh(nullptr); }

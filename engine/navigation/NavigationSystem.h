@@ -1,6 +1,7 @@
 #pragma once
 // Runs the navigation agents of the world on its mesh, once a frame after the frame hooks.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,10 +18,17 @@ namespace detail {
 class NavCrowd;
 }
 
+// Adds a loaded scene's static geometry to the source its mesh is cut from: physics colliders, render meshes.
+using NavGeometryGatherer = std::function<void(const Scene&, NavMeshSource&)>;
+
 class NavigationSystem final : public System {
 public:
     NavigationSystem();
     ~NavigationSystem() override;
+
+    // Each loaded scene's mesh is built from what the gatherers give, with these settings.
+    void AddGeometryGatherer(NavGeometryGatherer gather) { _gatherers.push_back(std::move(gather)); }
+    void SetBuildSettings(const NavBuildSettings& settings) { _buildSettings = settings; }
 
     // Agents are put on the new mesh where they stand and plan again to their destinations. Null takes them off.
     void SetNavMesh(std::shared_ptr<const NavMesh> mesh);
@@ -33,7 +41,8 @@ public:
     int AgentCount() const { return static_cast<int>(_agents.size()); }
 
     void Animate(World& world) override;
-    // A mesh belongs to its scene.
+    // A mesh belongs to its scene: built when it has loaded, dropped when it goes.
+    void SceneLoaded(World& world, Scene& scene) override;
     void SceneUnloading(World& world, Scene& scene) override;
 
 private:
@@ -45,6 +54,8 @@ private:
     void WriteObject(NavAgent& agent);
     detail::NavCrowd* Crowd() const { return _crowd.get(); }
 
+    std::vector<NavGeometryGatherer> _gatherers;
+    NavBuildSettings _buildSettings;
     std::shared_ptr<const NavMesh> _mesh;
     std::unique_ptr<detail::NavCrowd> _crowd;
     // In the order they were enabled, so that runs repeat.

@@ -78,7 +78,14 @@ Vec3 CharacterController::CentreNow() const { return GetObject().TransformPoint(
 
 void CharacterController::PlaceCentre(Vec3 centre) {
     Object& o = GetObject();
+    _placing = true;
     o.SetPosition(o.Position() + (centre - CentreNow()));
+    _placing = false;
+}
+
+void CharacterController::OnTransformChanged() {
+    if (!_placing) _groundBody = {};
+    Collider::OnTransformChanged();
 }
 
 // The sweeps of one move, with the capsule as the object's scale makes it.
@@ -100,6 +107,18 @@ struct CharacterController::Sweeper {
         centre += direction * travel;
         if (hitOut) *hitOut = hit && hit->distance - skin <= distance ? hit : std::nullopt;
         return travel;
+    }
+
+    // Ground it may stand on. A capsule landing on an edge meets it with a slanted normal, so the surface
+    // beyond the contact decides.
+    bool Walkable(const detail::SweepHit& hit, Vec3 centre) const {
+        if (hit.normal.y >= walkable) return true;
+        constexpr float Probe = 0.05f;
+        // Just past the contact, away from the capsule's axis: the top of the ledge it reaches over.
+        const Vec3 outward = math::Normalized(Vec3{hit.point.x - centre.x, 0.0f, hit.point.z - centre.z});
+        const Vec3 from = hit.point + outward * (Probe * 0.5f) + math::Up * Probe;
+        auto below = world.Raycast(from, -math::Up, 2.0f * Probe, {AllLayers, TriggerRule::Ignore});
+        return below && below->normal.y >= walkable;
     }
 
     // Slides along surfaces. Sideways moves treat ground too steep to walk as a wall.
@@ -159,10 +178,8 @@ uint8_t CharacterController::Move(Vec3 motion) {
         Log::Error("physics: a move that is not finite is refused for '{}'", GetObject().Path());
         return _flags;
     }
-    if (!Id()) {
-        GetObject().SetPosition(GetObject().Position() + motion);
-        return CollisionNone;
-    }
+    // A controller that is off, or not yet made, does not move.
+    if (!Id()) return CollisionNone;
     RidePlatform();
     const Sweeper s = MakeSweeper();
     const Vec3 start = CentreNow();
@@ -186,7 +203,7 @@ uint8_t CharacterController::Move(Vec3 motion) {
     };
     const float stepUp = _grounded && moving && motion.y <= 0.0f ? _stepOffset : 0.0f;
     Vec3 next = walk(stepUp, flags, ground);
-    if (stepUp > 0.0f && (!ground || ground->normal.y < s.walkable) && next.y > centre.y + Negligible) {
+    if (stepUp > 0.0f && (!ground || !s.Walkable(*ground, next)) && next.y > centre.y + Negligible) {
         // Stepped onto something it may not stand on: take the move without the step.
         flags = CollisionNone;
         ground.reset();

@@ -40,6 +40,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A pose written by the game is a teleport: it no longer stands on what it stood on.
+    void OnTransformChanged() override;
 
     // The engine's side: carried by the body it stands on, after each step; the frame's velocity.
     void RidePlatform();
@@ -63,6 +65,7 @@ private:
     float _stepOffset = 0.3f;
     float _slopeLimit = 45.0f;
 
+    bool _placing = false;
     bool _grounded = false;
     uint8_t _flags = CollisionNone;
     Vec3 _groundNormal{0.0f, 1.0f, 0.0f};

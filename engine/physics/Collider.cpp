@@ -147,6 +147,7 @@ void Collider::Create() {
     desc.shape = p.shape;
     desc.local = p.local;
     _appliedScale = self.LossyScale();
+    _appliedLocal = p.local;
     _id = w.AddCollider(body, desc);
 }
 
@@ -168,6 +169,8 @@ void Collider::Remove() {
 void Collider::OnTransformChanged() {
     if (!_id) return;
     PhysicsSystem& sys = *System();
+    // The engine moving a body moves its colliders with it.
+    if (sys.WritingBack() && !_ownBody) return;
     PhysicsWorld& w = sys.Simulation();
     if (!w.IsValid(_id)) {
         // Its body went with a rigid body that was removed.
@@ -197,14 +200,19 @@ void Collider::OnTransformChanged() {
         return;
     }
     if (&rb->GetObject() == &self) return;
-    // A child collider whose object moved relative to its body.
+    // A child collider: only a move relative to its body changes anything.
     const Placement p = PlaceOn(rb);
     const Vec3 scale = self.LossyScale();
     if (scale != _appliedScale) {
         _appliedScale = scale;
         w.SetColliderShape(_id, p.shape);
     }
-    w.SetColliderLocalPose(_id, p.local);
+    constexpr float Slack = 1e-5f;
+    if (glm::distance(p.local.position, _appliedLocal.position) > Slack ||
+        std::abs(glm::dot(p.local.rotation, _appliedLocal.rotation)) < 1.0f - Slack) {
+        _appliedLocal = p.local;
+        w.SetColliderLocalPose(_id, p.local);
+    }
 }
 
 void Collider::ShapeChanged() {
@@ -228,8 +236,10 @@ void Collider::SetCenter(Vec3 center) {
         return;
     }
     _center = center;
-    if (_id && System()->Simulation().IsValid(_id))
-        System()->Simulation().SetColliderLocalPose(_id, PlaceOn(AttachedRigidbody()).local);
+    if (_id && System()->Simulation().IsValid(_id)) {
+        _appliedLocal = PlaceOn(AttachedRigidbody()).local;
+        System()->Simulation().SetColliderLocalPose(_id, _appliedLocal);
+    }
 }
 
 void Collider::SetMaterial(const PhysicsMaterial& material) {

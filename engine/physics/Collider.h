@@ -80,6 +80,8 @@ private:
     BodyId _ownBody;
     Handle _attached;
     Vec3 _appliedScale{1.0f};
+    // Where on its body it was last placed, so that moves of the whole body cost nothing here.
+    Pose _appliedLocal;
 };
 
 }  // namespace engine

@@ -37,6 +37,23 @@ void CharacterJoint::Describe(Fields<CharacterJoint>& fields) {
     fields.Add("swing2Limit", &CharacterJoint::_swing2Limit);
 }
 
+void CharacterJoint::SetSwingAxis(Vec3 axis) {
+    if (!math::IsFinite(axis)) {
+        Log::Error("physics: a swing axis that is not finite is refused for '{}'", GetObject().Path());
+        return;
+    }
+    _swingAxis = axis;
+    Rebuild();
+}
+
+void CharacterJoint::SetLimits(float lowTwist, float highTwist, float swing1, float swing2) {
+    _lowTwistLimit = lowTwist;
+    _highTwistLimit = highTwist;
+    _swing1Limit = swing1;
+    _swing2Limit = swing2;
+    Rebuild();
+}
+
 void CharacterJoint::Fill(JointDesc& desc) const {
     desc.kind = JointKind::Ragdoll;
     desc.swingAxis = _swingAxis;

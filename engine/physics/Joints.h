@@ -35,6 +35,8 @@ private:
 class CharacterJoint final : public Joint {
 public:
     static void Describe(Fields<CharacterJoint>& fields);
+    void SetSwingAxis(Vec3 axis);
+    void SetLimits(float lowTwist, float highTwist, float swing1, float swing2);
 
 protected:
     void Fill(JointDesc& desc) const override;

@@ -17,6 +17,9 @@ public:
     void SetConvex(bool convex);
     // Triangles from code, in the object's space; replaces the model.
     void SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
+    // The triangles in the object's space, once read.
+    const std::vector<Vec3>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
 
     void Awake() override;
 

@@ -12,9 +12,11 @@ namespace {
 // Points this close count as touching (Bullet keeps them a little longer).
 constexpr float ContactOffset = 0.01f;
 // A body that stays this near one place this long has stopped travelling, and is damped so that piles settle.
-constexpr float SettleRadius = 0.05f;
+constexpr float SettleRadius = 0.1f;
 constexpr float SettleDelay = 0.5f;
-constexpr float SettleDrag = 4.0f;
+constexpr float SettleDrag = 10.0f;
+// Radians per second that a settled body may still turn and yet fall asleep.
+constexpr float SettledTurnRate = 2.0f;
 constexpr uint32_t NoEvent = UINT32_MAX;
 
 float Keep(float rate, float dt) { return 1.0f / (1.0f + rate * dt); }
@@ -34,9 +36,14 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
             } else {
                 b.stillTime += dt;
             }
+            const float speed = std::sqrt(2.0f * b.desc.sleepThreshold);
             if (b.stillTime >= SettleDelay) {
                 linear *= Keep(SettleDrag, dt);
                 angular *= Keep(SettleDrag, dt);
+                // Rocking in place does not keep a settled body awake: only travelling does.
+                b.rigid->setSleepingThresholds(speed, SettledTurnRate);
+            } else {
+                b.rigid->setSleepingThresholds(speed, speed * 3.0f);
             }
         }
         if (linear < 1.0f) b.rigid->setLinearVelocity(b.rigid->getLinearVelocity() * linear);

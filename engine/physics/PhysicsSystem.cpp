@@ -63,6 +63,7 @@ void PhysicsSystem::Untrack(const CharacterController& controller) { std::erase(
 // ---- The step ----
 
 void PhysicsSystem::Step(World&, float dt) {
+    FollowLayers();
     _world.Step(dt);
     WriteBack();
     for (size_t i = 0; i < _controllers.size(); ++i)
@@ -76,6 +77,20 @@ void PhysicsSystem::Update(World& world) {
     const float dt = world.Time().DeltaTime();
     for (size_t i = 0; i < _controllers.size(); ++i)
         if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(_controllers[i]))) c->EndFrame(dt);
+}
+
+void PhysicsSystem::FollowLayers() {
+    auto follow = [this](const Object& o, BodyId body) {
+        if (body && _world.IsValid(body) && _world.Layer(body) != o.Layer()) _world.SetLayer(body, o.Layer());
+    };
+    for (Handle h : _bodies) {
+        auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h));
+        if (!rb || rb->GetObject().Layer() == rb->_appliedLayer) continue;
+        rb->_appliedLayer = rb->GetObject().Layer();
+        follow(rb->GetObject(), rb->_body);
+    }
+    for (Handle h : _controllers)
+        if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(h))) follow(c->GetObject(), c->Body());
 }
 
 namespace {
@@ -93,11 +108,10 @@ void PhysicsSystem::WriteBack() {
         Pose pose;
     };
     std::vector<Move> moves;
-    for (Handle h : _bodies) {
-        auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h));
-        if (!rb || !rb->_body || rb->_isKinematic) continue;
-        if (_world.IsSleeping(rb->_body)) continue;
-        moves.push_back({Depth(rb->GetObject()), h, _world.GetPose(rb->_body)});
+    for (BodyId body : _world.MovedBodies()) {
+        Rigidbody* rb = RigidbodyOf(_world.Key(body));
+        if (!rb || rb->_body != body) continue;
+        moves.push_back({Depth(rb->GetObject()), rb->GetHandle(), _world.GetPose(body)});
     }
     // Parents first, so that a child's pose is written after the parent it hangs from.
     std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
@@ -123,18 +137,22 @@ void Deliver(Handle objectHandle, std::string_view hook, F&& call) {
         auto* o = static_cast<Object*>(Tracked::Resolve(objectHandle));
         if (!o || o->IsDestroying() || i >= o->ComponentCount()) return;
         Component& c = o->ComponentAt(i);
-        if (c.Awoken() && c.IsAlive()) Lifecycle::Guard(c, hook, [&] { call(c); });
+        if ((c.HookMask() & hooks::Contacts) && c.Awoken() && c.IsAlive()) Lifecycle::Guard(c, hook, [&] { call(c); });
     }
 }
 
 // The objects that hear about a collider: its own, and its body's when that is another.
-std::vector<Handle> Listeners(const Collider* collider, const Rigidbody* body) {
-    std::vector<Handle> out;
-    if (collider) out.push_back(collider->GetObject().GetHandle());
-    if (body && (!collider || &body->GetObject() != &collider->GetObject()))
-        out.push_back(body->GetObject().GetHandle());
-    return out;
-}
+struct Listeners {
+    Listeners(const Collider* collider, const Rigidbody* body) {
+        if (collider) objects[count++] = collider->GetObject().GetHandle();
+        if (body && (!collider || &body->GetObject() != &collider->GetObject()))
+            objects[count++] = body->GetObject().GetHandle();
+    }
+    const Handle* begin() const { return objects; }
+    const Handle* end() const { return objects + count; }
+    Handle objects[2];
+    int count = 0;
+};
 
 using ContactHook = void (Component::*)(const Collision&);
 using TriggerHook = void (Component::*)(Collider&);
@@ -161,22 +179,25 @@ PhaseHooks HooksOf(EventPhase phase) {
 }  // namespace
 
 void PhysicsSystem::DeliverContacts() {
-    // Copied: handlers may create and destroy bodies, which the world's lists do not survive.
+    // Copied: handlers may create and destroy bodies, which the world's list of pairs may not survive.
     const std::vector<ContactEvent> events = _world.Contacts();
-    std::vector<ContactPoint> points;
     std::vector<ContactInfo> sideA, sideB;
     for (const ContactEvent& e : events) {
-        auto span = _world.Points(e);
-        points.assign(span.begin(), span.end());
         Collider* ca = ColliderOf(e.colliderKeyA);
         Collider* cb = ColliderOf(e.colliderKeyB);
         Rigidbody* ra = RigidbodyOf(e.keyA);
         Rigidbody* rb = RigidbodyOf(e.keyB);
         sideA.clear();
         sideB.clear();
-        for (const ContactPoint& p : points) {
-            Collider* pa = ColliderOf(_world.IsValid(p.colliderA) ? _world.ColliderKey(p.colliderA) : 0);
-            Collider* pb = ColliderOf(_world.IsValid(p.colliderB) ? _world.ColliderKey(p.colliderB) : 0);
+        // Most points of a pair are between its first two colliders; others are looked up.
+        auto colliderOf = [&](ColliderId id, ColliderId first, Collider* known) -> Collider* {
+            if (id == first) return known;
+            return _world.IsValid(id) ? ColliderOf(_world.ColliderKey(id)) : nullptr;
+        };
+        // The world's points stay put until its next step, whatever the handlers do.
+        for (const ContactPoint& p : _world.Points(e)) {
+            Collider* pa = colliderOf(p.colliderA, e.colliderA, ca);
+            Collider* pb = colliderOf(p.colliderB, e.colliderB, cb);
             sideA.push_back({p.point, p.normal, p.separation, p.impulse, pa, pb});
             sideB.push_back({p.point, -p.normal, p.separation, p.impulse, pb, pa});
         }

@@ -75,6 +75,8 @@ public:
 
 private:
     RaycastHit Convert(const RayHit& hit) const;
+    // Moving bodies take their object's layer when it changed; standing colliders keep the one they were made with.
+    void FollowLayers();
     void WriteBack();
     void DeliverContacts();
     void DeliverTriggers();

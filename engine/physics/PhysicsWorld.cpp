@@ -74,6 +74,7 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 void PhysicsWorld::Step(float dt) {
     auto& w = *_impl;
     w.contacts.clear();
+    w.moved.clear();
     w.points.clear();
     w.triggers.clear();
     w.broken.clear();
@@ -91,10 +92,12 @@ void PhysicsWorld::Step(float dt) {
     }
     w.ApplyDrag(dt);
     w.world->stepSimulation(dt, 0, dt);
+    w.moved.clear();
     for (uint32_t i = 0; i < w.bodies.Capacity(); ++i) {
         auto& b = w.bodies[i];
         if (!b.alive || b.desc.kind != BodyKind::Dynamic || !b.rigid->isActive()) continue;
         b.current = w.ObjectPose(b);
+        w.moved.push_back({i, b.generation});
         if (!b.triggers.empty()) w.SyncTriggers(b);
     }
     w.CheckJoints(dt);
@@ -223,6 +226,8 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     }
     w.bodies.Release(id.index);
 }
+
+std::span<const BodyId> PhysicsWorld::MovedBodies() const { return _impl->moved; }
 
 bool PhysicsWorld::IsValid(BodyId body) const { return _impl->bodies.Holds(body.index, body.generation); }
 size_t PhysicsWorld::BodyCount() const { return _impl->bodies.Count(); }

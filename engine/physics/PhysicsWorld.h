@@ -48,6 +48,8 @@ public:
     void DestroyBody(BodyId body);
     bool IsValid(BodyId body) const;
     size_t BodyCount() const;
+    // Dynamic bodies that were awake in the last step, in slot order: the ones whose poses changed.
+    std::span<const BodyId> MovedBodies() const;
 
     ColliderId AddCollider(BodyId body, const ColliderDesc& desc);
     void RemoveCollider(ColliderId collider);

@@ -33,6 +33,8 @@ BodyKind Rigidbody::Kind() const { return _isKinematic ? BodyKind::Kinematic : B
 
 BodyId Rigidbody::Id() {
     if (_body) return _body;
+    // An inactive or removed body simulates nothing: a joint to it waits.
+    if (!Enabled() || !GetObject().ActiveInHierarchy() || GetObject().IsDestroying()) return {};
     PhysicsSystem& sys = *System();
     const Object& o = GetObject();
     BodyDesc d;
@@ -46,7 +48,7 @@ BodyId Rigidbody::Id() {
     d.freeze = static_cast<uint8_t>(_constraints);
     d.sleepThreshold = _sleepThreshold;
     d.continuous = _continuous;
-    d.layer = o.Layer();
+    d.layer = _appliedLayer = o.Layer();
     d.key = PhysicsSystem::KeyOf(*this);
     _body = sys.Simulation().CreateBody(d);
     _appliedScale = d.scale;
@@ -61,6 +63,7 @@ void RehomeColliders(Object& root) {
     std::vector<Collider*> colliders;
     root.GetComponentsInChildren(colliders, true);
     std::vector<Handle> handles;
+    handles.reserve(colliders.size());
     for (Collider* c : colliders) handles.push_back(c->GetHandle());
     for (Handle h : handles)
         if (auto* c = dynamic_cast<Collider*>(Tracked::Resolve(h)); c && c->Id()) c->Rebuild();
@@ -70,13 +73,11 @@ void RehomeColliders(Object& root) {
 void Rigidbody::Awake() {}
 
 void Rigidbody::OnEnable() {
-    _simulating = true;
     Id();
     RehomeColliders(GetObject());
 }
 
 void Rigidbody::OnDisable() {
-    _simulating = false;
     if (!_body) return;
     PhysicsSystem& sys = *System();
     sys.Untrack(*this);

@@ -91,7 +91,7 @@ private:
 
     BodyId _body;
     Vec3 _appliedScale{1.0f};
-    bool _simulating = false;
+    int _appliedLayer = 0;
 };
 
 }  // namespace engine

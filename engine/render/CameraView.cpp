@@ -1,5 +1,8 @@
 #include "engine/render/CameraView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/ext/matrix_clip_space.hpp>
 
 namespace engine {

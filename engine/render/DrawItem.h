@@ -22,7 +22,7 @@ struct DrawItem {
     std::span<const Mat4> bones;
     // Drawn around the item's silhouette, over everything, when set.
     std::optional<Color> outline;
-    // Pixels the outline stands out by.
+    // Screen pixels the outline stands out by.
     float outlineWidth = 4;
 };
 

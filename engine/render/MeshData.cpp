@@ -33,4 +33,38 @@ std::string MeshData::Validate() const {
     return {};
 }
 
+void MeshData::Append(const MeshData& part, const Mat4& transform) {
+    const size_t base = positions.size();
+    const size_t count = part.positions.size();
+    // Pads an attribute that this mesh or the part lacks, so the lists stay parallel.
+    auto merge = [base, count](auto& into, const auto& from, auto fallback) {
+        if (into.empty() && from.empty()) return;
+        into.resize(base, fallback);
+        if (from.empty()) {
+            into.resize(base + count, fallback);
+        } else {
+            into.insert(into.end(), from.begin(), from.end());
+        }
+    };
+    merge(colors, part.colors, Color{});
+    merge(uvs, part.uvs, Vec2{0});
+    merge(joints, part.joints, glm::u16vec4{0});
+    merge(weights, part.weights, Vec4{1, 0, 0, 0});
+    // Normals need the inverse transpose, so that a squashed box keeps square-on normals.
+    Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(transform)));
+    normals.resize(base, math::Up);
+    for (size_t i = 0; i < count; ++i) {
+        positions.push_back(Vec3(transform * Vec4(part.positions[i], 1)));
+        normals.push_back(math::Normalized(normalMatrix * (part.normals.empty() ? math::Up : part.normals[i])));
+    }
+    // A mirroring transform turns the triangles' winding inside out.
+    const bool mirrored = glm::determinant(Mat3(transform)) < 0;
+    const auto offset = static_cast<std::uint32_t>(base);
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        indices.push_back(offset + part.indices[i]);
+        indices.push_back(offset + part.indices[mirrored ? i + 2 : i + 1]);
+        indices.push_back(offset + part.indices[mirrored ? i + 1 : i + 2]);
+    }
+}
+
 }  // namespace engine

@@ -7,8 +7,8 @@
 
 #include <glm/ext/vector_uint4_sized.hpp>
 
-#include "engine/math/Math.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -31,6 +31,9 @@ struct MeshData {
     Bounds ComputeBounds() const;
     // Empty when the data can be drawn, else the first fault and where it is.
     std::string Validate() const;
+    // Adds the part moved by the transform, normals turned with it; a mirroring transform keeps faces outward.
+    // Attributes only some parts have get the renderer's defaults in the others.
+    void Append(const MeshData& part, const Mat4& transform);
 };
 
 }  // namespace engine

@@ -25,8 +25,8 @@ constexpr int MaxLayer = 31;
 
 IVec2 ScaledSize(IVec2 screen, float scale) {
     scale = std::clamp(scale, 0.25f, 1.0f);
-    return {std::max(1, static_cast<int>(std::lround(screen.x * scale))),
-            std::max(1, static_cast<int>(std::lround(screen.y * scale)))};
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.x) * scale))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.y) * scale)))};
 }
 
 // Skips items that cannot be drawn, saying why once a frame.
@@ -105,6 +105,14 @@ void Renderer::Impl::Render(const RenderFrame& frame, IVec2 screenSize) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (const CameraView* camera : cameras) RenderCamera(context, *camera);
+    if (!toScreen) {
+        // Nothing draws to the screen: the interface still gets a clean one.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenSize.x, screenSize.y);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     if (toScreen) {
         picture.Resolve();
         passes.Present(picture.ResolvedTexture(), screenSize);
@@ -124,8 +132,10 @@ void Renderer::Impl::RenderCamera(FrameContext& context, const CameraView& camer
     CameraContext view;
     view.camera = &camera;
     view.targetSize = targetSize;
+    view.pixelScale = camera.target ? 1.0f : std::clamp(settings.resolutionScale, 0.25f, 1.0f);
     view.rect = rect;
-    view.viewProjection = camera.ProjectionMatrix(static_cast<float>(rect.z) / rect.w) * camera.ViewMatrix();
+    view.viewProjection =
+        camera.ProjectionMatrix(static_cast<float>(rect.z) / static_cast<float>(rect.w)) * camera.ViewMatrix();
 
     const RenderFrame& frame = context.frame;
     Frustum frustum(view.viewProjection);

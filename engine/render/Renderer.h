@@ -51,6 +51,7 @@ public:
 
     // Draws each camera in order into its target. Cameras on the screen draw into the scaled 3D picture,
     // which then fills the screen (the default framebuffer) of that size, left bound for the interface.
+    // With no camera on the screen, the screen is cleared to black.
     void Render(const RenderFrame& frame, IVec2 screenSize);
     // Counts of the last Render.
     const RenderStats& Stats() const;

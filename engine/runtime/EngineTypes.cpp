@@ -4,8 +4,8 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/PhysicsRegistration.h"
-#include "engine/ui/UiTypes.h"
 #include "engine/render/scene/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 

@@ -12,6 +12,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/StaticGeometry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -42,7 +43,7 @@ void AddSystems(engine::World& world, engine::Window& window, const RuntimeOptio
     world.AddSystem<RenderSystem>(window);
     world.AddSystem<UiSystem>(&world.Input()).SetDrawing(true);
     world.AddSystem<TweenSystem>(world);
-    world.AddSystem<NavigationSystem>();
+    GatherStaticColliders(world.AddSystem<NavigationSystem>());
     world.AddSystem<AnimationSystem>(world);
     AudioSettings audio;
     audio.mode = options.sound ? AudioMode::Device : AudioMode::Silent;

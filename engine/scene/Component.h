@@ -26,6 +26,8 @@ enum : uint32_t {
     LateUpdate = 1u << 1,
     FixedUpdate = 1u << 2,
     TransformChanged = 1u << 3,
+    // Any of the contact and trigger hooks: only such components hear about contacts.
+    Contacts = 1u << 4,
 };
 }
 
@@ -114,6 +116,15 @@ constexpr uint32_t HookMaskOf() {
     if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= hooks::LateUpdate;
     if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= hooks::FixedUpdate;
     if (!std::is_same_v<decltype(&T::OnTransformChanged), void (Component::*)()>) m |= hooks::TransformChanged;
+    using ContactHook = void (Component::*)(const Collision&);
+    using TriggerHook = void (Component::*)(Collider&);
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), ContactHook> ||
+        !std::is_same_v<decltype(&T::OnCollisionStay), ContactHook> ||
+        !std::is_same_v<decltype(&T::OnCollisionExit), ContactHook> ||
+        !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>)
+        m |= hooks::Contacts;
     return m;
 }
 

@@ -9,10 +9,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
+
+// Some component of the object describes the action.
+inline bool HasAction(const Object& object, std::string_view action) {
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const TypeInfo* type = object.ComponentAt(i).Type();
+        if (type && type->FindAction(action)) return true;
+    }
+    return false;
+}
 
 template <class... A>
 class EventList {
@@ -42,13 +52,16 @@ public:
         for (const Call& call : calls) {
             Object* target = call.target.Get();
             if (!target) continue;
+            bool sent = false;
             if (call.fixedArgs) {
-                target->SendMessage(call.action, &call.args);
+                sent = target->SendMessage(call.action, &call.args);
             } else {
                 Json values = Json::array();
                 (Append(values, args), ...);
-                target->SendMessage(call.action, &values);
+                sent = target->SendMessage(call.action, &values);
             }
+            // A component with the action may have gone since loading; the call must not pass in silence.
+            if (!sent) Log::Error("'{}' has no action '{}' for a wired call", target->Path(), call.action);
         }
         auto listeners = _listeners;
         for (auto& [id, fn] : listeners) fn(args...);
@@ -91,8 +104,18 @@ struct FieldCodec<EventList<A...>> {
                 out.args = args->is_array() ? *args : Json::array({*args});
                 out.fixedArgs = true;
             }
-            LoadContext::Scope target(c, "target");
-            FieldCodec<Ref<Object>>::Read(call.contains("target") ? call["target"] : Json("@"), out.target, c);
+            {
+                LoadContext::Scope target(c, "target");
+                FieldCodec<Ref<Object>>::Read(call.contains("target") ? call["target"] : Json("@"), out.target, c);
+            }
+            // Checked once the target is found, so that a misspelt action fails at load and names its place.
+            if (c.Cloning()) continue;
+            LoadContext::Scope place(c, "action");
+            c.Defer([&out](LoadContext& context) {
+                const Object* o = out.target.Get();
+                if (o && !HasAction(*o, out.action))
+                    context.Fail("'" + o->Path() + "' has no component with the action '" + out.action + "'");
+            });
         }
     }
     static void Write(Json& j, const EventList<A...>& v, const SaveContext& c) {

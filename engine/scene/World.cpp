@@ -355,7 +355,7 @@ bool World::BuildScene(const std::string& name, Scene& into) {
 }
 
 void World::EndScene(Scene& scene) {
-    for (auto& [type, s] : _systems) s->SceneUnloading(*this, scene);
+    ForEachSystem([&](System& s) { s.SceneUnloading(*this, scene); });
     for (int i = scene.RootCount(); i-- > 0;) {
         if (i >= scene.RootCount()) continue;
         Lifecycle::DestroyNow(scene.Root(i));
@@ -370,7 +370,7 @@ bool World::ReplaceScene(std::unique_ptr<Scene> next, const std::string& name) {
     _graveyardComponents.clear();
     _graveyardObjects.clear();
     old.reset();
-    for (auto& [type, s] : _systems) s->SceneLoaded(*this, *_active);
+    ForEachSystem([&](System& s) { s.SceneLoaded(*this, *_active); });
     return built;
 }
 
@@ -477,25 +477,24 @@ void World::Frame(float realDelta) {
     _inFrame = true;
     _clock.BeginFrame(realDelta);
     _input.NextFrame(_clock.UnscaledDeltaTime());
-    for (auto& [type, s] : _systems) s->BeginFrame(*this);
+    ForEachSystem([&](System& s) { s.BeginFrame(*this); });
     RunStarts();
     int steps = _clock.StepsDue(_settings.maxStepsPerFrame);
     for (int i = 0; i < steps; ++i) {
         _clock.BeginStep();
         RunPerFrame<FixedList>();
-        for (auto& [type, s] : _systems) s->Step(*this, _clock.FixedDeltaTime());
+        ForEachSystem([&](System& s) { s.Step(*this, _clock.FixedDeltaTime()); });
         _routines->ResumeStepWaits();
         _clock.EndStep();
     }
     RunPerFrame<UpdateList>();
     _routines->ResumeFrameWaits();
     _routines->RunDelayedCalls();
-    for (auto& [type, s] : _systems) s->Update(*this);
-    for (auto& [type, s] : _systems) s->Animate(*this);
+    ForEachSystem([&](System& s) { s.Update(*this); });
+    ForEachSystem([&](System& s) { s.Animate(*this); });
     RunPerFrame<LateList>();
     float alpha = InterpolationAlpha();
-    if (_drawing)
-        for (auto& [type, s] : _systems) s->Draw(*this, alpha);
+    if (_drawing) ForEachSystem([&](System& s) { s.Draw(*this, alpha); });
     _routines->ResumeEndOfFrameWaits();
     RunDestructions();
     CompactLists();

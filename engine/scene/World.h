@@ -152,6 +152,17 @@ private:
     friend class Lifecycle;
     friend class TemplateLibrary;
     void AddSystemPtr(std::unique_ptr<System> s, std::type_index type);
+    // Visits the systems in order. A system may be added while they run (the first tween of the world,
+    // made from inside another system's callback): it runs from the next phase if it sorts before the
+    // one running, and in this phase if after.
+    template <class F>
+    void ForEachSystem(F&& visit) {
+        for (size_t i = 0; i < _systems.size(); ++i) {
+            System* s = _systems[i].second.get();
+            visit(*s);
+            while (_systems[i].second.get() != s) ++i;
+        }
+    }
     template <int List>
     void RunPerFrame();
     void RunStarts();

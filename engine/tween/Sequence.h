@@ -1,6 +1,7 @@
 #pragma once
 // A timeline of tweens, intervals and callbacks that plays as one tween: it has its own delay, loops,
-// clock and callbacks, and the tweens in it follow its clock, not their own.
+// clock and callbacks, and the tweens in it follow its clock, not their own. Its incremental loops play
+// like restarting ones: the tweens in it start over each loop.
 
 #include <functional>
 #include <vector>

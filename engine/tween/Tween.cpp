@@ -122,7 +122,13 @@ void Tween::Advance(double dt) {
         _delayLeft = 0;
     }
     MoveTo(_position + dt);
-    if (!_killed && _position >= TotalDuration()) Finish();
+    if (_killed || _position < TotalDuration()) return;
+    // A callback on the way may have destroyed the target: then the tween ends without completing.
+    if (_system.TargetGone(*this)) {
+        End();
+        return;
+    }
+    Finish();
 }
 
 void Tween::Seek(double local) {
@@ -132,7 +138,7 @@ void Tween::Seek(double local) {
         return;
     }
     MoveTo(position);
-    if (!_completedOnce && _position >= TotalDuration()) {
+    if (!_completedOnce && _position >= TotalDuration() && !_system.TargetGone(*this)) {
         _completedOnce = true;
         if (_onComplete) Call(_onComplete, "completion callback");
     }

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -108,6 +109,9 @@ void CanvasGroup::SetAlpha(float alpha) {
 void CanvasGroup::SetInteractable(bool on) {
     if (on == _interactable) return;
     _interactable = on;
+    std::vector<Selectable*> controls;
+    GetObject().GetComponentsInChildren(controls);
+    for (Selectable* control : controls) control->RefreshState();
     MarkDirty();
 }
 void CanvasGroup::SetBlocksRaycasts(bool on) {

@@ -28,6 +28,9 @@ void Graphic::SetTint(Color tint) {
     MarkDirty();
 }
 
-void Graphic::MarkDirty() const { MarkCanvasDirty(GetObject()); }
+void Graphic::MarkDirty() const {
+    ++_version;
+    MarkCanvasDirty(GetObject());
+}
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 // Something an interface element draws: the base of images and texts. It fills its object's rectangle and is
 // what pointers hit.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Types.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -22,6 +25,20 @@ struct UiBuildContext {
     Vec4 clip{0};
     float alpha = 1;
     void Begin(int texture) const { mesh.Begin(toCanvas, clip, alpha, texture); }
+};
+
+// A graphic's triangles from its last build, in canvas space, with what they were built for.
+struct UiGeometry {
+    std::vector<UiVertex> vertices;
+    // Relative to the first vertex.
+    std::vector<std::uint32_t> indices;
+    // First vertex and first index relative to this geometry.
+    std::vector<UiMeshBuilder::Element> elements;
+    Mat4 matrix{0};
+    UiRect rect;
+    Vec4 clip{0};
+    float alpha = -1;
+    std::uint64_t version = 0, look = 0;
 };
 
 class Graphic : public Component {
@@ -49,6 +66,11 @@ public:
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }
 
+    // Goes up with every change to what it draws.
+    std::uint64_t Version() const { return _version; }
+    // Kept by the layout, which reuses it while nothing it was built for has changed.
+    UiGeometry& Geometry() { return _geometry; }
+
 protected:
     void MarkDirty() const;
 
@@ -58,6 +80,8 @@ protected:
 
 private:
     Color _tint;
+    mutable std::uint64_t _version = 1;
+    UiGeometry _geometry;
 };
 
 }  // namespace engine

@@ -71,6 +71,15 @@ Canvas* RectTransform::GetCanvas() const {
     return nullptr;
 }
 
+void RectTransform::OnTransformChanged() {
+    const Object& o = GetObject();
+    if (o.LocalPosition() == _laidPosition && o.LocalRotation() == _laidRotation && o.LocalScale() == _laidScale)
+        return;
+    // A root canvas's own transform places it in the world at drawing time; its layout does not use it.
+    if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->IsRoot()) return;
+    MarkDirty();
+}
+
 void RectTransform::MarkDirty() const {
     if (Canvas* canvas = GetCanvas()) canvas->SetDirty();
 }

@@ -62,7 +62,8 @@ public:
 
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }
-    void OnTransformChanged() override { MarkDirty(); }
+    // Only its own transform matters to the layout: a canvas carried around the world by its parents keeps it.
+    void OnTransformChanged() override;
 
 private:
     friend class UiLayout;
@@ -76,6 +77,9 @@ private:
     UiRect _rect;
     Mat4 _canvasMatrix{1};
     Mat4 _canvasToLocal{1};
+    // The object's own transform at the last layout.
+    Vec3 _laidPosition{0}, _laidScale{1};
+    Quat _laidRotation{1, 0, 0, 0};
 };
 
 }  // namespace engine

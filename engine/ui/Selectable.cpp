@@ -80,10 +80,7 @@ void UiButton::Describe(Fields<UiButton>& fields) {
     fields.Action("Click", &UiButton::Click);
 }
 
-void UiButton::Click() {
-    _onClick.Invoke();
-    OnClickEvent();
-}
+void UiButton::Click() { _onClick.Invoke(); }
 
 void UiButton::OnPointerClick(PointerEvent& event) {
     if (event.button != 0 || !IsActiveAndEnabled() || !IsInteractable()) return;

@@ -5,9 +5,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/EventList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/UiActions.h"
 
 namespace engine {
 
@@ -27,6 +27,8 @@ public:
     bool IsHovered() const { return _hovered; }
     // The graphic that shows the state: the one given, else the object's own.
     Graphic* TargetGraphic() const;
+    // Shows the state again, after something above it changed whether it takes input.
+    void RefreshState() { ShowState(); }
 
     void OnPointerEnter(PointerEvent& event) override;
     void OnPointerExit(PointerEvent& event) override;
@@ -49,15 +51,14 @@ class UiButton final : public Selectable, public PointerClickHandler {
 public:
     static void Describe(Fields<UiButton>& fields);
 
-    // Runs the calls wired in data, then the handlers added in code.
+    // Runs the calls wired in data, then the listeners added in code.
     void Click();
     void OnPointerClick(PointerEvent& event) override;
 
-    Event<> OnClickEvent;
-    UiActions& OnClickActions() { return _onClick; }
+    EventList<>& OnClick() { return _onClick; }
 
 private:
-    UiActions _onClick;
+    EventList<> _onClick;
 };
 
 }  // namespace engine

@@ -51,7 +51,6 @@ void Slider::Set(float value, bool notify) {
     PlaceVisuals();
     if (!notify) return;
     _onValueChanged.Invoke(value);
-    OnValueChangedEvent(value);
 }
 
 void Slider::PlaceVisuals() {

@@ -30,7 +30,8 @@ public:
     void OnEndDrag(PointerEvent&) override {}
     void Awake() override;
 
-    Event<float> OnValueChangedEvent;
+    // Runs with the new value.
+    EventList<float>& OnValueChanged() { return _onValueChanged; }
 
 private:
     void Set(float value, bool notify);
@@ -42,7 +43,7 @@ private:
     SliderDirection _direction = SliderDirection::LeftToRight;
     Ref<RectTransform> _fillRect;
     Ref<RectTransform> _handleRect;
-    UiActions _onValueChanged;
+    EventList<float> _onValueChanged;
 };
 
 }  // namespace engine

@@ -53,8 +53,18 @@ void Text::SetOutline(float width, Color color) {
     MarkDirty();
 }
 
+namespace {
+bool Same(const TextSettings& a, const TextSettings& b) {
+    return a.rectSize == b.rectSize && a.size == b.size && a.align == b.align && a.verticalAlign == b.verticalAlign &&
+           a.wrap == b.wrap && a.overflow == b.overflow && a.bestFit == b.bestFit && a.minSize == b.minSize &&
+           a.maxSize == b.maxSize && a.lineSpacing == b.lineSpacing && a.color == b.color &&
+           a.outlineWidth == b.outlineWidth && a.outlineColor == b.outlineColor;
+}
+}  // namespace
+
 void Text::Shape(UiResources& resources) {
     if (_shaped && _shapedFonts == resources.FontRevision()) return;
+    _hasBuilt = false;
     TextFonts fonts = resources.Fonts();
     // Bold text takes the bold face for all of it; <b> inside plain text does the same for a part.
     if (_bold && fonts.bold) fonts.regular = fonts.bold;
@@ -91,7 +101,13 @@ Vec2 Text::PreferredSize(UiResources& resources, const Theme& theme, float width
 
 void Text::Populate(const UiBuildContext& context, const UiRect& rect) {
     Shape(context.resources);
-    const TextLayoutResult result = _layout.Build(Settings(context.theme, rect.Size()));
+    const TextSettings settings = Settings(context.theme, rect.Size());
+    if (!_hasBuilt || !Same(settings, _builtFor)) {
+        _built = _layout.Build(settings);
+        _builtFor = settings;
+        _hasBuilt = true;
+    }
+    const TextLayoutResult& result = _built;
     _drawnSize = result.size;
     _overflowed = result.overflowed;
     // Quads of one atlas page make one element; the outline of every glyph goes under every fill.

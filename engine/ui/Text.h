@@ -52,6 +52,10 @@ private:
     bool _richText = true;
 
     TextLayout _layout;
+    // The last build, reused while the text, its fonts and its settings stay the same.
+    TextLayoutResult _built;
+    TextSettings _builtFor;
+    bool _hasBuilt = false;
     bool _shaped = false;
     std::uint64_t _shapedFonts = 0;
     float _drawnSize = 0;

@@ -49,7 +49,6 @@ void Toggle::Set(bool on, bool notify) {
     if (on && group) group->TurnedOn(*this);
     if (!notify) return;
     _onValueChanged.Invoke(on);
-    OnValueChangedEvent(on);
 }
 
 void Toggle::ShowMark() {

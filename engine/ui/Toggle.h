@@ -26,7 +26,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    Event<bool> OnValueChangedEvent;
+    // Runs with the new state.
+    EventList<bool>& OnValueChanged() { return _onValueChanged; }
 
 private:
     friend class ToggleGroup;
@@ -36,7 +37,7 @@ private:
     // Shown while on.
     Ref<Object> _checkmark;
     Ref<ToggleGroup> _group;
-    UiActions _onValueChanged;
+    EventList<bool> _onValueChanged;
 };
 
 class ToggleGroup final : public Component {

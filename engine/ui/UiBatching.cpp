@@ -45,7 +45,8 @@ void BatchCanvas(UiCanvasCache& cache) {
         }
         cache.indices.insert(cache.indices.end(),
                              cache.mesh.indices.begin() + static_cast<std::ptrdiff_t>(e.firstIndex),
-                             cache.mesh.indices.begin() + static_cast<std::ptrdiff_t>(e.firstIndex + e.indexCount));
+                             cache.mesh.indices.begin() + static_cast<std::ptrdiff_t>(e.firstIndex) +
+                                 static_cast<std::ptrdiff_t>(e.indexCount));
         cache.batches.back().indexCount += e.indexCount;
     }
 }

@@ -34,7 +34,8 @@ std::vector<Object*> LaidOutChildren(Object& object) {
 // Where spare room goes: 0 before, 0.5 around, 1 after, along x and along y (y counted downward).
 Vec2 AlignmentShare(ChildAlignment a) {
     const int i = static_cast<int>(a);
-    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+    const int column = i % 3, row = i / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 // The size an element has now on one axis, before this pass places it.
@@ -65,24 +66,7 @@ void UiLayout::Run(Canvas& root, const UiRect& rootRect) {
     Frame frame;
     frame.rect = rootRect;
     frame.clip = {Vec2{-1e9f}, Vec2{1e9f}};
-    // The root's own graphic, groups and mask apply as for any element.
-    Object& object = root.GetObject();
-    if (auto* group = EnabledComponent<CanvasGroup>(object)) {
-        frame.alpha *= group->Alpha();
-        frame.blocks = frame.blocks && group->BlocksRaycasts();
-    }
-    if (LinearLayoutGroup* g = EnabledComponent<LinearLayoutGroup>(object)) Arrange(*g, object, rootRect);
-    if (GridLayoutGroup* g = EnabledComponent<GridLayoutGroup>(object)) Arrange(*g, object, rootRect);
-    if (Graphic* graphic = EnabledComponent<Graphic>(object)) {
-        UiBuildContext context{_theme,     _resources, _cache.mesh, Mat4{1}, Vec4{frame.clip.min, frame.clip.max},
-                               frame.alpha};
-        if (frame.alpha > 0) graphic->Populate(context, rootRect);
-        _cache.elementCanvas.resize(_cache.mesh.elements.size(), 0);
-    }
-    for (int i = 0; i < object.ChildCount(); ++i) {
-        Object& child = object.Child(i);
-        if (child.ActiveSelf()) Node(child, frame);
-    }
+    Contents(root.GetObject(), frame);
 }
 
 void UiLayout::Fit(Object& object, RectTransform& rt, const UiRect& parentRect) {
@@ -108,6 +92,9 @@ void UiLayout::Node(Object& object, const Frame& parent) {
         const Mat4 local = glm::translate(Mat4{1}, Vec3(pivotAt + Vec2(offset), offset.z)) *
                            glm::mat4_cast(object.LocalRotation()) * glm::scale(Mat4{1}, object.LocalScale());
         rt->_rect = {-size * rt->_pivot, size * (Vec2{1} - rt->_pivot)};
+        rt->_laidPosition = object.LocalPosition();
+        rt->_laidRotation = object.LocalRotation();
+        rt->_laidScale = object.LocalScale();
         rt->_canvasMatrix = parent.matrix * local;
         rt->_canvasToLocal = glm::inverse(rt->_canvasMatrix);
         frame.matrix = rt->_canvasMatrix;
@@ -122,6 +109,10 @@ void UiLayout::Node(Object& object, const Frame& parent) {
         frame.drawCanvas = static_cast<int>(_cache.draws.size());
         _cache.draws.push_back({Ref<Canvas>(canvas), 0, 0});
     }
+    Contents(object, frame);
+}
+
+void UiLayout::Contents(Object& object, Frame frame) {
     if (auto* group = EnabledComponent<CanvasGroup>(object)) {
         frame.alpha *= group->Alpha();
         frame.blocks = frame.blocks && group->BlocksRaycasts();
@@ -131,11 +122,7 @@ void UiLayout::Node(Object& object, const Frame& parent) {
 
     Mask* mask = EnabledComponent<Mask>(object);
     if (Graphic* graphic = EnabledComponent<Graphic>(object)) {
-        if (frame.alpha > 0 && (!mask || mask->ShowGraphic())) {
-            UiBuildContext context{
-                _theme, _resources, _cache.mesh, frame.matrix, Vec4{frame.clip.min, frame.clip.max}, frame.alpha};
-            graphic->Populate(context, frame.rect);
-        }
+        if (frame.alpha > 0 && (!mask || mask->ShowGraphic())) Build(*graphic, frame);
         _cache.elementCanvas.resize(_cache.mesh.elements.size(), frame.drawCanvas);
         if (graphic->RaycastTarget() && frame.blocks)
             _cache.targets.push_back(
@@ -156,6 +143,46 @@ void UiLayout::Node(Object& object, const Frame& parent) {
         Object& child = object.Child(i);
         if (child.ActiveSelf()) Node(child, frame);
     }
+}
+
+void UiLayout::Build(Graphic& graphic, const Frame& frame) {
+    UiMeshBuilder& mesh = _cache.mesh;
+    UiGeometry& kept = graphic.Geometry();
+    const Vec4 clip{frame.clip.min, frame.clip.max};
+    const auto firstVertex = static_cast<std::uint32_t>(mesh.vertices.size());
+    const auto firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
+    const bool same = kept.version == graphic.Version() && kept.look == _look && kept.alpha == frame.alpha &&
+                      kept.matrix == frame.matrix && kept.rect.min == frame.rect.min &&
+                      kept.rect.max == frame.rect.max && kept.clip == clip;
+    if (same) {
+        mesh.vertices.insert(mesh.vertices.end(), kept.vertices.begin(), kept.vertices.end());
+        for (std::uint32_t i : kept.indices) mesh.indices.push_back(firstVertex + i);
+        for (UiMeshBuilder::Element e : kept.elements) {
+            e.firstVertex += firstVertex;
+            e.firstIndex += firstIndex;
+            mesh.elements.push_back(e);
+        }
+        return;
+    }
+    const std::size_t firstElement = mesh.elements.size();
+    graphic.Populate(UiBuildContext{_theme, _resources, mesh, frame.matrix, clip, frame.alpha}, frame.rect);
+    kept.vertices.assign(mesh.vertices.begin() + firstVertex, mesh.vertices.end());
+    kept.indices.clear();
+    for (std::size_t i = firstIndex; i < mesh.indices.size(); ++i)
+        kept.indices.push_back(mesh.indices[i] - firstVertex);
+    kept.elements.clear();
+    for (std::size_t i = firstElement; i < mesh.elements.size(); ++i) {
+        UiMeshBuilder::Element e = mesh.elements[i];
+        e.firstVertex -= firstVertex;
+        e.firstIndex -= firstIndex;
+        kept.elements.push_back(e);
+    }
+    kept.version = graphic.Version();
+    kept.look = _look;
+    kept.alpha = frame.alpha;
+    kept.matrix = frame.matrix;
+    kept.rect = frame.rect;
+    kept.clip = clip;
 }
 
 LayoutSizes UiLayout::Sizes(Object& object, float widthHint) {
@@ -284,7 +311,8 @@ void UiLayout::Arrange(GridLayoutGroup& group, Object& object, const UiRect& rec
     const Vec2 inner = rect.Size() - Vec2{pad.x + pad.y, pad.z + pad.w};
     const Vec2 start = Vec2{pad.x, pad.z} + glm::max(inner - block, Vec2{0}) * AlignmentShare(group.Alignment());
     for (int i = 0; i < count; ++i) {
-        const Vec2 at{static_cast<float>(i % columns), static_cast<float>(i / columns)};
+        const int column = i % columns, row = i / columns;
+        const Vec2 at{static_cast<float>(column), static_cast<float>(row)};
         LayoutPlacer::Place(*children[static_cast<std::size_t>(i)]->GetComponent<RectTransform>(),
                             start + at * (cell + spacing), cell);
     }

@@ -27,10 +27,16 @@ std::uint32_t UiMeshBuilder::AddVertex(Vec2 local, Vec2 uv, Color color, Vec4 sh
     UiVertex v;
     v.position = Vec3(_toCanvas * Vec4(local, 0, 1));
     v.uv = uv;
-    v.color[0] = ToSrgbByte(color.r);
-    v.color[1] = ToSrgbByte(color.g);
-    v.color[2] = ToSrgbByte(color.b);
-    v.color[3] = static_cast<std::uint8_t>(std::lround(std::clamp(color.a * _alpha, 0.0f, 1.0f) * 255.0f));
+    // Neighbouring vertices nearly always share a colour, and the conversion is the costly part of a vertex.
+    if (!(color == _lastColor) || _alpha != _lastAlpha) {
+        _lastColor = color;
+        _lastAlpha = _alpha;
+        _lastBytes[0] = ToSrgbByte(color.r);
+        _lastBytes[1] = ToSrgbByte(color.g);
+        _lastBytes[2] = ToSrgbByte(color.b);
+        _lastBytes[3] = static_cast<std::uint8_t>(std::lround(std::clamp(color.a * _alpha, 0.0f, 1.0f) * 255.0f));
+    }
+    std::copy(std::begin(_lastBytes), std::end(_lastBytes), std::begin(v.color));
     v.clip = _clip;
     v.shape = shape;
     _current.bounds.min = glm::min(_current.bounds.min, Vec2(v.position));

@@ -93,6 +93,9 @@ private:
     Vec4 _clip{0};
     float _alpha = 1;
     Element _current;
+    Color _lastColor{-1, -1, -1, -1};
+    float _lastAlpha = -1;
+    std::uint8_t _lastBytes[4] = {};
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -55,6 +56,7 @@ IVec2 UiSystem::ScreenSize() const {
 void UiSystem::SetTheme(const Theme& theme) {
     _theme = theme;
     _resources->SetTheme(theme);
+    ++_look;
     for (auto& root : _roots)
         if (Canvas* c = root->canvas.Get()) c->SetDirty();
 }
@@ -82,9 +84,21 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 UiCamera UiSystem::CameraFor(const Canvas& canvas) const {
-    if (Object* camera = canvas.Camera(); camera && _resolveCamera)
-        if (std::optional<UiCamera> view = _resolveCamera(*camera)) return *view;
-    return _defaultCamera;
+    const Vec2 screen{ScreenSize()};
+    auto from = [&](const Camera& camera) {
+        const CameraView view = camera.View();
+        const Vec2 target = camera.TargetSize();
+        return UiCamera{view.ViewProjection(target), view.PixelRect(target)};
+    };
+    if (Object* object = canvas.Camera()) {
+        if (_resolveCamera)
+            if (std::optional<UiCamera> view = _resolveCamera(*object)) return *view;
+        if (const auto* camera = object->GetComponent<Camera>(); camera && camera->Enabled()) return from(*camera);
+    }
+    if (_defaultCamera) return *_defaultCamera;
+    if (_world)
+        if (const Camera* main = Camera::Main(*_world)) return from(*main);
+    return UiCamera{Mat4{1}, Vec4{0, 0, screen}};
 }
 
 void UiSystem::LayOut(Root& root) {
@@ -96,7 +110,8 @@ void UiSystem::LayOut(Root& root) {
         if (rect.z > 0 && rect.w > 0) area = {rect.z, rect.w};
     }
     const float scale = canvas.ScaleFor(area);
-    const std::uint64_t structure = StructureOf(canvas.GetObject());
+    // The walk for sibling order runs once a phase; hooks report every other change at once.
+    const std::uint64_t structure = _checkStructure ? StructureOf(canvas.GetObject()) : root.structure;
     if (!canvas._dirty && structure == root.structure && scale == canvas._appliedScale &&
         (canvas.Mode() == CanvasMode::World || area == canvas._appliedScreen))
         return;
@@ -110,7 +125,7 @@ void UiSystem::LayOut(Root& root) {
         const Vec2 pivot = rt ? rt->Pivot() : Vec2{0.5f};
         rect = {-size * pivot, size * (Vec2{1} - pivot)};
     }
-    UiLayout(*_resources, _theme, root.cache).Run(canvas, rect);
+    UiLayout(*_resources, _theme, _look + _resources->FontRevision(), root.cache).Run(canvas, rect);
     BatchCanvas(root.cache);
     // Nested canvases share the root's layout.
     for (const UiDrawCanvas& d : root.cache.draws)
@@ -142,11 +157,13 @@ void UiSystem::UpdateLayout() {
         Canvas& canvas = *root->canvas;
         // Nested canvases are laid out with their root.
         if (!canvas.IsActiveAndEnabled() || !canvas.IsRoot()) {
+            if (!root->cache.draws.empty()) _geometryChanged = true;
             root->cache.Clear();
             continue;
         }
         LayOut(*root);
     }
+    _checkStructure = false;
     if (_geometryChanged) Order();
 }
 
@@ -184,7 +201,8 @@ const UiDrawList& UiSystem::DrawList() {
                                       root->cache.mesh.vertices.end());
         }
         for (std::size_t n = 0; n < _order.size(); ++n) {
-            auto [root, drawIndex] = _order[n];
+            Root* root = _order[n].first;
+            const int drawIndex = _order[n].second;
             if (root != last) {
                 base = std::find_if(bases.begin(), bases.end(), [&](const auto& b) { return b.first == root; })->second;
                 last = root;
@@ -286,9 +304,17 @@ bool UiSystem::ScreenToLocal(const RectTransform& rect, Vec2 screenPoint, Vec2& 
 }
 
 void UiSystem::BeginFrame(World& world) {
+    _world = &world;
+    _checkStructure = true;
     if (!_contentBound) {
         _resources->SetContent(&world.Resources());
         _contentBound = true;
+        if (world.Resources().Exists(ThemePath)) LoadTheme(world, ThemePath);
+        // Canvases enabled before the system was added.
+        std::vector<Canvas*> canvases;
+        world.FindAll(canvases);
+        for (Canvas* c : canvases)
+            if (c->IsActiveAndEnabled()) AddCanvas(*c);
     }
     if (!_input) return;
     UpdateLayout();
@@ -296,6 +322,7 @@ void UiSystem::BeginFrame(World& world) {
 }
 
 void UiSystem::Draw(World&, float) {
+    _checkStructure = true;
     const UiDrawList& list = DrawList();
     if (!_drawing) return;
     try {

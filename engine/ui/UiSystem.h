@@ -41,6 +41,9 @@ struct UiHit {
 
 class UiSystem final : public System {
 public:
+    // The theme record read from the content folder at the first frame, when there is one.
+    static constexpr std::string_view ThemePath = "Game/UI/Theme";
+
     // Without input the interface draws but hears no pointer.
     explicit UiSystem(Input* input = nullptr);
     ~UiSystem() override;
@@ -61,7 +64,8 @@ public:
     bool LoadTheme(World& world, std::string_view path);
     UiResources& Resources() { return *_resources; }
 
-    // The camera of camera and world canvases that name none, and how a named camera object is read.
+    // A camera or world canvas follows the camera object it names (its resolver's answer, else its Camera
+    // component), else this camera when one is set, else the scene's main camera.
     void SetDefaultCamera(const UiCamera& camera) { _defaultCamera = camera; }
     void SetCameraResolver(std::function<std::optional<UiCamera>(Object&)> resolver) {
         _resolveCamera = std::move(resolver);
@@ -104,7 +108,8 @@ private:
     IVec2 _screenSize{1280, 720};
     Theme _theme;
     std::unique_ptr<UiResources> _resources;
-    UiCamera _defaultCamera;
+    std::optional<UiCamera> _defaultCamera;
+    World* _world = nullptr;
     std::function<std::optional<UiCamera>(Object&)> _resolveCamera;
     bool _drawing = false;
     std::unique_ptr<detail::UiRenderer> _renderer;
@@ -117,6 +122,9 @@ private:
     std::uint64_t _nextSerial = 0;
     UiPointers _pointers;
     bool _contentBound = false;
+    bool _checkStructure = true;
+    // Goes up with each theme, so that graphics build again in its look.
+    std::uint64_t _look = 0;
 };
 
 }  // namespace engine

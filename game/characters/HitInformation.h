@@ -1,24 +1,33 @@
 #pragma once
-// One hit: who dealt it, where it came from, how much and of what kind.
+// One blow, from a bullet to a fire: made by the hitter and handed on by reference, so that a receiver that
+// changes its damage changes it for every later handler of the same hit.
+
+#include <cstdint>
 
 #include "engine/math/Math.h"
 
 class LevelEntity;
 
-enum class HitType { Gun = 0, Explosion = 1, Melee = 2, Fall = 3, Car = 4, Fire = 5, HandStrike = 6, None = 7 };
-
-struct HitInformation {
-    LevelEntity* Owner = nullptr;
-    engine::Vec3 Direction{0};
-    int Damage = 0;
-    HitType Type = HitType::None;
-    engine::Vec3 Place{0};
-};
-
-// Anything that takes hits and pushes.
-class IWeaponDamageable {
+class HitInformation {
 public:
-    virtual ~IWeaponDamageable() = default;
-    virtual void Damage(const HitInformation& hit) = 0;
-    virtual void Push(engine::Vec3 direction) = 0;
+    enum class HitType : int32_t {
+        Gun = 0,
+        Explosion = 1,
+        KnifeStrike = 2,
+        Fire = 3,
+        CarPush = 4,
+        Blunt = 5,
+        HandStrike = 6,
+        None = 7,
+    };
+
+    // The entity that dealt the hit; none for fire zones and losses by percent.
+    LevelEntity* Owner = nullptr;
+    // Pushes the struck body; not necessarily of unit length.
+    engine::Vec3 Direction{0};
+    int32_t Damage = 0;
+    // A fresh record reads Gun until the hitter says otherwise.
+    HitType Type = HitType::Gun;
+    // Where the hit landed: the nearest body part is chosen by it.
+    engine::Vec3 Place{0};
 };

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Types.h"
 #include "engine/input/InputEvent.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Component.h"
@@ -353,6 +354,8 @@ struct PlayDriver::Requests {
 
     static Json Status(PlayDriver& d, const Json&) {
         engine::World& w = d.World();
+        size_t awake = 0;
+        if (auto* physics = w.GetSystem<engine::PhysicsSystem>()) awake = physics->Simulation().MovedBodies().size();
         Json sounds = Json::array();
         if (auto* audio = w.GetSystem<engine::AudioSystem>())
             for (std::string& clip : audio->TakePlayedClips()) sounds.push_back(std::move(clip));
@@ -361,7 +364,7 @@ struct PlayDriver::Requests {
                 {"frame", w.Time().FrameCount()},
                 {"timeScale", w.Time().TimeScale()},
                 {"objects", w.ObjectCount()},
-                {"awakeBodies", 0},
+                {"awakeBodies", awake},
                 {"sounds", sounds},
                 {"hash", fmt::format("{:016x}", w.StateHash())}};
     }

@@ -1,6 +1,7 @@
 #include "engine/animation/detail/CompiledController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -9,7 +10,7 @@
 namespace engine::detail {
 
 int CompiledController::Parameter(std::string_view name) const {
-    auto it = parameterIndex.find(std::string(name));
+    auto it = parameterIndex.find(name);
     return it == parameterIndex.end() ? -1 : it->second;
 }
 
@@ -44,7 +45,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& place, const std::string& message) const {
-        throw ContentError(_path, place, message);
+        throw ContentError(_path, "/" + place, message);
     }
 
     void Parameters(const AnimatorController& data) {
@@ -152,7 +153,22 @@ private:
         CompiledMotion motion;
         motion.clip = _resources.LoadRecord<AnimationClip>(clipPath);
         if (!motion.clip) throw ReportedFault(clipPath);
-        for (const AnimationTrack& track : motion.clip->tracks) motion.trackBones.push_back(Bone(track.bone));
+        const AnimationClip& clip = *motion.clip;
+        if (!std::isfinite(clip.length) || clip.length < 0)
+            throw ContentError(clipPath, "/length", "the length must be 0 (the last key) or more");
+        for (size_t t = 0; t < clip.tracks.size(); ++t) {
+            if (clip.tracks[t].bone.empty())
+                throw ContentError(clipPath, fmt::format("/tracks/{}/bone", t), "a track needs a bone");
+            motion.trackBones.push_back(Bone(clip.tracks[t].bone));
+        }
+        for (size_t e = 0; e < clip.events.size(); ++e) {
+            const AnimationEvent& event = clip.events[e];
+            if (event.name.empty())
+                throw ContentError(clipPath, fmt::format("/events/{}/name", e), "an event needs a name");
+            // An event past the end would never be heard.
+            if (!(event.time >= 0 && event.time <= clip.Duration()))
+                throw ContentError(clipPath, fmt::format("/events/{}/time", e), "the time must be within the clip");
+        }
         return motion;
     }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -66,10 +67,16 @@ struct CompiledLayer {
     std::vector<CompiledTransition> anyState;
 };
 
+// Lets parameters be found by a string_view without making a string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct CompiledController {
     std::string path;
     std::vector<AnimatorParameter> parameters;
-    std::unordered_map<std::string, int> parameterIndex;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex;
     std::vector<CompiledLayer> layers;
     // Every bone any clip names, once each.
     std::vector<std::string> bones;

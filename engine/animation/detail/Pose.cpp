@@ -26,7 +26,17 @@ bool InMask(const Object& bone, const Object& root, const std::vector<std::strin
     return false;
 }
 
-Quat Aligned(Quat q, Quat reference) { return glm::dot(q, reference) < 0 ? -q : q; }
+// The same rotation on the reference's side, so that weighted sums of rotations do not cancel.
+inline Quat Aligned(const Quat& q, const Quat& reference) {
+    float d = q.w * reference.w + q.x * reference.x + q.y * reference.y + q.z * reference.z;
+    return d < 0 ? Quat{-q.w, -q.x, -q.y, -q.z} : q;
+}
+
+// Seconds into the clip: looping clips wrap, the others hold their last pose.
+float ClipTime(const AnimationClip& clip, float normalized) {
+    float cycle = clip.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
+    return cycle * clip.Duration();
+}
 }  // namespace
 
 void Pose::Bind(const CompiledController& controller, Object& root) {
@@ -45,7 +55,7 @@ void Pose::Bind(const CompiledController& controller, Object& root) {
             _masks[l][b] = mask.empty() || InMask(*bone, root, mask) ? 1 : 0;
         }
     }
-    for (Buffer* b : {&_result, &_layer, &_next, &_motion, &_blend}) Fresh(*b);
+    for (Buffer* b : {&_result, &_layer, &_next}) Fresh(*b);
 }
 
 void Pose::RestoreDefaults() const {
@@ -63,9 +73,7 @@ void Pose::Fresh(Buffer& b) const {
 
 void Pose::SampleMotion(const CompiledMotion& motion, float normalized, Buffer& out) const {
     const AnimationClip& clip = *motion.clip;
-    float duration = clip.Duration();
-    float cycle = clip.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
-    float time = cycle * duration;
+    float time = ClipTime(clip, normalized);
     for (size_t t = 0; t < clip.tracks.size(); ++t) {
         const AnimationTrack& track = clip.tracks[t];
         auto b = static_cast<size_t>(motion.trackBones[t]);
@@ -87,36 +95,59 @@ void Pose::SampleMotion(const CompiledMotion& motion, float normalized, Buffer& 
 }
 
 void Pose::SampleState(const StateMachine& machine, int layer, const PlayingState& p, Buffer& out) {
-    Fresh(out);
     const CompiledState& state = machine.StateOf(layer, p);
+    Fresh(out);
     if (state.motions.size() == 1) {
         SampleMotion(state.motions.front(), p.normalized, out);
         return;
     }
+    // Motions add in by weight on one clock; whatever a motion leaves out counts as the default pose.
     machine.Weights(state, _weights);
-    // Each motion is sampled over the default pose and added in by its weight; the blend keeps one clock.
-    const std::vector<float>& weights = _weights;
-    bool first = true;
-    for (size_t m = 0; m < state.motions.size(); ++m) {
-        float w = weights[m];
-        if (w <= 0) continue;
-        Fresh(_motion);
-        SampleMotion(state.motions[m], p.normalized, _motion);
-        for (size_t b = 0; b < out.poses.size(); ++b) {
-            BonePose& o = out.poses[b];
-            const BonePose& s = _motion.poses[b];
-            if (first) {
-                o = {s.position * w, s.rotation * w, s.scale * w};
-            } else {
-                o.position += s.position * w;
-                o.rotation += Aligned(s.rotation, o.rotation) * w;
-                o.scale += s.scale * w;
-            }
-            out.flags[b] |= _motion.flags[b];
+    size_t n = out.poses.size();
+    for (BonePose& o : out.poses) o = {Vec3{0}, Quat{0, 0, 0, 0}, Vec3{0}};
+    _cover.assign(n, Vec3{0});
+    for (size_t m = 0; m < state.motions.size(); ++m)
+        if (_weights[m] > 0) AddMotion(state.motions[m], p.normalized, _weights[m], out);
+    for (size_t b = 0; b < n; ++b) {
+        BonePose& o = out.poses[b];
+        const BonePose& d = _defaults[b];
+        Vec3 c = _cover[b];
+        o.position += d.position * std::max(0.0f, 1 - c.x);
+        o.scale += d.scale * std::max(0.0f, 1 - c.z);
+        if (out.flags[b] & channel::Rotation) {
+            if (c.y < 1) o.rotation += Aligned(d.rotation, o.rotation) * (1 - c.y);
+            o.rotation = glm::normalize(o.rotation);
+        } else {
+            o.rotation = d.rotation;
         }
-        first = false;
     }
-    for (BonePose& o : out.poses) o.rotation = glm::normalize(o.rotation);
+}
+
+void Pose::AddMotion(const CompiledMotion& motion, float normalized, float weight, Buffer& out) {
+    const AnimationClip& clip = *motion.clip;
+    float time = ClipTime(clip, normalized);
+    for (size_t t = 0; t < clip.tracks.size(); ++t) {
+        const AnimationTrack& track = clip.tracks[t];
+        auto b = static_cast<size_t>(motion.trackBones[t]);
+        if (!_bones[b]) continue;
+        BonePose& o = out.poses[b];
+        Vec3& cover = _cover[b];
+        if (!track.position.empty()) {
+            o.position += animation::Sample(track.position, time) * weight;
+            cover.x += weight;
+            out.flags[b] |= channel::Position;
+        }
+        if (!track.rotation.empty()) {
+            o.rotation += Aligned(animation::Sample(track.rotation, time), o.rotation) * weight;
+            cover.y += weight;
+            out.flags[b] |= channel::Rotation;
+        }
+        if (!track.scale.empty()) {
+            o.scale += animation::Sample(track.scale, time) * weight;
+            cover.z += weight;
+            out.flags[b] |= channel::Scale;
+        }
+    }
 }
 
 void Pose::Mix(Buffer& into, const Buffer& from, float weight, const std::vector<uint8_t>* mask) {
@@ -128,7 +159,7 @@ void Pose::Mix(Buffer& into, const Buffer& from, float weight, const std::vector
             a = c;
         } else {
             a.position = math::Lerp(a.position, c.position, weight);
-            a.rotation = math::Slerp(a.rotation, c.rotation, weight);
+            a.rotation = animation::Nlerp(a.rotation, c.rotation, weight);
             a.scale = math::Lerp(a.scale, c.scale, weight);
         }
         into.flags[b] |= from.flags[b];

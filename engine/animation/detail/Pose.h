@@ -47,6 +47,8 @@ private:
     };
     void Fresh(Buffer& b) const;
     void SampleMotion(const CompiledMotion& motion, float normalized, Buffer& out) const;
+    // Adds a motion's channels by weight into a blend, counting how much of each it covers.
+    void AddMotion(const CompiledMotion& motion, float normalized, float weight, Buffer& out);
     void SampleState(const StateMachine& machine, int layer, const PlayingState& p, Buffer& out);
     static void Mix(Buffer& into, const Buffer& from, float weight, const std::vector<uint8_t>* mask);
     void Write() const;
@@ -56,8 +58,10 @@ private:
     std::vector<BonePose> _defaults;
     // Per layer, which bones it may move.
     std::vector<std::vector<uint8_t>> _masks;
-    Buffer _result, _layer, _next, _motion, _blend;
+    Buffer _result, _layer, _next;
     std::vector<float> _weights;
+    // Per bone, how much weight of a blend set its position (x), rotation (y) and scale (z).
+    std::vector<Vec3> _cover;
 };
 
 }  // namespace engine::detail

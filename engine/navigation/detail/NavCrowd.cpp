@@ -1,6 +1,7 @@
 #include "engine/navigation/detail/NavCrowd.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <DetourCommon.h>
@@ -16,8 +17,12 @@ namespace {
 constexpr int kCorridorPolygons = 256;
 // Agents bigger than this still work, but find their neighbours less well.
 constexpr float kLargestRadius = 1.0f;
-// Corners listed when the whole path is wanted.
+// Corners listed when the whole path is wanted, and when only its near part is.
 constexpr int kPathCorners = 256;
+// Enough to hold the agent's first two corners after the start.
+constexpr int kNearCorners = 3;
+// Corners this close are one corner met again.
+constexpr float kSameCorner = 1e-3f;
 // A followed move may end this far from where the object went, horizontally: an agent's body can stand over the
 // mesh's edge by its radius.
 constexpr float kFollowSlack = 0.1f;
@@ -233,11 +238,59 @@ bool NavCrowd::HasTarget(int id) const {
 float NavCrowd::RemainingDistance(int id) const {
     if (!HasTarget(id)) return 0.0f;
     if (PathPending(id)) return INFINITY;
-    NavPath path;
-    Corners(id, path);
-    float length = path.Length();
-    if (!path.corners.empty()) length += glm::distance(path.corners.back(), ToVec3(Agent(id).corridor.getTarget()));
+    dtCrowdAgent& ag = Agent(id);
+    // Listing a path's first corners stops early; only a path that ends farther is measured whole, and once.
+    std::array<Vec3, kNearCorners> corners;
+    std::array<unsigned char, kNearCorners> flags;
+    std::array<dtPolyRef, kNearCorners> polys;
+    const int count = ag.corridor.findCorners(Floats(corners.front()), flags.data(), polys.data(), kNearCorners,
+                                              _mesh.query.get(), &Filter(id));
+    if (count == 0) return glm::distance(ToVec3(ag.npos), ToVec3(ag.corridor.getTarget()));
+    if (!(flags[static_cast<size_t>(count - 1)] & DT_STRAIGHTPATH_END))
+        return LongRemainingDistance(id, corners.front());
+    Vec3 from = ToVec3(ag.npos);
+    float length = 0.0f;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        length += glm::distance(from, corners[i]);
+        from = corners[i];
+    }
     return length;
+}
+
+float NavCrowd::LongRemainingDistance(int id, Vec3 firstCorner) const {
+    dtCrowdAgent& ag = Agent(id);
+    PathLengths& cache = _extra[static_cast<size_t>(id)].lengths;
+    const Vec3 here = ToVec3(ag.npos);
+    const Vec3 target = ToVec3(ag.corridor.getTarget());
+    const dtPolyRef* path = ag.corridor.getPath();
+    const auto count = static_cast<size_t>(ag.corridor.getPathCount());
+    // The corridor only loses polygons at its start as the agent walks on.
+    const bool sameCorridor = cache.target == target && count <= cache.polygons.size() &&
+                              std::equal(path, path + count, cache.polygons.end() - static_cast<ptrdiff_t>(count));
+    if (sameCorridor)
+        for (size_t i = 0; i < cache.corners.size(); ++i)
+            if (glm::distance(cache.corners[i], firstCorner) < kSameCorner)
+                return glm::distance(here, firstCorner) + cache.rest[i];
+
+    std::vector<Vec3> corners(kPathCorners);
+    std::vector<unsigned char> flags(kPathCorners);
+    std::vector<dtPolyRef> polys(kPathCorners);
+    const int found = ag.corridor.findCorners(Floats(corners.front()), flags.data(), polys.data(), kPathCorners,
+                                              _mesh.query.get(), &Filter(id));
+    corners.resize(static_cast<size_t>(found));
+    cache.polygons.assign(path, path + count);
+    cache.target = target;
+    cache.rest.assign(corners.size(), 0.0f);
+    // Past the listed corners the rest is taken as straight.
+    const bool reachesEnd = found > 0 && (flags[static_cast<size_t>(found - 1)] & DT_STRAIGHTPATH_END);
+    float rest = corners.empty() || reachesEnd ? 0.0f : glm::distance(corners.back(), target);
+    for (size_t i = corners.size(); i-- > 0;) {
+        cache.rest[i] = rest;
+        if (i > 0) rest += glm::distance(corners[i - 1], corners[i]);
+    }
+    cache.corners = std::move(corners);
+    if (cache.corners.empty()) return glm::distance(here, target);
+    return glm::distance(here, cache.corners.front()) + cache.rest.front();
 }
 
 bool NavCrowd::EndsWithin(int id, float distance) const {

@@ -14,7 +14,7 @@
 namespace engine::detail {
 
 struct NavAgentParams {
-    float radius = 0.4f;
+    float radius = 0.5f;
     float height = 2.0f;
     // Zero while stopped or within the stopping distance: the crowd then brakes at its acceleration.
     float speed = 3.5f;
@@ -65,18 +65,30 @@ public:
     void Update(float dt);
 
 private:
+    // A long path's corners, measured once: while the agent walks the same corridor toward the same target, the
+    // corners past its first one stay as they were.
+    struct PathLengths {
+        std::vector<uint32_t> polygons;
+        Vec3 target{0.0f};
+        std::vector<Vec3> corners;
+        // From each corner to the path's end.
+        std::vector<float> rest;
+    };
     struct Extra {
         NavAgentParams params;
         bool hasDestination = false;
         Vec3 destination{0.0f};
+        PathLengths lengths;
     };
+    // The rest of a path whose end is not among its first corners.
+    float LongRemainingDistance(int id, Vec3 firstCorner) const;
     dtCrowdAgent& Agent(int id) const;
     const dtQueryFilter& Filter(int id) const;
     int FilterIndex(uint32_t areaMask);
 
     const NavMeshData& _mesh;
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> _crowd;
-    std::vector<Extra> _extra;
+    mutable std::vector<Extra> _extra;
     // Area masks in use, one crowd filter each.
     std::vector<uint32_t> _filterMasks;
 };

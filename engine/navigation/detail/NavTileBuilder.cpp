@@ -108,6 +108,26 @@ std::vector<std::vector<int>> Bucket(const TileJob& job) {
     return buckets;
 }
 
+// Clears the floors inside closed solids: Recast sees only surfaces, and a building's floor has head room.
+void MarkSolids(rcContext& ctx, const NavMeshSource& source, const rcConfig& cfg, rcCompactHeightfield& chf) {
+    for (const NavSolid& solid : source.Solids()) {
+        Vec2 lo(INFINITY), hi(-INFINITY);
+        for (Vec2 p : solid.footprint) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        if (hi.x < cfg.bmin[0] || lo.x > cfg.bmax[0] || hi.y < cfg.bmin[2] || lo.y > cfg.bmax[2]) continue;
+        float verts[12];
+        for (size_t i = 0; i < 4; ++i) {
+            verts[3 * i] = solid.footprint[i].x;
+            verts[3 * i + 1] = solid.bottom;
+            verts[3 * i + 2] = solid.footprint[i].y;
+        }
+        // From just under the floor to just under the roof, which stays walkable.
+        rcMarkConvexPolyArea(&ctx, verts, 4, solid.bottom - cfg.ch, solid.top - cfg.ch, RC_NULL_AREA, chf);
+    }
+}
+
 NavTileBlob BuildTile(const TileJob& job, int tx, int tz, const std::vector<int>& triangles) {
     if (triangles.empty()) return {};
     const NavBuildSettings& s = job.settings;
@@ -169,6 +189,7 @@ NavTileBlob BuildTile(const TileJob& job, int tx, int tz, const std::vector<int>
         throw fail("compact its height field");
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) throw fail("erode");
+    MarkSolids(ctx, job.source, cfg, *chf);
     if (!rcBuildDistanceField(&ctx, *chf)) throw fail("build its distance field");
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
         throw fail("build regions");

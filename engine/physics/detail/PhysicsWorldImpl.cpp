@@ -38,6 +38,9 @@ const PhysicsMaterial& MaterialOf(const btCollisionObject* object, int child) {
     return collider == UINT32_MAX ? fallback : world->colliders[collider].desc.material;
 }
 
+// Metres of lever: the torque that resists rolling is this times the contact's push.
+constexpr float RollingResistance = 0.04f;
+
 // Bullet calls this for each new or refreshed contact point of objects that ask for it (all of ours).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                       const btCollisionObjectWrapper* b, int, int indexB) {
@@ -45,6 +48,9 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     const PhysicsMaterial& mb = MaterialOf(b->getCollisionObject(), indexB);
     point.m_combinedFriction = Combine(std::max(ma.frictionCombine, mb.frictionCombine), ma.friction, mb.friction);
     point.m_combinedRestitution = Combine(std::max(ma.bounceCombine, mb.bounceCombine), ma.bounce, mb.bounce);
+    // A little resistance to rolling and spinning in place: round limbs would otherwise roll on for ever.
+    point.m_combinedRollingFriction = RollingResistance;
+    point.m_combinedSpinningFriction = RollingResistance;
     return true;
 }
 
@@ -81,9 +87,11 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world = std::make_unique<SteppedWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = DefaultSolverIterations;
+    // Seconds a body must stay slow before it may sleep; Bullet's two keep settled ragdolls awake too long.
+    gDeactivationTime = 1.0f;
     // Static bodies are refreshed only when moved (see PlaceBody): refreshing them all each step costs much.
     world->setForceUpdateAllAabbs(false);
     filter.world = this;
@@ -282,7 +290,8 @@ void PhysicsWorldImpl::ApplyMassProperties(BodyRecord& body) {
         for (uint32_t ci : body.solids) volume += ShapeVolume(*colliders[ci].shape);
         for (uint32_t ci : body.solids) {
             const ColliderRecord& c = colliders[ci];
-            const float share = volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / body.solids.size();
+            const float share =
+                volume > 0.0f ? ShapeVolume(*c.shape) / volume : 1.0f / static_cast<float>(body.solids.size());
             const float m = mass * share;
             btVector3 local;
             c.shape->calculateLocalInertia(m, local);

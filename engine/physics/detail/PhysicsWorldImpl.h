@@ -11,6 +11,7 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/SlotArray.h"
+#include "engine/physics/detail/SteppedWorld.h"
 
 namespace engine::detail {
 
@@ -108,7 +109,7 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SteppedWorld> world;
     PairFilter filter;
     btSphereShape hollowShape{0.01f};
 
@@ -131,6 +132,8 @@ struct PhysicsWorldImpl {
     std::unordered_map<uint64_t, uint32_t> eventOfPair;
     // Manifolds with touching points and the event each feeds, in manifold order.
     std::vector<std::pair<int, uint32_t>> touchingManifolds;
+    // Dynamic bodies awake in the last step, in slot order.
+    std::vector<BodyId> moved;
 
     // Handles: these throw on a stale one, as using a gone thing is a caller's fault.
     BodyRecord& Body(BodyId id);

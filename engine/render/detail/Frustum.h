@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "engine/math/Math.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 
 namespace engine::detail {
 

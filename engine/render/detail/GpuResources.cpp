@@ -15,8 +15,10 @@ constexpr int VertexFloats = 12;
 
 void FloatAttribute(GLuint slot, int size, int strideFloats, int offsetFloats) {
     glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, strideFloats * 4,
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(offsetFloats * 4)));
+    // GL takes the offset into the bound buffer as a pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(offsetFloats * 4));
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, strideFloats * 4, offset);
 }
 }  // namespace
 

@@ -159,7 +159,7 @@ void Passes::Shadow(const FrameContext& frame, CameraContext& view, const Shadow
     Mat4 lightView = glm::inverse(math::TRS(eye, rotation, Vec3{1}));
     Mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2 * radius + ShadowCasterReach);
     view.lightViewProjection = projection * lightView;
-    view.shadowParameters = {1.0f / target.Size(), farPlane * 0.8f, farPlane, texel * 1.5f};
+    view.shadowParameters = {1.0f / static_cast<float>(target.Size()), farPlane * 0.8f, farPlane, texel * 1.5f};
 
     Frustum light(view.lightViewProjection);
     std::vector<int> casters;
@@ -262,6 +262,8 @@ void Passes::DrawBatches(const std::vector<Batch>& batches, const FrameContext& 
             GLuint slot = ModelAttribute + column;
             glEnableVertexAttribArray(slot);
             glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                                  // GL takes the offset into the bound buffer as a pointer.
+                                  // NOLINTNEXTLINE(performance-no-int-to-ptr)
                                   reinterpret_cast<const void*>(first * sizeof(Mat4) + column * sizeof(Vec4)));
             glVertexAttribDivisor(slot, 1);
         }
@@ -421,7 +423,7 @@ void Passes::SetOutlineUniforms(Program& program, const DrawItem& item, const Ca
     float pixel = camera.orthographic
                       ? 2 * camera.orthographicSize / static_cast<float>(view.rect.w)
                       : 2 * std::tan(camera.fieldOfView * 0.5f * math::Deg2Rad) / static_cast<float>(view.rect.w);
-    float width = std::max(item.outlineWidth, 0.0f) * pixel;
+    float width = std::max(item.outlineWidth, 0.0f) * view.pixelScale * pixel;
     glUniform2f(program.Location("uOutlineWidth"), camera.orthographic ? 0.0f : width,
                 camera.orthographic ? width : 0.0f);
     Uniform(program, "uOutlineEye", camera.position);

@@ -44,6 +44,8 @@ struct CameraContext {
     Mat4 lightViewProjection{1};
     Vec4 shadowParameters{0};
     int pointLightLimit = 0;
+    // Pixels of the target a pixel of the screen covers: the resolution scale for screen cameras.
+    float pixelScale = 1;
 };
 
 class Passes final {

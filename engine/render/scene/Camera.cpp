@@ -25,6 +25,18 @@ void Camera::Describe(Fields<Camera>& fields) {
 }
 
 Camera* Camera::Main(World& world) {
+    // Game code asks for the main camera many times a frame: the last one found is kept while it still is.
+    RenderSystem* system = world.GetSystem<RenderSystem>();
+    if (system) {
+        Camera* known = system->_mainCamera.Get();
+        if (known && known->IsActiveAndEnabled() && known->GetObject().CompareTag("MainCamera")) return known;
+    }
+    Camera* found = FindMain(world);
+    if (system) system->_mainCamera = Ref<Camera>(found);
+    return found;
+}
+
+Camera* Camera::FindMain(World& world) {
     std::vector<Object*> tagged;
     world.FindAllWithTag("MainCamera", tagged);
     for (Object* o : tagged) {

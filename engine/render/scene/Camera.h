@@ -59,6 +59,8 @@ public:
     void Gather(RenderGather& gather) override;
 
 private:
+    static Camera* FindMain(World& world);
+
     int _order = 0;
     std::uint32_t _layerMask = ~0u;
     float _fieldOfView = 60;

@@ -24,27 +24,26 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
         const ModelNode& node = model.nodes[n];
         // A skinned mesh is posed by its bones, which carry the node's place themselves.
         Mat4 world = node.skin >= 0 ? Mat4{1} : model.WorldMatrix(static_cast<int>(n));
-        Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(world)));
-        bool mirrored = glm::determinant(Mat3(world)) < 0;
         for (int m : node.meshes) {
             const ModelMesh& mesh = model.meshes[static_cast<size_t>(m)];
-            auto base = static_cast<std::uint32_t>(data.positions.size());
+            MeshData part;
+            part.positions = mesh.positions;
+            part.normals = mesh.normals;
+            part.uvs = mesh.uvs;
+            part.indices = mesh.indices;
+            // The material's colour is baked into the vertices, so that every model can share one material.
+            const Color& f = mesh.baseColor;
+            part.colors.reserve(mesh.positions.size());
             for (size_t i = 0; i < mesh.positions.size(); ++i) {
-                data.positions.push_back(Vec3(world * Vec4(mesh.positions[i], 1)));
-                data.normals.push_back(math::Normalized(normalMatrix * mesh.normals[i]));
                 Vec4 c = mesh.colors.empty() ? Vec4{1} : mesh.colors[i];
-                const Color& f = mesh.baseColor;
-                data.colors.push_back({c.x * f.r, c.y * f.g, c.z * f.b, c.w * f.a});
-                if (skin >= 0) {
-                    data.joints.push_back(mesh.joints.empty() ? glm::u16vec4{0} : mesh.joints[i]);
-                    data.weights.push_back(mesh.weights.empty() ? Vec4{1, 0, 0, 0} : mesh.weights[i]);
-                }
+                part.colors.push_back({c.x * f.r, c.y * f.g, c.z * f.b, c.w * f.a});
             }
-            for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-                data.indices.push_back(base + mesh.indices[i]);
-                data.indices.push_back(base + mesh.indices[mirrored ? i + 2 : i + 1]);
-                data.indices.push_back(base + mesh.indices[mirrored ? i + 1 : i + 2]);
+            if (skin >= 0) {
+                part.joints = mesh.joints.empty() ? std::vector<glm::u16vec4>(mesh.positions.size()) : mesh.joints;
+                part.weights =
+                    mesh.weights.empty() ? std::vector<Vec4>(mesh.positions.size(), Vec4{1, 0, 0, 0}) : mesh.weights;
             }
+            data.Append(part, world);
         }
     }
     if (data.indices.empty()) return nullptr;

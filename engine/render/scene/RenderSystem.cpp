@@ -58,7 +58,7 @@ const std::shared_ptr<const Texture>& RenderSystem::SoftDisc() {
                 float edge = math::Clamp01(1 - glm::length(p));
                 // Smooth to the rim, so that neither spots nor shadows show an edge.
                 float alpha = edge * edge * (3 - 2 * edge);
-                pixels[static_cast<size_t>((y * SoftDiscSize + x) * 4 + 3)] =
+                pixels[(static_cast<size_t>(y) * SoftDiscSize + static_cast<size_t>(x)) * 4 + 3] =
                     static_cast<std::uint8_t>(std::lround(alpha * 255));
             }
         }
@@ -101,7 +101,6 @@ void RenderSystem::Draw(World& world, float /*alpha*/) {
     GatherStatics(gather, statics);
     for (RenderComponent* c : phases[2]) Lifecycle::Guard(*c, "Gather", [&] { c->Gather(gather); });
 
-    if (_frame.cameras.empty()) return;
     _renderer->Render(_frame, ScreenSize());
 }
 

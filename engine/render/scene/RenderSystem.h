@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/Image.h"
+#include "engine/core/Handle.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/scene/System.h"
@@ -31,7 +32,8 @@ public:
     explicit RenderSystem(Window& window, RenderSettings settings = {});
     ~RenderSystem() override;
 
-    int Order() const override { return 100; }
+    // Early in the drawing phase: the interface draws after it, over the finished 3D picture.
+    int Order() const override { return -100; }
     void Draw(World& world, float alpha) override;
     void SceneUnloading(World& world, Scene& scene) override;
 
@@ -63,6 +65,7 @@ public:
     const RenderFrame& LastFrame() const { return _frame; }
 
 private:
+    friend class Camera;
     void GatherStatics(struct RenderGather& gather, const std::vector<class MeshRenderer*>& statics);
 
     std::unique_ptr<Renderer> _renderer;
@@ -75,6 +78,7 @@ private:
     std::vector<std::pair<std::string, int>> _captures;
     std::shared_ptr<const Texture> _softDisc;
     RenderFrame _frame;
+    Ref<Camera> _mainCamera;
 };
 
 }  // namespace engine

@@ -116,7 +116,10 @@ UiRenderer::UiRenderer() {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    // GL takes buffer offsets as pointers.
+    auto at = [](std::size_t offset) {
+        return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr)
+    };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
@@ -214,7 +217,8 @@ void UiRenderer::Draw(const UiDrawList& list, UiResources& resources, IVec2 scre
         glBindTexture(GL_TEXTURE_2D, Texture(batch.texture, resources));
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+            reinterpret_cast<const void*>(  // NOLINT(performance-no-int-to-ptr): GL takes offsets as pointers.
+                static_cast<std::size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
         ++_drawCalls;
     }
     glBindVertexArray(0);

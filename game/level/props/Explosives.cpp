@@ -109,10 +109,10 @@ bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float forc
             mine->Detonate(true);
         } else if (auto* barrel = dynamic_cast<LevelBarrel*>(entity)) {
             barrel->Detonate();
-        } else if (auto* damageable = dynamic_cast<IWeaponDamageable*>(entity);
+        } else if (auto* damageable = dynamic_cast<FPC::IWeaponDamageable*>(entity);
                    damageable && !dynamic_cast<LevelItem*>(entity)) {
             HitInformation hit;
-            hit.Type = HitType::Explosion;
+            hit.Type = HitInformation::HitType::Explosion;
             hit.Damage = damage;
             hit.Place = c->ClosestPoint(p);
             damageable->Damage(hit);

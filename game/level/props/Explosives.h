@@ -3,18 +3,25 @@
 
 #include <string>
 
-#include "game/characters/HitInformation.h"
+#include "game/characters/IWeaponDamageable.h"
 #include "game/level/items/LevelItem.h"
 
-class LevelBarrel : public LevelItem, public IWeaponDamageable {
+class LevelBarrel : public LevelItem, public FPC::IWeaponDamageable {
 public:
     static void Describe(engine::Fields<LevelBarrel>& f);
 
     bool Detonated = false;
 
     void Detonate();
-    void Damage(const HitInformation&) override { Detonate(); }
+    void Damage(HitInformation&) override { Detonate(); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
+    bool CanAutoFire() override { return false; }
+    LevelEntity* GetEntity() override { return this; }
+    LevelEntity* GetAttackEntity() override { return this; }
+    engine::Object* GetOwner() override { return &GetObject(); }
+    float GetMinAttackDistance() override { return 0; }
+    engine::Object* GetTargetTransform(engine::Vec3) override { return nullptr; }
+    void Aimed(bool) override {}
     // Explodes when the impact, speed in x and y times mass, reaches the break force.
     void Pressure(float mass, engine::Vec2 velocity);
     void Update() override;
@@ -35,15 +42,22 @@ private:
     std::string _destroyDecalPrefab;
 };
 
-class LevelMine : public LevelItem, public IWeaponDamageable {
+class LevelMine : public LevelItem, public FPC::IWeaponDamageable {
 public:
     static void Describe(engine::Fields<LevelMine>& f);
 
     bool Detonated = false;
 
     void Detonate(bool detonateAnyway);
-    void Damage(const HitInformation&) override { Detonate(true); }
+    void Damage(HitInformation&) override { Detonate(true); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
+    bool CanAutoFire() override { return false; }
+    LevelEntity* GetEntity() override { return this; }
+    LevelEntity* GetAttackEntity() override { return this; }
+    engine::Object* GetOwner() override { return &GetObject(); }
+    float GetMinAttackDistance() override { return 0; }
+    engine::Object* GetTargetTransform(engine::Vec3) override { return nullptr; }
+    void Aimed(bool) override {}
     void OnSpawned() override;
     bool IsArmed() const { return _active; }
 

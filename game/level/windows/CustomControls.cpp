@@ -59,13 +59,17 @@ void CustomToggleUi::SetIsOnWithoutNotify(bool on) {
 
 void CustomToggleUi::OnEnable() {
     if (engine::Toggle* t = Toggle()) {
-        t->OnValueChangedEvent.Add(*this, &CustomToggleUi::OnToggle);
+        engine::Ref<CustomToggleUi> self(this);
+        _listenerId = t->OnValueChanged().AddListener([self](bool v) {
+            if (auto* s = self.Get()) s->OnToggle(v);
+        });
         Refresh(t->IsOn());
     }
 }
 
 void CustomToggleUi::OnDisable() {
-    if (engine::Toggle* t = Toggle()) t->OnValueChangedEvent.Remove(*this, &CustomToggleUi::OnToggle);
+    if (engine::Toggle* t = Toggle(); t && _listenerId >= 0) t->OnValueChanged().RemoveListener(_listenerId);
+    _listenerId = -1;
 }
 
 void CustomToggleUi::OnToggle(bool state) {

@@ -56,4 +56,5 @@ public:
 
 private:
     void Refresh(bool on);
+    int _listenerId = -1;
 };

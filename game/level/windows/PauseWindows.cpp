@@ -47,7 +47,12 @@ void Group(const engine::Ref<engine::CanvasGroup>& g, bool blocks, float alpha) 
 template <class O>
 void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::*method)(bool)) {
     if (CustomToggleUi* t = toggle.Get())
-        if (engine::Toggle* raw = t->Toggle()) raw->OnValueChangedEvent.Add(owner, method);
+        if (engine::Toggle* raw = t->Toggle()) {
+            engine::Ref<O> self(&owner);
+            raw->OnValueChanged().AddListener([self, method](bool v) {
+                if (O* o = self.Get()) (o->*method)(v);
+            });
+        }
 }
 }  // namespace
 

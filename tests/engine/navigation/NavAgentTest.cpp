@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,50 @@ TEST_F(NavAgentTest, WalksAroundTheWallToItsGoalAndStops) {
     EXPECT_GT(longest, agent.Speed() * 0.9f);
     // It turned to face where it walked: last toward the goal, from the wall's end.
     EXPECT_LT(object.Forward().x, 0.0f);
+}
+
+TEST_F(NavAgentTest, AgentsCrossingEachOtherAllArriveApart) {
+    // Two rows of walkers trade places, meeting head on in the middle.
+    std::vector<NavAgent*> agents;
+    std::vector<Vec3> goals;
+    for (int i = 0; i < 6; ++i) {
+        const float x = -8.0f + 3.0f * static_cast<float>(i % 3);
+        const float z = i < 3 ? -15.0f : -5.0f;
+        agents.push_back(&Spawn({x, 0, z}));
+        goals.push_back({x, 0, i < 3 ? -5.0f : -15.0f});
+        ASSERT_TRUE(agents.back()->SetDestination(goals.back()));
+    }
+    const bool arrived = RunUntil(
+        [&] {
+            for (size_t i = 0; i < agents.size(); ++i)
+                if (Flat(agents[i]->GetObject().Position(), goals[i]) > 0.5f) return false;
+            return true;
+        },
+        30);
+    EXPECT_TRUE(arrived);
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            EXPECT_GT(Flat(agents[i]->GetObject().Position(), agents[j]->GetObject().Position()), 0.6f);
+}
+
+TEST(NavAgentRuns, RepeatOnFreshlyBuiltMeshes) {
+    RegisterNavigationTypes();
+    auto run = [] {
+        World world;
+        world.AddSystem<NavigationSystem>().SetNavMesh(NavMesh::Build(enginetest::WallCourt()));
+        std::vector<Vec3> ends;
+        std::vector<NavAgent*> agents;
+        for (int i = 0; i < 8; ++i) {
+            Object& object = world.CreateObject("walker");
+            object.SetPosition({-10.0f + 2.5f * static_cast<float>(i), 0, -8});
+            agents.push_back(&object.AddComponent<NavAgent>());
+            agents.back()->SetDestination({6.0f - 2.0f * static_cast<float>(i), 0, 8});
+        }
+        for (int f = 0; f < 300; ++f) world.Frame(kFrame);
+        for (auto* agent : agents) ends.push_back(agent->GetObject().Position());
+        return ends;
+    };
+    EXPECT_EQ(run(), run());
 }
 
 TEST_F(NavAgentTest, StoppingDistanceAndStopKeepThePath) {
@@ -212,6 +257,21 @@ TEST_F(NavAgentTest, TakesACalculatedPathButNotOneFromAnotherMesh) {
     EXPECT_FALSE(agent.SetPath(NavPath{}));
 }
 
+TEST_F(NavAgentTest, RemainingDistanceFollowsAWindingPath) {
+    navigation->SetNavMesh(NavMesh::Build(enginetest::Slalom()));
+    NavAgent& agent = Spawn({0, 0, 1});
+    NavPath path;
+    ASSERT_TRUE(navigation->CalculatePath({0, 0, 1}, {0, 0, 39}, AllNavAreas, path));
+    ASSERT_GT(path.corners.size(), 12u);
+    ASSERT_TRUE(agent.SetPath(path));
+    EXPECT_NEAR(agent.RemainingDistance(), path.Length(), 0.05f);
+    RunUntil([] { return false; }, 3);
+    const NavPath rest = agent.Path();
+    EXPECT_NEAR(agent.RemainingDistance(), rest.Length(), 0.05f);
+    EXPECT_LT(agent.RemainingDistance(), path.Length() - 5.0f);
+    EXPECT_TRUE(RunUntil([&] { return Flat(agent.GetObject().Position(), {0, 0, 39}) < 0.2f; }, 40));
+}
+
 TEST_F(NavAgentTest, NewMeshKeepsAgentsAndTheirDestinations) {
     NavAgent& agent = Spawn({-5, 0, -5});
     ASSERT_TRUE(agent.SetDestination({15, 0, -5}));
@@ -231,6 +291,6 @@ TEST_F(NavAgentTest, BadFieldsAreRefused) {
     agent.SetRadius(0);
     agent.SetVelocity({INFINITY, 0, 0});
     EXPECT_EQ(agent.Speed(), 3.5f);
-    EXPECT_EQ(agent.Radius(), 0.4f);
+    EXPECT_EQ(agent.Radius(), 0.5f);
     EXPECT_TRUE(math::IsFinite(agent.Velocity()));
 }

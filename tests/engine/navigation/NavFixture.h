@@ -29,6 +29,20 @@ inline std::shared_ptr<const engine::NavMesh> WallCourtMesh() {
     return mesh;
 }
 
+// A corridor 40 m long with walls in from either side every 4 m: a path through it turns at every wall.
+inline engine::NavMeshSource Slalom() {
+    engine::NavMeshSource source;
+    AddSlab(source, {-5, -0.5f, 0}, {5, 0, 40});
+    for (int i = 1; i < 10; ++i) {
+        const float z = 4.0f * static_cast<float>(i);
+        if (i % 2)
+            AddSlab(source, {-5, 0, z - 0.25f}, {2.5f, 2, z + 0.25f});
+        else
+            AddSlab(source, {-2.5f, 0, z - 0.25f}, {5, 2, z + 0.25f});
+    }
+    return source;
+}
+
 // Where the segment a-b crosses z = 0, or NaN when it does not.
 inline float CrossingX(engine::Vec3 a, engine::Vec3 b) {
     if ((a.z < 0) == (b.z < 0)) return NAN;

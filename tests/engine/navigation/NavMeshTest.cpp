@@ -77,8 +77,9 @@ TEST(NavMesh, PathGoesAroundTheWallAcrossTiles) {
         EXPECT_GT(x, kWallEnd + 0.3f) << "the path passes through the wall";
     }
     EXPECT_EQ(crossings, 1);
-    // Around the end of the wall: 11 m there and 11 m back, near enough.
-    EXPECT_NEAR(path.Length(), 2 * std::hypot(11.4f, 5.0f), 1.0f);
+    // Round the wall's end, kept off it by the agent's radius.
+    const float r = mesh->Settings().agentRadius, clear = 0.25f + r;
+    EXPECT_NEAR(path.Length(), 2 * std::hypot(kWallEnd + 5 + r, 5 - clear) + 2 * clear, 0.5f);
 }
 
 TEST(NavMesh, UnreachableTargetGivesPartialPathToTheNearestPoint) {
@@ -87,7 +88,7 @@ TEST(NavMesh, UnreachableTargetGivesPartialPathToTheNearestPoint) {
     ASSERT_TRUE(mesh->CalculatePath({0, 0, -5}, {kIslandWest + 5, 0, 0}, AllNavAreas, path));
     EXPECT_EQ(path.status, NavPathStatus::Partial);
     // The court's east edge, less the agent's radius.
-    EXPECT_NEAR(path.corners.back().x, 20 - 0.4f, 0.3f);
+    EXPECT_NEAR(path.corners.back().x, 20 - mesh->Settings().agentRadius, 0.3f);
     EXPECT_NEAR(path.corners.back().z, 0, 0.5f);
 
     EXPECT_FALSE(mesh->CalculatePath({0, 0, -5}, {100, 0, 100}, AllNavAreas, path)) << "a target far off the mesh";
@@ -155,4 +156,14 @@ TEST(NavMesh, AreaMaskPicksTheGroundToUse) {
     EXPECT_FALSE(mesh->CalculatePath({-5, 0, 0}, {5, 0, 0}, 1u << 0, path)) << "the target's ground is shut out";
     ASSERT_TRUE(mesh->CalculatePath({-5, 0, 0}, {5, 0, 0}, AllNavAreas, path));
     EXPECT_EQ(path.status, NavPathStatus::Complete);
+}
+
+TEST(NavMesh, NothingWalkableInsideAClosedBuilding) {
+    NavMeshSource source;
+    AddSlab(source, {-10, -0.5f, -10}, {10, 0, 10});
+    AddSlab(source, {-3, 0, -3}, {3, 6, 3});
+    auto mesh = NavMesh::Build(source);
+    EXPECT_FALSE(mesh->SamplePosition({0, 0, 0}, 1.5f)) << "the floor inside the walls";
+    EXPECT_TRUE(mesh->SamplePosition({0, 6, 0}, 0.5f)) << "the roof is walkable";
+    EXPECT_TRUE(mesh->SamplePosition({5, 0, 0}, 0.5f));
 }

@@ -212,6 +212,14 @@ TEST_F(PhysicsTest, LayersAndQueryFilters) {
     EXPECT_TRUE(Physics().GetIgnoreLayerCollision(9, 8));
     Steps(50);
     EXPECT_LT(ghost.Position().y, -1.0f) << "fell through the floor it ignores";
+    // A moving body follows its object's layer.
+    Object& ball = Ball("Ball", {3, 1, 0}, 0.25f);
+    Steps(30);
+    EXPECT_NEAR(ball.Position().y, 0.25f, 0.03f);
+    ball.SetLayer(8);
+    ball.GetComponent<Rigidbody>()->WakeUp();
+    Steps(30);
+    EXPECT_LT(ball.Position().y, 0.0f);
 
     Object& sensor = Box("Sensor", {0, 3, 0}, {1, 1, 1});
     sensor.GetComponent<BoxCollider>()->SetTrigger(true);
@@ -270,4 +278,28 @@ TEST_F(PhysicsTest, StaticMeshStopsABallAndHullRolls) {
     Steps(100);
     EXPECT_GT(rock.Position().y, 0.0f);
     EXPECT_LT(rock.Position().y, 0.6f);
+}
+
+TEST_F(PhysicsTest, ChainOfConfigurableJointsFromDataHoldsAndReadsItsLoad) {
+    // Each link is held to the one above by a joint locked in place and free to turn, as a rope's are.
+    Write("Props/Link.json", R"({
+        "name": "Link",
+        "components": {"Rigidbody": {"mass": 2},
+                       "SphereCollider": {"radius": 0.05},
+                       "ConfigurableJoint": {"xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+                                             "anchor": [0, 0.25, 0]}}
+    })");
+    std::vector<Object*> links;
+    for (int i = 0; i < 5; ++i) {
+        Object* link =
+            world->Instantiate("Props/Link", {0, 5.0f - 0.25f * static_cast<float>(i + 1), 0}, Quat{1, 0, 0, 0});
+        ASSERT_NE(link, nullptr);
+        if (!links.empty())
+            link->GetComponent<ConfigurableJoint>()->SetConnectedBody(links.back()->GetComponent<Rigidbody>());
+        links.push_back(link);
+    }
+    Steps(100);
+    EXPECT_NEAR(links.back()->Position().y, 3.75f, 0.05f);
+    // The top joint carries all five links.
+    EXPECT_NEAR(links.front()->GetComponent<ConfigurableJoint>()->CurrentForce().y, 5 * 2 * 9.81f, 5.0f);
 }

@@ -58,15 +58,23 @@ TEST_F(RenderTest, CullingSkipsWhatIsBehindOrBesideTheCamera) {
 }
 
 TEST_F(RenderTest, StaticMeshesMergeByAreaAndStillDrawInPlace) {
-    Mesh box(BevelBox({1, 1, 1}, 0, Color{1, 1, 1}), "box");
-    auto red = std::make_shared<Material>(Shading::Unlit), blue = std::make_shared<Material>(Shading::Unlit);
-    red->SetColor(Material::ColorName, Color{1, 0, 0});
+    // Coloured by their vertices, as models are, or by their material.
+    Mesh redBox(BevelBox({1, 1, 1}, 0, Color{1, 0, 0}), "red box");
+    MeshData plain = BevelBox({1, 1, 1}, 0, Color{1, 1, 1});
+    plain.colors.clear();
+    Mesh box(std::move(plain), "box");
+    auto white = std::make_shared<Material>(Shading::Unlit), blue = std::make_shared<Material>(Shading::Unlit);
     blue->SetColor(Material::ColorName, Color{0, 0, 1});
     StaticBatch batch(10);
     // A row of boxes in two squares, red and blue alternating; one box mirrored must keep its faces outward.
     for (int i = 0; i < 20; ++i) {
         Vec3 scale = i == 4 ? Vec3{-1, 1, 1} : Vec3{1};
-        batch.Add(box, i % 2 ? blue : red, math::TRS({static_cast<float>(i) + 0.5f, 0, 0}, Quat{1, 0, 0, 0}, scale));
+        Mat4 world = math::TRS({static_cast<float>(i) + 0.5f, 0, 0}, Quat{1, 0, 0, 0}, scale);
+        if (i % 2) {
+            batch.Add(box, blue, world);
+        } else {
+            batch.Add(redBox, white, world);
+        }
     }
     batch.Build();
     EXPECT_EQ(batch.MeshCount(), 4);
@@ -78,7 +86,7 @@ TEST_F(RenderTest, StaticMeshesMergeByAreaAndStillDrawInPlace) {
     batch.AppendTo(f.items);
     const IVec2 size{160, 90};
     ImageData image = Draw(f, size);
-    for (int i = 2; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i) {
         Vec3 s = camera.WorldToScreenPoint({static_cast<float>(i) + 0.5f, 0, -0.5f}, Vec2(size));
         glm::u8vec4 pixel = PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
         EXPECT_EQ(pixel, i % 2 ? (glm::u8vec4{0, 0, 255, 255}) : (glm::u8vec4{255, 0, 0, 255})) << "box " << i;

@@ -1,6 +1,7 @@
 // Pictures built from scene data: what single pixels prove about cameras, models, materials and effects.
+#include <filesystem>
+
 #include "SceneRenderFixture.h"
-#include "Shapes.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/scene/Camera.h"
@@ -15,35 +16,7 @@
 using namespace engine;
 using namespace rendertest;
 
-namespace {
-const glm::u8vec4 Black{0, 0, 0, 255}, RedPixel{255, 0, 0, 255}, BluePixel{0, 0, 255, 255}, GreenPixel{0, 255, 0, 255};
-
-// A camera at z = -5 looking along +z over a black background, and unlit materials of plain colours.
-constexpr const char* CameraObject = R"({"name": "Eye", "tag": "MainCamera", "position": [0, 0, -5],
-    "components": {"Camera": {"clear": "Color", "clearColor": [0, 0, 0, 1], "farClip": 50}}})";
-
-}  // namespace
-
-class SceneRender : public RenderSceneTest {
-protected:
-    void SetUp() override {
-        RenderSceneTest::SetUp();
-        if (HasFatalFailure()) return;
-        WriteModel("models/box.gltf", BevelBox({1, 1, 1}, 0, Color{1, 1, 1}));
-        Write("materials/red.json", R"({"shading": "Unlit", "color": [1, 0, 0]})");
-        Write("materials/blue.json", R"({"shading": "Unlit", "color": "#0000ff"})");
-        Write("materials/green.json", R"({"shading": "Unlit", "color": [0, 1, 0]})");
-    }
-    static std::string Box(const std::string& name, Vec3 at, const std::string& material, std::string extra = "") {
-        return fmt::format(R"({{"name": "{}", "position": [{}, {}, {}]{},
-            "components": {{"MeshFilter": {{"model": "models/box.gltf"}}, "MeshRenderer": {{"material": "materials/{}"}}}}}})",
-                           name, at.x, at.y, at.z, extra, material);
-    }
-    glm::u8vec4 At(const ImageData& image, Vec3 point) {
-        Vec3 s = Camera::Main(*world)->WorldToScreenPoint(point);
-        return PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y));
-    }
-};
+using SceneRender = RenderSceneTest;
 
 TEST_F(SceneRender, ModelsFromContentDrawWithSharedAndOwnMaterials) {
     LoadScene(fmt::format(R"({{"objects": [{}, {}, {}, {}]}})", CameraObject, Box("Near", {0, 0, 0}, "red"),
@@ -66,6 +39,17 @@ TEST_F(SceneRender, ModelsFromContentDrawWithSharedAndOwnMaterials) {
     Bounds b = side->WorldBounds();
     EXPECT_NEAR(b.Center().x, 2, 1e-4f);
     EXPECT_NEAR(b.Size().y, 1, 1e-4f);
+
+    // A mesh changed at run time is the object's own copy: the model's other users keep theirs.
+    Mesh& own = world->Find("Side")->GetComponent<MeshFilter>()->MutableMesh();
+    MeshData raised = own.Data();
+    for (Vec3& p : raised.positions) p.y += 1.5f;
+    own.SetData(raised);
+    image = Frame();
+    EXPECT_EQ(At(image, {2, 1.5f, -0.5f}), GreenPixel);
+    EXPECT_EQ(At(image, {2, -0.3f, -0.5f}), Black);
+    EXPECT_EQ(At(image, {0, 0, -0.5f}), RedPixel);
+    EXPECT_NEAR(side->WorldBounds().Center().y, 1.5f, 1e-4f);
 }
 
 TEST_F(SceneRender, CamerasKeepLayersClipPlanesOrderAndTextures) {
@@ -152,4 +136,24 @@ TEST_F(SceneRender, OutlineRingsTheSilhouetteOverEverything) {
     marked.GetComponent<Outline>()->SetEnabled(false);
     image = Frame();
     EXPECT_EQ(PixelAt(image, static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), Black);
+}
+
+TEST_F(SceneRender, TexturedMaterialRecordsFollowTheModelsUvs) {
+    // A quad facing the camera whose left half of the picture is red and right half blue.
+    MeshData quad;
+    quad.positions = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    quad.normals.assign(4, -math::Forward);
+    quad.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    WriteModel("models/quad.gltf", quad);
+    ImageData picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    std::filesystem::create_directories(root / "images");
+    ASSERT_TRUE(SaveImage(picture, (root / "images/halves.png").string()));
+    Write("materials/halves.json", R"({"shading": "Unlit", "texture": "images/halves.png"})");
+    LoadScene(fmt::format(R"({{"objects": [{}, {{"name": "Quad", "components": {{
+        "MeshFilter": {{"model": "models/quad.gltf"}}, "MeshRenderer": {{"material": "materials/halves"}}}}}}]}})",
+                          CameraObject));
+    ImageData image = Frame();
+    EXPECT_EQ(At(image, {-0.7f, 0, 0}), RedPixel);
+    EXPECT_EQ(At(image, {0.7f, 0, 0}), BluePixel);
 }

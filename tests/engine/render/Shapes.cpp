@@ -33,16 +33,7 @@ void AddPolygon(MeshData& mesh, std::vector<Vec3> points, Vec3 normal, Color col
     }
 }
 
-void Append(MeshData& mesh, const MeshData& part, const Mat4& transform) {
-    auto base = static_cast<std::uint32_t>(mesh.positions.size());
-    Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(transform)));
-    for (size_t i = 0; i < part.positions.size(); ++i) {
-        mesh.positions.push_back(Vec3(transform * Vec4(part.positions[i], 1)));
-        mesh.normals.push_back(math::Normalized(normalMatrix * part.normals[i]));
-        mesh.colors.push_back(part.colors.empty() ? Color{} : part.colors[i]);
-    }
-    for (std::uint32_t index : part.indices) mesh.indices.push_back(base + index);
-}
+void Append(MeshData& mesh, const MeshData& part, const Mat4& transform) { mesh.Append(part, transform); }
 
 MeshData BevelBox(Vec3 size, float bevel, Color color) {
     MeshData mesh;

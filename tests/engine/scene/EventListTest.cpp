@@ -83,6 +83,19 @@ TEST_F(EventListTest, ACallToAGoneTargetIsSkippedAndBadWiringNamesThePlace) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Ui/Broken"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("onClick/0"), std::string::npos) << errors[0];
+
+    // A misspelt action fails at load, at its place, rather than doing nothing at every click.
+    Write("Ui/Misspelt.json", R"({"name": "Misspelt", "components": {"Clicker": {"onClick": [{"action": "Sett"}]},
+        "Counter": {}}})");
+    errors.clear();
+    id = Log::AddListener([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    EXPECT_EQ(world->Instantiate("Ui/Misspelt"), nullptr);
+    Log::RemoveListener(id);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("onClick/0/action"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Sett"), std::string::npos) << errors[0];
 }
 
 TEST(EventList, ListenersAddedDuringAnInvokeWaitForTheNext) {

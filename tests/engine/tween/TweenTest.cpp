@@ -210,7 +210,10 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
 TEST_F(TweenTest, ObjectDestroyedFromItsOwnCallbackAndFailingCallbacks) {
     LogCapture log;
     Object& box = Make();
-    tween::MoveLocal(box, {1, 0, 0}, 1).OnUpdate([&] { world->DestroyImmediate(box); });
+    int boxCompleted = 0;
+    tween::MoveLocal(box, {1, 0, 0}, 0).OnUpdate([&] { world->DestroyImmediate(box); }).OnComplete([&] {
+        ++boxCompleted;
+    });
     Object& loud = Make("Loud");
     int completed = 0;
     tween::MoveLocal(loud, {1, 0, 0}, 0.5f)
@@ -222,6 +225,30 @@ TEST_F(TweenTest, ObjectDestroyedFromItsOwnCallbackAndFailingCallbacks) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
     EXPECT_FLOAT_EQ(X(loud), 1);
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(boxCompleted, 0);  // its target went in its update: no completion
+}
+
+// Makes the world's first tween from inside a system's phase, as an animation event handler would.
+class StartsATween final : public System {
+public:
+    explicit StartsATween(Object& box) : _box(box) {}
+    void Update(World&) override {
+        if (Object* box = _box.Get(); box && !_started) {
+            _started = true;
+            tween::MoveLocal(*box, {1, 0, 0}, 1).SetEase(Ease::Linear);
+        }
+    }
+
+private:
+    Ref<Object> _box;
+    bool _started = false;
+};
+
+TEST_F(TweenTest, TheFirstTweenMayComeFromInsideAnotherSystem) {
+    Object& box = Make();
+    for (int i = 0; i < 4; ++i) world->AddSystem<StartsATween>(box);  // several, so that adding one moves them
+    Frames(9, Frame);
+    EXPECT_FLOAT_EQ(X(box), 0.5f);
 }
 
 TEST_F(TweenTest, PhasesStepWithPhysicsAndLateAfterTheFrame) {

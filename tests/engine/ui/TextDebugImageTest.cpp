@@ -1,8 +1,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "TextFixture.h"
 #include "engine/ui/text/TextDebugImage.h"
@@ -60,7 +62,10 @@ TEST_F(TextFixture, RasterisedStrokeIsSharpWithItsOutlineAround) {
 }
 
 TEST_F(TextFixture, WritesLayoutsAndAtlasPagesAsPng) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tervansk-text-png";
+    // One folder per process, so that test programs running side by side (release and sanitizer builds) do not
+    // remove each other's files.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tervansk-text-png-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     TextSettings s;
     s.rectSize = {320, 60};

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
+#include "tests/engine/ui/TextFixture.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -79,16 +80,25 @@ TEST_F(UiTest, TemplatesWireClicksAndFollowTheTheme) {
     Write("UI/Bad.json", R"({"components": {"RectTransform": {}, "Recorder": {}}, "children": [
         {"base": "UI/Button", "components": {"UiButton": {"_onClick": [{"target": "@/", "action": "Pokey"}]}}}]})");
     std::string errors;
-    const int id = Log::AddListener([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors += std::string(m);
-    });
-    Log::SetConsoleEnabled(false);
-    EXPECT_EQ(world->Instantiate("UI/Bad"), nullptr);
-    Log::SetConsoleEnabled(true);
-    Log::RemoveListener(id);
+    {
+        engine::test::ErrorCatcher catcher;
+        EXPECT_EQ(world->Instantiate("UI/Bad"), nullptr);
+        for (const std::string& m : catcher.messages) errors += m;
+    }
     EXPECT_NE(errors.find("UI/Bad"), std::string::npos) << errors;
     EXPECT_NE(errors.find("/children/0/components/UiButton/_onClick/0/action"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Pokey"), std::string::npos) << errors;
+
+    // A bad theme is refused with its file named, and the one in use stays.
+    Write("UI/BadTheme.json", R"({"accent": 5})");
+    errors.clear();
+    {
+        engine::test::ErrorCatcher catcher;
+        EXPECT_FALSE(ui->LoadTheme(*world, "UI/BadTheme"));
+        for (const std::string& m : catcher.messages) errors += m;
+    }
+    EXPECT_NE(errors.find("UI/BadTheme"), std::string::npos) << errors;
+    EXPECT_EQ(ui->GetTheme().accent, (Color{1, 0, 0, 1}));
 }
 
 TEST_F(UiTest, AWindowOfTilesDrawsInAFewBatches) {
@@ -113,4 +123,48 @@ TEST_F(UiTest, AWindowOfTilesDrawsInAFewBatches) {
     EXPECT_GE(list.batches[1].texture, ui_texture::ImageBase);
     EXPECT_EQ(list.batches[2].texture, ui_texture::GlyphPage(0));
     EXPECT_LT(list.batches[2].indexCount, list.batches[0].indexCount / 10);
+}
+
+TEST_F(UiTest, SlicedPicturesKeepTheirCornersAndGroupsTurnControlsOff) {
+    ui->Resources().AddTexture("frame", ImageData{30, 30, std::vector<std::uint8_t>(30 * 30 * 4, 255)});
+    Write("UI/Frame.json", R"({"components": {"RectTransform": {"_anchorMin": [0, 0], "_anchorMax": [0, 0],
+        "_pivot": [0, 0], "_sizeDelta": [200, 100]},
+        "Image": {"_picture": "frame", "_type": "Sliced", "_border": [10, 10, 10, 10]}, "UiButton": {}}})");
+    Canvas& canvas = MakeCanvas();
+    Object* frame = world->Instantiate("UI/Frame", &canvas.GetObject());
+    ASSERT_NE(frame, nullptr);
+    auto columns = [&] {
+        std::vector<float> xs;
+        for (const UiVertex& v : ui->DrawList().vertices) xs.push_back(v.position.x);
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        return xs;
+    };
+    Step();
+    EXPECT_EQ(columns(), (std::vector<float>{0, 10, 190, 200}));
+    // Narrower than its two borders, the borders share what there is and the middle goes.
+    frame->GetComponent<RectTransform>()->SetSizeDelta({12, 100});
+    Step();
+    EXPECT_EQ(columns(), (std::vector<float>{0, 6, 12}));
+
+    // A canvas group that is not interactable silences the controls under it.
+    int clicks = 0;
+    auto& button = *frame->GetComponent<UiButton>();
+    button.OnClick().AddListener([&] { ++clicks; });
+    auto click = [&] {
+        MouseTo({6, 50});
+        MouseButton(true, {6, 50});
+        Step();
+        MouseButton(false, {6, 50});
+        Step();
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    auto& group = canvas.GetObject().AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button.IsInteractable());
+    // and they look it.
+    EXPECT_EQ(frame->GetComponent<Image>()->DrawnColor(ui->GetTheme()), ui->GetTheme().disabledTint);
 }

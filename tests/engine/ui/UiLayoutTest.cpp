@@ -157,9 +157,23 @@ TEST_F(UiTest, UnchangedCanvasIsNotLaidOutAgain) {
     Step();
     EXPECT_EQ(a.LayoutCount(), layoutsA + 1);
     EXPECT_EQ(b.LayoutCount(), layoutsB);
+    // Unchanged graphics are reused and changed ones built again: the drawing shows the new colour and place.
+    auto extent = [&](std::uint8_t red, std::uint8_t green) {
+        UiRect r{Vec2{1e9f}, Vec2{-1e9f}};
+        for (const UiVertex& v : ui->DrawList().vertices)
+            if (v.color[0] == red && v.color[1] == green) {
+                r.min = glm::min(r.min, Vec2(v.position));
+                r.max = glm::max(r.max, Vec2(v.position));
+            }
+        return r;
+    };
+    EXPECT_EQ(extent(255, 0).min, (Vec2{75, 75}));
+    EXPECT_EQ(extent(255, 255).min, (Vec2{275, 275}));
     tile.SetLocalPosition(Vec3{5, 0, 0});
     Step();
     EXPECT_EQ(b.LayoutCount(), layoutsB + 1);
+    EXPECT_EQ(extent(255, 0).min, (Vec2{75, 75}));
+    EXPECT_EQ(extent(255, 255).min, (Vec2{280, 275}));
     Panel(b.GetObject(), "Second", {10, 10}, {5, 5});
     Step();
     EXPECT_EQ(b.LayoutCount(), layoutsB + 2);

@@ -79,6 +79,19 @@ TEST_F(UiTest, HitsGoToTheFrontMostGraphic) {
     back.SetSortingOrder(10);
     Step();
     EXPECT_EQ(ui->FrontMost({280, 200}), &later);
+
+    // A canvas nested in another is laid out with it but sorted by its own order, as a window's canvases are.
+    back.SetSortingOrder(0);
+    Object& popup = world->CreateObject("Popup", &back.GetObject());
+    auto& popupRect = popup.AddComponent<RectTransform>();
+    popupRect.SetAnchorMin(Vec2{0});
+    popupRect.SetAnchorMax(Vec2{1});
+    popupRect.SetSizeDelta(Vec2{0});
+    popup.AddComponent<Canvas>().SetSortingOrder(20);
+    Object& dialog = Panel(popup, "Dialog", {300, 200}, {40, 40}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({300, 200}), &dialog);
+    EXPECT_EQ(ui->FrontMost({270, 200}), &top);
 }
 
 TEST_F(UiTest, MousePressReleaseClickDragAndHover) {
@@ -135,7 +148,7 @@ TEST_F(UiTest, ButtonsTogglesAndSlidersAnswerPointers) {
     Object& buttonObject = Panel(canvas.GetObject(), "Button", {100, 100}, {100, 60}).GetObject();
     auto& button = buttonObject.AddComponent<UiButton>();
     int clicks = 0;
-    button.OnClickEvent.AddCallback(button, [&] { ++clicks; });
+    button.OnClick().AddListener([&] { ++clicks; });
 
     ToggleGroup& group = world->CreateObject("Tabs", &canvas.GetObject()).AddComponent<ToggleGroup>();
     std::vector<Toggle*> tabs;
@@ -150,7 +163,7 @@ TEST_F(UiTest, ButtonsTogglesAndSlidersAnswerPointers) {
     auto& slider = sliderObject.AddComponent<Slider>();
     slider.SetRange(0, 10);
     float lastValue = -1;
-    slider.OnValueChangedEvent.AddCallback(slider, [&](float v) { lastValue = v; });
+    slider.OnValueChanged().AddListener([&](float v) { lastValue = v; });
     Step();
 
     auto click = [&](Vec2 p) {
@@ -240,4 +253,56 @@ TEST_F(UiTest, ScrollViewsFollowDragsGlideAndTakeTheWheel) {
     content.SetAnchoredPosition({0, -120});
     for (int i = 0; i < 120; ++i) Step();
     EXPECT_NEAR(content.AnchoredPosition().y, 0.0f, 0.5f);
+}
+
+TEST_F(UiTest, WorldCanvasesAreHitThroughTheirCameraAndUnderOverlays) {
+    // A 4 by 3 m board at the origin, one unit a centimetre, seen from 10 m away: a metre is 52 pixels.
+    const Mat4 view = glm::lookAt(Vec3{0, 0, 10}, Vec3{0}, Vec3{0, 1, 0});
+    ui->SetDefaultCamera({glm::perspective(glm::radians(60.0f), 800.0f / 600.0f, 0.1f, 100.0f) * view, Vec4{0}});
+    Canvas& board = MakeCanvas("Board");
+    board.SetMode(CanvasMode::World);
+    board.GetObject().SetLocalScale(Vec3{0.01f});
+    board.GetObject().GetComponent<RectTransform>()->SetSizeDelta({400, 300});
+    Object& left = Panel(board.GetObject(), "Left", {100, 150}, {180, 280}).GetObject();
+    Object& right = Panel(board.GetObject(), "Right", {300, 150}, {180, 280}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({350, 300}), &left);
+    EXPECT_EQ(ui->FrontMost({450, 300}), &right);
+    EXPECT_EQ(ui->FrontMost({790, 300}), nullptr);
+    // Carried a metre to the right by what it hangs on, the board is hit there, without a new layout.
+    Object& carrier = world->CreateObject("Carrier");
+    board.GetObject().SetParent(&carrier);
+    Step();
+    const std::uint64_t layouts = board.LayoutCount();
+    carrier.SetPosition(Vec3{1, 0, 0});
+    Step();
+    EXPECT_EQ(ui->FrontMost({350, 300}), nullptr);
+    EXPECT_EQ(ui->FrontMost({402, 300}), &left);
+    EXPECT_EQ(board.LayoutCount(), layouts);
+    carrier.SetPosition(Vec3{0});
+    // An overlay is in front of any world canvas, whatever the orders.
+    board.SetSortingOrder(100);
+    Canvas& hud = MakeCanvas("Hud", -5);
+    Object& bar = Panel(hud.GetObject(), "Bar", {400, 300}, {800, 40}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({450, 300}), &bar);
+    // A camera canvas fills its camera's part of the screen, here a camera on the right half.
+    Object& sideCamera = world->CreateObject("SideCamera");
+    ui->SetCameraResolver([&](Object& camera) -> std::optional<UiCamera> {
+        if (&camera == &sideCamera) return UiCamera{Mat4{1}, Vec4{400, 0, 400, 600}};
+        return std::nullopt;
+    });
+    Canvas& side = MakeCanvas("Side", 50);
+    side.SetMode(CanvasMode::Camera);
+    side.SetCamera(&sideCamera);
+    Object& sidePanel = Panel(side.GetObject(), "SidePanel", {200, 500}, {100, 100}).GetObject();
+    Step();
+    EXPECT_EQ(ui->FrontMost({600, 500}), &sidePanel);
+    EXPECT_EQ(ui->FrontMost({200, 500}), nullptr);
+    // A faded group draws its graphics at its alpha.
+    hud.GetObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    const UiDrawList& list = ui->DrawList();
+    bool sawHalf = false;
+    for (const UiVertex& v : list.vertices) sawHalf = sawHalf || v.color[3] == 128;
+    EXPECT_TRUE(sawHalf);
 }

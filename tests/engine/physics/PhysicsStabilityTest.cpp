@@ -1,0 +1,165 @@
+// What the sandbox stands on: stacks and ragdolls come to rest, fast things do not tunnel, ropes hold;
+// at the normal step and in slow motion.
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/RagdollOnWorld.h"
+
+using namespace engine;
+using enginetest::AddRagdoll;
+using enginetest::WidestJointGap;
+
+namespace {
+
+struct Pace {
+    const char* name;
+    float step;
+};
+
+class Stability : public ::testing::TestWithParam<Pace> {
+protected:
+    Stability() {
+        world.SetFixedStep(GetParam().step);
+        BodyDesc ground;
+        ground.kind = BodyKind::Static;
+        ground.pose.position = {0, -0.5f, 0};
+        const BodyId g = world.CreateBody(ground);
+        ColliderDesc c;
+        c.shape = ShapeDesc::Box({50, 0.5f, 50});
+        world.AddCollider(g, c);
+    }
+    // Runs for seconds of simulated time.
+    void Run(float seconds) {
+        const int steps = static_cast<int>(std::lround(seconds / GetParam().step));
+        for (int i = 0; i < steps; ++i) world.Step();
+    }
+    BodyId Box(Vec3 at, Vec3 half, float mass) {
+        BodyDesc d;
+        d.pose.position = at;
+        d.mass = mass;
+        const BodyId b = world.CreateBody(d);
+        ColliderDesc c;
+        c.shape = ShapeDesc::Box(half);
+        world.AddCollider(b, c);
+        return b;
+    }
+    PhysicsWorld world;
+};
+
+TEST_P(Stability, StackOfTenCratesStandsAndSleeps) {
+    std::vector<BodyId> crates;
+    for (int i = 0; i < 10; ++i) crates.push_back(Box({0, 0.25f + 0.5f * static_cast<float>(i), 0}, Vec3{0.25f}, 10));
+    Run(60);
+    const Vec3 top = world.GetPose(crates.back()).position;
+    // Standing: a toppled stack would have its top crate metres away.
+    EXPECT_NEAR(top.x, 0.0f, 0.1f);
+    EXPECT_NEAR(top.z, 0.0f, 0.1f);
+    EXPECT_NEAR(top.y, 4.75f, 0.05f);
+    for (BodyId c : crates) EXPECT_TRUE(world.IsSleeping(c));
+}
+
+TEST_P(Stability, FastSmallBallDoesNotPassAThinWall) {
+    BodyDesc wallDesc;
+    wallDesc.kind = BodyKind::Static;
+    wallDesc.pose.position = {5, 1, 0};
+    const BodyId wall = world.CreateBody(wallDesc);
+    ColliderDesc c;
+    c.shape = ShapeDesc::Box({0.1f, 2, 2});
+    world.AddCollider(wall, c);
+    BodyDesc d;
+    d.pose.position = {0, 1, 0};
+    d.continuous = true;
+    d.useGravity = false;
+    const BodyId ball = world.CreateBody(d);
+    c.shape = ShapeDesc::Sphere(0.1f);
+    world.AddCollider(ball, c);
+    world.SetVelocity(ball, {100, 0, 0});
+    Run(0.5f);
+    EXPECT_LT(world.GetPose(ball).position.x, 4.9f);
+}
+
+TEST_P(Stability, RagdollDroppedFromTwoMetresSleepsWithinSixSeconds) {
+    Pose start;
+    start.position = {0, 2, 0};
+    start.rotation = math::AngleAxis(30, math::Forward);
+    const auto ragdoll = AddRagdoll(world, start);
+    Run(6);
+    for (BodyId limb : ragdoll.limbs) EXPECT_TRUE(world.IsSleeping(limb));
+    EXPECT_LT(WidestJointGap(world, ragdoll), 0.02f);
+}
+
+TEST_P(Stability, RopeOfTwentyLinksHoldsEightyKilograms) {
+    // Links 0.25 m apart hang from a point of the world; one length limit runs from the top to the load.
+    constexpr int Links = 20;
+    constexpr float Spacing = 0.25f;
+    const Vec3 top{0, 8, 0};
+    std::vector<BodyId> links;
+    for (int i = 0; i < Links; ++i) {
+        BodyDesc d;
+        d.pose.position = top - Vec3{0, Spacing * (static_cast<float>(i) + 0.5f), 0};
+        d.mass = 2.0f;
+        links.push_back(world.CreateBody(d));
+        ColliderDesc c;
+        c.shape = ShapeDesc::Sphere(0.05f);
+        world.AddCollider(links.back(), c);
+        JointDesc j;
+        j.kind = JointKind::Ball;
+        j.body = links.back();
+        j.anchor = {0, Spacing * 0.5f, 0};
+        if (i > 0) j.connected = links[static_cast<size_t>(i - 1)];
+        j.solverIterations = 40;
+        world.CreateJoint(j);
+    }
+    const float length = Spacing * Links;
+    const BodyId load = Box(top - Vec3{0, length + 0.25f, 0}, Vec3{0.25f}, 80);
+    JointDesc hook;
+    hook.kind = JointKind::Ball;
+    hook.body = load;
+    hook.anchor = {0, 0.25f, 0};
+    hook.connected = links.back();
+    hook.solverIterations = 40;
+    world.CreateJoint(hook);
+    JointDesc limit;
+    limit.kind = JointKind::Distance;
+    limit.body = load;
+    limit.anchor = {0, 0.25f, 0};
+    limit.autoConnectedAnchor = false;
+    limit.connectedAnchor = top;
+    limit.maxDistance = length;
+    world.CreateJoint(limit);
+    Run(5);
+    const Vec3 hookAt = world.GetPose(load).position + Vec3{0, 0.25f, 0};
+    const float stretch = glm::distance(hookAt, top) / length - 1.0f;
+    EXPECT_LT(stretch, 0.10f);
+    EXPECT_GT(hookAt.y, top.y - length * 1.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, Stability, ::testing::Values(Pace{"Normal", 0.02f}, Pace{"SlowMotion", 0.002f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
+    PhysicsWorld world;
+    BodyDesc ground;
+    ground.kind = BodyKind::Static;
+    ground.pose.position = {0, -0.5f, 0};
+    ColliderDesc c;
+    c.shape = ShapeDesc::Box({50, 0.5f, 50});
+    world.AddCollider(world.CreateBody(ground), c);
+    std::vector<enginetest::WorldRagdoll> pile;
+    for (const Pose& p : yardstick::PileStarts(50)) pile.push_back(AddRagdoll(world, p));
+    for (int i = 0; i < 500; ++i) world.Step(0.02f);
+    int moving = 0, limbs = 0;
+    float widest = 0.0f;
+    for (const auto& r : pile) {
+        for (BodyId limb : r.limbs) {
+            ++limbs;
+            moving += glm::length(world.Velocity(limb)) > 0.1f;
+        }
+        widest = std::max(widest, WidestJointGap(world, r));
+    }
+    EXPECT_LT(moving, limbs / 100 + 1) << moving << " of " << limbs << " limbs still move";
+    EXPECT_LT(widest, 0.02f);
+}
+
+}  // namespace
