@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "framework/Framework.h"
+#include "game/firstperson/FirstPersonTypes.h"
 #include "game/level/LevelTypes.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void RegisterGameTypes() {
     Vexmor::RegisterFrameworkTypes();
     RegisterLevelTypes();
+    FPC::RegisterFirstPersonTypes();
 }
 
 std::string StartScene() { return "Start"; }

@@ -1,0 +1,35 @@
+#include "game/firstperson/FirstPersonTypes.h"
+
+#include "engine/core/Types.h"
+#include "game/firstperson/health/HealthManager.h"
+#include "game/firstperson/input/DesktopInput.h"
+#include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/input/Joystick.h"
+#include "game/firstperson/input/LevelInputPlayerController.h"
+#include "game/firstperson/input/TouchSwipeInput.h"
+#include "game/firstperson/movement/Collisions.h"
+#include "game/firstperson/movement/Locomotion.h"
+
+namespace FPC {
+
+void RegisterFirstPersonTypes() {
+    auto& types = engine::Types::Global();
+    types.RegisterComponent<InputManager>("InputManager");
+    types.RegisterComponent<TouchSwipeInput>("TouchSwipeInput");
+    types.RegisterComponent<KeyboardInput>("KeyboardInput");
+    types.RegisterComponent<MouseCameraInput>("MouseCameraInput");
+    types.RegisterComponent<EditorScreenSwipeInput>("EditorScreenSwipeInput");
+    types.RegisterComponent<Joystick>("Joystick");
+    types.RegisterComponent<JoystickWrapper>("JoystickWrapper");
+    types.RegisterComponent<LevelInputPlayerController, Vexmor::LevelController>("LevelInputPlayerController");
+    types.RegisterComponent<HealthManager>("HealthManager");
+    types.RegisterComponent<PlayerRespawn>("PlayerRespawn");
+    types.RegisterComponent<Collisions>("Collisions");
+    types.RegisterComponent<PlayerState>("PlayerState");
+    types.RegisterComponent<PlayerMechanic>("PlayerMechanic");
+    types.RegisterComponent<DefaultMovement, PlayerMechanic>("DefaultMovement");
+    types.RegisterComponent<Gravity, PlayerMechanic>("Gravity");
+    types.RegisterComponent<Jumping, PlayerMechanic>("Jumping");
+}
+
+}  // namespace FPC
