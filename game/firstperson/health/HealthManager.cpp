@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/input/DeviceInput.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/level/items/LevelItemEquip.h"
 
@@ -39,7 +40,7 @@ void HealthManager::Damage(int amount) {
 
 void HealthManager::Update() {
     // A desktop test key: the player dies at once.
-    if (GetWorld().Input().GetKeyDown("M")) Damage(_health);
+    if (DeviceInput(GetWorld()).GetKeyDown("M")) Damage(_health);
     if (_health <= 0 || GetWorld().Time().Time() < _regenStartTimer || _health >= maxHealth) return;
     if (_regenTmer >= 1) {
         _regenTmer = 0;

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/firstperson/input/DeviceInput.h"
 #include "game/firstperson/input/InputManager.h"
 
 namespace FPC {
@@ -18,7 +19,7 @@ void KeyboardInput::Awake() { _inputManager = GetObject().GetComponentInParent<I
 
 void KeyboardInput::Update() {
     if (!_inputManager) return;
-    const engine::Input& in = GetWorld().Input();
+    const engine::Input& in = DeviceInput(GetWorld());
     _moveInput = engine::Vec2{in.GetAxisRaw("Horizontal"), in.GetAxisRaw("Vertical")};
     _inputManager->moveInput = _moveInput;
     InputManager& hub = *_inputManager;
@@ -54,7 +55,7 @@ void MouseCameraInput::Start() {
 
 void MouseCameraInput::Update() {
     if (!_inputManager) return;
-    const engine::Input& in = GetWorld().Input();
+    const engine::Input& in = DeviceInput(GetWorld());
     InputManager& hub = *_inputManager;
     hub.cameraInput = engine::Vec2{in.GetAxisRaw("Mouse Y"), in.GetAxisRaw("Mouse X")};
     if (in.GetMouseButtonDown(ADS)) hub.ADSInputDown();
@@ -66,7 +67,7 @@ void MouseCameraInput::Update() {
 
 void MouseCameraInput::ToggleLockCursor() {
     _cursorLocked = !_cursorLocked;
-    engine::Input& in = GetWorld().Input();
+    engine::Input& in = DeviceInput(GetWorld());
     in.SetCursorLocked(_cursorLocked);
     in.SetCursorVisible(!_cursorLocked);
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 #include "framework/level/LevelMaster.h"
 #include "framework/managers/GameManager.h"
+#include "game/firstperson/input/DeviceInput.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 
@@ -14,7 +15,7 @@ void Joystick::Describe(engine::Fields<Joystick>& f) {
 }
 
 engine::Vec2 Joystick::CenterPixels() const {
-    engine::IVec2 s = GetWorld().Input().ScreenSize();
+    engine::IVec2 s = DeviceInput(GetWorld()).ScreenSize();
     return engine::Vec2{_center.x * static_cast<float>(s.x), _center.y * static_cast<float>(s.y)};
 }
 
@@ -24,7 +25,7 @@ void Joystick::Raise() {
 
 void Joystick::Update() {
     const engine::Vec2 c = CenterPixels();
-    for (const engine::Touch& t : GetWorld().Input().Touches()) {
+    for (const engine::Touch& t : DeviceInput(GetWorld()).Touches()) {
         if (_finger == -1 && t.phase == engine::TouchPhase::Began && glm::length(t.position - c) <= _radius) {
             _finger = t.fingerId;
         }

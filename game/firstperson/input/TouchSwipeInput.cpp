@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/firstperson/input/DeviceInput.h"
 #include "game/firstperson/input/InputManager.h"
 
 namespace FPC {
@@ -34,7 +35,7 @@ bool TouchSwipeInput::Ignored(int finger) const {
     return std::find(_ignoreFingers.begin(), _ignoreFingers.end(), finger) != _ignoreFingers.end();
 }
 
-int TouchSwipeInput::Half() const { return GetWorld().Input().ScreenSize().x / 2; }
+int TouchSwipeInput::Half() const { return DeviceInput(GetWorld()).ScreenSize().x / 2; }
 
 void TouchSwipeInput::OnUpdateEvent() {
     GetTouchInput();
@@ -42,7 +43,7 @@ void TouchSwipeInput::OnUpdateEvent() {
 }
 
 void TouchSwipeInput::GetTouchInput() {
-    const engine::Input& device = GetWorld().Input();
+    const engine::Input& device = DeviceInput(GetWorld());
     if (device.TouchCount() == 0) {
         _stop = true;
         cameraControlAreaTouchId = -1;
@@ -131,7 +132,7 @@ void TouchSwipeInput::OnAddTouchEvent(Vexmor::ClickHandlerExtended::Touch& touch
 void TouchSwipeInput::OccupiedFinger(int busyId) {
     cameraControlAreaTouchId = -1;
     if (!Ignored(busyId)) _ignoreFingers.push_back(busyId);
-    for (const engine::Touch& t : GetWorld().Input().Touches()) {
+    for (const engine::Touch& t : DeviceInput(GetWorld()).Touches()) {
         if (Ignored(t.fingerId)) continue;
         cameraControlAreaTouchId = t.fingerId;
         return;

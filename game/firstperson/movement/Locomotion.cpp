@@ -11,6 +11,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/health/HealthManager.h"
+#include "game/firstperson/input/DeviceInput.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -104,7 +105,7 @@ void DefaultMovement::Update() {
     if (_timeStopped)
         _lastMoveBeforeStopDir = glm::mix(_lastMoveBeforeStopDir, engine::Vec3{0}, glm::clamp(dt * 10, 0.0f, 1.0f));
     // A desktop key for crossing the map fast.
-    _multiplier = GetWorld().Input().GetKey("Left Shift") ? 10.0f : 1.0f;
+    _multiplier = DeviceInput(GetWorld()).GetKey("Left Shift") ? 10.0f : 1.0f;
     MoveVector();
     ChooseSpeed();
     SteerInAir();
