@@ -84,17 +84,21 @@ TEST_F(FirstPersonTest, OpenSkyIsFreeHeadRoomAndALowCeilingStopsTheJump) {
 }
 
 TEST_F(FirstPersonTest, ALandingOnALedgeWhileRisingEndsTheJump) {
-    OpenPlay(R"({"name": "Ledge", "position": [0, 0.25, 3], "components": {"BoxCollider": {"size": [6, 0.5, 4]}}},)");
-    Key("W", true);
-    Step(12);
+    OpenPlay(
+        R"({"name": "Ledge", "position": [0, 0.375, 4.3], "components": {"BoxCollider": {"size": [6, 0.75, 6]}}},)");
     Key("Space", true);
-    Step(1);
+    Step(3);
     Key("Space", false);
-    Step(40);
-    Key("W", false);
-    Step(60);
-    // Standing on the ledge, not bouncing off it.
-    EXPECT_NEAR(Pos().y, 0.5f + 0.9f, 0.1f);
+    ASSERT_GT(Player().playerVelocity.y, 3.0f);
+    // Still rising, the player comes down on the ledge's top, higher than any fall began.
+    Player().Teleport(engine::Vec3{0, 0.75f + 0.9f + 0.01f, 4}, engine::Quat{1, 0, 0, 0});
+    Step(1, 1.0f / 240);
+    ASSERT_TRUE(Player().collisions->isGrounded);
+    for (int i = 0; i < 30; ++i) {
+        Step(1);
+        EXPECT_TRUE(Player().collisions->isGrounded) << i;
+    }
+    EXPECT_NEAR(Pos().y, 0.75f + 0.9f, 0.1f);
     EXPECT_EQ(Player().jumping->JumpVector(), engine::Vec3{0});
     EXPECT_EQ(Player().gravity->GravityVector(), engine::Vec3{0});
     // And the next jump goes as high as one from the ground.
