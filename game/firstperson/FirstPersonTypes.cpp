@@ -1,6 +1,7 @@
 #include "game/firstperson/FirstPersonTypes.h"
 
 #include "engine/core/Types.h"
+#include "game/firstperson/camera/CameraLook.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/DesktopInput.h"
 #include "game/firstperson/input/InputManager.h"
@@ -30,6 +31,12 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<DefaultMovement, PlayerMechanic>("DefaultMovement");
     types.RegisterComponent<Gravity, PlayerMechanic>("Gravity");
     types.RegisterComponent<Jumping, PlayerMechanic>("Jumping");
+    types.RegisterComponent<SetCameraReferencePosition>("SetCameraReferencePosition");
+    types.RegisterComponent<CameraLook>("CameraLook");
+    types.RegisterComponent<FieldOfView>("FieldOfView");
+    types.RegisterComponent<CameraHeadbob>("CameraHeadbob");
+    types.RegisterComponent<CameraDeathEffect>("CameraDeathEffect");
+    types.RegisterComponent<BillBoard>("BillBoard");
 }
 
 }  // namespace FPC

@@ -7,6 +7,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/camera/CameraLook.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
@@ -34,7 +35,8 @@ protected:
                 {"name": "Inventory", "components": {"LevelInventoryController": {}}},
                 {"name": "Field"},
                 {"name": "Play", "components": {"LevelInputPlayerController": {
-                    "_inputManager": "@Hub", "levelPlayerController": "@Player", "_playerCameraMain": "@Player/Rig"}},
+                    "_inputManager": "@Hub", "levelPlayerController": "@Player", "_playerCameraMain": "@CameraRig",
+                    "_playerCamera": "@CameraRig/Pivot/Camera"}},
                  "children": [
                     {"name": "Hub", "components": {"InputManager": {
                         "_keyboardInput": "@Keys", "_mouseCameraInput": "@Mouse", "_touchSwipeInput": "@Touch"}},
@@ -49,8 +51,12 @@ protected:
                         "LevelItemPlayer": {}, "Collisions": {}, "PlayerState": {},
                         "DefaultMovement": {"walkSpeed": 4, "runSpeed": 7, "strafeSpeed": 4},
                         "Gravity": {"gravityForce": -20}, "Jumping": {"jumpVelocity": 6},
-                        "HealthManager": {"maxHealth": 100, "maxArmor": 100}, "PlayerRespawn": {}},
-                     "children": [{"name": "Rig"}]}
+                        "HealthManager": {"maxHealth": 100, "maxArmor": 100}, "PlayerRespawn": {},
+                        "SetCameraReferencePosition": {"cameraReference": "@Head"}},
+                     "children": [{"name": "Head", "position": [0, 0.8, 0]}]},
+                    {"name": "CameraRig", "children": [{"name": "Pivot", "children": [
+                        {"name": "Camera", "components": {"Camera": {}, "FieldOfView": {"_mainCamera": "@"},
+                            "CameraLook": {"_playerTransform": "@/Play/Player"}}}]}]}
                  ]}
              ]}
         ]})");
@@ -68,6 +74,7 @@ protected:
     FPC::InputManager& Hub() { return *Named<FPC::InputManager>("Hub"); }
     FPC::LevelInputPlayerController& Play() { return *Named<FPC::LevelInputPlayerController>("Play"); }
     engine::Vec3 Pos() { return Player().GetObject().Position(); }
+    FPC::CameraLook& Look() { return *Named<FPC::CameraLook>("Camera"); }
 };
 
 }  // namespace fptest
