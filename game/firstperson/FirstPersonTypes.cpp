@@ -8,6 +8,8 @@
 #include "game/firstperson/input/Joystick.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
+#include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 
@@ -37,6 +39,12 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<CameraHeadbob>("CameraHeadbob");
     types.RegisterComponent<CameraDeathEffect>("CameraDeathEffect");
     types.RegisterComponent<BillBoard>("BillBoard");
+    RegisterItemDataTypes();
+    types.RegisterRecord<SwitchCurveKey>("SwitchCurveKey");
+    types.RegisterComponent<Weapon>("Weapon");
+    types.RegisterComponent<FirstPersonInventoryItem>("FirstPersonInventoryItem");
+    types.RegisterComponent<TransferringObjects, FirstPersonInventoryItem>("TransferringObjects");
+    types.RegisterComponent<ItemManager>("ItemManager");
 }
 
 }  // namespace FPC
