@@ -10,6 +10,7 @@
 #include "game/firstperson/input/TouchSwipeInput.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 
@@ -45,6 +46,8 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<FirstPersonInventoryItem>("FirstPersonInventoryItem");
     types.RegisterComponent<TransferringObjects, FirstPersonInventoryItem>("TransferringObjects");
     types.RegisterComponent<ItemManager>("ItemManager");
+    types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
+    types.RegisterComponent<LevelKnife, LevelItemEquip>("LevelKnife");
 }
 
 }  // namespace FPC
