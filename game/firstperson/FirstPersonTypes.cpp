@@ -13,6 +13,7 @@
 #include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/projectiles/Projectile.h"
 
 namespace FPC {
 
@@ -48,6 +49,10 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<ItemManager>("ItemManager");
     types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
     types.RegisterComponent<LevelKnife, LevelItemEquip>("LevelKnife");
+    types.RegisterComponent<Projectile>("Projectile");
+    types.RegisterComponent<ProjectileGrenade, Projectile>("ProjectileGrenade");
+    types.RegisterComponent<ProjectilePenetrating, Projectile>("ProjectilePenetrating");
+    types.RegisterComponent<ProjectileRicochet, Projectile>("ProjectileRicochet");
 }
 
 }  // namespace FPC

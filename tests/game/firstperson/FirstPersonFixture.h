@@ -34,6 +34,7 @@ protected:
              "children": [
                 {"name": "Inventory", "components": {"LevelInventoryController": {}}},
                 {"name": "Field"},
+                {"name": "Pool", "components": {"LevelPoolController": {}}},
                 {"name": "Play", "components": {"LevelInputPlayerController": {
                     "_inputManager": "@Hub", "levelPlayerController": "@Player", "_playerCameraMain": "@CameraRig",
                     "_playerCamera": "@CameraRig/Pivot/Camera"}},
