@@ -12,7 +12,6 @@
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/InputManager.h"
-#include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
