@@ -8,6 +8,7 @@
 #include "game/firstperson/input/Joystick.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/ItemManager.h"
@@ -51,6 +52,7 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
     types.RegisterComponent<LevelKnife, LevelItemEquip>("LevelKnife");
     types.RegisterComponent<Gun, Weapon>("Gun");
+    types.RegisterComponent<CameraRayCast>("CameraRayCast");
     types.RegisterComponent<Projectile>("Projectile");
     types.RegisterComponent<ProjectileGrenade, Projectile>("ProjectileGrenade");
     types.RegisterComponent<ProjectilePenetrating, Projectile>("ProjectilePenetrating");
