@@ -31,6 +31,7 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<LevelInputPlayerController, Vexmor::LevelController>("LevelInputPlayerController");
     types.RegisterComponent<HealthManager>("HealthManager");
     types.RegisterComponent<PlayerRespawn>("PlayerRespawn");
+    types.RegisterComponent<DamageManager>("DamageManager");
     types.RegisterComponent<Collisions>("Collisions");
     types.RegisterComponent<PlayerState>("PlayerState");
     types.RegisterComponent<PlayerMechanic>("PlayerMechanic");

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/input/DeviceInput.h"
+#include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/level/items/LevelItemEquip.h"
 
@@ -59,6 +60,31 @@ void HealthManager::AddHealth(int count) {
 void HealthManager::RestoreHealth() {
     _health = std::max(maxHealth, 0);
     Vexmor::detail::Raise(OnRestore, "a restore callback");
+}
+
+void DamageManager::Describe(engine::Fields<DamageManager>& f) {
+    f.Add("fallDamage", &DamageManager::fallDamage)
+        .Add("fallDamageHeightThreshold", &DamageManager::fallDamageHeightThreshold);
+}
+
+void DamageManager::Awake() {
+    _player = GetObject().GetComponent<LevelItemPlayer>();
+    _healthManager = GetObject().GetComponent<HealthManager>();
+}
+
+void DamageManager::Start() {
+    auto* c = GetObject().GetComponent<Collisions>();
+    if (!c) return;
+    engine::Ref<DamageManager> self(this);
+    c->onFall.emplace_back([self](float h) {
+        if (auto* s = self.Get()) s->FallDamagePlayer(h);
+    });
+}
+
+void DamageManager::FallDamagePlayer(float height) {
+    if (static_cast<float>(fallDamageHeightThreshold) > height || !_healthManager) return;
+    if (_player && _player->IsFallDamageImmunity()) return;
+    _healthManager->Damage(fallDamage);
 }
 
 void PlayerRespawn::Describe(engine::Fields<PlayerRespawn>& f) {

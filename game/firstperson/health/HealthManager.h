@@ -42,6 +42,22 @@ private:
     double _regenStartTimer = 0;
 };
 
+// The same damage for every fall from above the threshold, unless the player is immune to falls.
+class DamageManager : public engine::Component {
+public:
+    static void Describe(engine::Fields<DamageManager>& f);
+    int fallDamage = 30;
+    int fallDamageHeightThreshold = 5;
+
+    void Awake() override;
+    void Start() override;
+    void FallDamagePlayer(float height);
+
+private:
+    LevelItemPlayer* _player = nullptr;
+    HealthManager* _healthManager = nullptr;
+};
+
 class PlayerRespawn : public engine::Component {
 public:
     static void Describe(engine::Fields<PlayerRespawn>& f);

@@ -53,6 +53,7 @@ protected:
                         "DefaultMovement": {"walkSpeed": 4, "runSpeed": 7, "strafeSpeed": 4},
                         "Gravity": {"gravityForce": -20}, "Jumping": {"jumpVelocity": 6},
                         "HealthManager": {"maxHealth": 100, "maxArmor": 100}, "PlayerRespawn": {},
+                        "DamageManager": {"fallDamage": 200, "fallDamageHeightThreshold": 6},
                         "SetCameraReferencePosition": {"cameraReference": "@Head"}},
                      "children": [{"name": "Head", "position": [0, 0.8, 0]}]},
                     {"name": "CameraRig", "children": [{"name": "Pivot", "children": [

@@ -129,6 +129,29 @@ TEST_F(FirstPersonTest, StepsOffALedgeReportOneFallOfItsHeight) {
     EXPECT_EQ(lands, 1);
 }
 
+TEST_F(FirstPersonTest, AHighFallKillsUnlessTheLevelRunsInSlowMotion) {
+    OpenPlay();
+    int deaths = 0;
+    Player().healthManager->OnDeath.emplace_back([&] { ++deaths; });
+    Player().Teleport(engine::Vec3{0, 5.95f, 0}, engine::Quat{1, 0, 0, 0});
+    Step(120);
+    EXPECT_EQ(deaths, 0);
+    Player().Teleport(engine::Vec3{0, 8.95f, 0}, engine::Quat{1, 0, 0, 0});
+    Master().IsSlowMo = true;
+    Step(120);
+    EXPECT_EQ(deaths, 0);
+    Master().IsSlowMo = false;
+    Player().Teleport(engine::Vec3{0, 8.95f, 0}, engine::Quat{1, 0, 0, 0});
+    Step(120);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(Player().IsDead());
+    // Dead, the player no longer walks but still falls.
+    Key("W", true);
+    const float z = Pos().z;
+    Step(30);
+    EXPECT_NEAR(Pos().z, z, 0.05f);
+}
+
 TEST_F(FirstPersonTest, APushMovesAtItsSquaredLengthForHalfASecond) {
     OpenPlay();
     const engine::Vec3 at = Pos();
