@@ -14,8 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "framework/common/Layers.h"
-
-class LevelEntity;
+#include "game/level/entities/LevelEntity.h"
 
 namespace FPC {
 
