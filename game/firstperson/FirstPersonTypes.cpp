@@ -15,6 +15,7 @@
 #include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/movement/Posture.h"
 #include "game/firstperson/projectiles/Projectile.h"
 
 namespace FPC {
@@ -38,6 +39,10 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<DefaultMovement, PlayerMechanic>("DefaultMovement");
     types.RegisterComponent<Gravity, PlayerMechanic>("Gravity");
     types.RegisterComponent<Jumping, PlayerMechanic>("Jumping");
+    types.RegisterEnum<Crouching::CrouchMode>(
+        "CrouchMode", {{"Hold", Crouching::CrouchMode::Hold}, {"Toggle", Crouching::CrouchMode::Toggle}});
+    types.RegisterComponent<Crouching>("Crouching");
+    types.RegisterComponent<SlopeSliding, PlayerMechanic>("SlopeSliding");
     types.RegisterComponent<SetCameraReferencePosition>("SetCameraReferencePosition");
     types.RegisterComponent<CameraLook>("CameraLook");
     types.RegisterComponent<FieldOfView>("FieldOfView");

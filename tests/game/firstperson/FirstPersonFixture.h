@@ -52,6 +52,7 @@ protected:
                         "LevelItemPlayer": {}, "Collisions": {}, "PlayerState": {},
                         "DefaultMovement": {"walkSpeed": 4, "runSpeed": 7, "strafeSpeed": 4},
                         "Gravity": {"gravityForce": -20}, "Jumping": {"jumpVelocity": 6},
+                        "Crouching": {"crouchHeight": 1, "crouchingSpeed": 10}, "SlopeSliding": {},
                         "HealthManager": {"maxHealth": 100, "maxArmor": 100}, "PlayerRespawn": {},
                         "DamageManager": {"fallDamage": 200, "fallDamageHeightThreshold": 6},
                         "SetCameraReferencePosition": {"cameraReference": "@Head"}},

@@ -204,3 +204,33 @@ TEST_F(FirstPersonTest, AFallOutOfTheWorldRespawnsWithoutTheFallsSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+using fptest::FirstPersonTest;
+
+TEST_F(FirstPersonTest, ACrouchLowersTheCapsuleOnItsFeetAndALowCeilingKeepsItDown) {
+    OpenPlay(R"({"name": "Roof", "position": [10, 1.75, 0], "components": {"BoxCollider": {"size": [3, 0.2, 3]}}},)");
+    const float feet = Pos().y - 0.9f;
+    Key("C", true);
+    Step(1);
+    Key("C", false);
+    Step(60);
+    EXPECT_TRUE(Player().playerState->crouching);
+    EXPECT_NEAR(Player().characterController->Height(), 1.0f, 0.02f);
+    EXPECT_NEAR(Pos().y - 0.5f, feet, 0.05f);
+    // Crouched, the player walks under the roof and cannot stand up there.
+    Key("D", true);
+    for (int i = 0; i < 240 && Pos().x < 10; ++i) Step(1);
+    Key("D", false);
+    Step(5);
+    ASSERT_GE(Pos().x, 9.5f);
+    Key("C", true);
+    Step(1);
+    Key("C", false);
+    Step(60);
+    EXPECT_TRUE(Player().playerState->crouching);
+    EXPECT_NEAR(Player().characterController->Height(), 1.0f, 0.02f);
+}
+
+}  // namespace
