@@ -103,10 +103,9 @@ void CameraRayCast::RaycastFront() {
         Hit = h;
         if (!DetectInteractableObjects || !h.collider) continue;
         engine::Object& o = h.collider->GetObject();
-        Interactable = Usable::Of(&o);
-        if (o.Name() == "CarIdleCollider") {
-            Interactable = Usable{};
-        } else if (Interactable.Exists() && Interactable.IsCanInteract()) {
+        // A parked car's idle body offers nothing; the next hit in reach still may.
+        Interactable = o.Name() == "CarIdleCollider" ? Usable{} : Usable::Of(&o);
+        if (Interactable.Exists() && Interactable.IsCanInteract()) {
             InteractableObjTransform = engine::Ref<engine::Object>(o);
         } else {
             Interactable = Usable{};
