@@ -50,7 +50,7 @@ void AutomaticFireIntoACrowd(benchmark::State& state) {
     world.Find("Ground")->SetPosition({0, -0.5f, 0});
     for (int i = 0; i < 100; ++i) {
         engine::Object& t = world.CreateObject(fmt::format("Target{}", i));
-        t.SetPosition({static_cast<float>(i % 20) - 10, 1, 15 + static_cast<float>(i / 20) * 2});
+        t.SetPosition({static_cast<float>(i % 20) - 10, 1, 15 + std::floor(static_cast<float>(i) / 20) * 2});
         t.AddComponent<engine::BoxCollider>().SetSize({0.5f, 1.8f, 0.5f});
         t.AddComponent<Dummy>();
     }
