@@ -3,6 +3,7 @@
 #include "engine/core/Types.h"
 #include "framework/Framework.h"
 #include "game/characters/CharacterTypes.h"
+#include "game/firstperson/FirstPersonTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
 #include "game/managers/GameControllers.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterCharacterTypes();
     RegisterMetaTypes();
     RegisterToolsTypes();
+    FPC::RegisterFirstPersonTypes();
 }
 
 std::string StartScene() { return "Start"; }

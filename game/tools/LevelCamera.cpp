@@ -1,11 +1,12 @@
 #include "game/tools/LevelCamera.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
-#include "game/tools/PlayerFigure.h"
 
 using engine::Quat;
 using engine::Vec3;
@@ -48,25 +49,40 @@ void LevelCamera::SetMainCameraTranslate(Vec3 delta) {
     if (auto* cam = Camera()) SetMainCameraPos(cam->GetObject().Position() + delta);
 }
 
+namespace {
+// The edit figure and the point the edit camera looks at it from.
+struct FigurePlace {
+    Vec3 position, cameraPoint;
+};
+std::optional<FigurePlace> Figure(engine::World& world) {
+    LevelPlayerModel* model = LevelPlayerModel::Current();
+    if (!model) model = world.FindFirst<LevelPlayerModel>();
+    if (!model) return std::nullopt;
+    engine::Object* point = model->CameraPoint();
+    Vec3 at = model->GetObject().Position();
+    return FigurePlace{at, point ? point->Position() : at};
+}
+}  // namespace
+
 void LevelCamera::MoveToPlayer() {
     auto* cam = Camera();
-    auto figure = PlayerFigure::Find(GetWorld());
+    auto figure = Figure(GetWorld());
     if (!cam || !figure) return;
     engine::Object& o = cam->GetObject();
-    o.SetPosition(figure->CameraPoint);
-    o.LookAt(figure->Position, engine::math::Up);
+    o.SetPosition(figure->cameraPoint);
+    o.LookAt(figure->position, engine::math::Up);
     SetRotateMainCamera(o.Rotation());
-    Vec3 dir = figure->Position - figure->CameraPoint;
+    Vec3 dir = figure->position - figure->cameraPoint;
     float len = glm::length(dir);
     dir = len > 0.00001f ? dir / len : Vec3{0};
-    SetMainCameraPos(figure->CameraPoint + dir * _lastZoomDistance);
+    SetMainCameraPos(figure->cameraPoint + dir * _lastZoomDistance);
 }
 
 void LevelCamera::SaveZoom() {
     auto* cam = Camera();
-    auto figure = PlayerFigure::Find(GetWorld());
+    auto figure = Figure(GetWorld());
     if (!cam || !figure) return;
-    _lastZoomDistance = figure->CameraPoint.y - cam->GetObject().Position().y;
+    _lastZoomDistance = figure->cameraPoint.y - cam->GetObject().Position().y;
 }
 
 void LevelCamera::OnChangeModeEvent(GameModeE mode) {

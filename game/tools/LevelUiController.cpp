@@ -15,23 +15,19 @@
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
 #include "framework/windows/WindowController.h"
+#include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/tools/LevelInputControl.h"
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
-#include "game/tools/PlayModeHooks.h"
 
 using engine::Vec3;
 
 namespace {
 void Show(const engine::Ref<engine::Object>& o, bool on) {
     if (auto* x = o.Get()) x->SetActive(on);
-}
-template <class F>
-void Hook(const F& f, bool on) {
-    if (f) f(on);
 }
 constexpr int ScreenshotNumbers = 99999;
 }  // namespace
@@ -51,6 +47,7 @@ void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
         .Add("_fpsCounter", &LevelUiController::_fpsCounter)
         .Add("_battleText", &LevelUiController::_battleText)
         .Add("_inputControl", &LevelUiController::_inputControl)
+        .Add("playerControl", &LevelUiController::playerControl)
         .Add("_toolsController", &LevelUiController::_toolsController)
         .Add("_activeSlowMoButton", &LevelUiController::_activeSlowMoButton);
     f.Action("OnClickStart", &LevelUiController::OnClickStart)
@@ -84,13 +81,12 @@ void LevelUiController::StartMode() {
     Show(_editMode, false);
     if (auto* tools = Tools()) tools->DeselectItem();
     if (auto* input = Input()) input->Activate(false);
-    Hook(PlayModeHooks::Current().ActivatePlayerInput, true);
+    if (auto* play = playerControl.Get()) play->Activate(true);
     Show(_carView, false);
     if (auto* m = MasterWrapper()) m->StartMode(GameModeE::Play);
     Refresh();
     GetWorld().Input().SetCursorLocked(true);
     GetWorld().Input().SetCursorVisible(false);
-    Hook(PlayModeHooks::Current().ActivateGravityBeam, true);
     if (auto* slow = SlowMo()) slow->GetObject().SetActive(true);
     if (auto* input = Input()) input->EndDragItems();
     _mode = GamePlayMode::PlayerMode;
@@ -99,11 +95,9 @@ void LevelUiController::StartMode() {
 
 void LevelUiController::EditMode() {
     Play("SND_Player_EditMode");
-    Hook(PlayModeHooks::Current().ActivateGravityBeam, false);
     Show(_playMode, false);
     Show(_editMode, true);
-    if (auto& leave = PlayModeHooks::Current().LeaveCar) leave();
-    Hook(PlayModeHooks::Current().ActivatePlayerInput, false);
+    if (auto* play = playerControl.Get()) play->Activate(false);
     Show(_carView, false);
     if (auto* input = Input()) input->Activate(true);
     // The button must not stay in use with its meter draining behind the Edit HUD.

@@ -26,6 +26,9 @@ class LevelSlowMoButton;
 namespace Vexmor {
 class WindowController;
 }
+namespace FPC {
+class LevelInputPlayerController;
+}
 
 class LevelUiController : public Vexmor::LevelController {
 public:
@@ -74,6 +77,7 @@ private:
     engine::Ref<engine::Text> _toolText, _topText, _fpsCounter;
     std::string _battleText;
     engine::Ref<LevelInputControl> _inputControl;
+    engine::Ref<FPC::LevelInputPlayerController> playerControl;
     engine::Ref<LevelToolsController> _toolsController;
     engine::Ref<LevelSlowMoButton> _activeSlowMoButton;
     std::vector<engine::Ref<engine::Object>> _battleTextList;

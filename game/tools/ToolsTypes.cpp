@@ -11,8 +11,6 @@
 void RegisterToolsTypes() {
     auto& types = engine::Types::Global();
     // The edit area is placed in level scenes; the framework does not list its touch areas yet.
-    if (!types.Find("ClickHandlerExtended"))
-        types.RegisterComponent<Vexmor::ClickHandlerExtended>("ClickHandlerExtended");
     types.RegisterComponent<LevelCamera, Vexmor::LevelBehaviour>("LevelCamera");
     types.RegisterComponent<LevelToolsController, Vexmor::LevelController>("LevelToolsController");
     types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");

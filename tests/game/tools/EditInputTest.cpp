@@ -4,7 +4,7 @@
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
-#include "game/tools/PlayerFigure.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "tests/game/tools/ToolsFixture.h"
 
 using engine::InputEvent;
@@ -18,7 +18,10 @@ TEST_F(ToolsTest, TheRigUndoesForeignMovesAndFliesToTheFigureKeepingTheZoom) {
     EXPECT_NEAR(glm::distance(CamObject().Position(), Vec3(0, 10, -10)), 0, 1e-4f);
     EXPECT_NEAR(glm::distance(Rig().CameraRepeater()->GetObject().Position(), Vec3(0, 10, -10)), 0, 1e-3f);
 
-    PlayerFigure::SetLookup([](engine::World&) { return PlayerFigurePlace{{0, 0, 10}, {0, 2, 0}}; });
+    // The edit figure at (0, 0, 10), looked at from (0, 2, 0).
+    Write("Figure.json", R"({"components": {"LevelPlayerModel": {"_cameraPoint": "@Point"}},
+                              "children": [{"name": "Point", "position": [0, 2, -10]}]})");
+    ASSERT_NE(world->Instantiate("Figure", Vec3{0, 0, 10}, engine::Quat{1, 0, 0, 0}), nullptr);
     Rig().SetMainCameraPos({0, 7, 0});
     Rig().OnChangeModeEvent(GameModeE::Play);
     EXPECT_FLOAT_EQ(Rig().LastZoomDistance(), -5);
@@ -26,7 +29,6 @@ TEST_F(ToolsTest, TheRigUndoesForeignMovesAndFliesToTheFigureKeepingTheZoom) {
     Vec3 dir = glm::normalize(Vec3(0, -2, 10));
     EXPECT_NEAR(glm::distance(CamObject().Position(), Vec3(0, 2, 0) - dir * 5.0f), 0, 1e-3f);
     EXPECT_NEAR(glm::dot(CamObject().Forward(), dir), 1, 1e-4f);
-    PlayerFigure::SetLookup(nullptr);
 }
 
 TEST_F(ToolsTest, AMouseClickOnAnItemDragsThenSelectsItAndASecondClickOpensTheMenuWindow) {
