@@ -112,14 +112,21 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     EXPECT_EQ(Scene(), "Lobby");
 }
 
-TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRow) {
+TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRowAndShakesThePlayersView) {
     Launch("Yard");
     Wait(1.5);
     Json barrels = Ask({{"do", "find"}, {"type", "LevelBarrel"}})["objects"];
     ASSERT_EQ(barrels.size(), 6u);
     Ask({{"do", "call"}, {"id", barrels[0]["id"]}, {"type", "LevelBarrel"}, {"action", "Detonate"}});
-    Wait(0.5);
+    Wait(0.3);
+    // The blasts shake the player's view in its rig, and the view settles again.
+    engine::Object* view = driver->World().Find("Level/Play/CameraRig/Pivot/Camera");
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(glm::length(view->LocalPosition()), 0.001f);
+    Wait(0.2);
     EXPECT_TRUE(Ask({{"do", "find"}, {"type", "LevelBarrel"}})["objects"].empty());
+    Wait(1.5);
+    EXPECT_EQ(view->LocalPosition(), engine::Vec3(0));
 }
 
 }  // namespace
