@@ -5,6 +5,7 @@
 #include "game/firstperson/LevelGun.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
+#include "game/level/activation/LevelUiScreenPointer.h"
 #include "game/level/data/GameData.h"
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
@@ -66,6 +67,8 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelPlayerInterestItem, Vexmor::LevelBehaviour>("LevelPlayerInterestItem");
     types.RegisterComponent<LevelPlayerInterestZone>("LevelPlayerInterestZone");
     types.RegisterComponent<LevelPlayerVisionBlocker>("LevelPlayerVisionBlocker");
+    types.RegisterComponent<LevelUiScreenPointerController, Vexmor::LevelController>("LevelUiScreenPointerController");
+    types.RegisterComponent<LevelUiScreenPointerControllerItem>("LevelUiScreenPointerControllerItem");
     types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
     types.RegisterComponent<LevelField>("LevelField");
     types.RegisterComponent<Player>("Player");
