@@ -3,25 +3,36 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "Yardstick.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/level/LevelMaster.h"
+#include "framework/managers/GameManager.h"
 #include "game/Game.h"
+#include "game/level/items/LevelItem.h"
 
 namespace {
 
 constexpr float FrameTime = 1.0f / 60;
-// A frame of the idle town may cost 0.15 Y. Y, the physics yardstick, is about 2.5 ms on this machine; until the
-// benchmark that measures it in the same run exists, the limit takes that figure.
-constexpr double YardstickMs = 2.5;
+// A frame of the idle town may cost 0.15 Y, and 500 props resting in it may add 0.15 Y more.
 constexpr double IdleFrameLimitY = 0.15;
+constexpr double RestingPropsLimitY = 0.15;
+constexpr int RestingProps = 500;
+// Long enough for every prop to land and fall asleep.
+constexpr int SettleFrames = 600;
 constexpr int StreetDrawCallLimit = 200;
 // The map must be up within the loading window's one second.
 constexpr double LoadLimitMs = 1000;
@@ -65,6 +76,58 @@ std::unique_ptr<engine::Runtime> Town() {
     }
 }
 
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The median cost of a frame without drawing, over the given number of frames.
+double MedianFrameMs(engine::Runtime& town, int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        town.Frame(FrameTime, false);
+        ms.push_back(Milliseconds(start));
+    }
+    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The catalogue's props, dropped as the catalogue places them: a level item each, under a level root, on whatever
+// the town has at that spot (street, pavement, grass or a roof).
+int DropProps(engine::World& world, int count) {
+    static constexpr const char* Kinds[] = {"Crate", "Brick",       "WoodBox", "CinderBlock", "Pallet", "OilDrum",
+                                            "Tire",  "TrafficCone", "Chair",   "Plank",       "Pipe",   "BeachBall"};
+    engine::Object& level = world.CreateObject("Props");
+    level.AddComponent<Vexmor::LevelMaster>();
+    auto& physics = engine::PhysicsSystem::Of(world);
+    // A grid across the square and the streets around it, on whatever solid the town has at each point.
+    constexpr int Columns = 25;
+    constexpr float Spacing = 3.2f;
+    int made = 0;
+    for (int i = 0; made < count && i < count * 4; ++i) {
+        const engine::Vec3 column{-40 + Spacing * static_cast<float>(i % Columns), 60,
+                                  -95 + Spacing * static_cast<float>(i / Columns)};
+        auto hit = physics.Raycast(column, {0, -1, 0}, 80, engine::AllLayers, engine::TriggerRule::Ignore);
+        if (!hit) continue;
+        const std::string kind = Kinds[static_cast<std::size_t>(made) % std::size(Kinds)];
+        engine::Object* prop =
+            world.Instantiate("Game/Prefabs/Level/Items/Probs/" + kind, hit->point + engine::Vec3{0, 0.6f, 0},
+                              engine::Quat{1, 0, 0, 0}, &level);
+        auto* item = prop ? prop->GetComponent<LevelItem>() : nullptr;
+        if (!item) return made;
+        item->SetSpawnedFromUi();
+        item->Spawned();
+        ++made;
+    }
+    return made;
+}
+
+int AwakeBodies(engine::World& world) {
+    std::vector<engine::Rigidbody*> bodies;
+    world.FindAll(bodies);
+    return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [](auto* b) { return !b->IsSleeping(); }));
+}
+
 }  // namespace
 
 // From asking for the map to its first drawn frame: reading the plan, building the town, cutting its nav mesh,
@@ -103,16 +166,52 @@ static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         town->Frame(FrameTime, false);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(Milliseconds(start));
     }
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
     state.counters["measured"] = ms[ms.size() / 2];
-    state.counters["limit"] = IdleFrameLimitY * YardstickMs;
+    state.counters["limit"] = IdleFrameLimitY * bench::Yardstick() * 1000;
 }
 BENCHMARK(TownIdleFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-// Standing on a street, looking along it, with shadows, at the middle view step; for each figure its own run.
-static void TownStreetView(benchmark::State& state, bool triangles) {
+// What 500 props that have come to rest add to a frame of the town without drawing: the same town measured
+// before and after they were dropped and had settled.
+static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
+    auto town = Town();
+    if (!town) {
+        state.SkipWithError("the town did not start");
+        return;
+    }
+    engine::World& world = town->World();
+    // The game's manager, as a map's starter makes it: its own cost is not the props'.
+    if (!Vexmor::GameManager::Instance(world)) world.Instantiate("Game/Prefabs/GameManager");
+    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    const int errorsBefore = engine::Log::ErrorCount();
+    double idle = 0, loaded = 0;
+    int awake = 0;
+    for (auto _ : state) {
+        idle = MedianFrameMs(*town, 300);
+        if (DropProps(world, RestingProps) != RestingProps) {
+            state.SkipWithError("a prop could not be made");
+            return;
+        }
+        for (int i = 0; i < SettleFrames; ++i) town->Frame(FrameTime, false);
+        awake = AwakeBodies(world);
+        loaded = MedianFrameMs(*town, 300);
+    }
+    if (engine::Log::ErrorCount() != errorsBefore) {
+        state.SkipWithError("the props logged errors");
+        return;
+    }
+    state.counters["awake"] = awake;
+    state.counters["measured"] = std::max(0.0, loaded - idle);
+    state.counters["limit"] = RestingPropsLimitY * bench::Yardstick() * 1000;
+}
+BENCHMARK(TownRestingPropsWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Standing on a street, looking along it, at the middle view step, with shadows at the middle quality step and
+// without them at the low one; for each figure its own run.
+static void TownStreetView(benchmark::State& state, engine::Quality quality, bool triangles) {
     auto town = Town();
     if (!town) {
         state.SkipWithError("the town did not start");
@@ -125,7 +224,7 @@ static void TownStreetView(benchmark::State& state, bool triangles) {
         state.SkipWithError("no camera or nothing draws");
         return;
     }
-    render->SetQuality(engine::Quality::High);
+    render->SetQuality(quality);
     if (auto* view = camera->GetComponent<engine::Camera>()) view->SetClipPlanes(0.1f, MiddleViewDistance);
     // On Factory Street's pavement by the square, looking east past the courtyards and the yard.
     camera->SetPositionAndRotation({-58, 1.8f, -64}, engine::math::Euler(engine::Vec3{3, 90, 0}));
@@ -135,5 +234,13 @@ static void TownStreetView(benchmark::State& state, bool triangles) {
     state.counters["measured"] = triangles ? stats.triangles : stats.drawCalls;
     state.counters["limit"] = triangles ? StreetTriangleLimit : StreetDrawCallLimit;
 }
-BENCHMARK_CAPTURE(TownStreetView, DrawCalls, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(TownStreetView, Triangles, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(TownStreetView, DrawCalls, engine::Quality::High, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(TownStreetView, Triangles, engine::Quality::High, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(TownStreetView, LowQualityDrawCalls, engine::Quality::Low, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(TownStreetView, LowQualityTriangles, engine::Quality::Low, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -16,6 +16,7 @@
 #include "framework/level/LevelMaster.h"
 #include "framework/localization/Localization.h"
 #include "framework/managers/DataBaseController.h"
+#include "framework/managers/DeveloperManager.h"
 #include "framework/managers/ExampleManagers.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
@@ -35,6 +36,12 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<Examples::GameManagerWrapper, GameManager>("ExamplesGameManagerWrapper");
     types.RegisterComponent<EventManager>("EventManager");
     types.RegisterComponent<LogManager>("LogManager");
+    types.RegisterEnum<DeveloperManager::ShowType>("DeveloperManagerShowType",
+                                                   {{"Hided", DeveloperManager::ShowType::Hided},
+                                                    {"Minimize", DeveloperManager::ShowType::Minimize},
+                                                    {"MainPage", DeveloperManager::ShowType::MainPage},
+                                                    {"Secondary", DeveloperManager::ShowType::Secondary}});
+    types.RegisterComponent<DeveloperManager>("DeveloperManager");
     types.RegisterComponent<PerformanceManager>("PerformanceManager");
     types.RegisterComponent<LevelMaster>("LevelMaster");
     types.RegisterComponent<TimeController>("TimeController");

@@ -29,6 +29,7 @@ public:
     static constexpr std::string_view ColorName = "Color";                // tint, alpha for glass and decals
     static constexpr std::string_view EmissionName = "Emission";          // light given off, added after lighting
     static constexpr std::string_view TextureName = "Texture";            // multiplies the colour
+    static constexpr std::string_view TextureScaleName = "TextureScale";  // repeats of the texture along u and v
     static constexpr std::string_view FillLevelName = "FillLevel";        // liquid: 0 empty to 1 full, of its height
     static constexpr std::string_view WobbleName = "Wobble";              // liquid: surface slope along x and z
     static constexpr std::string_view SurfaceColorName = "SurfaceColor";  // liquid: colour of the top

@@ -6,6 +6,7 @@ namespace engine {
 
 void Text::Describe(Fields<Text>& fields) {
     fields.Add("_text", &Text::_text);
+    fields.Add("_font", &Text::_font);
     fields.Add("_size", &Text::_size);
     fields.Add("_bold", &Text::_bold);
     fields.Add("_align", &Text::_align);
@@ -24,6 +25,13 @@ void Text::Describe(Fields<Text>& fields) {
 void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
+    _shaped = false;
+    MarkDirty();
+}
+
+void Text::SetFont(std::string file) {
+    if (file == _font) return;
+    _font = std::move(file);
     _shaped = false;
     MarkDirty();
 }
@@ -48,6 +56,7 @@ void Text::SetAlignment(TextAlign align, TextVerticalAlign vertical) {
 }
 
 void Text::SetOutline(float width, Color color) {
+    if (width == _outlineWidth && color == _outlineColor) return;
     _outlineWidth = width;
     _outlineColor = color;
     MarkDirty();
@@ -65,7 +74,7 @@ bool Same(const TextSettings& a, const TextSettings& b) {
 void Text::Shape(UiResources& resources) {
     if (_shaped && _shapedFonts == resources.FontRevision()) return;
     _hasBuilt = false;
-    TextFonts fonts = resources.Fonts();
+    TextFonts fonts = resources.Fonts(_font);
     // Bold text takes the bold face for all of it; <b> inside plain text does the same for a part.
     if (_bold && fonts.bold) fonts.regular = fonts.bold;
     _layout.SetText(_text, fonts, _richText);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ui/FontMaterial.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/text/TextLayout.h"
 
@@ -25,6 +26,13 @@ public:
     void SetBold(bool bold);
     void SetAlignment(TextAlign align, TextVerticalAlign vertical);
     void SetOutline(float width, Color color);
+    float OutlineWidth() const { return _outlineWidth; }
+    Color OutlineColor() const { return _outlineColor; }
+    // A font file in place of the theme's; empty for the theme's.
+    const std::string& FontFile() const { return _font; }
+    void SetFont(std::string file);
+    // Takes the material's outline in place of its own.
+    void SetFontMaterial(const FontMaterial& material) { SetOutline(material.outlineWidth, material.outlineColor); }
     // The size used at the last drawing, after best fit.
     float DrawnSize() const { return _drawnSize; }
     // The last drawing's lines did not fit its rectangle.
@@ -38,6 +46,7 @@ private:
     void Shape(UiResources& resources);
 
     std::string _text;
+    std::string _font;
     float _size = -1;
     bool _bold = false;
     TextAlign _align = TextAlign::Left;

@@ -35,6 +35,16 @@ TextFonts UiResources::Fonts() {
     return {_regular.get(), _bold.get(), _icons.get(), _iconNames.get()};
 }
 
+TextFonts UiResources::Fonts(std::string_view textFont) {
+    TextFonts fonts = Fonts();
+    if (textFont.empty() || textFont == _theme.font) return fonts;
+    auto it = _otherFonts.find(textFont);
+    if (it == _otherFonts.end())
+        it = _otherFonts.emplace(std::string(textFont), Font::TryLoad(std::string(textFont), _atlas)).first;
+    fonts.regular = fonts.bold = it->second.get();
+    return fonts;
+}
+
 const UiTexture* UiResources::Texture(std::string_view path) {
     if (auto it = _textureIds.find(path); it != _textureIds.end())
         return it->second >= 0 ? _textures[static_cast<std::size_t>(it->second)].get() : nullptr;

@@ -31,6 +31,9 @@ public:
     void SetContent(Resources* content) { _content = content; }
 
     TextFonts Fonts();
+    // The theme's fonts with another file for the text, used for bold too; empty or the theme's own font gives
+    // Fonts(). Each file loads once.
+    TextFonts Fonts(std::string_view textFont);
     GlyphAtlas& Atlas() { return _atlas; }
     // Bumped when fonts are reloaded, so that texts shape again.
     std::uint64_t FontRevision() const { return _fontRevision; }
@@ -50,6 +53,8 @@ private:
     std::uint64_t _fontRevision = 1;
     std::unique_ptr<Font> _regular, _bold, _icons;
     std::unique_ptr<IconMap> _iconNames;
+    // Fonts other than the theme's, by file; null for one that could not be read.
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> _otherFonts;
     std::map<std::string, int, std::less<>> _textureIds;
     std::vector<std::unique_ptr<UiTexture>> _textures;
 };

@@ -70,6 +70,8 @@ public:
     void SetCameraResolver(std::function<std::optional<UiCamera>(Object&)> resolver) {
         _resolveCamera = std::move(resolver);
     }
+    // The camera a camera or world canvas is drawn for, by the rule above.
+    UiCamera CameraFor(const Canvas& canvas) const;
 
     // Draws with OpenGL ES into the current framebuffer at the end of each frame; needs a current context.
     void SetDrawing(bool on) { _drawing = on; }
@@ -97,7 +99,6 @@ public:
 
 private:
     struct Root;
-    UiCamera CameraFor(const Canvas& canvas) const;
     // A screen point in a root canvas's space.
     bool ScreenToCanvas(const Root& root, Vec2 screenPoint, Vec2& canvasPoint) const;
     void LayOut(Root& root);

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontMaterial.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
                                                           {"Clamped", ScrollMovement::Clamped}});
 
     types.RegisterRecord<Theme>("Theme");
+    types.RegisterRecord<FontMaterial>("FontMaterial");
     types.RegisterComponent<RectTransform>("RectTransform");
     types.RegisterComponent<Canvas>("Canvas");
     types.RegisterComponent<CanvasGroup>("CanvasGroup");

@@ -1,5 +1,7 @@
 #include "framework/common/PositionAndRotationHelper.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
@@ -44,19 +46,28 @@ engine::Vec2 PositionAndRotationHelper::GetCanvasPosition(const engine::Canvas& 
 
 engine::Vec2 PositionAndRotationHelper::GetViewportPosition(engine::Canvas& canvas,
                                                             const engine::RectTransform& element) {
-    engine::Canvas& root = canvas.RootCanvas();
-    const engine::Vec4 pivot = element.CanvasMatrix() * engine::Vec4(0, 0, 0, 1);
-    if (root.Mode() == engine::CanvasMode::World) {
-        engine::Object* cameraObject = root.Camera();
-        engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-        if (!camera) camera = engine::Camera::Main(canvas.GetWorld());
-        if (!camera) return engine::Vec2(0);
-        return engine::Vec2(camera->WorldToViewportPoint(engine::Vec3(root.GetObject().LocalToWorld() * pivot)));
-    }
     auto* ui = canvas.GetWorld().GetSystem<engine::UiSystem>();
     if (!ui) return engine::Vec2(0);
+    engine::Canvas& root = canvas.RootCanvas();
+    const engine::Vec4 pivot = element.CanvasMatrix() * engine::Vec4(0, 0, 0, 1);
     const engine::Vec2 screen(ui->ScreenSize());
-    return engine::Vec2(pivot) * root.ScaleFactor() / screen;
+    switch (root.Mode()) {
+        case engine::CanvasMode::Overlay:
+            return engine::Vec2(pivot) * root.ScaleFactor() / screen;
+        case engine::CanvasMode::Camera: {
+            // The canvas is laid out in its camera's pixel rect, from that rect's corner, and the camera's viewport
+            // spans the same rect.
+            const engine::Vec4 rect = ui->CameraFor(root).pixelRect;
+            const engine::Vec2 area = rect.z > 0 && rect.w > 0 ? engine::Vec2(rect.z, rect.w) : screen;
+            return engine::Vec2(pivot) * root.ScaleFactor() / area;
+        }
+        case engine::CanvasMode::World: {
+            const engine::Vec4 clip = ui->CameraFor(root).viewProjection * root.GetObject().LocalToWorld() * pivot;
+            if (std::abs(clip.w) < 1e-12f) return engine::Vec2(0.5f);
+            return engine::Vec2(clip) / clip.w * 0.5f + 0.5f;
+        }
+    }
+    return engine::Vec2(0);
 }
 
 float PositionAndRotationHelper::CalculateAngle(engine::Vec3 dir, engine::Vec3 from, engine::Vec3 to) {

@@ -22,7 +22,8 @@ public:
     // A centred canvas position with its vertical axis pointing down, for a canvas of the given size.
     static engine::Vec2 GetCanvasPosition(engine::Vec2 canvasSize, engine::Vec2 viewportPosition);
     static engine::Vec2 GetCanvasPosition(const engine::Canvas& canvas, engine::Vec2 viewportPosition);
-    // Where the element's pivot is on the screen, from 0 to 1 across, as of the last layout.
+    // Where the canvas's camera sees the element's pivot, from 0 to 1 across its viewport, as of the last layout;
+    // an overlay canvas has the whole screen for its viewport.
     static engine::Vec2 GetViewportPosition(engine::Canvas& canvas, const engine::RectTransform& element);
     // From dir to the direction from `from` to `to`, about world up; negative when turning against it.
     static float CalculateAngle(engine::Vec3 dir, engine::Vec3 from, engine::Vec3 to);

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "engine/render/scene/MaterialRecord.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderContent.h"
+#include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/World.h"
 
 namespace Vexmor {
@@ -18,12 +19,23 @@ void PrototypeMaterial::Awake() { GetWorld().Destroy(*this); }
 
 bool PrototypeMaterial::Create() {
     auto* renderer = GetObject().GetComponent<engine::MeshRenderer>();
-    auto record = GetWorld().Resources().LoadRecord<engine::MaterialRecord>(MaterialPath);
-    if (!renderer || !record) return false;
-    auto material = std::make_shared<engine::Material>(record->Make(MaterialPath));
+    auto* render = GetWorld().GetSystem<engine::RenderSystem>();
+    std::shared_ptr<engine::Material> loaded =
+        render ? render->Content(GetWorld()).SharedMaterial(MaterialPath) : nullptr;
+    if (!renderer || !loaded) return false;
+    auto material = std::make_shared<engine::Material>(*loaded);
     material->SetColor(engine::Material::ColorName, _color);
+    material->SetVector(engine::Material::TextureScaleName, engine::Vec4{_xTilling, _yTilling, 0, 0});
+    // Setting the shared material drops the renderer's own copy.
     renderer->SetSharedMaterial(std::move(material));
     return true;
+}
+
+void PrototypeMaterial::ApplyToSharedMaterial() {
+    auto* renderer = GetObject().GetComponent<engine::MeshRenderer>();
+    if (!renderer) return;
+    if (std::shared_ptr<engine::Material> material = renderer->SharedMaterial())
+        material->SetVector(engine::Material::TextureScaleName, engine::Vec4{_xTilling, _yTilling, 0, 0});
 }
 
 }  // namespace Vexmor

@@ -1,6 +1,6 @@
 #pragma once
 // A tool for blocking out levels: gives the object's mesh renderer its own copy of the prototype material in a
-// colour. It is meant for editing; in a running game it removes itself at creation.
+// colour, with its texture tiled. It is meant for editing; in a running game it removes itself at creation.
 
 #include "engine/core/Types.h"
 #include "engine/math/Math.h"
@@ -18,10 +18,10 @@ public:
     float _yTilling = 1;
 
     void Awake() override;
-    // The renderer gets a copy of the prototype material in _color; false when either is missing.
+    // The renderer gets a copy of the prototype material in _color and the tiling; false when either is missing.
     bool Create();
-    // The engine's materials carry no texture scale, so the tiling stays a stored value only.
-    void ApplyToSharedMaterial() {}
+    // Sets the tiling on the material the renderer draws with.
+    void ApplyToSharedMaterial();
 };
 
 }  // namespace Vexmor

@@ -55,12 +55,19 @@ void LocalizationLanguage::SetValue(std::string_view key, std::string val) {
     _values.emplace_back(key, std::move(val));
 }
 
+void LocalizationLanguage::LoadPresets(engine::Resources& resources) {
+    _normal = _presetNormal.empty() ? nullptr : resources.LoadRecord<engine::FontMaterial>(_presetNormal);
+    _outline = _presetOutline.empty() ? nullptr : resources.LoadRecord<engine::FontMaterial>(_presetOutline);
+}
+
 void LocalizationTable::Build(LocalizationData data, engine::World* world) {
     _data = std::move(data);
-    if (world)
+    if (world) {
         for (const std::string& path : _data.LanguageFiles)
             if (auto language = world->Resources().LoadRecord<LocalizationLanguage>(path))
                 _data.Values.push_back(*language);
+        for (LocalizationLanguage& l : _data.Values) l.LoadPresets(world->Resources());
+    }
     _dictionary.clear();
     for (const LocalizationLanguage& l : _data.Values) {
         bool seen =
@@ -110,8 +117,11 @@ const LocalizationString* LocalizationTable::Find(const LocalizationLanguage* la
 }
 
 std::string LocalizationTable::GetLocale(TextLabel* title, std::string_view key, bool outline, bool inEditor) const {
-    // The interface's text draws every script in the theme's fonts, so the language's font and presets stay data.
-    (void)outline;
+    const LocalizationLanguage* current = GetCurrent();
+    if (title && current && !current->Font().empty()) {
+        title->SetFont(current->Font());
+        if (const engine::FontMaterial* material = current->Preset(outline)) title->SetFontMaterial(*material);
+    }
     if (key.empty()) {
         if (title) title->SetText(InvalidKey);
         return InvalidKey;

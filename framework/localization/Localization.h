@@ -2,12 +2,14 @@
 // Interface texts by key in the current language, with each language's font and materials.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/ui/FontMaterial.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManagerLocal.h"
 #include "framework/localization/Language.h"
@@ -33,7 +35,9 @@ struct LocalizationString {
 
 struct LocalizationLanguage {
     static void Describe(engine::Fields<LocalizationLanguage>& f);
+    // A font file; empty keeps the label's font.
     const std::string& Font() const { return _font; }
+    // Resource paths of font materials, for plain and for outlined labels.
     const std::string& PresetNormal() const { return _presetNormal; }
     const std::string& PresetOutline() const { return _presetOutline; }
     SystemLanguage Language() const { return _language; }
@@ -42,10 +46,18 @@ struct LocalizationLanguage {
     void Clear() { _values.clear(); }
     // An empty key is refused with an error; an existing key is not replaced.
     void SetValue(std::string_view key, std::string val);
+    // Reads the two font materials; one that is not named or cannot be read stays none (the record's error is
+    // logged).
+    void LoadPresets(engine::Resources& resources);
+    // The material for a label, as loaded; none before LoadPresets or for a preset that could not be read.
+    const engine::FontMaterial* Preset(bool outline) const { return outline ? _outline.get() : _normal.get(); }
 
     std::string _font, _presetNormal, _presetOutline;
     SystemLanguage _language = SystemLanguage::English;
     std::vector<LocalizationString> _values;
+
+private:
+    std::shared_ptr<const engine::FontMaterial> _normal, _outline;
 };
 
 struct LocalizationData {

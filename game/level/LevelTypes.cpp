@@ -3,6 +3,7 @@
 #include "engine/core/Types.h"
 #include "game/characters/LevelCharacterPartSelfHealth.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
+#include "game/level/activation/LevelUiScreenPointer.h"
 #include "game/level/data/GameData.h"
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
@@ -62,6 +63,8 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelPlayerInterestItem, Vexmor::LevelBehaviour>("LevelPlayerInterestItem");
     types.RegisterComponent<LevelPlayerInterestZone>("LevelPlayerInterestZone");
     types.RegisterComponent<LevelPlayerVisionBlocker>("LevelPlayerVisionBlocker");
+    types.RegisterComponent<LevelUiScreenPointerController, Vexmor::LevelController>("LevelUiScreenPointerController");
+    types.RegisterComponent<LevelUiScreenPointerControllerItem>("LevelUiScreenPointerControllerItem");
     types.RegisterComponent<LevelField>("LevelField");
     types.RegisterComponent<Player>("Player");
     types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");

@@ -85,6 +85,7 @@ void GameManagerWrapper::InstallControllers() {
     AddController<AnalyticsManager>().Install();
     AddController<AnalyticsCollector>().SetSettings().Install();
     AddController<MapObjectsSaver>().SetSettings().Install();
+    if (GetWorld().Platform().IsEditor()) EnableDeveloperMode(true);
 }
 
 void GameManagerWrapper::OnInitializeFinish() {
@@ -104,7 +105,15 @@ uint64_t GameManagerWrapper::Playtime() {
     return _gameTimeCounter->Playtime();
 }
 
-void GameManagerWrapper::EnableDeveloperMode(bool) {}
+void GameManagerWrapper::EnableDeveloperMode(bool a) {
+    Vexmor::DeveloperManager* dev = Dev.Get();
+    if (!dev) {
+        engine::Log::Error("the game manager carries no developer overlay");
+        return;
+    }
+    dev->GetObject().SetActive(a);
+    dev->Show(Vexmor::DeveloperManager::ShowType::Hided);
+}
 
 void CheckGameManager::StartManager() {
     if (_done) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/managers/DataBaseController.h"
+#include "framework/managers/DeveloperManager.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/ProfileController.h"
 #include "game/level/data/GameData.h"
@@ -55,8 +56,13 @@ private:
 
 class GameManagerWrapper : public Vexmor::GameManager {
 public:
+    static void Describe(engine::Fields<GameManagerWrapper>& f) { f.Add("Dev", &GameManagerWrapper::Dev); }
+
+    // The developer overlay that the manager's template carries, switched off unless the editor runs the game.
+    engine::Ref<Vexmor::DeveloperManager> Dev;
+
     uint64_t Playtime();
-    // The developer overlay comes with the developer menu; until then there is nothing to switch.
+    // Switches the overlay's object on or off; it starts hidden either way.
     void EnableDeveloperMode(bool a);
 
 protected:

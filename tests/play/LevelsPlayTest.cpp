@@ -11,6 +11,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "game/level/activation/LevelUiScreenPointer.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/saving/UniqueID.h"
@@ -127,6 +129,30 @@ TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRowAndShakesThePlayersView) {
     EXPECT_TRUE(Ask({{"do", "find"}, {"type", "LevelBarrel"}})["objects"].empty());
     Wait(1.5);
     EXPECT_EQ(view->LocalPosition(), engine::Vec3(0));
+}
+
+TEST_F(LevelsPlayTest, AScreenPointerMarksAFarItemOfTheYard) {
+    Launch("Yard");
+    Wait(1.5);
+    auto* master = Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>();
+    auto* pointers = master->GetController<LevelUiScreenPointerController>();
+    ASSERT_NE(pointers, nullptr);
+    engine::Object* cannon = nullptr;
+    std::vector<LevelItem*> items;
+    driver->World().FindAll(items, true);
+    for (LevelItem* item : items)
+        if (item->GetObject().Name() == "Cannon") cannon = &item->GetObject();
+    ASSERT_NE(cannon, nullptr);
+    LevelUiScreenPointerControllerItem* pointer = pointers->CreatePointer(*cannon);
+    ASSERT_NE(pointer, nullptr);
+    Wait(0.2);
+    const Json shot = Ask({{"do", "shot"}, {"file", (dataDir / "pointer.png").string()}});
+    engine::Object* root = pointer->GetObject().Find("Root");
+    ASSERT_NE(root, nullptr);
+    const std::string label = root->Find("Pill/Distance")->GetComponent<engine::Text>()->GetText();
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_EQ(label.back(), 'm');
+    EXPECT_GE(std::stoi(label), 4);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ struct GpuTexture {
     bool renderTarget = false;
     GLuint framebuffer = 0;
     GLuint depthStencil = 0;
+    // Whether it wraps around its edges, as last set on the bound texture.
+    bool repeat = false;
 
     GpuTexture() = default;
     ~GpuTexture();
@@ -43,6 +45,8 @@ struct GpuTexture {
     GpuTexture& operator=(const GpuTexture&) = delete;
 
     void Refresh(const Texture& texture);
+    // On the texture bound now; changes state only when the wrap differs.
+    void SetRepeat(bool on);
 };
 
 }  // namespace engine::detail

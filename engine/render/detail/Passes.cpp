@@ -107,6 +107,7 @@ Program& Passes::Surface(const Material* material, bool skinned, bool shadows, P
     auto program = std::make_unique<Program>(name, SurfaceVertexSource(defines), SurfaceFragmentSource(defines));
     glUseProgram(program->Id());
     glUniform1i(program->Location("uTexture"), AlbedoUnit);
+    glUniform2f(program->Location("uTextureScale"), 1, 1);
     glUniform1i(program->Location("uShadowMap"), ShadowUnit);
     glUniform1i(program->Location("uBones"), BonesUnit);
     return *_surfaces.emplace(key, std::move(program)).first->second;
@@ -324,7 +325,9 @@ void Passes::SetMaterialUniforms(Program& program, const Material& material, con
     Color color = material.GetColor(Material::ColorName);
     Uniform(program, "uColor", Vec4{color.r, color.g, color.b, color.a});
     Uniform(program, "uEmission", Rgb(material.GetColor(Material::EmissionName, Color{0, 0, 0, 0})));
-    BindTexture(material.GetTexture(Material::TextureName));
+    const Vec4 scale = material.GetVector(Material::TextureScaleName, Vec4{1, 1, 0, 0});
+    glUniform2f(program.Location("uTextureScale"), scale.x, scale.y);
+    BindTexture(material.GetTexture(Material::TextureName), scale.x != 1 || scale.y != 1);
     if (material.GetShading() == Shading::Liquid && single) {
         Bounds b = single->mesh->LocalBounds().Transformed(single->world);
         float fill = math::Clamp01(material.GetFloat(Material::FillLevelName, 0.5f));
@@ -340,7 +343,7 @@ void Passes::SetMaterialUniforms(Program& program, const Material& material, con
     }
 }
 
-void Passes::BindTexture(const Texture* texture) {
+void Passes::BindTexture(const Texture* texture, bool repeat) {
     glActiveTexture(GL_TEXTURE0 + AlbedoUnit);
     if (!texture) {
         glBindTexture(GL_TEXTURE_2D, _white);
@@ -349,6 +352,7 @@ void Passes::BindTexture(const Texture* texture) {
     GpuTexture& gpu = texture->Gpu();
     gpu.Refresh(*texture);
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    gpu.SetRepeat(repeat);
 }
 
 void Passes::SetSurfaceState(const Material& material, Pass pass) {

@@ -81,7 +81,8 @@ private:
     void SetCameraUniforms(Program& program, const FrameContext& frame, const CameraContext& view, Pass pass);
     void SetMaterialUniforms(Program& program, const Material& material, const DrawItem* single);
     void SetOutlineUniforms(Program& program, const DrawItem& item, const CameraContext& view);
-    void BindTexture(const Texture* texture);
+    // A tiled texture repeats; others stop at their edges, so that sprites and decals do not bleed.
+    void BindTexture(const Texture* texture, bool repeat = false);
     void SetSurfaceState(const Material& material, Pass pass);
     void UploadBones(const DrawItem& item);
     void DrawSky(const FrameContext& frame, const CameraContext& view);

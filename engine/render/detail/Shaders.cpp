@@ -85,6 +85,7 @@ out vec4 oColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
+uniform vec2 uTextureScale;
 uniform vec3 uCameraPosition;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -151,7 +152,7 @@ void main() {
     vec3 v = toCamera / max(viewDistance, 1e-4);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec4 albedo = vColor * uColor * texture(uTexture, vUv);
+    vec4 albedo = vColor * uColor * texture(uTexture, vUv * uTextureScale);
 #ifdef LIQUID
     // The inside seen through the cut is the surface: flat, facing up the plane.
     if (!gl_FrontFacing) {

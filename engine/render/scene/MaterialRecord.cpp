@@ -12,6 +12,7 @@ void MaterialRecord::Describe(Fields<MaterialRecord>& fields) {
     fields.Add("color", &MaterialRecord::color);
     fields.Add("emission", &MaterialRecord::emission);
     fields.Add("texture", &MaterialRecord::texture);
+    fields.Add("textureScale", &MaterialRecord::textureScale);
     fields.Add("doubleSided", &MaterialRecord::doubleSided);
     fields.Add("fillLevel", &MaterialRecord::fillLevel);
     fields.Add("wobble", &MaterialRecord::wobble);
@@ -23,6 +24,7 @@ Material MaterialRecord::Make(std::string name) const {
     Material m(shading, std::move(name));
     m.SetDoubleSided(doubleSided);
     m.SetColor(Material::ColorName, color);
+    if (textureScale != Vec2{1}) m.SetVector(Material::TextureScaleName, Vec4{textureScale, 0, 0});
     if (emission.a > 0 || emission.r > 0 || emission.g > 0 || emission.b > 0)
         m.SetColor(Material::EmissionName, emission);
     if (shading == Shading::Liquid) {

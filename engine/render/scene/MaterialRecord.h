@@ -23,6 +23,8 @@ struct MaterialRecord {
     Color emission{0, 0, 0, 0};
     // An image path; empty for none.
     std::string texture;
+    // How many times the texture repeats along u and v.
+    Vec2 textureScale{1};
     bool doubleSided = false;
     // Liquid: 0 empty to 1 full, the slope of its surface along x and z, and the colour of its top.
     float fillLevel = 0.5f;

@@ -25,6 +25,16 @@ ProfileControllerWrapper* Profile() {
 LevelPlayerInterestItem* CompanionOf(engine::Collider& c) {
     return c.GetObject().GetComponentInParent<LevelPlayerInterestItem>();
 }
+// Companions are many and overlap each other and everything near their items: they meet the zone and nothing else,
+// so that a map full of resting items tracks no trigger pairs.
+void KeepCompanionsToTheZone(engine::World& world) {
+    auto& physics = engine::PhysicsSystem::Of(world);
+    for (int layer = 0; layer < engine::LayerCount; ++layer) {
+        const bool ignore = layer != LevelPlayerInterestZone::ZoneLayer;
+        if (physics.GetIgnoreLayerCollision(LevelPlayerInterestItem::CompanionLayer, layer) != ignore)
+            physics.IgnoreLayerCollision(LevelPlayerInterestItem::CompanionLayer, layer, ignore);
+    }
+}
 }  // namespace
 
 LevelPlayerInterestItem* LevelPlayerInterestItem::Create(engine::Object& object, bool autoOff) {
@@ -44,6 +54,7 @@ void LevelPlayerInterestItem::Init(engine::Object& object, bool autoOff) {
     object.SetActive(!autoOff);
     IsActivate = !autoOff;
     // The layer first: a collider takes its object's layer when it is made.
+    KeepCompanionsToTheZone(GetWorld());
     GetObject().SetLayer(CompanionLayer);
     auto& sphere = GetObject().AddComponent<engine::SphereCollider>();
     sphere.SetRadius(CompanionRadius);
@@ -62,7 +73,9 @@ void LevelPlayerInterestItem::OnOnDestroy() {
 }
 
 void LevelPlayerInterestItem::Follow() {
-    if (engine::Object* o = _object.Get()) GetObject().SetPosition(o->Position());
+    // Only when the item moved: placing the trigger anew costs the physics a refresh, and most items rest.
+    engine::Object* o = _object.Get();
+    if (o && o->Position() != GetObject().Position()) GetObject().SetPosition(o->Position());
 }
 
 void LevelPlayerInterestItem::Activate(bool b) {
@@ -91,6 +104,7 @@ void LevelPlayerInterestZone::Describe(engine::Fields<LevelPlayerInterestZone>& 
 }
 
 void LevelPlayerInterestZone::Start() {
+    GetObject().SetLayer(ZoneLayer);
     if (auto* p = Profile()) {
         p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));
         _subscribed = true;

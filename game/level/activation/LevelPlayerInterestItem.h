@@ -34,6 +34,9 @@ private:
 
 class LevelPlayerInterestZone : public engine::Component {
 public:
+    // The zone's own layer: the only one that the companions meet.
+    static constexpr int ZoneLayer = 23;
+
     static void Describe(engine::Fields<LevelPlayerInterestZone>& f);
     void Start() override;
     void OnDestroy() override;

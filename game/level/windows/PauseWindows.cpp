@@ -15,6 +15,7 @@
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/windows/CustomControls.h"
+#include "game/managers/GameControllers.h"
 
 #ifndef TERVANSK_VERSION
 #define TERVANSK_VERSION "dev"
@@ -298,7 +299,7 @@ void WindowSettings::ShowDev() {
     _clickCount = 0;
     _clickCountSet = 0;
     engine::Log::Info("Cheater!");
-    DeveloperMode = true;
+    if (auto* manager = dynamic_cast<GameManagerWrapper*>(Manager())) manager->EnableDeveloperMode(true);
 }
 
 void WindowSettings::OnClickClose() {

@@ -96,8 +96,6 @@ public:
     void OnClickVer();
     void OnClickSet();
     void ShowDev();
-    // Set when the hidden taps switch the developer menu on.
-    static inline bool DeveloperMode = false;
     void Update() override {
         if (MenuKeys::TakeEscape(GetWorld())) ClickClose();
     }

@@ -11,6 +11,7 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/Outline.h"
 #include "engine/render/scene/ParticleSystem.h"
+#include "engine/render/scene/RenderContent.h"
 #include "engine/scene/Object.h"
 #include "tests/engine/platform/LogCapture.h"
 
@@ -139,7 +140,7 @@ TEST_F(SceneRender, OutlineRingsTheSilhouetteOverEverything) {
     EXPECT_EQ(PixelAt(image, static_cast<int>(edge.x) + 2, static_cast<int>(edge.y)), Black);
 }
 
-TEST_F(SceneRender, TexturedMaterialRecordsFollowTheModelsUvs) {
+TEST_F(SceneRender, TexturedMaterialRecordsFollowTheModelsUvsAndTileByTheirScale) {
     // A quad facing the camera whose left half of the picture is red and right half blue.
     MeshData quad;
     quad.positions = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
@@ -147,16 +148,32 @@ TEST_F(SceneRender, TexturedMaterialRecordsFollowTheModelsUvs) {
     quad.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     quad.indices = {0, 1, 2, 0, 2, 3};
     WriteModel("models/quad.gltf", quad);
-    ImageData picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    // Four texels a half, so that filtering inside a half stays pure.
+    ImageData picture{8, 1, {}};
+    for (int x = 0; x < 8; ++x) {
+        const bool red = x < 4;
+        picture.pixels.insert(picture.pixels.end(),
+                              {red ? uint8_t{255} : uint8_t{0}, 0, red ? uint8_t{0} : uint8_t{255}, 255});
+    }
     std::filesystem::create_directories(root / "images");
     ASSERT_TRUE(SaveImage(picture, (root / "images/halves.png").string()));
     Write("materials/halves.json", R"({"shading": "Unlit", "texture": "images/halves.png"})");
+    Write("materials/tiled.json", R"({"shading": "Unlit", "texture": "images/halves.png", "textureScale": [2, 1]})");
     LoadScene(fmt::format(R"({{"objects": [{}, {{"name": "Quad", "components": {{
         "MeshFilter": {{"model": "models/quad.gltf"}}, "MeshRenderer": {{"material": "materials/halves"}}}}}}]}})",
                           CameraObject));
     ImageData image = Frame();
     EXPECT_EQ(At(image, {-0.7f, 0, 0}), RedPixel);
     EXPECT_EQ(At(image, {0.7f, 0, 0}), BluePixel);
+
+    // Tiled twice across: red, blue, and past the picture's edge red and blue again.
+    auto& renderer = *world->Find("Quad")->GetComponent<MeshRenderer>();
+    renderer.SetSharedMaterial(system->Content(*world).SharedMaterial("materials/tiled"));
+    image = Frame();
+    EXPECT_EQ(At(image, {-0.75f, 0, 0}), RedPixel);
+    EXPECT_EQ(At(image, {-0.25f, 0, 0}), BluePixel);
+    EXPECT_EQ(At(image, {0.25f, 0, 0}), RedPixel);
+    EXPECT_EQ(At(image, {0.75f, 0, 0}), BluePixel);
 }
 
 TEST_F(SceneRender, ModelsWithTheirOwnPicturesKeepThemBesidePlainParts) {

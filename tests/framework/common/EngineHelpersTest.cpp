@@ -6,7 +6,12 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Material.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderContent.h"
+#include "engine/render/scene/RenderSystem.h"
 #include "engine/render/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +22,7 @@
 #include "framework/common/ExplosionShakeCameras.h"
 #include "framework/common/NavMeshHelper.h"
 #include "framework/common/PositionAndRotationHelper.h"
+#include "framework/common/PrototypeMaterial.h"
 #include "framework/common/ResizeParentToFitChildren.h"
 #include "framework/common/ScreenFit.h"
 #include "framework/common/Utils.h"
@@ -80,6 +86,23 @@ TEST_F(EngineHelpersTest, WorldAndScreenPointsBecomeCanvasPointsAndAWindowPlaces
     engine::Vec2 viewport = PositionAndRotationHelper::GetViewportPosition(*canvas, element);
     EXPECT_NEAR(viewport.x, 0.75f, 1e-3f);
     EXPECT_NEAR(viewport.y, 0.5f, 1e-3f);
+    {
+        // A camera canvas drawn in the right half of the screen: places within that camera's viewport.
+        engine::Object& side = world->CreateObject("Side");
+        side.AddComponent<engine::Camera>().SetViewport({0.5f, 0, 0.5f, 1});
+        engine::Object& c = world->CreateObject("SideCanvas");
+        c.AddComponent<engine::RectTransform>();
+        auto& sideCanvas = c.AddComponent<engine::Canvas>();
+        sideCanvas.SetScaling(engine::CanvasScaling::Constant);
+        sideCanvas.SetMode(engine::CanvasMode::Camera);
+        sideCanvas.SetCamera(&side);
+        auto& marker = Rect(c, "Marker", {10, 10});
+        marker.SetAnchoredPosition({160, 0});
+        Frames(1);
+        viewport = PositionAndRotationHelper::GetViewportPosition(sideCanvas, marker);
+        EXPECT_NEAR(viewport.x, 0.75f, 1e-3f);
+        EXPECT_NEAR(viewport.y, 0.5f, 1e-3f);
+    }
 
     // The mouse at the screen's centre, 4 m in front of the camera.
     world->Input().Push(engine::InputEvent::MouseMoved({640, 360}, {0, 0}));
@@ -200,4 +223,39 @@ TEST_F(EngineHelpersTest, AScreenFitSpriteCoversTheOrthographicViewAndFollowsThe
     EXPECT_NEAR(backdrop.LocalScale().y, wide, 1e-3f);
     EXPECT_NEAR(fit.CatcherSize().y, 5, 1e-3f);
     EXPECT_EQ(backdrop.Position(), engine::Vec3(3, 4, 2));
+}
+
+TEST_F(EngineHelpersTest, ThePrototypeToolTintsAndTilesItsOwnCopyAndLeavesARunningGame) {
+    // The renderer needs a context; with the offscreen driver no display is needed.
+    engine::Window window(engine::WindowOptions{"prototype", false, {64, 64}, false, 0});
+    world->AddSystem<engine::RenderSystem>();
+    world->SetDrawing(false);
+    Write("Materials/PrototypeMaterial.json", R"({"shading": "Lit", "textureScale": [3, 3]})");
+    // Without a renderer there is nothing to give it to.
+    EXPECT_FALSE(world->CreateObject("Bare").AddComponent<PrototypeMaterial>().Create());
+    engine::Object& block = world->CreateObject("Block");
+    auto& renderer = block.AddComponent<engine::MeshRenderer>();
+    auto& tool = block.AddComponent<PrototypeMaterial>();
+    renderer.GetMaterial().SetColor(engine::Material::ColorName, {0, 0, 1, 1});
+    tool._color = {1, 0, 0, 1};
+    tool._xTilling = 4;
+    tool._yTilling = 2;
+    ASSERT_TRUE(tool.Create());
+    std::shared_ptr<engine::Material> made = renderer.SharedMaterial();
+    // The renderer's own blue copy is gone; the loaded material itself is left as it is.
+    EXPECT_EQ(made->GetColor(engine::Material::ColorName), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(made->GetVector(engine::Material::TextureScaleName), engine::Vec4(4, 2, 0, 0));
+    auto& render = *world->GetSystem<engine::RenderSystem>();
+    EXPECT_EQ(render.Content(*world)
+                  .SharedMaterial(PrototypeMaterial::MaterialPath)
+                  ->GetVector(engine::Material::TextureScaleName),
+              engine::Vec4(3, 3, 0, 0));
+
+    tool._xTilling = 8;
+    tool.ApplyToSharedMaterial();
+    EXPECT_EQ(made->GetVector(engine::Material::TextureScaleName), engine::Vec4(8, 2, 0, 0));
+    Frames(1);
+    EXPECT_EQ(block.GetComponent<PrototypeMaterial>(), nullptr);
+    // The renderer goes before its context.
+    world.reset();
 }

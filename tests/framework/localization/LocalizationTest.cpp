@@ -19,9 +19,10 @@ protected:
         LocalizationManager::DeviceLanguage = deviceIso;
         return *LocalizationManager::Instance(*world);
     }
-    static std::string Language(const char* name, const std::string& entries, const char* font = "") {
-        return std::string(R"({ "_language": ")") + name + R"(", "_font": ")" + font + R"(", "_values": [)" + entries +
-               "] }";
+    static std::string Language(const char* name, const std::string& entries, const char* font = "",
+                                const char* presets = "") {
+        return std::string(R"({ "_language": ")") + name + R"(", "_font": ")" + font + "\", " + presets +
+               R"( "_values": [)" + entries + "] }";
     }
 };
 const std::string kEnglish = R"({ "Key": "Play", "Text": "Play" }, { "Key": "two", "Text": "One\\nTwo" },
@@ -60,8 +61,13 @@ TEST_F(LocalizationTest, AStoredLanguageTheDataLacksStartsInEnglish) {
     EXPECT_EQ(Start("ru").Language(), SystemLanguage::English);
 }
 
-TEST_F(LocalizationTest, LabelsAndRowsTakeTheTextAndOnlyRealChangesRefresh) {
-    Tables(Language("English", kEnglish, "Fonts/Latin") + "," + Language("Russian", kRussian, "Fonts/Cyrillic"));
+TEST_F(LocalizationTest, LabelsAndRowsTakeTheTextFontAndMaterialAndOnlyRealChangesRefresh) {
+    Write("Fonts/Thin.json", R"({ "outlineWidth": 1 })");
+    Write("Fonts/Rim.json", R"({ "outlineWidth": 2, "outlineColor": [1, 0, 0, 1] })");
+    Write("Fonts/Wide.json", R"({ "outlineWidth": 4 })");
+    Tables(Language("English", kEnglish, "Fonts/Latin.otf", R"("_presetNormal": "Fonts/Thin",)") + "," +
+           Language("Russian", kRussian, "Fonts/Cyrillic.otf",
+                    R"("_presetNormal": "Fonts/Rim", "_presetOutline": "Fonts/Wide",)"));
     auto& m = Start("en");
     engine::Object& o = world->CreateObject("Label");
     auto& label = o.AddComponent<TextLabel>();
@@ -78,6 +84,11 @@ TEST_F(LocalizationTest, LabelsAndRowsTakeTheTextAndOnlyRealChangesRefresh) {
     row._keys = {{"Level", "", "", true}, {"play", "!", "", false}};
     row.Refresh();
     EXPECT_EQ(rowLabel.GetText(), " Level Play!");
+    // English has no outline preset: the outlined row keeps its own.
+    EXPECT_EQ(label.FontFile(), "Fonts/Latin.otf");
+    EXPECT_EQ(label.OutlineWidth(), 1);
+    EXPECT_EQ(rowLabel.FontFile(), "Fonts/Latin.otf");
+    EXPECT_EQ(rowLabel.OutlineWidth(), 0);
 
     int changes = 0;
     m.OnUpdateLanguageEvent.push_back([&](SystemLanguage) { ++changes; });
@@ -87,6 +98,12 @@ TEST_F(LocalizationTest, LabelsAndRowsTakeTheTextAndOnlyRealChangesRefresh) {
     m.ChangeLanguage(SystemLanguage::Russian, false);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(rowLabel.GetText(), " Level Играть!");
+    // The change brings the language's font and materials to every label it refreshes.
+    EXPECT_EQ(label.FontFile(), "Fonts/Cyrillic.otf");
+    EXPECT_EQ(label.OutlineWidth(), 2);
+    EXPECT_EQ(label.OutlineColor(), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(rowLabel.FontFile(), "Fonts/Cyrillic.otf");
+    EXPECT_EQ(rowLabel.OutlineWidth(), 4);
     single.SetText("play");
     EXPECT_EQ(label.GetText(), "ИГРАТЬ");
 }

@@ -19,16 +19,19 @@
 
 namespace leveltest {
 
-class TestGameManager : public Vexmor::GameManager {
+// The game's controllers that the level needs, on the framework's manager or on one of its subclasses.
+template <class Base = Vexmor::GameManager>
+class TestGameManagerOn : public Base {
 protected:
     void InstallControllers() override {
-        AddController<ProfileControllerWrapper>().Install();
-        AddController<DataBaseControllerWrapper>().Install();
-        AddController<AnalyticsCollector>().Install();
-        AddController<MapObjectsSaver>().Install();
-        AddController<Vexmor::WindowController>().Install();
+        this->template AddController<ProfileControllerWrapper>().Install();
+        this->template AddController<DataBaseControllerWrapper>().Install();
+        this->template AddController<AnalyticsCollector>().Install();
+        this->template AddController<MapObjectsSaver>().Install();
+        this->template AddController<Vexmor::WindowController>().Install();
     }
 };
+using TestGameManager = TestGameManagerOn<>;
 
 class LevelTest : public fwtest::FrameworkTest {
 protected:
@@ -56,9 +59,10 @@ protected:
         StartGame();
     }
     // A fresh manager over the same data folder, as a new launch has.
+    template <class Base = Vexmor::GameManager>
     void StartGame() {
         if (auto* m = Vexmor::GameManager::Instance()) world->DestroyImmediate(m->GetObject());
-        world->CreateObject("Manager").AddComponent<TestGameManager>();
+        world->CreateObject("Manager").AddComponent<TestGameManagerOn<Base>>();
     }
     void OpenMap() {
         ASSERT_TRUE(world->LoadSceneNow("TestMap"));

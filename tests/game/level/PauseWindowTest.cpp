@@ -59,13 +59,18 @@ TEST_F(PauseWindowTest, TheLobbyHasNoMapToSave) {
     EXPECT_FALSE(pause.GetObject().Find("Save")->ActiveSelf());
 }
 
-TEST_F(PauseWindowTest, DeveloperTapsNeedElevenOnEachTarget) {
+TEST_F(PauseWindowTest, DeveloperTapsNeedElevenOnEachTargetToSwitchTheOverlayOn) {
+    StartGame<GameManagerWrapper>();
+    auto& manager = dynamic_cast<GameManagerWrapper&>(Manager());
+    engine::Object& overlay = world->CreateObject("Dev", &manager.GetObject());
+    overlay.SetActive(false);
+    manager.Dev = engine::Ref<Vexmor::DeveloperManager>(overlay.AddComponent<Vexmor::DeveloperManager>());
     OpenMap();
     auto& settings = Manager().GetController<Vexmor::WindowController>()->Show<WindowSettings>();
-    WindowSettings::DeveloperMode = false;
     for (int i = 0; i < 11; ++i) settings.OnClickVer();
     for (int i = 0; i < 10; ++i) settings.OnClickSet();
-    EXPECT_FALSE(WindowSettings::DeveloperMode);
+    EXPECT_FALSE(overlay.ActiveSelf());
     settings.OnClickSet();
-    EXPECT_TRUE(WindowSettings::DeveloperMode);
+    EXPECT_TRUE(overlay.ActiveSelf());
+    EXPECT_EQ(manager.Dev->CurrentShowType(), Vexmor::DeveloperManager::ShowType::Hided);
 }

@@ -56,9 +56,10 @@ protected:
             { "name": "Starter", "components": { "CheckGameManager": {} } } ] })";
         gFirstFrames = &firstFrames;
     }
-    void Start() {
+    void Start(engine::PlatformKind platform = engine::PlatformKind::Desktop) {
         engine::WorldSettings settings{(root / "content").string(), 1};
         settings.dataDir = (root / "data").string();
+        settings.platform = platform;
         world = std::make_unique<engine::World>(settings);
         world->AddSystem<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
         Vexmor::LocalizationManager::DeviceLanguage = "en";
@@ -204,4 +205,28 @@ TEST_F(GameStartTest, SettingsTogglesAreStoredAtOnceAndApplied) {
     EXPECT_EQ(engine::Files::ReadWhole(Saves() / "AudioVolume").bytes, "0");
     EXPECT_EQ(engine::Files::ReadWhole(Saves() / "MusicVolume").bytes, "0");
     EXPECT_EQ(engine::Files::ReadWhole(Saves() / "ShowFps").bytes, "true");
+}
+
+TEST_F(GameStartTest, TheDeveloperOverlayIsOffOnADeviceAndOnButHiddenInTheEditor) {
+    using Show = Vexmor::DeveloperManager::ShowType;
+    Start();
+    Vexmor::DeveloperManager* dev = Manager().Dev.Get();
+    ASSERT_NE(dev, nullptr);
+    EXPECT_FALSE(dev->GetObject().ActiveInHierarchy());
+    Manager().EnableDeveloperMode(true);
+    EXPECT_TRUE(dev->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(dev->CurrentShowType(), Show::Hided);
+    dev->ShowHideSwitch();
+    EXPECT_EQ(dev->CurrentShowType(), Show::MainPage);
+    // Switching it on again hides its page.
+    Manager().EnableDeveloperMode(true);
+    EXPECT_EQ(dev->CurrentShowType(), Show::Hided);
+    Manager().EnableDeveloperMode(false);
+    EXPECT_FALSE(dev->GetObject().ActiveInHierarchy());
+    Stop();
+
+    Start(engine::PlatformKind::Editor);
+    ASSERT_NE(Manager().Dev.Get(), nullptr);
+    EXPECT_TRUE(Manager().Dev->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(Manager().Dev->CurrentShowType(), Show::Hided);
 }
