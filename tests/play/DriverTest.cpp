@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Image.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
@@ -159,16 +160,27 @@ TEST(PlayDriver, ListsTheControlsAPressWouldReachAndClicksThem) {
 
 namespace {
 
-TEST(PlayDriver, TheCatalogueListsTheGamesItemsWithTheirCosts) {
+TEST(PlayDriver, TheCatalogueListsTheGamesItemsWithTheirCostsAndPictures) {
     playtest::PlayDriver driver({});
     Ask(driver, R"({"do":"wait","frames":2})");
     Json items = Ask(driver, R"({"do":"catalogue"})")["items"];
     ASSERT_FALSE(items.empty());
     bool prop = false;
     for (const Json& item : items) {
-        ASSERT_TRUE(item["id"].is_string() && item["category"].is_string() && item["cost"].is_number_integer())
+        ASSERT_TRUE(item["id"].is_string() && item["category"].is_string() && item["cost"].is_number_integer() &&
+                    item["picture"].is_string())
             << item.dump();
         prop = prop || item["category"] == "Probs";
+        // The tile's picture is the item itself on a clear background.
+        const std::string picture = item["picture"].get<std::string>();
+        auto file = driver.World().Resources().AssetFileFor(picture, {});
+        ASSERT_TRUE(file) << item.dump();
+        auto image = engine::LoadImage(*file);
+        ASSERT_TRUE(image) << picture;
+        int covered = 0;
+        for (size_t i = 3; i < image->pixels.size(); i += 4) covered += image->pixels[i] > 128;
+        EXPECT_EQ(image->Pixel(0, 0)[3], 0) << picture;
+        EXPECT_GT(covered, image->width * image->height / 40) << picture;
     }
     EXPECT_TRUE(prop) << "props can be spawned";
 }
