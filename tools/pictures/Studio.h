@@ -43,6 +43,7 @@ public:
     Studio(const Studio&) = delete;
     Studio& operator=(const Studio&) = delete;
 
+    // One picture per studio: what it makes for a picture stays in its world.
     // The catalogue item with that id, RGBA with a clear background. Throws std::runtime_error when the record
     // or its template is missing or nothing of it is drawn.
     engine::ImageData DrawItem(const std::string& id, engine::IVec2 size);
