@@ -1,4 +1,5 @@
 // The play-test driver's protocol, on the real game and content.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "game/level/data/GameData.h"
+#include "game/level/lobby/Lobby.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -183,6 +187,38 @@ TEST(PlayDriver, TheCatalogueListsTheGamesItemsWithTheirCostsAndPictures) {
         EXPECT_GT(covered, image->width * image->height / 40) << picture;
     }
     EXPECT_TRUE(prop) << "props can be spawned";
+}
+
+TEST(PlayDriver, TheLobbysMapListShowsEachMapsPictureOnItsTileAndTheSelectedOneLarge) {
+    playtest::DriverOptions options;
+    options.scene = "Lobby";
+    playtest::PlayDriver driver(options);
+    Ask(driver, R"({"do":"wait","seconds":1})");
+    const Json controls = Ask(driver, R"({"do":"controls"})")["controls"];
+    for (const Json& c : controls)
+        if (c["label"] == "Play") Ask(driver, Json{{"do", "click"}, {"id", c["id"]}}.dump());
+    Ask(driver, R"({"do":"wait","seconds":1})");
+    // Drawn: a picture that cannot be read is a logged error.
+    auto shot = std::filesystem::temp_directory_path() / ("tervansk-maps-" + std::to_string(::getpid()) + ".png");
+    Json drawn = Ask(driver, Json{{"do", "shot"}, {"file", shot.string()}}.dump());
+    std::filesystem::remove(shot);
+    EXPECT_TRUE(drawn["ok"].get<bool>() && drawn["errors"].empty()) << drawn.dump();
+    LobbyMaps* list = driver.World().FindFirst<LobbyMaps>();
+    ASSERT_NE(list, nullptr) << "the map list did not open";
+    ASSERT_FALSE(list->Items().empty());
+    for (const auto& ref : list->Items()) {
+        LobbyMapItem* tile = ref.Get();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->Data->Picture(), "pictures/maps/" + tile->Data->Id() + ".png");
+        std::vector<engine::Image*> images;
+        tile->GetObject().GetComponentsInChildren(images);
+        EXPECT_TRUE(std::any_of(images.begin(), images.end(), [&](engine::Image* i) {
+            return i->Picture() == tile->Data->Picture();
+        })) << tile->Data->Id();
+    }
+    engine::Object* preview = driver.World().Find("Lobby/UI/Maps/Panel/Preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetComponent<engine::Image>()->Picture(), list->Items().front().Get()->Data->Picture());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The level flow played through the real game: starts, the pause window's save and a relaunch, the lobby and
 // back, and a chain of barrels.
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Image.h"
 #include "game/level/items/LevelItem.h"
-#include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/saving/UniqueID.h"
 #include "tools/playtest/PlayDriver.h"
@@ -155,33 +152,6 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     Click("Leave");
     Wait(1);
     EXPECT_EQ(Scene(), "Lobby");
-}
-
-TEST_F(LevelsPlayTest, TheMapListShowsEachMapsPictureOnItsTileAndTheSelectedOneLarge) {
-    StoreFpsTested();
-    Launch("Lobby");
-    Wait(1);
-    Click("Play");
-    Wait(1);
-    // Drawn: a picture that cannot be read is a logged error, which Ask fails on.
-    Ask({{"do", "shot"}, {"file", (dataDir / "maps.png").string()}});
-    LobbyMaps* list = driver->World().FindFirst<LobbyMaps>();
-    ASSERT_NE(list, nullptr);
-    ASSERT_FALSE(list->Items().empty());
-    std::vector<std::string> shown;
-    for (const auto& ref : list->Items()) {
-        LobbyMapItem* tile = ref.Get();
-        ASSERT_NE(tile, nullptr);
-        EXPECT_EQ(tile->Data->Picture(), "pictures/maps/" + tile->Data->Id() + ".png");
-        std::vector<engine::Image*> images;
-        tile->GetObject().GetComponentsInChildren(images);
-        for (engine::Image* i : images)
-            if (!i->Picture().empty()) shown.push_back(i->Picture());
-        EXPECT_NE(std::find(shown.begin(), shown.end(), tile->Data->Picture()), shown.end()) << tile->Data->Id();
-    }
-    engine::Object* preview = driver->World().Find("Lobby/UI/Maps/Panel/Preview");
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->GetComponent<engine::Image>()->Picture(), list->Items().front().Get()->Data->Picture());
 }
 
 TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRow) {
