@@ -62,6 +62,12 @@ const Json* Resources::LoadJson(std::string_view path) {
     return raw;
 }
 
+std::vector<std::string> Resources::LoadedJsonPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, json] : _json) paths.push_back(path);
+    return paths;
+}
+
 std::vector<std::string> Resources::List(std::string_view folder) const {
     return List(folder, {DataEndings[0], DataEndings[1]});
 }

@@ -28,6 +28,8 @@ public:
     bool Exists(std::string_view path) const { return FileFor(path).has_value(); }
     // The parsed file, cached; null when missing. Throws ContentError when it cannot be parsed.
     const Json* LoadJson(std::string_view path);
+    // The paths of every data file read so far, for tools that note what their output was made from.
+    std::vector<std::string> LoadedJsonPaths() const;
     // Names of the resources directly in a folder, without their endings, sorted.
     std::vector<std::string> List(std::string_view folder) const;
     // The same for asset files with one of the endings, such as the sounds of a folder.

@@ -106,12 +106,7 @@ void CheckDataFile(World& world, const fs::path& file, const fs::path& root, Con
     }
     const Json* j = world.Resources().LoadJson(path);
     if (!j || !j->is_object()) {
-        report.other.push_back(path);
-        return;
-    }
-    if (j->contains("$type")) {
-        ++report.records;
-        ReadRecordFile(world, path, *j, report);
+        report.errors.push_back(fs::relative(file, root).generic_string() + ": a data file must hold one object");
         return;
     }
     if (std::any_of(std::begin(TemplateKeys), std::end(TemplateKeys),
@@ -130,7 +125,14 @@ void CheckDataFile(World& world, const fs::path& file, const fs::path& root, Con
         world.Frame(1.0f / 60);
         return;
     }
-    report.other.push_back(path);
+    // Anything else is a record, read as the type it names.
+    ++report.records;
+    if (!j->contains("$type")) {
+        report.errors.push_back(fs::relative(file, root).generic_string() +
+                                ": a record needs \"$type\" naming its record type");
+        return;
+    }
+    ReadRecordFile(world, path, *j, report);
 }
 
 void CheckAssetFile(const fs::path& file, ContentReport& report) {

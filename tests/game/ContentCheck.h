@@ -9,14 +9,12 @@ namespace gametest {
 struct ContentReport {
     std::vector<std::string> errors;
     int scenes = 0, templates = 0, records = 0, assets = 0;
-    // Data files that are none of the three, such as the palette the bake tool reads.
-    std::vector<std::string> other;
 };
 
 // Builds each scene (Scenes/...), instantiates each template (a file with "components", "children" or "base"),
-// reads each record (a file whose "$type" names a registered record type), and decodes each model, image and
-// sound file. A missing asset, a dangling reference and a damaged file all show up as errors; so does a component
-// text ending like an asset file (".glb", ".png", ".wav"...) that names no file.
+// reads every other data file as a record of the registered type its "$type" names, and decodes each model, image
+// and sound file. A record without a type, a missing asset, a dangling reference and a damaged file all show up
+// as errors; so does a component text ending like an asset file (".glb", ".png", ".wav"...) that names no file.
 ContentReport CheckContent(const std::string& root);
 
 }  // namespace gametest

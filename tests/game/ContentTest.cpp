@@ -38,8 +38,7 @@ TEST(Content, EverySceneTemplateRecordAndAssetLoads) {
     // The baked crate at least: an empty folder must not pass for a clean one.
     EXPECT_GE(report.assets, 1);
     std::cout << report.scenes << " scenes, " << report.templates << " templates, " << report.records << " records, "
-              << report.assets << " asset files; not game data:\n"
-              << Joined(report.other);
+              << report.assets << " asset files\n";
 }
 
 TEST(Content, TheCheckFindsMissingAssetsDanglingReferencesAndDamagedFiles) {
@@ -66,24 +65,27 @@ TEST(Content, TheCheckFindsMissingAssetsDanglingReferencesAndDamagedFiles) {
     write("Scenes/Yard.json", R"({"objects": [{"name": "Shed", "children": [{"base": "Props/Lamp"}]}]})");
     write("Data/Odd.json", R"({"$type": "NoSuchRecord"})");
     write("Data/Poster.json", R"({"$type": "Poster", "image": "Images/poster.png"})");
+    write("Data/List.json", "[1, 2]");
     write("Audio/cut.wav", "RIFF\x24\x00\x00\x00WAVEfmt ");
     write("Models/cut.glb", "glTF\x02\x00\x00\x00");
 
     auto report = CheckContent(root.string());
     EXPECT_EQ(report.scenes, 2);
     EXPECT_EQ(report.templates, 6);
-    EXPECT_EQ(report.records, 2);
+    // The palette is a record without a type.
+    EXPECT_EQ(report.records, 3);
     EXPECT_EQ(report.assets, 2);
-    EXPECT_EQ(report.other, std::vector<std::string>{"palette"});
     const std::string all = Joined(report.errors);
-    for (const char* expected : {"no sound 'Audio/none'", "Props/Pointer", "@Nope", "missing template 'Props/Missing'",
-                                 "Scenes/Square", "Spinner", "NoSuchRecord", "Audio/cut.wav", "Models/cut.glb",
-                                 "Props/Lamp: Object Recorder names a missing asset 'Models/lamp.glb'",
-                                 "Scenes/Yard: Shed/Object Recorder names a missing asset 'Models/lamp.glb'",
-                                 "Props/Sign: Object/Object Recorder names a missing asset '/nowhere/font.ttf'",
-                                 "Data/Poster names a missing asset 'Images/poster.png'"})
+    for (const char* expected :
+         {"no sound 'Audio/none'", "Props/Pointer", "@Nope", "missing template 'Props/Missing'", "Scenes/Square",
+          "Spinner", "NoSuchRecord", "Audio/cut.wav", "Models/cut.glb",
+          "Props/Lamp: Object Recorder names a missing asset 'Models/lamp.glb'",
+          "Scenes/Yard: Shed/Object Recorder names a missing asset 'Models/lamp.glb'",
+          "Props/Sign: Object/Object Recorder names a missing asset '/nowhere/font.ttf'",
+          "Data/Poster names a missing asset 'Images/poster.png'", "palette.json: a record needs \"$type\"",
+          "Data/List.json: a data file must hold one object"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " not in:\n" << all;
     EXPECT_EQ(all.find("Props/Good"), std::string::npos) << all;
-    EXPECT_EQ(report.errors.size(), 11u) << all;
+    EXPECT_EQ(report.errors.size(), 13u) << all;
     std::filesystem::remove_all(root);
 }

@@ -1,13 +1,18 @@
 // The play-test driver's protocol, on the real game and content.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Image.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "game/level/data/GameData.h"
+#include "game/level/lobby/Lobby.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -159,18 +164,61 @@ TEST(PlayDriver, ListsTheControlsAPressWouldReachAndClicksThem) {
 
 namespace {
 
-TEST(PlayDriver, TheCatalogueListsTheGamesItemsWithTheirCosts) {
+TEST(PlayDriver, TheCatalogueListsTheGamesItemsWithTheirCostsAndPictures) {
     playtest::PlayDriver driver({});
     Ask(driver, R"({"do":"wait","frames":2})");
     Json items = Ask(driver, R"({"do":"catalogue"})")["items"];
     ASSERT_FALSE(items.empty());
     bool prop = false;
     for (const Json& item : items) {
-        ASSERT_TRUE(item["id"].is_string() && item["category"].is_string() && item["cost"].is_number_integer())
+        ASSERT_TRUE(item["id"].is_string() && item["category"].is_string() && item["cost"].is_number_integer() &&
+                    item["picture"].is_string())
             << item.dump();
         prop = prop || item["category"] == "Probs";
+        // The tile's picture is the item itself on a clear background.
+        const std::string picture = item["picture"].get<std::string>();
+        auto file = driver.World().Resources().AssetFileFor(picture, {});
+        ASSERT_TRUE(file) << item.dump();
+        auto image = engine::LoadImage(*file);
+        ASSERT_TRUE(image) << picture;
+        int covered = 0;
+        for (size_t i = 3; i < image->pixels.size(); i += 4) covered += image->pixels[i] > 128;
+        EXPECT_EQ(image->Pixel(0, 0)[3], 0) << picture;
+        EXPECT_GT(covered, image->width * image->height / 40) << picture;
     }
     EXPECT_TRUE(prop) << "props can be spawned";
+}
+
+TEST(PlayDriver, TheLobbysMapListShowsEachMapsPictureOnItsTileAndTheSelectedOneLarge) {
+    playtest::DriverOptions options;
+    options.scene = "Lobby";
+    playtest::PlayDriver driver(options);
+    Ask(driver, R"({"do":"wait","seconds":1})");
+    const Json controls = Ask(driver, R"({"do":"controls"})")["controls"];
+    for (const Json& c : controls)
+        if (c["label"] == "Play") Ask(driver, Json{{"do", "click"}, {"id", c["id"]}}.dump());
+    Ask(driver, R"({"do":"wait","seconds":1})");
+    // Drawn: a picture that cannot be read is a logged error.
+    auto shot = std::filesystem::temp_directory_path() / ("tervansk-maps-" + std::to_string(::getpid()) + ".png");
+    Json drawn = Ask(driver, Json{{"do", "shot"}, {"file", shot.string()}}.dump());
+    std::filesystem::remove(shot);
+    EXPECT_TRUE(drawn["ok"].get<bool>() && drawn["errors"].empty()) << drawn.dump();
+    LobbyMaps* list = driver.World().FindFirst<LobbyMaps>();
+    ASSERT_NE(list, nullptr) << "the map list did not open";
+    ASSERT_FALSE(list->Items().empty());
+    for (const auto& ref : list->Items()) {
+        LobbyMapItem* tile = ref.Get();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->Data->Picture(), "pictures/maps/" + tile->Data->Id() + ".png");
+        std::vector<engine::Image*> images;
+        tile->GetObject().GetComponentsInChildren(images);
+        EXPECT_TRUE(std::any_of(images.begin(), images.end(), [&](engine::Image* i) {
+            return i->Picture() == tile->Data->Picture();
+        })) << tile->Data->Id();
+    }
+    engine::Object* preview = driver.World().Find("Lobby/UI/Maps/Panel/Preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetComponent<engine::Image>()->Picture(), list->Items().front().Get()->Data->Picture());
 }
 
 }  // namespace

@@ -339,7 +339,7 @@ struct PlayDriver::Requests {
         return Json::object();
     }
 
-    // The spawnable items of the game's catalogue.
+    // The spawnable items of the game's catalogue, with the pictures their tiles show.
     static Json Catalogue(PlayDriver&, const Json&) {
         auto* manager = Vexmor::GameManager::Instance();
         auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
@@ -350,7 +350,8 @@ struct PlayDriver::Requests {
             if (item)
                 items.push_back({{"id", item->Id()},
                                  {"category", engine::EnumName(item->Category())},
-                                 {"cost", item->TicketCost()}});
+                                 {"cost", item->TicketCost()},
+                                 {"picture", item->Picture()}});
         return {{"items", items}};
     }
 

@@ -94,6 +94,13 @@ std::shared_ptr<const RenderModel> RenderContent::Model(std::string_view path) {
     return result;
 }
 
+std::vector<std::string> RenderContent::LoadedAssetPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, model] : _models) paths.push_back(path);
+    for (const auto& [path, image] : _images) paths.push_back(path);
+    return paths;
+}
+
 std::shared_ptr<const Texture> RenderContent::Image(std::string_view path) {
     if (auto it = _images.find(path); it != _images.end()) return it->second;
     std::shared_ptr<const Texture> result;

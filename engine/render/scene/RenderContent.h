@@ -48,6 +48,8 @@ public:
     std::shared_ptr<const Texture> Image(std::string_view path);
     // A material record ("materials/glass"), shared by all that name it. Null after a logged error.
     std::shared_ptr<Material> SharedMaterial(std::string_view path);
+    // The model and image paths asked for so far, found or not: what a picture was drawn from.
+    std::vector<std::string> LoadedAssetPaths() const;
     // Lit, white: vertex colours as they are.
     const std::shared_ptr<Material>& DefaultMaterial();
 

@@ -137,6 +137,7 @@ void RegisterGameDataTypes() {
     types.RegisterEnum<P>("CostCurrencyType", {{"Ads", P::Ads}, {"Tickets", P::Tickets}});
     types.RegisterRecord<Data::LevelItem>("LevelItemData");
     types.RegisterRecord<Map>("Map");
+    types.RegisterRecord<GameData>("GameData");
     types.RegisterRecord<ShopPack>("ShopPack");
     types.RegisterRecord<LevelDropItem>("LevelDropItem");
 }
