@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "TextFixture.h"
 
@@ -20,8 +21,9 @@ std::vector<char> ReadAll(const std::string& path) {
 class BadFontFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder = std::filesystem::temp_directory_path() /
-                  ("tervansk-font-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _folder =
+            std::filesystem::temp_directory_path() / ("tervansk-font-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_folder);
     }
     void TearDown() override { std::filesystem::remove_all(_folder); }
