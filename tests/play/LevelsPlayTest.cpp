@@ -14,38 +14,20 @@
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/saving/UniqueID.h"
-#include "tools/playtest/PlayDriver.h"
+#include "tests/play/PlayFixture.h"
 
 namespace {
 
 using engine::Json;
 namespace fs = std::filesystem;
 
-class LevelsPlayTest : public ::testing::Test {
+class LevelsPlayTest : public playtest::PlayFixture {
 protected:
-    void SetUp() override {
-        dataDir = fs::temp_directory_path() /
-                  ("tervansk-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir);
-    }
-    void TearDown() override {
-        driver.reset();
-        fs::remove_all(dataDir);
-    }
     void Launch(const std::string& scene = {}) {
-        driver.reset();
         playtest::DriverOptions options;
-        options.dataDir = dataDir.string();
         options.scene = scene;
-        driver = std::make_unique<playtest::PlayDriver>(options);
+        PlayFixture::Launch(options);
     }
-    Json Ask(const Json& request) {
-        Json answer = Json::parse(driver->HandleLine(request.dump()));
-        EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
-        EXPECT_TRUE(answer["errors"].empty()) << answer.dump();
-        return answer;
-    }
-    void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
     void Key(const char* key) { Ask({{"do", "key"}, {"key", key}, {"state", "tap"}}); }
     std::string Scene() { return Ask({{"do", "status"}})["scene"].get<std::string>(); }
     // Clicks the control whose label is the text, by mouse as a player would.
@@ -70,9 +52,6 @@ protected:
         fs::create_directories(dataDir / "Saves");
         std::ofstream(dataDir / "Saves" / "FpsTested") << "true";
     }
-
-    fs::path dataDir;
-    std::unique_ptr<playtest::PlayDriver> driver;
 };
 
 TEST_F(LevelsPlayTest, TheFirstStartMeasuresTheDeviceAndLaterStartsGoStraightToTheTown) {

@@ -5,37 +5,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tools/playtest/PlayDriver.h"
+#include "tests/play/PlayFixture.h"
 
 namespace {
 
 using engine::Json;
 namespace fs = std::filesystem;
 
-class MetaPlayTest : public ::testing::Test {
+class MetaPlayTest : public playtest::PlayFixture {
 protected:
-    void SetUp() override {
-        dataDir = fs::temp_directory_path() /
-                  ("tervansk-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir);
-    }
-    void TearDown() override {
-        driver.reset();
-        fs::remove_all(dataDir);
-    }
-    void Launch() {
-        driver.reset();
-        playtest::DriverOptions options;
-        options.dataDir = dataDir.string();
-        driver = std::make_unique<playtest::PlayDriver>(options);
-    }
-    Json Ask(const Json& request) {
-        Json answer = Json::parse(driver->HandleLine(request.dump()));
-        EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
-        EXPECT_TRUE(answer["errors"].empty()) << answer.dump();
-        return answer;
-    }
-    void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
     std::string Scene() { return Ask({{"do", "status"}})["scene"].get<std::string>(); }
     bool HasControl(const std::string& label) {
         Json controls = Ask({{"do", "controls"}})["controls"];
@@ -52,8 +30,6 @@ protected:
             }
         ADD_FAILURE() << "no control '" << label << "'";
     }
-    fs::path dataDir;
-    std::unique_ptr<playtest::PlayDriver> driver;
 };
 
 TEST_F(MetaPlayTest, ConsentIsAskedOnceAndTheLaunchIsRecordedOnThisMachine) {
