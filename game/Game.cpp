@@ -3,10 +3,12 @@
 #include "engine/core/Types.h"
 #include "framework/Framework.h"
 #include "game/characters/CharacterTypes.h"
+#include "game/firstperson/FirstPersonTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/town/Town.h"
 #include "game/managers/GameControllers.h"
 #include "game/meta/MetaTypes.h"
+#include "game/tools/ToolsTypes.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterCharacterTypes();
     RegisterMetaTypes();
+    RegisterToolsTypes();
+    FPC::RegisterFirstPersonTypes();
 }
 
 std::string StartScene() { return "Start"; }

@@ -1,37 +1,49 @@
 #pragma once
-// The player's five inventory slots as the level sees them: put an item into a free slot, select one, and hear
-// of equipping. Guns, ammunition, locked and ticket slots come with the first-person subsystem.
+// The level's face of the five slots: places items (or fresh copies) into slots, equips them to the player, puts
+// the selected one into the hand, deletes and moves items, unlocks locked slots for tickets.
 
-#include <array>
+#include <memory>
 
 #include "engine/core/Event.h"
 #include "framework/level/LevelMaster.h"
+#include "game/firstperson/inventory/InventoryService.h"
 
 class LevelItemEquip;
-
-class LevelInventoryElement {
-public:
-    int Number = 0;
-    engine::Ref<LevelItemEquip> Item;
-    bool Locked = false;
-};
+namespace FPC {
+class ItemManager;
+}
 
 class LevelInventoryController : public Vexmor::LevelController {
 public:
-    static constexpr int SlotCount = 5;
+    static constexpr int SlotCount = Inventory::InventoryService::SlotCount;
+    static void Describe(engine::Fields<LevelInventoryController>& f);
 
     engine::Event<LevelItemEquip*> Equipped;
+    engine::Event<> OnChanged;
+    engine::Event<> OnElementSelected;
+    engine::Event<LevelItemEquip*> OnElementReplaced;
+    // The equip item chosen in the Edit-mode catalogue; the catalogue comes with the sandbox tools.
+    engine::Ref<LevelItemEquip> Item;
+    engine::Ref<engine::Component> _itemManager;
 
     // None for an index outside the slots.
     LevelInventoryElement* GetInventoryElement(int index);
     LevelInventoryElement* GetSelectElement();
-    // Selects a slot unless it is locked or out of range.
     void SetSelectElement(int slot);
-    // Puts the item, or a fresh copy of it, into the first free slot and selects it; none when all are full.
-    LevelItemEquip* SetItemToEmptySlot(LevelItemEquip* item, bool needInstantiate, bool silent);
+    void SetDeselectElement();
+    // Into the first open slot, else in place of the selected slot's item; none when the only targets are locked.
+    LevelItemEquip* SetItemToEmptySlot(LevelItemEquip* item, bool needInstantiate, bool spawnedFromUi);
+    LevelItemEquip* SetItem(LevelItemEquip* item, int slotIndex, bool needInstantiate, bool spawnedFromUi);
+    void DeleteItem(int slotIndex, bool deleteItem);
+    // Spends the slot's price when the tickets cover it; the rewarded ad for short tickets comes with the ads.
+    bool UnlockTicketSlot(int slot);
+    void ClearAll();
+    Inventory::InventoryService& Service();
 
 private:
-    std::array<LevelInventoryElement, SlotCount> _slots{};
-    int _selected = -1;
-    bool _numbered = false;
+    LevelItemEquip* Prepare(LevelItemEquip* item, bool needInstantiate, bool spawnedFromUi);
+    void RefreshHand(int slot);
+    void EquipToPlayer(LevelItemEquip& item);
+    FPC::ItemManager* Hand();
+    std::unique_ptr<Inventory::InventoryService> _service;
 };

@@ -1,13 +1,111 @@
 #pragma once
-// The first-person player entity as the level sees it: it takes hits. Movement, camera, armour and respawn come
-// with the first-person subsystem.
+// The player's body in first-person play: sums the velocity slots of its movement mechanics and moves its capsule
+// by them, takes hits and pushes, dies and revives with its health, loots chests and is saved with the map.
 
-#include "game/characters/HitInformation.h"
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/render/scene/Camera.h"
+#include "game/characters/IWeaponDamageable.h"
 #include "game/level/items/LevelItem.h"
 
-class LevelItemPlayer : public LevelItem {
+namespace engine {
+class CharacterController;
+}
+namespace Vexmor {
+class TimeController;
+}
+class LevelDropItem;
+
+namespace FPC {
+class InputManager;
+class PlayerState;
+class Collisions;
+class DefaultMovement;
+class Jumping;
+class Gravity;
+class HealthManager;
+class PlayerRespawn;
+}  // namespace FPC
+
+// Kept at the global scope: the level's model names the player by this name.
+class LevelItemPlayer : public LevelItem, public FPC::IWeaponDamageable {
 public:
-    static void Describe(engine::Fields<LevelItemPlayer>& f) { f.Add("Health", &LevelItemPlayer::Health); }
-    void Damage(HitInformation& hit) { Health -= hit.Damage; }
-    int Health = 100;
+    static constexpr int VelocitySlots = 128;
+    static void Describe(engine::Fields<LevelItemPlayer>& f);
+
+    engine::Event<HitInformation&> OnTakeDamageEvent;
+    float _deathYPosition = -200;
+    engine::Ref<engine::Camera> _camera;
+    FPC::InputManager* inputManager = nullptr;
+    FPC::PlayerState* playerState = nullptr;
+    FPC::Collisions* collisions = nullptr;
+    FPC::DefaultMovement* defaultMovement = nullptr;
+    FPC::Jumping* jumping = nullptr;
+    FPC::Gravity* gravity = nullptr;
+    FPC::HealthManager* healthManager = nullptr;
+    FPC::PlayerRespawn* playerRespawn = nullptr;
+    engine::CharacterController* characterController = nullptr;
+    float CCInitialHeight = 2;
+    std::array<engine::Vec3, VelocitySlots> velocities{};
+    int velocityVectorsCount = 0;
+    engine::Vec3 velocity{0};
+    engine::Vec3 playerVelocity{0};
+    LevelItem* Vehicle = nullptr;
+    bool IsUnControlled = false;
+    // Whether the camera ray looks for things to use; the ray itself comes with the interaction Part.
+    bool DetectInteractableObjects = true;
+
+    engine::Camera* Camera() const { return _camera.Get(); }
+    bool IsDead() const;
+    int Health() const;
+
+    // Claims the next slot of the velocity table.
+    int ClaimVelocitySlot();
+    void SetPosition(engine::Vec3 position);
+    void RotateTo(engine::Vec3 euler);
+    // Puts the capsule at a place without sweeping it there.
+    void Teleport(engine::Vec3 position, engine::Quat rotation);
+    void SetUnControl(bool b) { IsUnControlled = b; }
+    void GetInCar(LevelItem* car) { Vehicle = car; }
+    void GetOutCar() { Vehicle = nullptr; }
+    void Push(engine::Vec3 direction, float time, float force);
+    bool IsFallDamageImmunity() const;
+    void SetFallDamageImmunity(int seconds);
+    void DisableCameraRayCast() { DetectInteractableObjects = false; }
+    void GetDrop(const std::vector<LevelDropItem>& drops);
+
+    // The hit and push contract.
+    void Damage(HitInformation& hitInfo) override;
+    void Push(engine::Vec3 dir) override;
+    bool CanAutoFire() override { return false; }
+    LevelEntity* GetEntity() override { return this; }
+    LevelEntity* GetAttackEntity() override;
+    engine::Object* GetOwner() override { return &GetObject(); }
+    float GetMinAttackDistance() override { return 0.5f; }
+    engine::Object* GetTargetTransform(engine::Vec3) override { return &GetObject(); }
+    void Aimed(bool) override {}
+
+    void Update() override;
+    // The player is what wakes map items; it never sleeps itself.
+    void CreatePlayerInterest() override {}
+
+protected:
+    void OnAwake() override;
+    void OnStart() override;
+    bool OnCanRestore() override { return true; }
+    std::shared_ptr<SavedData> OnSave() override;
+    void OnLoad(const std::shared_ptr<SavedData>& record) override;
+
+private:
+    engine::Routine PushVelocity(engine::Vec3 v, float time, float force);
+    void OnDead();
+    void OnAlive();
+    void ReportFirstMovement();
+
+    engine::Vec3 _lastPlayerPos{0};
+    double _fallDamageImmunity = 0;
+    float _deathPositionStayTime = 0;
 };

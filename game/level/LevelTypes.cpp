@@ -2,8 +2,6 @@
 
 #include "engine/core/Types.h"
 #include "game/characters/LevelCharacterPartSelfHealth.h"
-#include "game/firstperson/LevelGun.h"
-#include "game/firstperson/LevelInventoryController.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/data/GameData.h"
 #include "game/level/flow/StartRouting.h"
@@ -25,8 +23,6 @@
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
 #include "game/meta/GDPRConsent.h"
-#include "game/tools/LevelInputControl.h"
-#include "game/tools/LevelUiController.h"
 #include "game/vehicles/LevelItemCar.h"
 
 void RegisterLevelTypes() {
@@ -66,11 +62,9 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelPlayerInterestItem, Vexmor::LevelBehaviour>("LevelPlayerInterestItem");
     types.RegisterComponent<LevelPlayerInterestZone>("LevelPlayerInterestZone");
     types.RegisterComponent<LevelPlayerVisionBlocker>("LevelPlayerVisionBlocker");
-    types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
     types.RegisterComponent<LevelField>("LevelField");
     types.RegisterComponent<Player>("Player");
     types.RegisterComponent<LevelMasterWrapper, Vexmor::LevelMaster>("LevelMasterWrapper");
-    types.RegisterComponent<LevelInventoryController, Vexmor::LevelController>("LevelInventoryController");
     types.RegisterComponent<MapObjectsSaver>("MapObjectsSaver");
     types.RegisterComponent<LevelPerformanceController, Vexmor::LevelController>("LevelPerformanceController");
     types.RegisterComponent<LevelShadow>("LevelShadow");
@@ -99,9 +93,6 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
     types.RegisterComponent<GDPRConsent>("GDPRConsent");
-    types.RegisterComponent<LevelUiController, Vexmor::LevelBehaviour>("LevelUiController");
-    types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
-    types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
     types.RegisterComponent<CharacterPickUpModule, LevelEntityModule>("CharacterPickUpModule");
     types.RegisterComponent<ItemPickUpArea, Vexmor::LevelBehaviour>("ItemPickUpArea");
     types.RegisterComponent<LevelTutorialController, Vexmor::LevelController>("LevelTutorialController");

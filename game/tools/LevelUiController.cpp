@@ -1,65 +1,294 @@
 #include "game/tools/LevelUiController.h"
 
+#include <random>
+#include <system_error>
+
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/RenderSystem.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
-#include "framework/common/Names.h"
+#include "framework/managers/GameManager.h"
+#include "framework/managers/LogManager.h"
 #include "framework/windows/WindowController.h"
+#include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pools/LevelPoolController.h"
 #include "game/level/windows/PauseWindows.h"
+#include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelSlowMoButton.h"
+#include "game/tools/LevelToolsController.h"
+
+using engine::Vec3;
 
 namespace {
-template <class T>
-T* Controller() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<T>() : nullptr;
+void Show(const engine::Ref<engine::Object>& o, bool on) {
+    if (auto* x = o.Get()) x->SetActive(on);
 }
-void Sound(const char* id) {
-    if (auto* audio = Controller<Vexmor::AudioController>()) audio->PlayOneShot(id);
-}
+constexpr int ScreenshotNumbers = 99999;
 }  // namespace
 
 void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
-    f.Action("OnClickStart", &LevelUiController::OnClickStart).Action("OnClickPause", &LevelUiController::OnClickPause);
+    f.Add("_canvas", &LevelUiController::_canvas)
+        .Add("_root", &LevelUiController::_root)
+        .Add("_editMode", &LevelUiController::_editMode)
+        .Add("_playMode", &LevelUiController::_playMode)
+        .Add("_carView", &LevelUiController::_carView)
+        .Add("_freezeButtonContainer", &LevelUiController::_freezeButtonContainer)
+        .Add("_freezeButtonFreeze", &LevelUiController::_freezeButtonFreeze)
+        .Add("_freezeButtonUnFreeze", &LevelUiController::_freezeButtonUnFreeze)
+        .Add("_activateAiButton", &LevelUiController::_activateAiButton)
+        .Add("_toolText", &LevelUiController::_toolText)
+        .Add("_topText", &LevelUiController::_topText)
+        .Add("_fpsCounter", &LevelUiController::_fpsCounter)
+        .Add("_battleText", &LevelUiController::_battleText)
+        .Add("_inputControl", &LevelUiController::_inputControl)
+        .Add("playerControl", &LevelUiController::playerControl)
+        .Add("_toolsController", &LevelUiController::_toolsController)
+        .Add("_activeSlowMoButton", &LevelUiController::_activeSlowMoButton);
+    f.Action("OnClickStart", &LevelUiController::OnClickStart)
+        .Action("OnClickFreeze", &LevelUiController::OnClickFreeze)
+        .Action("OnClickTurnOnAi", &LevelUiController::OnClickTurnOnAi)
+        .Action("OnCLickTimeSlow", &LevelUiController::OnCLickTimeSlow)
+        .Action("OnClickResetView", &LevelUiController::OnClickResetView)
+        .Action("OnClickPause", &LevelUiController::OnClickPause)
+        .Action("OnClickRestart", &LevelUiController::OnClickRestart);
 }
 
-void LevelUiController::ChangeState(Vexmor::LevelMaster::LevelState state) {
-    LevelBehaviour::ChangeState(state);
-    auto* master = GetMaster<LevelMasterWrapper>();
-    if (state != Vexmor::LevelMaster::LevelState::PreStart || !master) return;
-    master->EnableAi(true);
+LevelMasterWrapper* LevelUiController::MasterWrapper() const { return GetMaster<LevelMasterWrapper>(); }
+LevelInputControl* LevelUiController::Input() const { return _inputControl.Get(); }
+LevelToolsController* LevelUiController::Tools() const { return _toolsController.Get(); }
+LevelSlowMoButton* LevelUiController::SlowMo() const { return _activeSlowMoButton.Get(); }
+
+void LevelUiController::Play(const char* sound) {
+    auto* m = Vexmor::GameManager::Instance();
+    if (auto* audio = m ? m->GetController<Vexmor::AudioController>() : nullptr) audio->PlayOneShot(sound, 1);
+}
+
+void LevelUiController::OnChangeState(Vexmor::LevelMaster::LevelState state) {
+    if (state != Vexmor::LevelMaster::LevelState::PreStart) return;
+    if (auto* m = MasterWrapper()) m->EnableAi(true);
     StartMode();
+    Refresh();
 }
 
 void LevelUiController::StartMode() {
-    if (auto* master = GetMaster<LevelMasterWrapper>()) master->StartMode(GameModeE::Play);
+    Show(_playMode, true);
+    Show(_editMode, false);
+    if (auto* tools = Tools()) tools->DeselectItem();
+    if (auto* input = Input()) input->Activate(false);
+    if (auto* play = playerControl.Get()) play->Activate(true);
+    Show(_carView, false);
+    if (auto* m = MasterWrapper()) m->StartMode(GameModeE::Play);
+    Refresh();
+    GetWorld().Input().SetCursorLocked(true);
+    GetWorld().Input().SetCursorVisible(false);
+    if (auto* slow = SlowMo()) slow->GetObject().SetActive(true);
+    if (auto* input = Input()) input->EndDragItems();
+    _mode = GamePlayMode::PlayerMode;
+    OnPlayerModeActivated.Invoke();
 }
 
 void LevelUiController::EditMode() {
-    auto* master = GetMaster<LevelMasterWrapper>();
-    if (!master) return;
-    master->StartMode(GameModeE::Edit);
-    master->SetTimeSlow(true);
+    Play("SND_Player_EditMode");
+    Show(_playMode, false);
+    Show(_editMode, true);
+    if (auto* play = playerControl.Get()) play->Activate(false);
+    Show(_carView, false);
+    if (auto* input = Input()) input->Activate(true);
+    // The button must not stay in use with its meter draining behind the Edit HUD.
+    if (auto* slow = SlowMo(); slow && slow->IsUsing()) slow->UseStop();
+    if (auto* m = MasterWrapper()) {
+        m->StartMode(GameModeE::Edit);
+        m->SetTimeSlow(true);
+    }
+    GetWorld().Input().SetCursorLocked(false);
+    GetWorld().Input().SetCursorVisible(true);
+    if (auto* slow = SlowMo()) slow->GetObject().SetActive(false);
+    Refresh();
+    _mode = GamePlayMode::EditMode;
+    OnEditModeActivated.Invoke();
 }
 
 void LevelUiController::OnClickStart() {
-    Sound(Vexmor::SoundNames::UI_button_click);
-    auto* master = GetMaster<LevelMasterWrapper>();
-    if (master && master->GameMode == GameModeE::Play)
+    Play("SND_UI_button_click");
+    auto* m = MasterWrapper();
+    if (m && m->GameMode == GameModeE::Play)
         EditMode();
     else
         StartMode();
+    Refresh();
+}
+
+void LevelUiController::Refresh() {
+    auto* m = MasterWrapper();
+    bool edit = m && m->GameMode == GameModeE::Edit;
+    bool paused = m && m->IsPause();
+    Show(_freezeButtonContainer, edit);
+    Show(_freezeButtonFreeze, paused);
+    Show(_freezeButtonUnFreeze, !paused);
+    if (auto* ai = _activateAiButton.Get()) {
+        ai->SetActive(!edit);
+        bool on = m && m->IsAiEnable;
+        if (ai->ChildCount() > 0) ai->Child(0).SetActive(on);
+        if (ai->ChildCount() > 1) ai->Child(1).SetActive(!on);
+    }
 }
 
 void LevelUiController::OnClickPause() {
-    Sound(Vexmor::SoundNames::UI_main_click);
-    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowPause>();
+    Play("SND_UI_main_click");
+    if (auto* windows = Windows()) windows->Show<WindowPause>();
+}
+
+void LevelUiController::OnClickRestart() {
+    Play("SND_UI_button_click");
+    if (auto* m = MasterWrapper()) m->Restart();
+}
+
+Vexmor::WindowController* LevelUiController::Windows() const {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<Vexmor::WindowController>() : nullptr;
+}
+
+void LevelUiController::OnClickFreeze() {
+    if (auto* m = MasterWrapper()) m->SetPause(!m->IsPause());
+    Refresh();
+}
+
+void LevelUiController::OnClickTurnOnAi() {
+    Play("SND_UI_toggle_AI");
+    if (auto* m = MasterWrapper()) m->EnableAi(!m->IsAiEnable);
+    Refresh();
+}
+
+void LevelUiController::OnCLickTimeSlow() {
+    if (auto* slow = SlowMo()) {
+        if (slow->IsUsing())
+            slow->UseStop();
+        else
+            slow->Use();
+    }
+    Refresh();
+}
+
+void LevelUiController::OnClickResetView() {
+    if (auto* input = Input()) input->ResetCameraView();
+}
+
+void LevelUiController::SetTextTool(const std::string& name) {
+    if (auto* t = _toolText.Get()) {
+        t->SetText("");
+        t->SetText(name);
+    }
+}
+
+void LevelUiController::SetTextTop(const std::string& name) {
+    if (auto* t = _topText.Get()) t->SetText(name);
 }
 
 void LevelUiController::Update() {
-    auto* windows = Controller<Vexmor::WindowController>();
-    bool menuOpen = windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>());
-    engine::Input& input = GetWorld().Input();
-    if (!menuOpen && MenuKeys::TakeEscape(GetWorld())) OnClickPause();
-    if (input.GetKeyDown("Tab") && !menuOpen) OnClickStart();
+    if (auto* fps = _fpsCounter.Get())
+        if (auto* perf = Vexmor::PerformanceManager::Instance())
+            fps->SetText(std::to_string(perf->AverageFps()) + " FPS");
+    if (GetWorld().Platform().IsPhone()) return;
+    auto& input = GetWorld().Input();
+    // While the pause or settings window is up its own keys rule; Escape there closes it.
+    auto* windows = Windows();
+    if (windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>())) return;
+    if (input.GetKeyUp("T")) TakeScreenshot(true);
+    if (input.GetKeyUp("Y")) TakeScreenshot(false);
+    if (input.GetKeyUp("Escape")) OnClickStart();
+    if (input.GetKeyUp("Backspace")) OnClickPause();
+    if (input.GetKeyUp("Q")) OnCLickTimeSlow();
+}
+
+std::filesystem::path LevelUiController::ScreenshotPath(const std::filesystem::path& folder, int start) {
+    std::error_code ec;
+    for (int i = 0; i < ScreenshotNumbers; ++i) {
+        auto path = folder / (std::to_string((start + i) % ScreenshotNumbers) + ".jpg");
+        if (!std::filesystem::exists(path, ec)) return path;
+    }
+    return {};
+}
+
+void LevelUiController::TakeScreenshot(bool clean) { StartRoutine(ScreenshotRoutine(clean)); }
+
+engine::Routine LevelUiController::ScreenshotRoutine(bool clean) {
+    std::filesystem::path folder = GetWorld().DataFolder().Root() / "Screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path path = ScreenshotPath(folder, _random.Range(0, ScreenshotNumbers));
+    if (path.empty()) {
+        engine::Log::Error("No free screenshot name left in {}", folder.string());
+        co_return;
+    }
+    if (clean) {
+        Show(_root, false);
+        co_await engine::WaitFrame();
+    }
+    if (auto* render = GetWorld().GetSystem<engine::RenderSystem>()) render->RequestCapture(path.string(), 90);
+    if (clean) {
+        // Real time, so that a frozen level gets its HUD back.
+        co_await engine::WaitRealSeconds(2);
+        Show(_root, true);
+    }
+}
+
+void LevelUiController::FireBattleText(Vec3 pos, const std::string& txt, bool /*isCritical*/, float extraTime) {
+    if (txt == "0" || _battleText.empty()) return;
+    auto* pool = GetMaster<Vexmor::LevelMaster>() ? Master()->GetController<LevelPoolController>() : nullptr;
+    engine::Object* o = pool ? pool->FromPoolPrefab(_battleText, 0) : GetWorld().Instantiate(_battleText);
+    if (!o) return;
+    engine::tween::Kill(*o);
+    if (auto* canvas = _canvas.Get()) o->SetParent(canvas, false);
+    auto* text = o->GetComponent<engine::Text>();
+    if (text) {
+        text->SetText(txt);
+        engine::Color c = text->GetColor();
+        text->SetColor({c.r, c.g, c.b, 0});
+    }
+    o->SetLocalScale(Vec3{1});
+    float r = _random.Range(-0.3f, 0.3f);
+    Vec3 at{0};
+    if (auto* cam = engine::Camera::Main(GetWorld())) at = cam->WorldToScreenPoint(pos);
+    o->SetPosition(Vec3{at.x, at.y, 0} + Vec3{r, 1, 0});
+    engine::Ref<engine::Object> self(*o);
+    if (text) {
+        engine::Ref<engine::Text> t(*text);
+        auto alpha = [t] { return t.Get() ? t->GetColor().a : 0.0f; };
+        auto setAlpha = [t](const float& a) {
+            if (auto* x = t.Get()) {
+                engine::Color c = x->GetColor();
+                x->SetColor({c.r, c.g, c.b, a});
+            }
+        };
+        engine::tween::To<float>(*o, alpha, setAlpha, 1, 0.1f);
+        engine::tween::To<float>(*o, alpha, setAlpha, 0, 0.4f).SetDelay(0.6f);
+    }
+    engine::tween::Punch(*o, engine::tween::Channel::Scale, Vec3{1.5f}, 0.3f, 10, 1);
+    engine::Ref<LevelUiController> hud(*this);
+    engine::tween::MoveLocal(*o, o->LocalPosition() + Vec3{200 * r, 200, 0}, 1 + extraTime)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete([hud, self] {
+            if (auto* h = hud.Get())
+                if (auto* x = self.Get()) h->ReturnBattleText(*x);
+        });
+    _battleTextList.push_back(self);
+    if (_battleTextList.size() > MaxBattleTexts)
+        if (auto* oldest = _battleTextList.front().Get()) ReturnBattleText(*oldest);
+}
+
+void LevelUiController::ReturnBattleText(engine::Object& text) {
+    // A returned number must not be taken back later by its old tweens or list entry once it is reused.
+    engine::tween::Kill(text);
+    std::erase_if(_battleTextList, [&](const engine::Ref<engine::Object>& r) { return r.Get() == &text || !r.Get(); });
+    auto* pool = Master() ? Master()->GetController<LevelPoolController>() : nullptr;
+    if (pool)
+        pool->ToPool(text);
+    else
+        GetWorld().Destroy(text);
 }

@@ -1,18 +1,86 @@
 #pragma once
-// The level HUD's part that the level relies on: at PreStart it switches the AI on and the level to Play, its
-// mode button toggles Edit and Play, and its pause button opens the pause window. On a desktop Tab and Escape
-// stand for the two buttons. The panels, tools and catalogue come with the sandbox-tools subsystem.
+// The map's HUD: the switch between Edit and Play, the freeze, AI and slow-motion buttons, the labels, the
+// floating damage numbers and, on a desktop, the keys that stand in for buttons and take screenshots.
 
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Random.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Routine.h"
 #include "framework/level/LevelMaster.h"
 
-class LevelUiController : public Vexmor::LevelBehaviour {
-public:
-    static void Describe(engine::Fields<LevelUiController>& f);
+namespace engine {
+class Object;
+class Text;
+}  // namespace engine
 
-    void ChangeState(Vexmor::LevelMaster::LevelState state) override;
+class LevelInputControl;
+class LevelToolsController;
+class LevelMasterWrapper;
+class LevelSlowMoButton;
+namespace Vexmor {
+class WindowController;
+}
+namespace FPC {
+class LevelInputPlayerController;
+}
+
+class LevelUiController : public Vexmor::LevelController {
+public:
+    enum class GamePlayMode { PlayerMode = 0, EditMode = 1 };
+    static void Describe(engine::Fields<LevelUiController>& f);
+    static constexpr size_t MaxBattleTexts = 10;
+
+    engine::Event<> OnPlayerModeActivated, OnEditModeActivated;
+    GamePlayMode Mode() const { return _mode; }
+    LevelMasterWrapper* MasterWrapper() const;
+
+    void OnClickStart();
     void StartMode();
     void EditMode();
-    void OnClickStart();
+    void Refresh();
+    void OnClickFreeze();
+    void OnClickTurnOnAi();
+    void OnCLickTimeSlow();
+    void OnClickResetView();
     void OnClickPause();
+    void OnClickRestart();
+    void SetTextTool(const std::string& name);
+    void SetTextTop(const std::string& name);
+    void FireBattleText(engine::Vec3 pos, const std::string& txt, bool isCritical, float extraTime);
+    const std::vector<engine::Ref<engine::Object>>& BattleTexts() const { return _battleTextList; }
+    // A name in folder that no earlier screenshot holds, from a random start.
+    static std::filesystem::path ScreenshotPath(const std::filesystem::path& folder, int start);
+    void TakeScreenshot(bool clean);
+
     void Update() override;
+
+protected:
+    void OnChangeState(Vexmor::LevelMaster::LevelState state) override;
+
+private:
+    void Play(const char* sound);
+    void ReturnBattleText(engine::Object& text);
+    engine::Routine ScreenshotRoutine(bool clean);
+    LevelInputControl* Input() const;
+    LevelToolsController* Tools() const;
+    LevelSlowMoButton* SlowMo() const;
+    Vexmor::WindowController* Windows() const;
+
+    engine::Ref<engine::Object> _canvas, _root, _editMode, _playMode, _carView;
+    engine::Ref<engine::Object> _freezeButtonContainer, _freezeButtonFreeze, _freezeButtonUnFreeze, _activateAiButton;
+    engine::Ref<engine::Text> _toolText, _topText, _fpsCounter;
+    std::string _battleText;
+    engine::Ref<LevelInputControl> _inputControl;
+    engine::Ref<FPC::LevelInputPlayerController> playerControl;
+    engine::Ref<LevelToolsController> _toolsController;
+    engine::Ref<LevelSlowMoButton> _activeSlowMoButton;
+    std::vector<engine::Ref<engine::Object>> _battleTextList;
+    GamePlayMode _mode = GamePlayMode::PlayerMode;
+    engine::Random _random{static_cast<uint64_t>(std::random_device{}())};
 };

@@ -21,25 +21,8 @@ namespace {
 using engine::Json;
 namespace fs = std::filesystem;
 
-class LevelsPlayTest : public playtest::PlayFixture {
+class LevelsPlayTest : public playtest::PlayTest {
 protected:
-    void Launch(const std::string& scene = {}) {
-        playtest::DriverOptions options;
-        options.scene = scene;
-        PlayFixture::Launch(options);
-    }
-    void Key(const char* key) { Ask({{"do", "key"}, {"key", key}, {"state", "tap"}}); }
-    std::string Scene() { return Ask({{"do", "status"}})["scene"].get<std::string>(); }
-    // Clicks the control whose label is the text, by mouse as a player would.
-    void Click(const std::string& label) {
-        Json controls = Ask({{"do", "controls"}})["controls"];
-        for (const Json& c : controls)
-            if (c["label"].get<std::string>() == label) {
-                Ask({{"do", "click"}, {"id", c["id"]}});
-                return;
-            }
-        ADD_FAILURE() << "no control '" << label << "' in " << controls.dump();
-    }
     std::map<std::string, engine::Vec3> Poses() {
         std::map<std::string, engine::Vec3> out;
         std::vector<UniqueID*> ids;
@@ -47,10 +30,6 @@ protected:
         for (UniqueID* u : ids)
             if (!u->GetObject().IsDestroying() && !u->ID().empty()) out[u->ID()] = u->GetObject().Position();
         return out;
-    }
-    void StoreFpsTested() {
-        fs::create_directories(dataDir / "Saves");
-        std::ofstream(dataDir / "Saves" / "FpsTested") << "true";
     }
 };
 
@@ -93,7 +72,7 @@ TEST_F(LevelsPlayTest, WhatThePlayerMovedAndPlacedIsWhereItWasAfterSavingAndStar
     }
     Wait(2);
     auto saved = Poses();
-    Key("Escape");
+    Key("Backspace");  // the pause key; Escape switches Edit and Play
     Wait(0.1);
     Click("Save map");
     Wait(0.1);
@@ -125,7 +104,7 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     Click("Play");
     Wait(3);
     EXPECT_EQ(Scene(), "Yard");
-    Key("Escape");
+    Key("Backspace");  // the pause key; Escape switches Edit and Play
     Wait(0.1);
     Click("Exit to lobby");
     Click("Leave");
@@ -133,14 +112,21 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     EXPECT_EQ(Scene(), "Lobby");
 }
 
-TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRow) {
+TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRowAndShakesThePlayersView) {
     Launch("Yard");
     Wait(1.5);
     Json barrels = Ask({{"do", "find"}, {"type", "LevelBarrel"}})["objects"];
     ASSERT_EQ(barrels.size(), 6u);
     Ask({{"do", "call"}, {"id", barrels[0]["id"]}, {"type", "LevelBarrel"}, {"action", "Detonate"}});
-    Wait(0.5);
+    Wait(0.3);
+    // The blasts shake the player's view in its rig, and the view settles again.
+    engine::Object* view = driver->World().Find("Level/Play/CameraRig/Pivot/Camera");
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(glm::length(view->LocalPosition()), 0.001f);
+    Wait(0.2);
     EXPECT_TRUE(Ask({{"do", "find"}, {"type", "LevelBarrel"}})["objects"].empty());
+    Wait(1.5);
+    EXPECT_EQ(view->LocalPosition(), engine::Vec3(0));
 }
 
 }  // namespace

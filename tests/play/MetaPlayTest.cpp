@@ -12,25 +12,7 @@ namespace {
 using engine::Json;
 namespace fs = std::filesystem;
 
-class MetaPlayTest : public playtest::PlayFixture {
-protected:
-    std::string Scene() { return Ask({{"do", "status"}})["scene"].get<std::string>(); }
-    bool HasControl(const std::string& label) {
-        Json controls = Ask({{"do", "controls"}})["controls"];
-        for (const Json& c : controls)
-            if (c["label"].get<std::string>() == label) return true;
-        return false;
-    }
-    void Click(const std::string& label) {
-        Json controls = Ask({{"do", "controls"}})["controls"];
-        for (const Json& c : controls)
-            if (c["label"].get<std::string>() == label) {
-                Ask({{"do", "click"}, {"id", c["id"]}});
-                return;
-            }
-        ADD_FAILURE() << "no control '" << label << "'";
-    }
-};
+using MetaPlayTest = playtest::PlayTest;
 
 TEST_F(MetaPlayTest, ConsentIsAskedOnceAndTheLaunchIsRecordedOnThisMachine) {
     Launch();

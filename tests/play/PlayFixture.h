@@ -1,8 +1,8 @@
 #pragma once
-// A play test's game under remote control: a data folder of its own, launched again as often as the test needs,
-// and requests that fail the test when they are refused or an error is logged.
-
+// A real game under the play-test driver, on a data folder of the test's own that is removed afterwards; requests
+// are checked to succeed without logged errors.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,23 +13,26 @@
 
 namespace playtest {
 
-class PlayFixture : public ::testing::Test {
+class PlayTest : public ::testing::Test {
 protected:
     using Json = engine::Json;
+
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = std::filesystem::temp_directory_path() /
-                  ("tervansk-play-" + std::string(test->test_suite_name()) + "-" + test->name());
+                  ("tervansk-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override {
         driver.reset();
         std::filesystem::remove_all(dataDir);
     }
-    // A new run of the game on the same data folder.
-    void Launch(DriverOptions options = {}) {
+    // A fresh start of the game over the same data folder; an empty scene is the game's own first scene.
+    void Launch(const std::string& scene = {}, engine::PlatformKind platform = engine::PlatformKind::Desktop) {
         driver.reset();
+        DriverOptions options;
         options.dataDir = dataDir.string();
+        options.scene = scene;
+        options.platform = platform;
         driver = std::make_unique<PlayDriver>(options);
     }
     Json Ask(const Json& request) {
@@ -39,6 +42,29 @@ protected:
         return answer;
     }
     void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
+    void Key(const char* key) { Ask({{"do", "key"}, {"key", key}, {"state", "tap"}}); }
+    std::string Scene() { return Ask({{"do", "status"}})["scene"].get<std::string>(); }
+    bool HasControl(const std::string& label) {
+        Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label) return true;
+        return false;
+    }
+    // Clicks the control whose label is the text, by mouse as a player would.
+    void Click(const std::string& label) {
+        Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label) {
+                Ask({{"do", "click"}, {"id", c["id"]}});
+                return;
+            }
+        ADD_FAILURE() << "no control '" << label << "' in " << controls.dump();
+    }
+    // Marks the device as measured, so that a start goes past the frame-rate test.
+    void StoreFpsTested() {
+        std::filesystem::create_directories(dataDir / "Saves");
+        std::ofstream(dataDir / "Saves" / "FpsTested") << "true";
+    }
 
     std::filesystem::path dataDir;
     std::unique_ptr<PlayDriver> driver;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "framework/level/LevelMaster.h"
 #include "framework/time/TimeController.h"
 #include "framework/windows/WindowController.h"
@@ -45,19 +46,15 @@ public:
     float RentTime = 0;
 };
 
-class ShopPlayTest : public playtest::PlayFixture {
+class ShopPlayTest : public playtest::PlayTest {
 protected:
     void Launch(engine::PlatformKind platform = engine::PlatformKind::Desktop) {
-        playtest::DriverOptions options;
-        options.platform = platform;
-        options.scene = "Yard";
-        options.fps = 30;
-        PlayFixture::Launch(options);
+        PlayTest::Launch("Yard", platform);
         Wait(1);
     }
     // Presses a control of an open window, by its path in the window.
     template <class W>
-    bool Click(const std::string& path) {
+    bool Press(const std::string& path) {
         W* window = Windows().Get<W>();
         engine::Object* control = window ? window->GetObject().Find(path) : nullptr;
         if (!control) {
@@ -93,7 +90,7 @@ protected:
     // Watches the card for its whole countdown, or closes it early, with its close button.
     void EndCard(bool watch) {
         Wait(watch ? 3.5 : 1);
-        Click<WindowAdCard>("Panel/Close");
+        Press<WindowAdCard>("Panel/Close");
         Wait(0.5);
     }
 };
@@ -105,7 +102,7 @@ TEST_F(ShopPlayTest, ATileOfTheTicketsWindowPaysForAWatchedAdOnly) {
     Shot("window-money");
 
     // Watched: the card runs its countdown, then the tickets, the grant window and the purchase event.
-    Click<WindowMoney>("Panel/Tickets/Tiles/Small");
+    Press<WindowMoney>("Panel/Tickets/Tiles/Small");
     Wait(1);
     Shot("window-ad-card");
     EndCard(true);
@@ -114,18 +111,18 @@ TEST_F(ShopPlayTest, ATileOfTheTicketsWindowPaysForAWatchedAdOnly) {
     Shot("window-grant-purchase");
     EXPECT_EQ(Events("Ad"), (std::vector<std::string>{"AdInvoked", "AdShown"}));
     EXPECT_EQ(Events("IAP").size(), 1u);
-    Click<WindowGrantPurchase>("Panel/Take");
+    Press<WindowGrantPurchase>("Panel/Take");
     Wait(0.5);
 
     // Declined: closed early, nothing is paid.
-    Click<WindowMoney>("Panel/Tickets/Tiles/Small");
+    Press<WindowMoney>("Panel/Tickets/Tiles/Small");
     EndCard(false);
     EXPECT_EQ(Tickets(), 5);
     EXPECT_EQ(Events("Ad").back(), "AdFailed");
 
     // Failed: the network cannot show one.
     Network().SetBehaviour(LocalAdNetwork::Behaviour::FailsToShow);
-    Click<WindowMoney>("Panel/Tickets/Tiles/Small");
+    Press<WindowMoney>("Panel/Tickets/Tiles/Small");
     Wait(0.5);
     EXPECT_EQ(Tickets(), 5);
     EXPECT_EQ(Events("Ad"),
@@ -134,19 +131,36 @@ TEST_F(ShopPlayTest, ATileOfTheTicketsWindowPaysForAWatchedAdOnly) {
     EXPECT_FALSE(Windows().IsOpen<WindowGrantPurchase>());
 }
 
+TEST_F(ShopPlayTest, TheHudTicketCounterOpensTheTicketsWindowAndCountsTheGain) {
+    Launch();
+    Json counters = Ask({{"do", "find"}, {"type", "LevelAdsCurrencyPanel"}})["objects"];
+    ASSERT_EQ(counters.size(), 1u);
+    Ask({{"do", "click"}, {"id", counters[0]["id"]}});
+    ASSERT_TRUE(Windows().IsOpen<WindowMoney>());
+    Press<WindowMoney>("Panel/Tickets/Tiles/Small");
+    EndCard(true);
+    Press<WindowGrantPurchase>("Panel/Take");
+    Press<WindowMoney>("Panel/Close");
+    Wait(0.5);
+    Shot("hud-ticket-counter");
+    engine::Object* hud = driver->ObjectOf(counters[0]["id"].get<uint64_t>());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->Find("Count")->GetComponent<engine::Text>()->GetText(), "5");
+}
+
 TEST_F(ShopPlayTest, TheLimitedTileGivesThreeTimesThenWaitsTwelveHoursAlsoAcrossARestart) {
     Launch();
     Windows().Show<WindowMoney>();
     Wait(0.5);
     for (int i = 0; i < 3; ++i) {
-        Click<WindowMoney>("Panel/Tickets/Tiles/Big");
+        Press<WindowMoney>("Panel/Tickets/Tiles/Big");
         EndCard(true);
-        Click<WindowGrantPurchase>("Panel/Take");
+        Press<WindowGrantPurchase>("Panel/Take");
         Wait(0.5);
     }
     EXPECT_EQ(Tickets(), 60);
     Shot("window-money-limited");
-    Click<WindowMoney>("Panel/Tickets/Tiles/Big");  // a fourth ad is not asked for
+    Press<WindowMoney>("Panel/Tickets/Tiles/Big");  // a fourth ad is not asked for
     Wait(1);
     EXPECT_FALSE(Network().CurrentCard().Open);
 
@@ -160,7 +174,7 @@ TEST_F(ShopPlayTest, TheLimitedTileGivesThreeTimesThenWaitsTwelveHoursAlsoAcross
     Manager().GetController<Vexmor::TimeController>()->AddExtraNowUnixSecondsTime(12 * 3600 + 2);
     Wait(2);
     EXPECT_FALSE(big->Find("Timer")->ActiveSelf());
-    Click<WindowMoney>("Panel/Tickets/Tiles/Big");
+    Press<WindowMoney>("Panel/Tickets/Tiles/Big");
     EndCard(true);
     EXPECT_EQ(Tickets(), 80);
 }
@@ -183,7 +197,7 @@ TEST_F(ShopPlayTest, OnThePhoneAnInterstitialComesAfterFiveMinutesOfPlayAndAGift
     EndCard(true);
     ASSERT_TRUE(Windows().IsOpen<WindowGift>());
     Shot("window-gift");
-    Click<WindowGift>("Panel/Take");
+    Press<WindowGift>("Panel/Take");
     Wait(1.5);
     EXPECT_EQ(Tickets(), 1);
     // The next one comes 120 s of game time after the close.
@@ -208,11 +222,11 @@ TEST_F(ShopPlayTest, TheRewardWindowsDrawAndClose) {
     Windows().Show<WindowShop>();
     Wait(0.5);
     Shot("window-shop");
-    Click<WindowShop>("Panel/Close");
+    Press<WindowShop>("Panel/Close");
     Windows().Show<WindowTickets>();
     Wait(0.5);
     Shot("window-tickets");
-    Click<WindowTickets>("Panel/Close");
+    Press<WindowTickets>("Panel/Close");
 
     ASSERT_FALSE(Manager().LevelMasters().empty());
     engine::Object& gunObject =
@@ -226,12 +240,12 @@ TEST_F(ShopPlayTest, TheRewardWindowsDrawAndClose) {
     Windows().Show<WindowGunOffer>(settings);
     Wait(0.5);
     Shot("window-gun-offer");
-    Click<WindowGunOffer>("Panel/Close");  // the rental ran out: closing lets the gun go
+    Press<WindowGunOffer>("Panel/Close");  // the rental ran out: closing lets the gun go
     EXPECT_TRUE(dropped);
     Profile().AddAdsCurrency(2);
     Windows().Show<WindowGunOffer>(settings);
     Wait(0.5);
-    Click<WindowGunOffer>("Panel/Rent");
+    Press<WindowGunOffer>("Panel/Rent");
     EXPECT_EQ(gun.RentTime, 300);
     EXPECT_EQ(Tickets(), 0);
 
@@ -246,15 +260,15 @@ TEST_F(ShopPlayTest, TheRewardWindowsDrawAndClose) {
     Windows().Show<WindowLevelChest>().Init(chest, nullptr, nullptr);
     Wait(0.5);
     Shot("window-level-chest");
-    Click<WindowLevelChest>("Panel/Plain/NoAds");
+    Press<WindowLevelChest>("Panel/Plain/NoAds");
     EXPECT_EQ(given, 1);
 
     Windows().Show<WindowRateUs>();
     Wait(0.5);
-    Click<WindowRateUs>("Panel/Star4");
+    Press<WindowRateUs>("Panel/Star4");
     Wait(2.5);
     Shot("window-rate-us");
-    Click<WindowRateUs>("Panel/Later");
+    Press<WindowRateUs>("Panel/Later");
     EXPECT_FALSE(Windows().IsOpen<WindowRateUs>());
 }
 

@@ -10,9 +10,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "framework/common/Layers.h"
-#include "game/firstperson/LevelGun.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/items/LevelGun.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -166,7 +166,7 @@ bool ItemPickUpArea::TryGet(LevelItemPlayer* /*player*/) {
 }
 
 bool ItemPickUpArea::HandOverGun() {
-    auto* gun = dynamic_cast<LevelGun*>(_levelItem.Get());
+    auto* gun = dynamic_cast<FPC::LevelGun*>(_levelItem.Get());
     auto* inventory = Master() ? Master()->GetController<LevelInventoryController>() : nullptr;
     if (!gun || !inventory) return false;
     LevelItemEquip* copy = inventory->SetItemToEmptySlot(gun, true, false);

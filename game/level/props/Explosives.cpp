@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
+#include "framework/common/ExplosionShakeCameras.h"
 #include "framework/common/Layers.h"
 #include "game/characters/LevelCharacterPartSelfHealth.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -189,6 +190,7 @@ void LevelBarrel::Detonate() {
              _visualMultiplerRadius * static_cast<float>(GetWorld().Random().Range(3, 6)));
     GetWorld().Destroy(GetObject());
     ShowEffect(GetWorld(), _mineExplosion, p, _radius * _visualMultiplerRadius);
+    Vexmor::ExplosionShakeCameras::Shake(GetWorld(), p, _radius * 20);
 }
 
 void LevelMine::Describe(engine::Fields<LevelMine>& f) {
@@ -229,6 +231,7 @@ void LevelMine::Detonate(bool detonateAnyway) {
     LayDecal(*this, p, engine::Vec3(3, 3, 0.5f), static_cast<float>(GetWorld().Random().Range(2, 4)));
     DestroyItem();
     ShowEffect(GetWorld(), _mineExplosion, p, _radius);
+    Vexmor::ExplosionShakeCameras::Shake(GetWorld(), p, 10);
 }
 
 void LevelCannon::Describe(engine::Fields<LevelCannon>& f) {

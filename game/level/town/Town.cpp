@@ -12,7 +12,6 @@ void RegisterTownTypes() {
     types.RegisterRecord<TownKind>("TownKind");
     types.RegisterRecord<TownRoad>("TownRoad");
     types.RegisterRecord<TownLot>("TownLot");
-    types.RegisterRecord<TownItem>("TownItem");
     types.RegisterRecord<TownBlock>("TownBlock");
     types.RegisterRecord<TownPlan>("TownPlan");
     types.RegisterComponent<TownBuilder>("TownBuilder");

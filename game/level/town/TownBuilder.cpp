@@ -82,20 +82,6 @@ public:
             CheckLots(block.lots, place + "/lots");
         }
         CheckLots(_plan.outside, "outside");
-        for (size_t i = 0; i < _plan.items.size(); ++i) {
-            const TownItem& item = _plan.items[i];
-            const std::string place = fmt::format("items/{}", i);
-            if (item.id.empty()) throw engine::ContentError(_file, place + "/id", "a placed item needs its fixed id");
-            // A save finds its object again by this id, so two items cannot share one.
-            for (size_t j = 0; j < i; ++j) {
-                if (_plan.items[j].id == item.id)
-                    throw engine::ContentError(_file, place + "/id",
-                                               fmt::format("the id \"{}\" is already items/{}'s", item.id, j));
-            }
-            if (item.model.empty()) throw engine::ContentError(_file, place + "/model", "a placed item needs a model");
-            if (!Positive(item.box)) throw engine::ContentError(_file, place + "/box", "sizes must be above zero");
-            if (!(item.mass > 0)) throw engine::ContentError(_file, place + "/mass", "the mass must be above zero");
-        }
     }
 
     void Run() {
@@ -280,9 +266,6 @@ void TownBuilder::Awake() {
     }
     build.Run();
     build.Markings(_layout);
-    for (const TownItem& item : plan->items) {
-        pieces.Movable(item.id, item.model, item.box, item.mass, item.surface, item.at, item.yaw);
-    }
     _solids = pieces.SolidCount();
     _navMesh = engine::NavMesh::Build(pieces.NavSource(), NavSettings());
     if (auto* navigation = world.GetSystem<engine::NavigationSystem>()) navigation->SetNavMesh(_navMesh);

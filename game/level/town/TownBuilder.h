@@ -1,6 +1,6 @@
 #pragma once
 // Builds a town from its plan when its object is created: ground, streets with their markings, pavements and
-// kerbs, the closed edge, lamps, what stands on each block and the items placed in it, every solid part with a
+// kerbs, the closed edge, lamps, what stands on each block, every solid part with a
 // static box collider of moderate size on its layer and with its surface tag. The solid boxes also make the
 // navigation mesh, which is handed to the world's navigation.
 

@@ -16,7 +16,6 @@ using engine::Object;
 using engine::Quat;
 using engine::Vec3;
 
-constexpr int ItemLayer = 11;
 
 Quat Yaw(float degrees) { return engine::math::Euler(Vec3{0, degrees, 0}); }
 
@@ -81,18 +80,6 @@ void TownPieces::Solid(const TownKind& kind, Vec3 min, Vec3 max) {
     TownKind bare = kind;
     bare.model.clear();
     Fill(bare, min, max, true);
-}
-
-Object& TownPieces::Movable(const std::string& name, const std::string& model, Vec3 box, float mass,
-                            const std::string& surface, Vec3 position, float yaw) {
-    Object& o = Make(name, _parent, position + Vec3{0, box.y * 0.5f, 0}, Yaw(yaw), Vec3{1});
-    o.SetTag(surface);
-    o.SetLayer(ItemLayer);
-    o.AddComponent<engine::MeshFilter>().SetModelPath(model);
-    o.AddComponent<engine::MeshRenderer>();
-    o.AddComponent<engine::Rigidbody>().SetMass(mass);
-    o.AddComponent<engine::BoxCollider>().SetSize(box);
-    return o;
 }
 
 }  // namespace game

@@ -28,9 +28,6 @@ public:
     void Fill(const TownKind& kind, engine::Vec3 min, engine::Vec3 max, bool solid);
     // A solid box with no drawing, such as the tall edge.
     void Solid(const TownKind& kind, engine::Vec3 min, engine::Vec3 max);
-    // A movable thing: a drawn model with a body.
-    engine::Object& Movable(const std::string& name, const std::string& model, engine::Vec3 box, float mass,
-                            const std::string& surface, engine::Vec3 position, float yaw);
 
     const engine::NavMeshSource& NavSource() const { return _nav; }
     int SolidCount() const { return _solids; }

@@ -35,16 +35,6 @@ void TownLot::Describe(engine::Fields<TownLot>& fields) {
     fields.Add("step", &TownLot::step);
 }
 
-void TownItem::Describe(engine::Fields<TownItem>& fields) {
-    fields.Add("id", &TownItem::id);
-    fields.Add("model", &TownItem::model);
-    fields.Add("box", &TownItem::box);
-    fields.Add("mass", &TownItem::mass);
-    fields.Add("surface", &TownItem::surface);
-    fields.Add("at", &TownItem::at);
-    fields.Add("yaw", &TownItem::yaw);
-}
-
 void TownBlock::Describe(engine::Fields<TownBlock>& fields) {
     fields.Add("name", &TownBlock::name);
     fields.Add("min", &TownBlock::min);
@@ -67,7 +57,6 @@ void TownPlan::Describe(engine::Fields<TownPlan>& fields) {
     fields.Add("roads", &TownPlan::roads);
     fields.Add("blocks", &TownPlan::blocks);
     fields.Add("outside", &TownPlan::outside);
-    fields.Add("items", &TownPlan::items);
 }
 
 const TownKind* TownPlan::FindKind(const std::string& name) const {

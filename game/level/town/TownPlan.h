@@ -56,19 +56,6 @@ struct TownLot {
     engine::Vec2 step{0.0f};
 };
 
-// A movable thing placed in the map; id is its fixed name across saves.
-struct TownItem {
-    static void Describe(engine::Fields<TownItem>& fields);
-    std::string id;
-    std::string model;
-    // The whole box it collides as; its foot stands at the placed height.
-    engine::Vec3 box{1.0f};
-    float mass = 10;
-    std::string surface = "WoodSurface";
-    engine::Vec3 at{0.0f};
-    float yaw = 0;
-};
-
 // The ground between four streets, by their centre lines.
 struct TownBlock {
     static void Describe(engine::Fields<TownBlock>& fields);
@@ -99,7 +86,6 @@ struct TownPlan {
     std::vector<TownBlock> blocks;
     // Lots outside every block: the land between the ring street and the edge, and beyond it.
     std::vector<TownLot> outside;
-    std::vector<TownItem> items;
 
     const TownKind* FindKind(const std::string& name) const;
 };

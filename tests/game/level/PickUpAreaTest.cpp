@@ -2,8 +2,8 @@
 // costs nothing.
 #include <gtest/gtest.h>
 
-#include "game/firstperson/LevelGun.h"
 #include "game/firstperson/LevelInventoryController.h"
+#include "game/firstperson/items/LevelGun.h"
 #include "game/level/pickup/ItemPickUpArea.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -47,7 +47,8 @@ TEST_F(PickUpAreaTest, WalkingInBuysTheGunAndTheAreaComesBackAfterItsCooldown) {
 
 TEST_F(PickUpAreaTest, AFullInventoryRefusesTheGunAndNothingIsSpent) {
     Profile().AddAdsCurrency(100);
-    for (int i = 0; i < LevelInventoryController::SlotCount; ++i) Inventory().GetInventoryElement(i)->Locked = true;
+    for (int i = 0; i < LevelInventoryController::SlotCount; ++i)
+        Inventory().GetInventoryElement(i)->Type = Inventory::InventoryService::InventorySlotType::Tickets;
     EXPECT_FALSE(Area().TryGet(nullptr));
     EXPECT_EQ(Profile().GetAdsCurrency(), 100);
 }

@@ -31,23 +31,23 @@ TEST_F(TutorialTest, GesturesPayOneTicketEachInOrderAndTheTutorialRunsOncePerPro
     auto* tutorial = world->FindFirst<LevelTutorialController>();
     ASSERT_NE(tutorial, nullptr);
     EXPECT_TRUE(world->Find("Level/Tutorial/Overlay")->ActiveSelf());
-    Input().Zoom();
+    Input().OnZoomEvent.Invoke();
     EXPECT_EQ(Profile().GetAdsCurrency(), 0);
-    Input().Move();
-    Input().Move();
+    Input().OnMoveEvent.Invoke();
+    Input().OnMoveEvent.Invoke();
     EXPECT_EQ(Profile().GetAdsCurrency(), 1);
     EXPECT_EQ(Profile().TutorialStep(), 1);
-    Input().Rotate();  // within a second of the pan
+    Input().OnRotateEvent.Invoke();  // within a second of the pan
     EXPECT_EQ(Profile().GetAdsCurrency(), 1);
     Frames(3 * 60);
-    Input().Rotate();
+    Input().OnRotateEvent.Invoke();
     Frames(3 * 60);
-    Input().Zoom();
+    Input().OnZoomEvent.Invoke();
     EXPECT_EQ(Profile().GetAdsCurrency(), 3);
     EXPECT_TRUE(tutorial->IsCompleted());
 
     Open();
     EXPECT_EQ(world->FindFirst<LevelTutorialController>(), nullptr);
-    Input().Move();
+    Input().OnMoveEvent.Invoke();
     EXPECT_EQ(Profile().GetAdsCurrency(), 3);
 }

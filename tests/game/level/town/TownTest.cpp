@@ -210,12 +210,6 @@ TEST_F(TownPlanTest, AFaultNamesFileAndPlaceAndBuildsNothing) {
         {R"({"tileSize": 0, )" + Plan("").substr(1), "tileSize"},
         {R"({"kinds": [{"name": "Asphalt", "colliders": [{"size": [1, 0, 1]}]}], "$type": "TownPlan"})",
          "kinds/0/colliders/0/size"},
-        {R"({"$type": "TownPlan", "kinds": [{"name": "Asphalt"}, {"name": "Field"}, {"name": "EdgeWall"}],
-            "items": [{"id": "", "model": "models/crate.glb"}]})",
-         "items/0/id"},
-        {R"({"$type": "TownPlan", "kinds": [{"name": "Asphalt"}, {"name": "Field"}, {"name": "EdgeWall"}],
-            "items": [{"id": "crate", "model": "models/crate.glb"}, {"id": "crate", "model": "models/crate.glb"}]})",
-         "items/1/id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);

@@ -1,0 +1,72 @@
+#include "game/firstperson/FirstPersonTypes.h"
+
+#include "engine/core/Types.h"
+#include "game/firstperson/LevelInventoryController.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/camera/CameraLook.h"
+#include "game/firstperson/health/HealthManager.h"
+#include "game/firstperson/input/DesktopInput.h"
+#include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/input/Joystick.h"
+#include "game/firstperson/input/LevelInputPlayerController.h"
+#include "game/firstperson/input/TouchSwipeInput.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/Gun.h"
+#include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/movement/Collisions.h"
+#include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/movement/Posture.h"
+#include "game/firstperson/projectiles/Projectile.h"
+
+namespace FPC {
+
+void RegisterFirstPersonTypes() {
+    auto& types = engine::Types::Global();
+    types.RegisterComponent<InputManager>("InputManager");
+    types.RegisterComponent<TouchSwipeInput>("TouchSwipeInput");
+    types.RegisterComponent<KeyboardInput>("KeyboardInput");
+    types.RegisterComponent<MouseCameraInput>("MouseCameraInput");
+    types.RegisterComponent<EditorScreenSwipeInput>("EditorScreenSwipeInput");
+    types.RegisterComponent<Joystick>("Joystick");
+    types.RegisterComponent<JoystickWrapper>("JoystickWrapper");
+    types.RegisterComponent<LevelInputPlayerController, Vexmor::LevelController>("LevelInputPlayerController");
+    types.RegisterComponent<HealthManager>("HealthManager");
+    types.RegisterComponent<PlayerRespawn>("PlayerRespawn");
+    types.RegisterComponent<DamageManager>("DamageManager");
+    types.RegisterComponent<Collisions>("Collisions");
+    types.RegisterComponent<PlayerState>("PlayerState");
+    types.RegisterComponent<PlayerMechanic>("PlayerMechanic");
+    types.RegisterComponent<DefaultMovement, PlayerMechanic>("DefaultMovement");
+    types.RegisterComponent<Gravity, PlayerMechanic>("Gravity");
+    types.RegisterComponent<Jumping, PlayerMechanic>("Jumping");
+    types.RegisterEnum<Crouching::CrouchMode>(
+        "CrouchMode", {{"Hold", Crouching::CrouchMode::Hold}, {"Toggle", Crouching::CrouchMode::Toggle}});
+    types.RegisterComponent<Crouching>("Crouching");
+    types.RegisterComponent<SlopeSliding, PlayerMechanic>("SlopeSliding");
+    types.RegisterComponent<SetCameraReferencePosition>("SetCameraReferencePosition");
+    types.RegisterComponent<CameraLook>("CameraLook");
+    types.RegisterComponent<FieldOfView>("FieldOfView");
+    types.RegisterComponent<CameraHeadbob>("CameraHeadbob");
+    types.RegisterComponent<CameraDeathEffect>("CameraDeathEffect");
+    types.RegisterComponent<BillBoard>("BillBoard");
+    RegisterItemDataTypes();
+    types.RegisterRecord<SwitchCurveKey>("SwitchCurveKey");
+    types.RegisterComponent<Weapon>("Weapon");
+    types.RegisterComponent<FirstPersonInventoryItem>("FirstPersonInventoryItem");
+    types.RegisterComponent<TransferringObjects, FirstPersonInventoryItem>("TransferringObjects");
+    types.RegisterComponent<ItemManager>("ItemManager");
+    types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
+    types.RegisterComponent<LevelInventoryController, Vexmor::LevelController>("LevelInventoryController");
+    types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
+    types.RegisterComponent<LevelKnife, LevelItemEquip>("LevelKnife");
+    types.RegisterComponent<Gun, Weapon>("Gun");
+    types.RegisterComponent<CameraRayCast>("CameraRayCast");
+    types.RegisterComponent<Projectile>("Projectile");
+    types.RegisterComponent<ProjectileGrenade, Projectile>("ProjectileGrenade");
+    types.RegisterComponent<ProjectilePenetrating, Projectile>("ProjectilePenetrating");
+    types.RegisterComponent<ProjectileRicochet, Projectile>("ProjectileRicochet");
+}
+
+}  // namespace FPC

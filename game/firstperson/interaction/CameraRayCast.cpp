@@ -1,0 +1,165 @@
+#include "game/firstperson/interaction/CameraRayCast.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/items/ItemData.h"
+#include "game/level/items/LevelItemEquip.h"
+
+namespace FPC {
+
+Usable Usable::Of(engine::Object* o) {
+    Usable u;
+    if (!o) return u;
+    if (auto* i = o->GetComponent<IInteractable>()) {
+        u._component = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(i));
+    } else if (auto* e = o->GetComponent<LevelItemEquip>()) {
+        u._component = engine::Ref<engine::Component>(e);
+    }
+    return u;
+}
+
+bool Usable::IsCanInteract() const {
+    engine::Component* c = _component.Get();
+    if (auto* i = dynamic_cast<IInteractable*>(c)) return i->IsCanInteract();
+    if (auto* e = dynamic_cast<LevelItemEquip*>(c)) return e->IsCanInteract();
+    return false;
+}
+
+void Usable::Interact(LevelItemPlayer* player) const {
+    engine::Component* c = _component.Get();
+    if (auto* i = dynamic_cast<IInteractable*>(c)) {
+        i->Interact(player);
+    } else if (auto* e = dynamic_cast<LevelItemEquip*>(c)) {
+        e->Interact(player);
+    }
+}
+
+void CameraRayCast::Describe(engine::Fields<CameraRayCast>& f) {
+    f.Add("_player", &CameraRayCast::_player)
+        .Add("interactDistance", &CameraRayCast::interactDistance)
+        .Add("raycastIgnoredLayers", &CameraRayCast::raycastIgnoredLayers)
+        .Add("interactUI", &CameraRayCast::interactUI);
+}
+
+void CameraRayCast::Start() {
+    LevelItemPlayer* p = _player.Get();
+    if (!p || !p->inputManager) return;
+    engine::Ref<CameraRayCast> self(this);
+    p->inputManager->onInteractInputDown.emplace_back([self] {
+        if (auto* s = self.Get()) s->InteractInputDown();
+    });
+}
+
+void CameraRayCast::Update() {
+    LevelItemPlayer* p = _player.Get();
+    // The player's death and revival switch the offer off and on.
+    if (p) DetectInteractableObjects = p->DetectInteractableObjects;
+    _fireKeyPressed = p && p->inputManager && p->inputManager->fire;
+    RaycastFront();
+    SetInteractUI();
+    if (!DetectInteractableObjects) return;
+    _interactableDetected = Interactable.Exists();
+    if (!Interactable.Exists() || !InteractableObjTransform) return;
+    if (!InteractableObjTransform->GetComponent<InteractableSettings>()) {
+        engine::Log::Warning("No settigns for {}", InteractableObjTransform->Name());
+        Interactable = Usable{};
+    }
+}
+
+void CameraRayCast::RaycastFront() {
+    auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+    auto* camera = GetObject().GetComponent<engine::Camera>();
+    if (!physics) return;
+    const engine::Vec3 origin =
+        camera ? camera->ViewportPointToRay(engine::Vec2{0.5f, 0.5f}).origin : GetObject().Position();
+    const engine::Vec3 dir =
+        camera ? camera->ViewportPointToRay(engine::Vec2{0.5f, 0.5f}).direction : GetObject().Forward();
+    std::vector<engine::RaycastHit> hits =
+        physics->RaycastAll(origin, dir, 200, engine::AllLayers & ~raycastIgnoredLayers);
+    NearestHit = engine::RaycastHit{};
+    MarkAimed(hits);
+    Direction = dir;
+    if (!hits.empty())
+        NearestHit = *std::min_element(hits.begin(), hits.end(),
+                                       [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    Hits.clear();
+    for (const auto& h : hits)
+        if (glm::distance(h.point, origin) < interactDistance) Hits.push_back(h);
+    std::sort(Hits.begin(), Hits.end(), [&](const auto& a, const auto& b) {
+        return glm::distance(a.point, origin) < glm::distance(b.point, origin);
+    });
+    if (!ExternalInteractableInjected || !DetectInteractableObjects) Interactable = Usable{};
+    Hit = engine::RaycastHit{};
+    for (const auto& h : Hits) {
+        if (Interactable.Exists()) break;
+        Hit = h;
+        if (!DetectInteractableObjects || !h.collider) continue;
+        engine::Object& o = h.collider->GetObject();
+        // A parked car's idle body offers nothing; the next hit in reach still may.
+        Interactable = o.Name() == "CarIdleCollider" ? Usable{} : Usable::Of(&o);
+        if (Interactable.Exists() && Interactable.IsCanInteract()) {
+            InteractableObjTransform = engine::Ref<engine::Object>(o);
+        } else {
+            Interactable = Usable{};
+        }
+    }
+}
+
+void CameraRayCast::MarkAimed(const std::vector<engine::RaycastHit>& hits) {
+    if (!_fireKeyPressed) {
+        for (Mark& m : _aimed)
+            if (m.owner) m.damageable->Aimed(false);
+        _aimed.clear();
+        return;
+    }
+    std::vector<Mark> fresh;
+    for (const auto& h : hits) {
+        if (!h.collider) continue;
+        engine::Object* struck = h.rigidbody ? &h.rigidbody->GetObject() : &h.collider->GetObject();
+        auto* d = struck->GetComponent<IWeaponDamageable>();
+        if (!d) continue;
+        engine::Object* owner = d->GetOwner();
+        auto* ownerDamageable = owner ? owner->GetComponent<IWeaponDamageable>() : nullptr;
+        if (!ownerDamageable) continue;
+        if (std::any_of(fresh.begin(), fresh.end(), [&](const Mark& m) { return m.owner.Get() == owner; })) continue;
+        d->Aimed(true);
+        fresh.push_back(Mark{engine::Ref<engine::Object>(owner), ownerDamageable});
+    }
+    for (Mark& m : _aimed) {
+        if (!m.owner) continue;
+        const bool still =
+            std::any_of(fresh.begin(), fresh.end(), [&](const Mark& n) { return n.owner.Get() == m.owner.Get(); });
+        if (!still || !m.damageable->GetEntity()) m.damageable->Aimed(false);
+    }
+    _aimed = std::move(fresh);
+}
+
+void CameraRayCast::SetInteractUI() {
+    engine::Object* ui = interactUI.Get();
+    if (!DetectInteractableObjects) {
+        if (ui) ui->SetActive(false);
+        _interactButtonEnabled = false;
+        return;
+    }
+    if (!_interactButtonEnabled && _interactableDetected) {
+        _interactButtonEnabled = true;
+        if (ui) ui->SetActive(true);
+    } else if (_interactButtonEnabled && !_interactableDetected) {
+        _interactButtonEnabled = false;
+        if (ui) ui->SetActive(false);
+    }
+}
+
+void CameraRayCast::InteractInputDown() {
+    if (_interactableDetected && Interactable.Exists()) Interactable.Interact(_player.Get());
+}
+
+}  // namespace FPC

@@ -1,0 +1,308 @@
+#include "game/firstperson/items/Gun.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/ParticleSystem.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "framework/audio/AudioController.h"
+#include "framework/managers/GameManager.h"
+#include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/movement/Collisions.h"
+#include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/projectiles/Projectile.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pools/LevelPoolController.h"
+
+namespace FPC {
+
+namespace {
+
+engine::Vec3 Unit(engine::Vec3 v) {
+    const float l = glm::length(v);
+    return l <= 1e-5f ? engine::Vec3{0} : v / l;
+}
+
+Vexmor::AudioController* Audio() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<Vexmor::AudioController>() : nullptr;
+}
+
+}  // namespace
+
+void Gun::Describe(engine::Fields<Gun>& f) { f.Add("MuzzleFlash", &Gun::MuzzleFlash); }
+
+std::string Gun::FireSound(ItemObject::ItemType type) {
+    using T = ItemObject::ItemType;
+    switch (type) {
+        case T::Pistol:
+            return "WeaponPistolFire";
+        case T::AK47:
+        case T::Air3:
+            return "WeaponAK47Fire";
+        case T::Shotgun:
+            return "WeaponShotgunFire";
+        case T::Sniper:
+            return "WeaponSniperFire";
+        case T::Ac1d:
+            return "Weapon_SCIWeap_Single Shot Small 03_KORVELL_NONE";
+        case T::Air2:
+        case T::RocketLauncher:
+        case T::RocketLauncherGold:
+            return "Weapon_S_WEP_Fire_Launcher";
+        case T::Gsm3:
+            return "Weapon_S_WEP_Fire_Silencer";
+        case T::Gsm4:
+            return "Weapon_SCIWeap_Single Shot Bass Heavy 12_KORVELL_NONE";
+        case T::Hitgun:
+            return "Weapon_S_WEP_Fire_008";
+        case T::RailAk:
+        case T::RailAkGold:
+            return "Weapon_SCIWeap_Single Shot Bass Heavy 08_KORVELL_NONE";
+        case T::RailShotgun:
+        case T::RailShotgunGold:
+            return "Weapon_SCIWeap_Single Shot Shotgun 03_KORVELL_NONE";
+        case T::Rebetta:
+            return "Weapon_S_WEP_Fire_003";
+        default:
+            return "";
+    }
+}
+
+std::string Gun::ReloadSound(ItemObject::ItemType type) {
+    using T = ItemObject::ItemType;
+    switch (type) {
+        case T::Pistol:
+            return "WeaponPistolReload";
+        case T::Shotgun:
+            return "WeaponShotgunReload";
+        case T::Sniper:
+            return "WeaponSniperReload";
+        default:
+            return "WeaponAK47Reload";
+    }
+}
+
+void Gun::Awake() {
+    _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
+    gunAnimator = GetObject().GetComponent<engine::Animator>();
+    if (engine::Object* m = MuzzleFlash.Get(); m && m->Parent()) m->Parent()->SetActive(true);
+}
+
+void Gun::Start() {
+    LevelItemPlayer* owner = _owner.Get();
+    if (!owner) return;
+    engine::Ref<Gun> self(this);
+    if (auto* hub = owner->inputManager) {
+        hub->onReloadInputDown.emplace_back([self] {
+            if (auto* s = self.Get()) s->ReloadWeapon();
+        });
+    }
+    if (auto* c = owner->collisions) {
+        c->OnLand.emplace_back([self] {
+            if (auto* s = self.Get()) s->ResetLandTimer();
+        });
+    }
+}
+
+void Gun::OnEnable() {
+    std::vector<engine::Camera*> cameras;
+    GetObject().GetComponentsInChildren(cameras, true);
+    if (!cameras.empty()) cameras.front()->SetEnabled(true);
+    if (gunAnimator) gunAnimator->Play("Idle");
+    reload = false;
+    if (LevelGun* g = _item.Get(); g && g->Weapon()) g->CurrentReloadTime = g->Weapon()->reloadDuration;
+}
+
+void Gun::OnDisable() {
+    if (!_itemManager) return;
+    if (_itemManager->cameraLook) _itemManager->cameraLook->SensitivityMultiplier = 1;
+    if (_itemManager->fieldOfView) _itemManager->fieldOfView->targetFOV = _itemManager->fieldOfView->initialFOV;
+}
+
+bool Gun::Aiming() const {
+    // The aimed pose comes with the view's motion; until then the aim control is the aim.
+    const LevelItemPlayer* o = _owner.Get();
+    return o && o->inputManager && o->inputManager->aim;
+}
+
+void Gun::SetState(int s) {
+    _state = s;
+    if (gunAnimator) gunAnimator->SetInteger("state", s);
+}
+
+void Gun::Update() {
+    LevelItemPlayer* owner = _owner.Get();
+    if (!owner || owner->IsUnControlled) return;
+    const float scale = GetWorld().Time().TimeScale();
+    const bool slow = scale != 0 && scale != 1;
+    if (slow != _isSlowMoActive) {
+        _isSlowMoActive = slow;
+        if (gunAnimator) gunAnimator->SetSpeed(slow && _itemManager ? _itemManager->SlowMoAnimatorSpeed : 1);
+    }
+    _fire = owner->inputManager && owner->inputManager->fire;
+    TryThrow();
+    Fire();
+    ReloadTimer();
+    ManageAnimations();
+    _landTimer -= GetWorld().Time().DeltaTime();
+    if (GetWorld().Input().GetKeyDown("R")) ReloadWeapon();
+    _lastFrameFire = _fire;
+}
+
+void Gun::TryThrow() {
+    LevelGun* g = _item.Get();
+    if (!g || !_fire || _fire == _lastFrameFire) return;
+    if (g->HasRentTime() && g->RentIsExpired()) return;
+    if (g->AmmunitionCount() != 0 || g->TotalAmmunition() != 0) return;
+    // The throw into the world and the inventory's release of the slot come with melee and throwing and the
+    // inventory; the view lets go of the gun here.
+    _thrown = true;
+    GetObject().SetActive(false);
+}
+
+void Gun::Fire() {
+    LevelGun* g = _item.Get();
+    const WeaponObject* w = g ? g->Weapon() : nullptr;
+    if (!g || !w) return;
+    if (g->HasRentTime() && g->RentIsExpired()) return;
+    engine::World& world = GetWorld();
+    const bool trigger = _fire || world.Input().GetKeyDown("P");
+    bool pull = trigger;
+    InputManager* hub = _owner->inputManager;
+    if (!w->hipShot && hub) {
+        if (reload) {
+            if (hub->aim) hub->ADSInputUp();
+            _autoAimIsActive = false;
+        } else {
+            if (trigger && !hub->aim && !_autoAimIsActive) {
+                hub->ADSInputDown();
+                _autoAimIsActive = true;
+                _autoAimStartTime = world.Time().Time();
+            }
+            if (!trigger && _autoAimIsActive) {
+                hub->ADSInputUp();
+                _autoAimIsActive = false;
+            }
+            if (!hub->aim) pull = trigger && world.Time().Time() - _autoAimStartTime >= 0.35;
+        }
+    } else if (reload) {
+        _autoAimIsActive = false;
+    }
+    // The fire rate is kept on real time, so slow motion does not slow it; pause holds it.
+    if (g->CurrentFireTimer > 0)
+        g->CurrentFireTimer -= world.Time().TimeScale() == 0 ? 0.0f : world.Time().UnscaledDeltaTime();
+    if (reload || (_itemManager && _itemManager->switching)) return;
+    if (g->AmmunitionCount() <= 0 && pull) {
+        ReloadWeapon();
+        return;
+    }
+    if (!pull || g->CurrentFireTimer > 0) return;
+    Shoot(*w);
+}
+
+engine::Vec3 Gun::AimDirection() const {
+    // The camera ray's hit comes with the interaction ray; until then the aim point lies far along the view.
+    engine::Camera* cam = _owner->Camera();
+    if (!cam) cam = engine::Camera::Main(const_cast<engine::World&>(GetWorld()));
+    const engine::Vec3 forward = cam ? cam->GetObject().Forward() : GetObject().Forward();
+    if (Aiming()) return forward;
+    const engine::Vec3 from = MuzzleFlash ? MuzzleFlash->Position() : GetObject().Position();
+    const engine::Vec3 point = (cam ? cam->GetObject().Position() : from) + 1000.0f * forward;
+    return Unit(point - from);
+}
+
+void Gun::Shoot(const WeaponObject& w) {
+    LevelGun& g = *_item;
+    engine::Vec2 spread = w.ShotsSpreads;
+    const float m = w.ShotsSpreadHipMultiplier > 0 ? w.ShotsSpreadHipMultiplier : 1;
+    if (!Aiming()) spread *= m;
+    PlayFireSFX(w.ShotsQuantityOnFire < 3 ? 1 : 3);
+    if (g.AmmunitionCount() < 1) return;
+    g.SubstractFiredAmmo(1);
+    auto* manager = Vexmor::GameManager::Instance();
+    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+    auto* pool = master ? master->GetController<LevelPoolController>() : nullptr;
+    const std::string key = Projectile::PoolKey(w);
+    engine::Random& random = GetWorld().Random();
+    for (int i = 0; i < w.ShotsQuantityOnFire; ++i) {
+        try {
+            engine::Object* o = pool ? pool->FromPoolPrefab(w.projectileLogicPrefab, key, 0) : nullptr;
+            auto* p = o ? o->GetComponent<Projectile>() : nullptr;
+            if (!p) continue;
+            const engine::Vec3 d = AimDirection();
+            const engine::Vec3 r = Unit(glm::cross(d, engine::Vec3{0, 1, 0}));
+            const engine::Vec3 u = Unit(glm::cross(r, d));
+            const float a = random.Range(-spread.x, spread.x);
+            const float b = random.Range(-spread.y, spread.y);
+            p->Init(MuzzleFlash.Get(), Unit(d + r * a + u * b), _owner.Get(), &w);
+        } catch (const std::exception& e) {
+            engine::Log::Error("a pellet failed to launch: {}", e.what());
+        }
+    }
+    if (!(w.Type == ItemObject::ItemType::Sniper && Aiming()) && MuzzleFlash) {
+        std::vector<engine::ParticleSystem*> flashes;
+        MuzzleFlash->GetComponentsInChildren(flashes, true);
+        // The engine's particles have no simulation speed: the flash runs at the world's own pace.
+        if (!flashes.empty()) flashes.front()->Play();
+    }
+    g.CurrentFireTimer = w.timeBetweenShots;
+    if (gunAnimator) gunAnimator->Play("Fire", 0, 0);
+    SetState(1);
+}
+
+void Gun::ReloadTimer() {
+    LevelGun* g = _item.Get();
+    if (!reload || !g || !g->Weapon()) return;
+    if (g->CurrentReloadTime > 0) g->CurrentReloadTime -= GetWorld().Time().UnscaledDeltaTime();
+    if (g->CurrentReloadTime > 0) return;
+    g->RestoreMagazineCount();
+    reload = false;
+    g->CurrentReloadTime = g->Weapon()->reloadDuration;
+}
+
+void Gun::ReloadWeapon() {
+    LevelGun* g = _item.Get();
+    if (!IsActiveAndEnabled() || reload || !g || !g->Weapon()) return;
+    if (g->AmmunitionCount() >= g->Weapon()->ShotsOnMagazine) return;
+    reload = true;
+    if (Vexmor::AudioController* audio = Audio()) {
+        const std::string id = ReloadSound(g->ItemID());
+        if (!id.empty()) audio->PlayOneShot(id, 1);
+    }
+    SetState(2);
+}
+
+void Gun::ManageAnimations() {
+    LevelGun* g = _item.Get();
+    if (!g || !g->Weapon()) return;
+    if ((g->HasRentTime() && g->RentIsExpired()) || (g->AmmunitionCount() == 0 && g->TotalAmmunition() == 0)) {
+        SetState(5);
+        return;
+    }
+    if (g->CurrentFireTimer > 0 || g->CurrentReloadTime != g->Weapon()->reloadDuration) return;
+    const LevelItemPlayer& p = *_owner;
+    const bool grounded = p.collisions && p.collisions->isGrounded;
+    const bool crouched = p.playerState && p.playerState->crouching;
+    if (p.playerState && p.playerState->walking && grounded && !crouched && !Aiming()) {
+        SetState(3);
+    } else if (p.playerState && p.playerState->running && grounded && !crouched && _landTimer < 0) {
+        SetState(4);
+    } else {
+        SetState(0);
+    }
+}
+
+void Gun::PlayFireSFX(int repeat) {
+    const double now = GetWorld().Time().Time();
+    if (_playFireSFXLastTime >= 0 && now - _playFireSFXLastTime < 0.08) return;
+    _playFireSFXLastTime = now;
+    Vexmor::AudioController* audio = Audio();
+    const std::string id = _item ? FireSound(_item->ItemID()) : "";
+    if (!audio || id.empty()) return;
+    for (int i = 0; i < repeat; ++i) audio->PlayOneShot(id, 1);
+}
+
+}  // namespace FPC

@@ -1,0 +1,68 @@
+#pragma once
+// The first-person view of a gun in the player's hands: reads fire, aim and reload, fires pellets with spread as
+// pooled shots, keeps the fire rate on real time, reloads from the reserve, sounds, and throws an empty gun away.
+
+#include <string>
+
+#include "engine/math/Math.h"
+#include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/LevelGun.h"
+
+namespace engine {
+class Animator;
+class ParticleSystem;
+}  // namespace engine
+
+namespace FPC {
+
+class Gun : public Weapon {
+public:
+    static void Describe(engine::Fields<Gun>& f);
+
+    engine::Ref<engine::Object> MuzzleFlash;
+    bool reload = false;
+
+    void SetItem(LevelItemEquip* item) override { _item = engine::Ref<LevelGun>(dynamic_cast<LevelGun*>(item)); }
+    void Init(LevelItemPlayer* owner) { _owner = engine::Ref<LevelItemPlayer>(owner); }
+    LevelItemPlayer* Owner() const { return _owner.Get(); }
+    LevelGun* GunItem() const { return _item.Get(); }
+    int AnimationState() const { return _state; }
+    bool Aiming() const;
+    bool ThrownAway() const { return _thrown; }
+
+    void ReloadWeapon();
+    void ResetLandTimer() { _landTimer = 0.2f; }
+    static std::string FireSound(ItemObject::ItemType type);
+    static std::string ReloadSound(ItemObject::ItemType type);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void TryThrow();
+    void Fire();
+    void Shoot(const WeaponObject& w);
+    void ReloadTimer();
+    void ManageAnimations();
+    void PlayFireSFX(int repeat);
+    void SetState(int s);
+    engine::Vec3 AimDirection() const;
+
+    engine::Animator* gunAnimator = nullptr;
+    ItemManager* _itemManager = nullptr;
+    engine::Ref<LevelItemPlayer> _owner;
+    engine::Ref<LevelGun> _item;
+    float _landTimer = 0;
+    bool _isSlowMoActive = false;
+    double _playFireSFXLastTime = -1;
+    bool _autoAimIsActive = false;
+    double _autoAimStartTime = 0;
+    bool _lastFrameFire = false, _fire = false;
+    bool _thrown = false;
+    int _state = 0;
+};
+
+}  // namespace FPC

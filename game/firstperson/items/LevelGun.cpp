@@ -1,0 +1,179 @@
+#include "game/firstperson/items/LevelGun.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "game/firstperson/LevelItemPlayer.h"
+
+namespace FPC {
+
+IWeaponDamageable* FindDamageable(engine::Object* o) {
+    for (; o; o = o->Parent())
+        if (auto* d = o->GetComponent<IWeaponDamageable>()) return d;
+    return nullptr;
+}
+
+void LevelGun::Describe(engine::Fields<LevelGun>& f) {
+    f.Add("_pivot", &LevelGun::_pivot)
+        .Add("_enableWhenPlayerUse", &LevelGun::_enableWhenPlayerUse)
+        .Add("WeaponObject", &LevelGun::_weaponObject)
+        .Add("_raycastIgnoredLayers", &LevelGun::_raycastIgnoredLayers);
+}
+
+void LevelGun::OnAwake() {
+    LevelItemEquip::OnAwake();
+    _weapon = std::dynamic_pointer_cast<const WeaponObject>(LoadItemObject(GetWorld(), _weaponObject));
+    std::vector<engine::Camera*> cameras;
+    GetObject().GetComponentsInChildren(cameras, true);
+    if (!cameras.empty()) cameras.front()->SetEnabled(false);
+    for (auto& o : _enableWhenPlayerUse)
+        if (o) o->SetActive(false);
+    RestoreTotalAmmunition(-1);
+    CurrentReloadTime = _weapon ? _weapon->reloadDuration : 0;
+    RestoreMagazineCount();
+}
+
+void LevelGun::RestoreTotalAmmunition(int customTotal) {
+    // Pick-up areas' multipliers come with the level's pick-up data; without it the multiplier is 1.
+    _totalAmmunition = customTotal > 0 ? customTotal : (_weapon ? _weapon->ShotsTotalQuantity : 0);
+}
+
+void LevelGun::RestoreMagazineCount() {
+    const int size = _weapon ? _weapon->ShotsOnMagazine : 0;
+    int need = size - _ammunitionCount;
+    if (_totalAmmunition >= 0) {
+        need = std::min(need, _totalAmmunition);
+        _totalAmmunition -= need;
+    }
+    _ammunitionCount = std::clamp(_ammunitionCount + need, 0, size);
+}
+
+void LevelGun::SubstractFiredAmmo(int n) {
+    _ammunitionCount = std::clamp(_ammunitionCount - n, 0, _weapon ? _weapon->ShotsOnMagazine : 0);
+}
+
+void LevelGun::SetRentTime(float customRentTime) {
+    const double now = GetWorld().Time().Time();
+    if (customRentTime > 0) {
+        RentEndTime = now + customRentTime;
+    } else if (SpawnedFromUi() && _weapon) {
+        RentEndTime = now + _weapon->BaseRentTime;
+    } else {
+        // Without pick-up data a map gun's rent time is 0.
+        RentEndTime = now;
+    }
+}
+
+bool LevelGun::HasRentTime() const {
+    const ::Data::LevelItem* record = Data();
+    if (record && record->WithoutPurchase()) return false;
+    return SpawnedFromUi() && _weapon && _weapon->BaseRentTime > 0;
+}
+
+int64_t LevelGun::RentTime() const { return static_cast<int64_t>(std::trunc(RentEndTime - GetWorld().Time().Time())); }
+
+void LevelGun::SetTarget(LevelEntity* place, engine::Vec3 offset) {
+    _target = engine::Ref<LevelEntity>(place);
+    _offset = offset;
+}
+
+engine::Vec3 LevelGun::Forward() const {
+    engine::Object* pivot = _pivot.Get();
+    if (LevelEntity* t = _target.Get()) {
+        const engine::Vec3 d = t->CenterPosition() - GetObject().Position();
+        const float l = glm::length(d);
+        return l < 1e-5f ? engine::Vec3{0} : d / l;
+    }
+    return pivot ? pivot->Forward() : GetObject().Forward();
+}
+
+void LevelGun::CloneValues(LevelItemEquip& other) {
+    LevelItemEquip::CloneValues(other);
+    auto* gun = dynamic_cast<LevelGun*>(&other);
+    if (!gun) return;
+    _ammunitionCount = gun->_ammunitionCount;
+    _totalAmmunition = gun->_totalAmmunition;
+    if (gun->SpawnedFromUi()) SetSpawnedFromUi();
+    _lastOwner = gun->_lastOwner;
+    if (dynamic_cast<LevelItemPlayer*>(gun->_lastOwner.Get())) RentEndTime = gun->RentEndTime;
+}
+
+void LevelGun::Equipped(LevelEntity* newOwner) {
+    _seenOwner = engine::Ref<LevelEntity>(newOwner);
+    const bool player = dynamic_cast<LevelItemPlayer*>(newOwner) != nullptr;
+    // Each time the player takes the gun its rent starts again.
+    if (player) SetRentTime(0);
+    for (auto& o : _enableWhenPlayerUse)
+        if (o) o->SetActive(player);
+    _target = {};
+}
+
+void LevelGun::UnEquipped() {
+    _lastOwner = _seenOwner;
+    _seenOwner = {};
+    std::vector<engine::Camera*> cameras;
+    GetObject().GetComponentsInChildren(cameras, true);
+    if (!cameras.empty()) cameras.front()->SetEnabled(false);
+    for (auto& o : _enableWhenPlayerUse)
+        if (o) o->SetActive(false);
+}
+
+void LevelGun::Update() {
+    LevelItemEquip::Update();
+    LevelEntity* owner = Owner();
+    if (owner != _seenOwner.Get()) {
+        if (_seenOwner) UnEquipped();
+        if (owner) Equipped(owner);
+    }
+    if (_currentFireTimer > 0) _currentFireTimer -= GetWorld().Time().DeltaTime();
+}
+
+void LevelGun::LateUpdate() {
+    if (engine::Object* pivot = _pivot.Get()) _shotPos = pivot->Position();
+}
+
+void LevelGun::OnCollisionEnter(const engine::Collision& collision) {
+    LevelItemEquip::OnCollisionEnter(collision);
+    const float step = GetWorld().Time().FixedDeltaTime();
+    if (step <= 0 || glm::length(collision.impulse) / step < 100) return;
+    IWeaponDamageable* target = FindDamageable(collision.gameObject);
+    if (!target || (Owner() && target->GetEntity() == Owner())) return;
+    HitInformation hit;
+    hit.Type = HitInformation::HitType::Gun;
+    hit.Damage = _weapon ? _weapon->weaponDamage : 0;
+    hit.Direction = GetObject().Forward();
+    hit.Owner = Owner();
+    hit.Place = collision.contacts.empty() ? GetObject().Position() : collision.contacts.front().point;
+    target->Damage(hit);
+}
+
+void LevelKnife::Describe(engine::Fields<LevelKnife>& f) {
+    f.Add("_pushForce", &LevelKnife::_pushForce).Add("WeaponObject", &LevelKnife::_weaponObject);
+}
+
+void LevelKnife::OnAwake() {
+    LevelItemEquip::OnAwake();
+    _weapon = std::dynamic_pointer_cast<const WeaponObject>(LoadItemObject(GetWorld(), _weaponObject));
+}
+
+void LevelKnife::OnTrigger(engine::Collider& other) {
+    LevelEntity* owner = Owner();
+    if (!owner || dynamic_cast<LevelPlayerModel*>(owner)) return;
+    HitInformation hit;
+    hit.Owner = owner;
+    hit.Damage = _weapon ? _weapon->weaponDamage : 0;
+    hit.Type = HitInformation::HitType::KnifeStrike;
+    hit.Place = other.ClosestPoint(GetObject().Position());
+    engine::Object& o = other.GetObject();
+    // Body parts take the cut through the characters' own damage routing, which comes with the characters; a
+    // knife never cuts the one who holds it.
+    auto* player = o.GetComponent<LevelItemPlayer>();
+    if (player && player != owner) player->Damage(hit);
+}
+
+}  // namespace FPC

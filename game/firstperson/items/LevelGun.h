@@ -1,0 +1,97 @@
+#pragma once
+// The gun and the knife as level items: a gun keeps its magazine, reserve, timers and rent whoever holds it and
+// hurts what it crashes into; a held knife cuts what its trigger touches.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/characters/IWeaponDamageable.h"
+#include "game/firstperson/items/ItemData.h"
+#include "game/level/items/LevelItemEquip.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+namespace FPC {
+
+// The damageable on an object or the nearest of its parents.
+IWeaponDamageable* FindDamageable(engine::Object* o);
+
+class LevelGun : public LevelItemEquip {
+public:
+    static void Describe(engine::Fields<LevelGun>& f);
+
+    engine::Ref<engine::Object> _pivot;
+    std::vector<engine::Ref<engine::Object>> _enableWhenPlayerUse;
+    bool reload = false;
+    std::string _weaponObject;
+    uint32_t _raycastIgnoredLayers = 0;
+
+    int AmmunitionCount() const { return _ammunitionCount; }
+    void SetAmmunitionCount(int n) { _ammunitionCount = n; }
+    int TotalAmmunition() const { return _totalAmmunition; }
+    void SetTotalAmmunition(int n) { _totalAmmunition = n; }
+    float CurrentFireTimer = 0;
+    float CurrentReloadTime = 0;
+    double RentEndTime = 0;
+    const WeaponObject* Weapon() const { return _weapon.get(); }
+    ItemObject::ItemType ItemID() const { return _weapon ? _weapon->Type : ItemObject::ItemType::HandStrike; }
+    LevelEntity* LastOwner() const { return _lastOwner.Get(); }
+
+    void RestoreTotalAmmunition(int customTotal);
+    void RestoreMagazineCount();
+    void SubstractFiredAmmo(int n);
+    void SetRentTime(float customRentTime);
+    bool HasRentTime() const;
+    int64_t RentTime() const;
+    bool RentIsExpired() const { return RentTime() <= 0; }
+    float TimeBetweenShots() const { return _weapon ? _weapon->timeBetweenShots : 0; }
+    bool IsReady() override { return _currentFireTimer <= 0; }
+    void TryFire() { _currentFireTimer = TimeBetweenShots(); }
+    void SetTarget(LevelEntity* place, engine::Vec3 offset);
+    engine::Vec3 Forward() const;
+    void CloneValues(LevelItemEquip& other) override;
+    // What becomes of the gun when its holder changes: the level's equip calls are not virtual, so the gun
+    // notices the change itself each frame, and these may also be called directly.
+    void Equipped(LevelEntity* newOwner);
+    void UnEquipped();
+
+    void Update() override;
+    void LateUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+protected:
+    void OnAwake() override;
+
+private:
+    std::shared_ptr<const WeaponObject> _weapon;
+    int _ammunitionCount = 0;
+    int _totalAmmunition = 0;
+    engine::Ref<LevelEntity> _lastOwner;
+    engine::Ref<LevelEntity> _seenOwner;
+    float _currentFireTimer = 0;
+    engine::Vec3 _shotPos{0};
+    engine::Ref<LevelEntity> _target;
+    engine::Vec3 _offset{0};
+};
+
+class LevelKnife : public LevelItemEquip {
+public:
+    static void Describe(engine::Fields<LevelKnife>& f);
+    float _pushForce = 10;
+    std::string _weaponObject;
+    const WeaponObject* Weapon() const { return _weapon.get(); }
+    ItemObject::ItemType ItemID() const { return _weapon ? _weapon->Type : ItemObject::ItemType::Knife; }
+
+protected:
+    void OnAwake() override;
+    void OnTrigger(engine::Collider& other) override;
+
+private:
+    std::shared_ptr<const WeaponObject> _weapon;
+};
+
+}  // namespace FPC

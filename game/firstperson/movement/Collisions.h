@@ -1,0 +1,50 @@
+#pragma once
+// What the world around the player is like this frame: ground, slope, a wall ahead, head room, and landings.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/Component.h"
+#include "framework/input/ClickHandler.h"
+
+class LevelItemPlayer;
+
+namespace FPC {
+
+class Collisions : public engine::Component {
+public:
+    static void Describe(engine::Fields<Collisions>& f);
+
+    LevelItemPlayer* levelPlayerController = nullptr;
+    uint32_t groundLayer = engine::AllLayers;
+    uint32_t ignoredLayers = 0;
+    bool isGrounded = false;
+    bool frontCollision = false;
+    float slopeAngle = 0;
+    float aboveDistance = 0;
+    engine::Vec3 slopeNormal{0};
+    engine::RaycastHit frontHit, aboveHit, downHit, groundHit;
+    // The fall height, in metres, of a landing lower than its fall began.
+    std::vector<std::function<void(float)>> onFall;
+    // A landing lower than the fall began.
+    Vexmor::Callbacks OnLand;
+    // Every first frame on the ground after being in the air, a rise onto a ledge included.
+    Vexmor::Callbacks OnGrounded;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    float _lastYPos = 0;
+    float _initialHeight = 2;
+    bool _landed = false;
+    bool _fallingStarted = false;
+    engine::Vec3 _castPos{0};
+    engine::CharacterController* _CC = nullptr;
+};
+
+}  // namespace FPC

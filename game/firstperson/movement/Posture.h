@@ -1,0 +1,47 @@
+#pragma once
+// The posture mechanics: crouching lowers the capsule, and a slope steeper than the controller may walk pulls the
+// player down it.
+
+#include "engine/math/Math.h"
+#include "game/firstperson/movement/Locomotion.h"
+
+namespace FPC {
+
+class Crouching : public engine::Component {
+public:
+    enum class CrouchMode { Hold = 0, Toggle = 1 };
+    static void Describe(engine::Fields<Crouching>& f);
+
+    bool mechanicEnabled = true;
+    LevelItemPlayer* levelPlayerController = nullptr;
+    CrouchMode crouchMode = CrouchMode::Toggle;
+    float crouchingSpeed = 10;
+    float crouchHeight = 1;
+
+    bool IsCrouching() const { return _isCrouching; }
+    void SetMechanic(bool on) { mechanicEnabled = on; }
+    void EnableMovementMechanic(bool on) { mechanicEnabled = on; }
+    void Crouch(bool value);
+    void CancelHoldCrouch();
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override { CancelHoldCrouch(); }
+
+private:
+    float _targetHeight = 2, _refHeight = 2, _lastRefHeight = 2, _CCInitialHeight = 2;
+    bool _isCrouching = false;
+};
+
+class SlopeSliding : public PlayerMechanic {
+public:
+    void EnableMovementMechanic(bool on) { mechanicEnabled = on; }
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Vec3 _SlopeMoveVector{0};
+};
+
+}  // namespace FPC

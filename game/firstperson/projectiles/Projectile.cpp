@@ -1,0 +1,390 @@
+#include "game/firstperson/projectiles/Projectile.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "framework/audio/AudioController.h"
+#include "framework/managers/GameManager.h"
+#include "game/characters/IWeaponDamageable.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/input/LevelInputPlayerController.h"
+#include "game/firstperson/items/ItemData.h"
+#include "game/level/LevelMessages.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pools/LevelPoolController.h"
+#include "game/level/props/Explosives.h"
+
+namespace FPC {
+
+namespace {
+
+constexpr int GroundLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground);
+
+LevelMasterWrapper* FirstMaster() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+}
+
+LevelPoolController* Pool() {
+    auto* master = FirstMaster();
+    return master ? master->GetController<LevelPoolController>() : nullptr;
+}
+
+Vexmor::AudioController* Audio() {
+    auto* m = Vexmor::GameManager::Instance();
+    return m ? m->GetController<Vexmor::AudioController>() : nullptr;
+}
+
+engine::Vec3 Unit(engine::Vec3 v) {
+    const float l = glm::length(v);
+    return l < 1e-5f ? engine::Vec3{0} : v / l;
+}
+
+IWeaponDamageable* DamageableOf(engine::Object* o) {
+    for (; o; o = o->Parent())
+        if (auto* d = o->GetComponent<IWeaponDamageable>()) return d;
+    return nullptr;
+}
+
+void Face(engine::Object& o, engine::Vec3 forward) {
+    if (glm::length(forward) > 1e-5f) o.SetForward(forward);
+}
+
+// A sound is heard where it happened when that is near the listener point, else 20 units from it, away from it.
+engine::Vec3 HeardAt(engine::Vec3 s, engine::Vec3 p) {
+    const engine::Vec3 c = s + 20.0f * Unit(s - p);
+    return glm::length(s - c) > glm::length(s - p) ? p : c;
+}
+
+template <class M>
+void Publish(LevelEntity* owner, engine::Object& projectile) {
+    try {
+        if (auto* master = FirstMaster()) master->EventManager().Publish(M(master, owner, &projectile));
+    } catch (const std::exception& e) {
+        engine::Log::Error("a shot's message failed: {}", e.what());
+    }
+}
+
+}  // namespace
+
+double Projectile::LastTimeImpactFire = 0;
+
+std::map<const LevelEntity*, std::vector<engine::Ref<engine::Object>>>& Projectile::Holes() {
+    static std::map<const LevelEntity*, std::vector<engine::Ref<engine::Object>>> holes;
+    return holes;
+}
+
+std::string Projectile::PoolKey(const WeaponObject& weapon) {
+    return LevelPoolController::TemplateName(weapon.projectileLogicPrefab) +
+           LevelPoolController::TemplateName(weapon.projectileVisualPrefab);
+}
+
+void Projectile::Describe(engine::Fields<Projectile>& f) {
+    f.Add("_holeCharacters", &Projectile::_holeCharacters)
+        .Add("_holeRest", &Projectile::_holeRest)
+        .Add("_groundImpactEffect", &Projectile::_groundImpactEffect)
+        .Add("_vehicleImpactEffect", &Projectile::_vehicleImpactEffect)
+        .Add("_baseSpeed", &Projectile::_baseSpeed)
+        .Add("_slowMoSpeed", &Projectile::_slowMoSpeed)
+        .Add("_gravityScale", &Projectile::_gravityScale)
+        .Add("_maxHolePerOwner", &Projectile::_maxHolePerOwner)
+        .Add("_layerMask", &Projectile::_layerMask);
+}
+
+void Projectile::Awake() { OnAwaken(); }
+
+void Projectile::Init(engine::Object* pos, engine::Vec3 dir, LevelEntity* owner, const WeaponObject* weaponData) {
+    engine::Object& o = GetObject();
+    o.SetActive(true);
+    _startPoint = engine::Ref<engine::Object>(pos);
+    _hasStart = pos != nullptr;
+    _startPosition = pos ? pos->Position() : engine::Vec3{0, 0, -1};
+    _isDestroyed = false;
+    _prevPos = pos ? pos->Position() : o.Position();
+    _lifeTime = 5;
+    Direction = dir;
+    _weaponData = weaponData;
+    _owner = engine::Ref<LevelEntity>(owner);
+    if (auto* p = dynamic_cast<ProjectilePenetrating*>(this)) p->_struck.clear();
+    if (weaponData) _poolKey = PoolKey(*weaponData);
+    o.SetPosition(_prevPos);
+    _firedImpact = false;
+    Face(o, Direction);
+    // A pooled shot's lifetime belongs to this flight only: a shot back in the pool must not be ended again.
+    StopRoutine(_lifeRoutine);
+    engine::Ref<Projectile> self(this);
+    _lifeRoutine = StartRoutine([](engine::Ref<Projectile> s, float t) -> engine::Routine {
+        co_await engine::WaitSeconds(t);
+        if (auto* p = s.Get()) p->DestroyObject();
+    }(self, _lifeTime));
+    Impact();
+    if (!_init && weaponData && !weaponData->projectileVisualPrefab.empty()) {
+        _effect = engine::Ref<engine::Object>(GetWorld().Instantiate(weaponData->projectileVisualPrefab, &o));
+    }
+    _init = true;
+    Fire();
+}
+
+void Projectile::Fire() {
+    if (dynamic_cast<LevelItemPlayer*>(_owner.Get())) Publish<LevelPlayerFire>(_owner.Get(), GetObject());
+}
+
+void Projectile::Impact() {
+    const double now = GetWorld().Time().Time();
+    if (!_firedImpact && LastTimeImpactFire > now) return;
+    _firedImpact = true;
+    LastTimeImpactFire = now + 0.2;
+    Publish<LevelPlayerFireImpact>(_owner.Get(), GetObject());
+}
+
+void Projectile::LateUpdate() { Move(); }
+
+void Projectile::Move() {
+    if (_isDestroyed) return;
+    const engine::Clock& clock = GetWorld().Time();
+    const float scale = clock.TimeScale();
+    const float moveDelta = (scale == 0 || scale == 1 ? _baseSpeed : _slowMoSpeed) * clock.DeltaTime();
+    if (moveDelta <= 0) return;
+    if (CheckImpaction(moveDelta)) return;
+    ApplyGravity();
+    _prevPos += moveDelta * Direction;
+    engine::Object& o = GetObject();
+    o.SetPosition(_prevPos);
+    Face(o, Direction);
+}
+
+void Projectile::ApplyGravity() { Direction.y -= GetWorld().Time().DeltaTime() * _gravityScale; }
+
+std::optional<engine::RaycastHit> Projectile::Ray(float moveDelta) const {
+    auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+    if (!physics) return std::nullopt;
+    const LevelEntity* owner = _owner.Get();
+    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), moveDelta, _layerMask)) {
+        if (!h.collider || &h.collider->GetObject() == &GetObject()) continue;
+        // A shot flies on through the one who fired it.
+        IWeaponDamageable* d = DamageableOf(&h.collider->GetObject());
+        if (owner && d && d->GetEntity() == owner) continue;
+        return h;
+    }
+    return std::nullopt;
+}
+
+void Projectile::StopAt(engine::Vec3 point) {
+    engine::Object& o = GetObject();
+    o.SetPosition(point);
+    Face(o, Direction);
+}
+
+bool Projectile::CheckImpaction(float moveDelta) {
+    auto hit = Ray(moveDelta);
+    if (!hit) return false;
+    if (Impact(*hit->collider, hit->point, hit->normal)) DestroyObject();
+    StopAt(hit->point);
+    return true;
+}
+
+engine::Object* Projectile::FromPool(const std::string& templatePath, engine::Vec3 point, engine::Vec3 normal,
+                                     float returnAfter) {
+    LevelPoolController* pool = Pool();
+    if (templatePath.empty() || !pool) return nullptr;
+    engine::Object* o = pool->FromPoolPrefab(templatePath, returnAfter);
+    if (!o) return nullptr;
+    o->SetPosition(point);
+    o->SetActive(true);
+    Face(*o, normal);
+    return o;
+}
+
+bool Projectile::Impact(engine::Collider& collider, engine::Vec3 point, engine::Vec3 normal) {
+    engine::Object& struck = collider.GetObject();
+    if (&struck == &GetObject()) return false;
+    if (IWeaponDamageable* d = DamageableOf(&struck)) {
+        LevelEntity* entity = d->GetEntity();
+        if (entity && entity == _owner.Get()) {
+            PlayImpactSound(struck);
+            return false;
+        }
+        HitInformation hit;
+        hit.Type = HitInformation::HitType::Gun;
+        hit.Damage = _weaponData ? _weaponData->weaponDamage : 0;
+        hit.Direction = Direction;
+        hit.Owner = _owner.Get();
+        hit.Place = point;
+        d->Damage(hit);
+        if (dynamic_cast<LevelItemPlayer*>(entity)) {
+            if (EndsAtTarget()) DestroyObject();
+            PlayImpactSound(struck);
+            return false;
+        }
+        // Holes on body parts and cars, and the head's exception, come with the characters and the vehicles.
+        if (!EndsAtTarget()) return false;
+        DestroyObject();
+        return true;
+    }
+    if (struck.Layer() == GroundLayer) {
+        engine::Object* hole = FromPool(_holeRest, point, normal, 0);
+        if (hole) hole->SetPosition(point + normal * 0.01f);
+        FromPool(_groundImpactEffect, point, normal, 3);
+        Impact();
+        AddHole(hole);
+    }
+    PlayImpactSound(struck);
+    if (!EndsAtTarget() && struck.Layer() != GroundLayer) return false;
+    DestroyObject();
+    return true;
+}
+
+void Projectile::AddHole(engine::Object* hole) {
+    if (!hole) return;
+    LevelPoolController* pool = Pool();
+    if (!pool) return;
+    if (!dynamic_cast<LevelItemPlayer*>(_owner.Get())) {
+        pool->ToPool(*hole, 2);
+        return;
+    }
+    auto& list = Holes()[_owner.Get()];
+    if (static_cast<int>(list.size()) >= _maxHolePerOwner && !list.empty()) {
+        if (engine::Object* oldest = list.front().Get()) pool->ToPool(*oldest);
+        list.erase(list.begin());
+    }
+    list.emplace_back(hole);
+}
+
+void Projectile::DestroyObject() {
+    if (_isDestroyed) return;
+    _isDestroyed = true;
+    StopRoutine(_lifeRoutine);
+    GetObject().SetActive(false);
+    if (LevelPoolController* pool = Pool()) pool->ToPool(GetObject(), 0, &_poolKey);
+}
+
+engine::Vec3 Projectile::GetSoundPos() const {
+    if (!_hasStart) return engine::Vec3{0, 0, -1};
+    const engine::Object* start = _startPoint.Get();
+    return HeardAt(start ? start->Position() : _startPosition, GetObject().Position());
+}
+
+void Projectile::PlayImpactSound(engine::Object& struck) {
+    const engine::Vec3 at = GetSoundPos();
+    engine::Camera* cam = engine::Camera::Main(GetWorld());
+    if (cam && glm::distance(cam->GetObject().Position(), GetObject().Position()) >= 50) return;
+    Vexmor::AudioController* audio = Audio();
+    if (!audio) return;
+    const int n = GetWorld().Random().Range(1, 4);
+    audio->PlayOneShotInPlace3D("SND_impact_bullet_" + std::to_string(n), at);
+    static const std::map<std::string, std::string, std::less<>> BySurface{
+        {"DirtSurface", "SND_impact_dirt"},
+        {"WoodSurface", "SND_impact_wood"},
+        {"MetalSurface", "SND_impact_metal_bullet"},
+        {"ConcreteSurface", "SND_impact_concrete_bullet"}};
+    if (auto it = BySurface.find(struck.Tag()); it != BySurface.end()) audio->PlayOneShotInPlace3D(it->second, at);
+}
+
+bool ProjectilePenetrating::CheckImpaction(float moveDelta) {
+    auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+    if (!physics) return false;
+    const LevelEntity* owner = _owner.Get();
+    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), moveDelta, _layerMask)) {
+        if (!h.collider || &h.collider->GetObject() == &GetObject()) continue;
+        engine::Object& struck = h.collider->GetObject();
+        if (struck.Layer() == GroundLayer) {
+            if (Impact(*h.collider, h.point, h.normal)) DestroyObject();
+            StopAt(h.point);
+            return true;
+        }
+        IWeaponDamageable* d = DamageableOf(&struck);
+        if (owner && d && d->GetEntity() == owner) continue;
+        // One target counts once, however many of its colliders the line crosses.
+        const void* key = d ? static_cast<const void*>(d->GetOwner() ? d->GetOwner() : &struck) : &struck;
+        if (!_struck.insert(key).second) continue;
+        Impact(*h.collider, h.point, h.normal);
+    }
+    return false;
+}
+
+bool ProjectileRicochet::CheckImpaction(float moveDelta) {
+    auto hit = Ray(moveDelta);
+    if (!hit) return false;
+    auto* item = hit->collider->GetObject().GetComponent<LevelItem>();
+    if (item && dynamic_cast<IWeaponDamageable*>(item->ReferenceObject())) {
+        if (Impact(*hit->collider, hit->point, hit->normal)) DestroyObject();
+        StopAt(hit->point);
+        return true;
+    }
+    const engine::Vec3 n = hit->normal;
+    Direction = Direction - 2 * glm::dot(Direction, n) * n;
+    return false;
+}
+
+void ProjectileGrenade::Describe(engine::Fields<ProjectileGrenade>& f) {
+    f.Add("_damage", &ProjectileGrenade::_damage)
+        .Add("_force", &ProjectileGrenade::_force)
+        .Add("_radius", &ProjectileGrenade::_radius)
+        .Add("_explosionPrefab", &ProjectileGrenade::_explosionPrefab)
+        .Add("_destroyDecalPrefab", &ProjectileGrenade::_destroyDecalPrefab);
+}
+
+bool ProjectileGrenade::Impact(engine::Collider& collider, engine::Vec3, engine::Vec3) {
+    if (&collider.GetObject() == &GetObject()) return false;
+    Detonate();
+    return true;
+}
+
+void ProjectileGrenade::Detonate() {
+    if (Detonated) return;
+    Detonated = true;
+    _isDestroyed = true;
+    const engine::Vec3 centre = GetObject().Position();
+    using L = Vexmor::Layers;
+    const uint32_t mask = L::Bit(L::LayersEnum::RagDoll) | L::Bit(L::LayersEnum::Item) | L::Bit(L::LayersEnum::Player);
+    if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>()) {
+        for (engine::Collider* c : physics->OverlapSphere(centre, _radius, mask)) {
+            if (&c->GetObject() == &GetObject()) continue;
+            auto* found = c->GetObject().GetComponentInParent<LevelEntity>();
+            if (!found) continue;
+            LevelEntity* target = found->ReferenceObject();
+            HitInformation hit;
+            hit.Type = HitInformation::HitType::Explosion;
+            hit.Damage = _damage;
+            hit.Place = c->ClosestPoint(centre);
+            hit.Owner = _owner.Get();
+            if (auto* player = dynamic_cast<LevelItemPlayer*>(target)) {
+                player->Damage(hit);
+            } else if (auto* mine = dynamic_cast<LevelMine*>(target)) {
+                mine->Detonate(true);
+            } else if (auto* barrel = dynamic_cast<LevelBarrel*>(target)) {
+                barrel->Detonate();
+            } else if (auto* d = dynamic_cast<IWeaponDamageable*>(target)) {
+                // Body parts and characters take the blast through their own damage routing.
+                d->Damage(hit);
+            } else if (auto* item = dynamic_cast<LevelItem*>(target)) {
+                item->Push(Unit(item->GetObject().Position() - centre) * _force);
+            }
+        }
+    }
+    if (Vexmor::AudioController* audio = Audio()) {
+        auto* master = FirstMaster();
+        auto* play = master ? master->GetController<LevelInputPlayerController>() : nullptr;
+        audio->PlayOneShotInPlace3D("SND_explosion", play ? HeardAt(play->GetPosition(), centre) : centre);
+    }
+    if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>(); physics && !_destroyDecalPrefab.empty()) {
+        const uint32_t ground = L::Bit(L::LayersEnum::Ground);
+        if (auto h = physics->Raycast(centre + engine::Vec3{0, 1, 0}, engine::Vec3{0, -1, 0}, INFINITY, ground))
+            GetWorld().Instantiate(_destroyDecalPrefab, h->point, engine::Quat{1, 0, 0, 0});
+    }
+    if (!_explosionPrefab.empty()) {
+        if (engine::Object* blast = GetWorld().Instantiate(_explosionPrefab, centre, engine::Quat{1, 0, 0, 0})) {
+            blast->SetLocalScale(engine::Vec3{_radius * 0.4f});
+            GetWorld().Destroy(*blast, 2);
+        }
+    }
+    GetWorld().Destroy(GetObject());
+}
+
+}  // namespace FPC

@@ -1,0 +1,22 @@
+#include "game/tools/ToolsTypes.h"
+
+#include "engine/core/Types.h"
+#include "game/tools/LevelCamera.h"
+#include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelSlowMoButton.h"
+#include "game/tools/LevelToolsController.h"
+#include "game/tools/LevelUiController.h"
+#include "game/tools/Rope3D.h"
+
+void RegisterToolsTypes() {
+    auto& types = engine::Types::Global();
+    // The edit area is placed in level scenes; the framework does not list its touch areas yet.
+    types.RegisterComponent<LevelCamera, Vexmor::LevelBehaviour>("LevelCamera");
+    types.RegisterComponent<LevelToolsController, Vexmor::LevelController>("LevelToolsController");
+    types.RegisterComponent<LevelInputControl, Vexmor::LevelController>("LevelInputControl");
+    types.RegisterComponent<LevelDraggerToolItem>("LevelDraggerToolItem");
+    types.RegisterComponent<Vexmor::Projects::Rope3D::Rope3D>("Rope3D");
+    types.RegisterComponent<Vexmor::Projects::Rope3D::RopeSegment3D>("RopeSegment3D");
+    types.RegisterComponent<LevelSlowMoButton, Vexmor::LevelBehaviour>("LevelSlowMoButton");
+    types.RegisterComponent<LevelUiController, Vexmor::LevelController>("LevelUiController");
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The Edit-mode tools' components, once for the whole program.
+void RegisterToolsTypes();

@@ -1,0 +1,95 @@
+// The gun in the player's hands: pellets per pull, the fire rate and reload on real time, and an empty gun.
+
+#include "engine/input/InputEvent.h"
+#include "game/firstperson/items/Gun.h"
+#include "game/firstperson/projectiles/Projectile.h"
+#include "tests/game/firstperson/FirstPersonFixture.h"
+
+namespace {
+
+class GunViewTest : public fptest::FirstPersonTest {
+protected:
+    void Open(int pellets) {
+        Write("Game/Prefabs/Shots/Bullet.json", R"({"components": {"Projectile": {}}})");
+        Write("Game/Prefabs/Shots/Look.json", R"({})");
+        Write("Game/Data/Weapons/Gun.json",
+              R"({"Type": "Shotgun", "weaponDamage": 10, "ShotsOnMagazine": 5, "ShotsTotalQuantity": 10,
+                  "ShotsQuantityOnFire": )" +
+                  std::to_string(pellets) + R"(, "timeBetweenShots": 0.1, "reloadDuration": 1, "BaseRentTime": 0,
+                  "projectileLogicPrefab": "Game/Prefabs/Shots/Bullet",
+                  "projectileVisualPrefab": "Game/Prefabs/Shots/Look"})");
+        Write("Game/Data/Items/Gun.json", R"({"_name": "Gun", "_category": "Weapons"})");
+        Write("Game/Prefabs/Level/Items/Weapons/Gun.json",
+              R"({"components": {"LevelGun": {"_data": "Gun", "WeaponObject": "Game/Data/Weapons/Gun"}}})");
+        StartGame();
+        OpenPlay();
+        gun = &dynamic_cast<FPC::LevelGun&>(Place("Gun", {0, 1, 0}));
+        gun->Equip(&Player(), true);
+        engine::Object& o = world->CreateObject("GunView", &Look().GetObject());
+        o.SetActive(false);
+        view = &o.AddComponent<FPC::Gun>();
+        view->Init(&Player());
+        view->SetItem(gun);
+        o.SetActive(true);
+        Step(2);
+    }
+    int Flying() {
+        std::vector<FPC::Projectile*> all;
+        world->FindAll(all, false);
+        int n = 0;
+        for (auto* p : all) n += !p->IsDestroyed();
+        return n;
+    }
+    void Mouse(bool down) { world->Input().Push(engine::InputEvent::MouseButton(0, down, engine::Vec2{10, 10})); }
+    FPC::LevelGun* gun = nullptr;
+    FPC::Gun* view = nullptr;
+};
+
+TEST_F(GunViewTest, AShotgunPullFiresEveryPelletForOneRound) {
+    Open(8);
+    Mouse(true);
+    Step(1);
+    Mouse(false);
+    EXPECT_EQ(Flying(), 8);
+    EXPECT_EQ(gun->AmmunitionCount(), 4);
+}
+
+TEST_F(GunViewTest, SlowMotionKeepsTheFireRateAndPauseHoldsItWhileAReloadRunsOn) {
+    Open(1);
+    world->Time().SetTimeScale(0.1f);
+    Mouse(true);
+    // A third of a real second at 0.1 s a shot: three or four shots, not the one of game time.
+    Step(20);
+    Mouse(false);
+    Step(1);
+    const int left = gun->AmmunitionCount();
+    EXPECT_GE(left, 1);
+    EXPECT_LE(left, 2);
+    world->Time().SetTimeScale(0);
+    Key("R", true);
+    Step(1);
+    Key("R", false);
+    EXPECT_TRUE(view->reload);
+    Step(61);
+    EXPECT_FALSE(view->reload);
+    EXPECT_EQ(gun->AmmunitionCount(), 5);
+    // The new gun filled its magazine from the reserve of 10.
+    EXPECT_EQ(gun->TotalAmmunition(), 5 - (5 - left));
+}
+
+TEST_F(GunViewTest, AFullMagazineIsNotReloadedAndAnEmptyGunIsThrownAway) {
+    Open(1);
+    view->ReloadWeapon();
+    EXPECT_FALSE(view->reload);
+    gun->SetAmmunitionCount(0);
+    gun->SetTotalAmmunition(0);
+    Step(1);
+    EXPECT_EQ(view->AnimationState(), 5);
+    Mouse(true);
+    Step(1);
+    EXPECT_TRUE(view->ThrownAway());
+    EXPECT_FALSE(view->GetObject().ActiveSelf());
+    EXPECT_EQ(Flying(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The hand: carried items shown one at a time, the hand view swapped at the curve's threshold on real time.
+
+#include "game/firstperson/items/ItemManager.h"
+#include "game/level/LevelMessages.h"
+#include "tests/game/firstperson/FirstPersonFixture.h"
+
+namespace {
+
+class HandTest : public fptest::FirstPersonTest {
+protected:
+    void Open() {
+        OpenPlay();
+        engine::Object& hands = world->CreateObject("Hands", &Look().GetObject());
+        auto view = [&](const char* name) -> engine::Object& {
+            engine::Object& o = world->CreateObject(name, &hands);
+            o.SetActive(false);
+            return o;
+        };
+        FPC::FirstPersonInventoryItem& empty = view("Empty").AddComponent<FPC::FirstPersonInventoryItem>();
+        FPC::FirstPersonInventoryItem& tool = view("Tool").AddComponent<FPC::FirstPersonInventoryItem>();
+        FPC::TransferringObjects& carry = view("Carry").AddComponent<FPC::TransferringObjects>();
+        hands.SetActive(false);
+        manager = &hands.AddComponent<FPC::ItemManager>();
+        manager->_levelPlayerController = engine::Ref<LevelItemPlayer>(Player());
+        manager->EmptyArmInventoryItem = engine::Ref<FPC::FirstPersonInventoryItem>(empty);
+        manager->ReconstructionToolInventoryItem = engine::Ref<FPC::FirstPersonInventoryItem>(tool);
+        manager->TransferringInventoryItem = engine::Ref<FPC::TransferringObjects>(carry);
+        manager->itemSwitchAnimation = {{0, 0}, {0.2f, 1}, {0.4f, 0}};
+        manager->switchThreshhold = 0.5f;
+        hands.SetActive(true);
+        Step(30);
+        Master().EventManager().Subscribe<LevelChangeEquip>([&](LevelChangeEquip& m) { equipped.push_back(m.Item); });
+    }
+    LevelItemEquip& Gun(const char* name) {
+        LevelItem& item = Place("Pistol", engine::Vec3{0, 5, 0});
+        item.GetObject().SetName(name);
+        return dynamic_cast<LevelItemEquip&>(item);
+    }
+    FPC::ItemManager* manager = nullptr;
+    std::vector<LevelItemEquip*> equipped;
+};
+
+TEST_F(HandTest, TheHandViewChangesAtTheThresholdOnRealTimeEvenInPause) {
+    Open();
+    EXPECT_EQ(manager->ShownView(), manager->EmptyArmInventoryItem.Get());
+    LevelItemEquip& a = Gun("A");
+    world->Time().SetTimeScale(0);
+    manager->SwitchToItem(&a);
+    EXPECT_TRUE(manager->switching);
+    Step(11);  // 0.183 s
+    EXPECT_EQ(manager->ShownView(), manager->EmptyArmInventoryItem.Get());
+    EXPECT_GT(manager->SwitchRotation(), 30.0f);
+    Step(2);  // 0.217 s
+    EXPECT_EQ(manager->ShownView(), manager->TransferringInventoryItem.Get());
+    EXPECT_FALSE(manager->EmptyArmInventoryItem->GetObject().ActiveSelf());
+    Step(12);  // 0.417 s
+    EXPECT_FALSE(manager->switching);
+    EXPECT_EQ(manager->SwitchRotation(), 0.0f);
+}
+
+TEST_F(HandTest, OneItemIsShownAtATimeAndTheEmptyArmHidesThemAll) {
+    Open();
+    LevelItemEquip& a = Gun("A");
+    LevelItemEquip& b = Gun("B");
+    int selected = 0;
+    manager->OnItemSelected.AddCallback(*manager, [&](LevelItemEquip*) { ++selected; });
+    manager->SwitchToItem(&a);
+    manager->SwitchToItem(&b);
+    EXPECT_FALSE(a.GetObject().ActiveSelf());
+    EXPECT_TRUE(b.GetObject().ActiveSelf());
+    EXPECT_EQ(manager->Items().size(), 2u);
+    manager->SwitchToEmptyArm();
+    EXPECT_FALSE(a.GetObject().ActiveSelf());
+    EXPECT_FALSE(b.GetObject().ActiveSelf());
+    EXPECT_EQ(manager->CurrentLevelItem(), nullptr);
+    EXPECT_EQ(equipped, (std::vector<LevelItemEquip*>{&a, &b, nullptr}));
+    EXPECT_EQ(selected, 3);
+    // The empty arm again changes nothing.
+    manager->SwitchToEmptyArm();
+    EXPECT_EQ(equipped.size(), 3u);
+    manager->RemoveItem(&a);
+    manager->RemoveItem(&a);
+    EXPECT_EQ(manager->Items().size(), 1u);
+}
+
+TEST_F(HandTest, TheFirstItemInHandIsReportedOnce) {
+    Open();
+    using Key = ProfileControllerWrapper::Key;
+    EXPECT_FALSE(Profile().GetValue(Key::AnalyticsFtueFirstWeaponEventSent, false));
+    manager->SwitchToItem(&Gun("A"));
+    Step(30);
+    EXPECT_TRUE(Profile().GetValue(Key::AnalyticsFtueFirstWeaponEventSent, false));
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Shots: what they hit and what they fly through, the kinds' ends, holes, announcements and the pool.
+
+#include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/projectiles/Projectile.h"
+#include "game/level/LevelMessages.h"
+#include "game/level/pools/LevelPoolController.h"
+#include "tests/game/firstperson/FirstPersonFixture.h"
+
+namespace {
+
+class Target : public engine::Component, public FPC::IWeaponDamageable {
+public:
+    std::vector<HitInformation> hits;
+    void Damage(HitInformation& h) override { hits.push_back(h); }
+    void Push(engine::Vec3) override {}
+    bool CanAutoFire() override { return false; }
+    LevelEntity* GetEntity() override { return nullptr; }
+    LevelEntity* GetAttackEntity() override { return nullptr; }
+    engine::Object* GetOwner() override { return &GetObject(); }
+    float GetMinAttackDistance() override { return 0; }
+    engine::Object* GetTargetTransform(engine::Vec3) override { return nullptr; }
+    void Aimed(bool) override {}
+};
+
+class ShotTest : public fptest::FirstPersonTest {
+protected:
+    void SetUp() override {
+        FirstPersonTest::SetUp();
+        engine::Types::Global().RegisterComponent<Target>("ShotTarget");
+        for (const char* kind : {"Projectile", "ProjectilePenetrating", "ProjectileRicochet"})
+            Write(std::string("Game/Prefabs/Shots/") + kind + ".json",
+                  std::string(R"({"components": {")") + kind + R"(": {"_holeRest": "Game/Prefabs/Shots/Hole"}}})");
+        Write("Game/Prefabs/Shots/Hole.json", R"({})");
+        Write("Game/Prefabs/Shots/Look.json", R"({})");
+        // Targets stand on the z axis in front of the player; the wall lies across it further on.
+        OpenPlay(R"(
+            {"name": "Near", "position": [0, 1.5, 10], "components": {"BoxCollider": {"size": [1, 1, 1]}, "ShotTarget": {}}},
+            {"name": "Far", "position": [0, 1.5, 20], "components": {"BoxCollider": {"size": [1, 1, 1]}, "ShotTarget": {}}},
+            {"name": "Slab", "layer": 15, "position": [0, 1.5, 40], "components": {"BoxCollider": {"size": [4, 4, 1]}}},)");
+    }
+    FPC::WeaponObject& Weapon(const std::string& kind) {
+        auto& w = weapons.emplace_back(std::make_unique<FPC::WeaponObject>());
+        w->weaponDamage = 20;
+        w->projectileLogicPrefab = "Game/Prefabs/Shots/" + kind;
+        w->projectileVisualPrefab = "Game/Prefabs/Shots/Look";
+        return *w;
+    }
+    FPC::Projectile& Shoot(const FPC::WeaponObject& w, engine::Vec3 from, engine::Vec3 dir,
+                           LevelEntity* owner = nullptr) {
+        auto& pool = *Master().GetController<LevelPoolController>();
+        engine::Object* o = pool.FromPoolPrefab(w.projectileLogicPrefab, FPC::Projectile::PoolKey(w), 0);
+        engine::Object& muzzle = world->CreateObject("Muzzle");
+        muzzle.SetPosition(from);
+        auto* p = o->GetComponent<FPC::Projectile>();
+        p->Init(&muzzle, dir, owner, &w);
+        return *p;
+    }
+    Target& T(const char* name) { return *Named<Target>(name); }
+    std::vector<std::unique_ptr<FPC::WeaponObject>> weapons;
+};
+
+TEST_F(ShotTest, AShotMeetsItsTargetAndGoesBackToThePool) {
+    FPC::Projectile& p = Shoot(Weapon("Projectile"), {0, 1.5f, 2}, {0, 0, 1});
+    Step(3);
+    ASSERT_EQ(T("Near").hits.size(), 1u);
+    EXPECT_EQ(T("Near").hits[0].Damage, 20);
+    EXPECT_EQ(T("Near").hits[0].Type, HitInformation::HitType::Gun);
+    EXPECT_TRUE(p.IsDestroyed());
+    EXPECT_FALSE(p.GetObject().ActiveSelf());
+    EXPECT_TRUE(T("Far").hits.empty());
+}
+
+TEST_F(ShotTest, AShotFromInsideItsOwnerFliesOnToTheTarget) {
+    // The player stands in the line of fire: its own capsule must not stop its shot.
+    Player().Teleport(engine::Vec3{0, 1.5f, 3}, engine::Quat{1, 0, 0, 0});
+    Step(1);
+    FPC::Projectile& p = Shoot(Weapon("Projectile"), {0, 1.5f, 1}, {0, 0, 1}, &Player());
+    Step(3);
+    EXPECT_EQ(T("Near").hits.size(), 1u);
+    EXPECT_TRUE(p.IsDestroyed());
+}
+
+TEST_F(ShotTest, APenetratingShotHitsEachTargetOnceAndEndsAtTheGround) {
+    FPC::Projectile& p = Shoot(Weapon("ProjectilePenetrating"), {0, 1.5f, 2}, {0, 0, 1});
+    Step(1);
+    EXPECT_FALSE(p.IsDestroyed());
+    Step(10);
+    EXPECT_EQ(T("Near").hits.size(), 1u);
+    EXPECT_EQ(T("Far").hits.size(), 1u);
+    EXPECT_TRUE(p.IsDestroyed());
+    EXPECT_NEAR(p.GetObject().Position().z, 39.5f, 0.05f);
+}
+
+TEST_F(ShotTest, ARicochetLeavesAWallAlongTheMirroredDirection) {
+    engine::Object& wall = world->CreateObject("Wall");
+    wall.SetPosition(engine::Vec3{10, 1.5f, 0});
+    wall.AddComponent<engine::BoxCollider>().SetSize(engine::Vec3{1, 4, 4});
+    Step(1);
+    auto* physics = world->GetSystem<engine::PhysicsSystem>();
+    ASSERT_TRUE(physics->Raycast(engine::Vec3{5, 1.5f, -5}, glm::normalize(engine::Vec3{1, 0, 1}), 20).has_value());
+    FPC::Projectile& p = Shoot(Weapon("ProjectileRicochet"), {5, 1.5f, -5}, glm::normalize(engine::Vec3{1, 0, 1}));
+    Step(2);
+    const engine::Vec3 d = p.Direction;
+    EXPECT_LT(d.x, 0.0f);
+    EXPECT_NEAR(d.x, -std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(d.z, std::sqrt(0.5f), 1e-3f);
+    EXPECT_FALSE(p.IsDestroyed());
+}
+
+TEST_F(ShotTest, AReusedShotKeepsItsNewFlightWhenTheOldLifetimeWouldHaveEnded) {
+    const FPC::WeaponObject& w = Weapon("Projectile");
+    // Up into the sky: nothing ends it but its lifetime.
+    FPC::Projectile& first = Shoot(w, {0, 1.5f, 0}, {0, 1, 0});
+    Step(60 * 4);
+    first.GetObject().SetActive(false);
+    Master().GetController<LevelPoolController>()->ToPool(first.GetObject(), 0, nullptr);
+    FPC::Projectile& again = Shoot(w, {0, 1.5f, 0}, {0, 1, 0});
+    Step(60 * 2);
+    EXPECT_FALSE(again.IsDestroyed());
+    Step(60 * 4);
+    EXPECT_TRUE(again.IsDestroyed());
+}
+
+TEST_F(ShotTest, OnlyOneShotIn0_2SecondsAnnouncesItsImpactAndTheSlowMotionShotIsSlow) {
+    int impacts = 0;
+    Master().EventManager().Subscribe<LevelPlayerFireImpact>([&](LevelPlayerFireImpact&) { ++impacts; });
+    FPC::Projectile::LastTimeImpactFire = 0;
+    Shoot(Weapon("Projectile"), {5, 1.5f, 0}, {0, 1, 0});
+    Step(6);
+    Shoot(Weapon("Projectile"), {5, 1.5f, 0}, {0, 1, 0});
+    EXPECT_EQ(impacts, 1);
+    world->Time().SetTimeScale(0.1f);
+    FPC::WeaponObject& slow = Weapon("Projectile");
+    FPC::Projectile& p = Shoot(slow, {5, 1.5f, 0}, {0, 1, 0});
+    Step(60);
+    EXPECT_NEAR(p.GetObject().Position().y, 1.5f + 30.0f, 0.5f);
+}
+
+}  // namespace
