@@ -8,6 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "framework/windows/WindowController.h"
+#include "game/meta/rewards/IRentableGun.h"
 
 namespace engine {
 class CanvasGroup;
@@ -15,22 +16,6 @@ class RectTransform;
 class Text;
 class Selectable;
 }  // namespace engine
-class LevelItemEquip;
-
-// What the offer needs of a rentable gun: its weapon's offer terms and its rent and ammunition operations.
-class IRentableGun {
-public:
-    virtual ~IRentableGun() = default;
-    virtual LevelItemEquip& Item() = 0;
-    virtual int WeaponKind() const = 0;
-    virtual float OfferRentTime() const = 0;
-    virtual int OfferRentCost() const = 0;
-    virtual int RewardShotsTotalQuantity() const = 0;
-    virtual void SetRentTime(float seconds) = 0;
-    // A negative amount restores the weapon's standard total.
-    virtual void RestoreTotalAmmunition(int total) = 0;
-    virtual void RestoreMagazineCount() = 0;
-};
 
 class WindowGunOffer : public Vexmor::WindowControllerWindow {
 public:
