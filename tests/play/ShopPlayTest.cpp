@@ -153,14 +153,14 @@ TEST_F(ShopPlayTest, TheLimitedTileGivesThreeTimesThenWaitsTwelveHoursAlsoAcross
     Windows().Show<WindowMoney>();
     Wait(0.5);
     for (int i = 0; i < 3; ++i) {
-        Press<WindowMoney>("Panel/Tickets/Tiles/Big");
+        Press<WindowMoney>("Panel/Tickets/Tiles/Big/Tile");
         EndCard(true);
         Press<WindowGrantPurchase>("Panel/Take");
         Wait(0.5);
     }
     EXPECT_EQ(Tickets(), 60);
     Shot("window-money-limited");
-    Press<WindowMoney>("Panel/Tickets/Tiles/Big");  // a fourth ad is not asked for
+    Press<WindowMoney>("Panel/Tickets/Tiles/Big/Tile");  // a fourth ad is not asked for
     Wait(1);
     EXPECT_FALSE(Network().CurrentCard().Open);
 
@@ -174,7 +174,7 @@ TEST_F(ShopPlayTest, TheLimitedTileGivesThreeTimesThenWaitsTwelveHoursAlsoAcross
     Manager().GetController<Vexmor::TimeController>()->AddExtraNowUnixSecondsTime(12 * 3600 + 2);
     Wait(2);
     EXPECT_FALSE(big->Find("Timer")->ActiveSelf());
-    Press<WindowMoney>("Panel/Tickets/Tiles/Big");
+    Press<WindowMoney>("Panel/Tickets/Tiles/Big/Tile");
     EndCard(true);
     EXPECT_EQ(Tickets(), 80);
 }
