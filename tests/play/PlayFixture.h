@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "tools/playtest/PlayDriver.h"
 
@@ -18,8 +19,10 @@ protected:
     using Json = engine::Json;
 
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("tervansk-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id keeps two runs of the same test, from two checkouts at once, out of each other's folder.
+        dataDir =
+            std::filesystem::temp_directory_path() / ("tervansk-play-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override {
