@@ -137,6 +137,13 @@ public:
         return c;
     }
 
+    // The controller of the running game's manager, or none without a manager.
+    template <class T>
+    static T* FindController() {
+        GameManager* m = Instance();
+        return m ? m->GetController<T>() : nullptr;
+    }
+
     // The first installed controller that is a T: a derived controller answers for its base.
     template <class T>
     T* GetController() const {

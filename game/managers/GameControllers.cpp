@@ -8,6 +8,7 @@
 #include "framework/time/TimeController.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/ServiceSettings.h"
 #include "game/meta/ads/AdsControllerMediation.h"
 #include "game/meta/analytics/AnalyticsManager.h"
 
@@ -81,8 +82,11 @@ void GameManagerWrapper::InstallControllers() {
         .SetSettings(Vexmor::ProfileController::ProfileControllerSettings{})
         .Install();
     AddController<GameSettingsControllerWrapper>().SetSettings().Install();
-    AddController<AdsControllerMediation>().Install();
-    AddController<AnalyticsManager>().Install();
+    auto& ads = AddController<AdsControllerMediation>();
+    auto& analytics = AddController<AnalyticsManager>();
+    ServiceSettings::Load(GetWorld()).Apply(ads, analytics);
+    ads.Install();
+    analytics.Install();
     AddController<AnalyticsCollector>().SetSettings().Install();
     AddController<MapObjectsSaver>().SetSettings().Install();
     if (GetWorld().Platform().IsEditor()) EnableDeveloperMode(true);

@@ -10,6 +10,7 @@
 #include "game/characters/IWeaponDamageable.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/level/items/LevelItemEquip.h"
+#include "game/meta/rewards/IRentableGun.h"
 
 namespace engine {
 class ParticleSystem;
@@ -20,7 +21,7 @@ namespace FPC {
 // The damageable on an object or the nearest of its parents.
 IWeaponDamageable* FindDamageable(engine::Object* o);
 
-class LevelGun : public LevelItemEquip {
+class LevelGun : public LevelItemEquip, public IRentableGun {
 public:
     static void Describe(engine::Fields<LevelGun>& f);
 
@@ -41,10 +42,16 @@ public:
     ItemObject::ItemType ItemID() const { return _weapon ? _weapon->Type : ItemObject::ItemType::HandStrike; }
     LevelEntity* LastOwner() const { return _lastOwner.Get(); }
 
-    void RestoreTotalAmmunition(int customTotal);
-    void RestoreMagazineCount();
+    void RestoreTotalAmmunition(int customTotal) override;
+    void RestoreMagazineCount() override;
     void SubstractFiredAmmo(int n);
-    void SetRentTime(float customRentTime);
+    void SetRentTime(float customRentTime) override;
+    // The gun offer's terms, from the weapon.
+    LevelItemEquip& Item() override { return *this; }
+    int WeaponKind() const override { return static_cast<int>(ItemID()); }
+    float OfferRentTime() const override { return _weapon ? _weapon->OfferRentTime : 0; }
+    int OfferRentCost() const override { return _weapon ? _weapon->OfferRentCost : 0; }
+    int RewardShotsTotalQuantity() const override { return _weapon ? _weapon->RewardShotsTotalQuantity : -1; }
     bool HasRentTime() const;
     int64_t RentTime() const;
     bool RentIsExpired() const { return RentTime() <= 0; }

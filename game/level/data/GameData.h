@@ -98,8 +98,11 @@ public:
 
     const std::string& Id() const { return _id; }
     const std::string& Name() const { return _name; }
+    const std::string& Picture() const { return _picture; }
     Data::ItemType Type() const { return _type; }
     CostCurrencyType CostType() const { return _costType; }
+    // The store's identifier of the pack: its asset name under the application's prefix.
+    std::string GetProductId() const { return "tervansk." + _id; }
     bool IsEnable() const { return _isEnable; }
     // Catalogue ids of the items the pack grants.
     const std::vector<std::string>& Items() const { return _items; }

@@ -15,6 +15,8 @@
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/managers/GameControllers.h"
+#include "game/meta/ads/InterstitialTimer.h"
+#include "game/meta/windows/ShopWindows.h"
 
 namespace {
 template <class T>
@@ -44,6 +46,11 @@ void LobbyLevelMaster::OnAwake() {
     if (auto* f = _fader.Get()) f->SetAlpha(1);
     PlayMusic();
     OpenMain();
+}
+
+void LobbyLevelMaster::OnStart() {
+    LevelMaster::OnStart();
+    StartRoutine(InterstitialTimer::Run(*this, InterstitialTimer::Place::Lobby));
 }
 
 void LobbyLevelMaster::PlayMusic() {
@@ -95,7 +102,10 @@ engine::Routine LobbyLevelMaster::Change(engine::Ref<engine::Object> prevCat, en
 }
 
 // The shop comes with the rewards subsystem.
-void LobbyLevelMaster::OnClickShop() { MainClick(); }
+void LobbyLevelMaster::OnClickShop() {
+    MainClick();
+    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowShop>();
+}
 
 void LobbyLevelMaster::OnClickSettings() {
     if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowPause>();

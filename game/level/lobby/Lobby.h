@@ -36,6 +36,7 @@ public:
 
 protected:
     void OnAwake() override;
+    void OnStart() override;
 
 private:
     engine::Routine Change(engine::Ref<engine::Object> prevCat, engine::Ref<engine::Object> nextCat);

@@ -11,6 +11,7 @@
 #include "game/level/entities/LevelEntity.h"
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/ads/InterstitialTimer.h"
 
 namespace {
 constexpr float SlowMotionScale = 0.1f;
@@ -82,6 +83,7 @@ void LevelMasterWrapper::OnStart() {
     }
     _levelStartTime = static_cast<uint64_t>(std::floor(GetWorld().Time().Time()));
     StartRoutine(RestoreRoutine());
+    StartRoutine(InterstitialTimer::Run(*this, InterstitialTimer::Place::Map));
 }
 
 engine::Routine LevelMasterWrapper::RestoreRoutine() {

@@ -20,6 +20,10 @@ public:
         std::string Reward;
         std::string Category;
         std::string Map;
+        // The payload of a rewarded ad.
+        static AdEventData Rewarded(std::string placement, std::string reward, std::string category, std::string map) {
+            return {"Reward", std::move(placement), std::move(reward), std::move(category), std::move(map)};
+        }
         // The five keys in order.
         std::vector<std::pair<std::string, std::string>> ToDictionary() const {
             return {{"Type", Type}, {"Placement", Placement}, {"Reward", Reward}, {"Category", Category}, {"Map", Map}};

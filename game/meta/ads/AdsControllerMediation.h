@@ -38,6 +38,7 @@ public:
     void SetNetwork(std::unique_ptr<IAdNetwork> network);
     IAdNetwork& Network() { return *_network; }
     void SetSettings(const Settings& s) { _settings = s; }
+    const Settings& GetSettings() const { return _settings; }
 
     bool TestAds() const override { return _testAds; }
     void SetFreeAds(bool value) override { _testAds = value; }

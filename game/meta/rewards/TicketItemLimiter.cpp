@@ -11,11 +11,13 @@
 #include "framework/managers/GameManager.h"
 #include "framework/time/TimeController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/rewards/TicketItem.h"
 
 using Key = ProfileControllerWrapper::Key;
 
 void TicketItemLimiter::Describe(engine::Fields<TicketItemLimiter>& f) {
     f.Add("_ticketItemCanv", &TicketItemLimiter::_ticketItemCanv);
+    f.Add("_ticket", &TicketItemLimiter::_ticket);
     f.Add("_timer", &TicketItemLimiter::_timer);
     f.Add("_count", &TicketItemLimiter::_count);
     f.Action("Refresh", &TicketItemLimiter::Refresh);
@@ -53,7 +55,14 @@ int64_t TicketItemLimiter::Now() const {
     return engine::DeviceClock::UnixMilliseconds() / 1000;
 }
 
-void TicketItemLimiter::OnEnable() { Refresh(); }
+void TicketItemLimiter::OnEnable() {
+    if (_ticket) _ticket->OnPurchaseEvent.Add(*this, &TicketItemLimiter::OnPurchaseEvent);
+    Refresh();
+}
+
+void TicketItemLimiter::OnDisable() {
+    if (_ticket) _ticket->OnPurchaseEvent.Remove(*this, &TicketItemLimiter::OnPurchaseEvent);
+}
 
 void TicketItemLimiter::Refresh() {
     auto* m = Vexmor::GameManager::Instance();
@@ -70,6 +79,7 @@ void TicketItemLimiter::OnPurchaseEvent() {
 void TicketItemLimiter::Show(const State& s) {
     _time = s.PauseEnd;
     _isEnable = s.Enabled;
+    if (_ticket) _ticket->EnableItem(s.Enabled);
     if (_count) _count->SetText(fmt::format("{}/3", s.Left));
     if (_ticketItemCanv) _ticketItemCanv->SetAlpha(s.Enabled ? 1.0f : 0.1f);
     if (_timer) _timer->GetObject().SetActive(!s.Enabled);

@@ -11,6 +11,9 @@ class CanvasGroup;
 class Text;
 }  // namespace engine
 class ProfileControllerWrapper;
+namespace WindowShopElememts {
+class TicketItem;
+}
 
 class TicketItemLimiter : public engine::Component {
 public:
@@ -32,6 +35,7 @@ public:
     static std::string TimeLeft(int64_t seconds);
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Refresh();
     void OnPurchaseEvent();
@@ -41,6 +45,7 @@ private:
     int64_t Now() const;
     void Show(const State& s);
     engine::Ref<engine::CanvasGroup> _ticketItemCanv;
+    engine::Ref<WindowShopElememts::TicketItem> _ticket;
     engine::Ref<engine::Text> _timer;
     engine::Ref<engine::Text> _count;
     int64_t _time = 0;

@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
+#include "framework/common/PositionAndRotationHelper.h"
 #include "framework/events/Messages.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/MetaShowAnimation.h"
@@ -56,7 +59,11 @@ void WindowGift::OnClose() {
     _frozen = false;
     if (auto* m = Vexmor::GameManager::Instance()) {
         Vexmor::GameEventCurrencyAppear appear;
-        engine::Vec3 at = GetWorldToUi(GetObject().Position());
+        // Where the window's root shows on the screen, from 0 to 1: the counter flies the label from there.
+        auto* rect = GetObject().GetComponent<engine::RectTransform>();
+        engine::Canvas* canvas = Canvases().empty() ? nullptr : Canvases().front().Get();
+        engine::Vec2 at = rect && canvas ? Vexmor::PositionAndRotationHelper::GetViewportPosition(*canvas, *rect)
+                                         : engine::Vec2(0.5f);
         appear.ViewPortPosition = {at.x, at.y, 0};
         appear.Value = _count;
         m->GameEvents().Publish(appear);

@@ -23,6 +23,7 @@ public:
         std::function<void()> Action;
     };
     static void Describe(engine::Fields<WindowGift>& f);
+    static bool CanShow() { return true; }
 
     void Spawn();
     bool Frozen() const { return _frozen; }

@@ -110,7 +110,7 @@ TEST_F(GameStartTest, AMapStartedDirectlyMakesTheManagerWithItsControllersInOrde
     EXPECT_NE(m.GetController<DataBaseControllerWrapper>()->GetGameData(), nullptr);
     EXPECT_EQ(m.GetController<Vexmor::ProfileController>(), m.GetController<ProfileControllerWrapper>());
     Frames(7);
-    EXPECT_EQ(firstFrames, std::vector<std::string>{"10"});  // with the ads, the analytics and the map saver
+    EXPECT_EQ(firstFrames, std::vector<std::string>{"11"});  // with the shop, the ads, the analytics and the map saver
     ASSERT_EQ(m.LevelMasters().size(), 1u);
     EXPECT_EQ(world->Find("Starter"), nullptr);
     EXPECT_EQ(m.GetFirstLevelMasterAs<Vexmor::LevelMaster>()->CurrentState(), Vexmor::LevelMaster::LevelState::Started);
