@@ -5,6 +5,7 @@
 #include "engine/physics/ShapeColliders.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/common/Layers.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
@@ -25,6 +26,16 @@ ProfileControllerWrapper* Profile() {
 LevelPlayerInterestItem* CompanionOf(engine::Collider& c) {
     return c.GetObject().GetComponentInParent<LevelPlayerInterestItem>();
 }
+
+// The companions' layer is their own: they meet the zone, which lies on the default layer, and nothing else. A
+// crowd's companions would otherwise meet every limb near them, each pair a trigger event in every step.
+void KeepCompanionsToTheZone(engine::World& world) {
+    auto& physics = engine::PhysicsSystem::Of(world);
+    constexpr int ZoneLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Default);
+    for (int layer = 0; layer < engine::LayerCount; ++layer)
+        if (layer != ZoneLayer && !physics.GetIgnoreLayerCollision(LevelPlayerInterestItem::CompanionLayer, layer))
+            physics.IgnoreLayerCollision(LevelPlayerInterestItem::CompanionLayer, layer);
+}
 }  // namespace
 
 LevelPlayerInterestItem* LevelPlayerInterestItem::Create(engine::Object& object, bool autoOff) {
@@ -44,6 +55,7 @@ void LevelPlayerInterestItem::Init(engine::Object& object, bool autoOff) {
     object.SetActive(!autoOff);
     IsActivate = !autoOff;
     // The layer first: a collider takes its object's layer when it is made.
+    KeepCompanionsToTheZone(GetWorld());
     GetObject().SetLayer(CompanionLayer);
     auto& sphere = GetObject().AddComponent<engine::SphereCollider>();
     sphere.SetRadius(CompanionRadius);
