@@ -75,14 +75,31 @@ struct CharacterWorld {
             {x, 30, z}, {0, -1, 0}, 60, Vexmor::Layers::GetRoughLayersWithoutItems(), engine::TriggerRule::Ignore);
         return {x, hit ? hit->point.y : 0.0f, z};
     }
+    // A crowd in rows of ten, 1.2 m apart, each row of ten 0.3 m above the last and `height` above the ground.
     std::vector<LevelItemCharacter*> Spawn(int count, float height) {
-        std::vector<LevelItemCharacter*> all;
+        std::vector<engine::Pose> poses;
         for (int i = 0; i < count; ++i) {
             engine::Vec3 at = Ground(Square.x + static_cast<float>(i % 10) * 1.2f - 6,
                                      Square.z + static_cast<float>(i / 10 % 10) * 1.2f - 6);
             at.y += height + static_cast<float>(i / 10) * 0.3f;
+            poses.push_back({at, engine::Quat(1, 0, 0, 0)});
+        }
+        return Spawn(poses);
+    }
+    // Poses about the origin moved to the middle of the square, their heights above its ground.
+    std::vector<engine::Pose> OverSquare(std::vector<engine::Pose> poses) {
+        for (engine::Pose& p : poses) {
+            const float height = p.position.y;
+            p.position = Ground(Square.x + p.position.x, Square.z + p.position.z);
+            p.position.y += height;
+        }
+        return poses;
+    }
+    std::vector<LevelItemCharacter*> Spawn(const std::vector<engine::Pose>& poses) {
+        std::vector<LevelItemCharacter*> all;
+        for (size_t i = 0; i < poses.size(); ++i) {
             engine::Object* o = World().Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") + Kinds[i % 9],
-                                                    at, engine::Quat(1, 0, 0, 0), level);
+                                                    poses[i].position, poses[i].rotation, level);
             auto* c = o->GetComponent<LevelItemCharacter>();
             c->SetSpawnedFromUi();
             c->Spawned();
@@ -141,12 +158,14 @@ void CharactersTumbling50(benchmark::State& state) try {
 }
 BENCHMARK(CharactersTumbling50)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Two hundred tumbling characters against bare Bullet with two hundred ragdolls, stepped in turn.
+// Two hundred tumbling characters against bare Bullet with two hundred ragdolls, stepped in turn. The characters
+// start as the bare ragdolls do, in the yardstick's pile over the square, so that both sides hold the same pile at
+// the same moment of its fall.
 void CharactersTumbling200AgainstBare(benchmark::State& state) try {
     CharacterWorld pile;
-    Tumble(pile.Spawn(200, 1));
     engine::yardstick::Settings settings;
     settings.ragdolls = 200;
+    Tumble(pile.Spawn(pile.OverSquare(engine::yardstick::PileStarts(settings.ragdolls))));
     engine::yardstick::BarePile bare(settings);
     std::vector<double> ours, theirs;
     pile.StepFrames(20);
