@@ -173,6 +173,8 @@ void PhysicsWorld::SetSleepThreshold(BodyId id, float energyPerKg) {
 float PhysicsWorld::SleepThreshold(BodyId id) const { return _impl->Body(id).desc.sleepThreshold; }
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
+    // A static body moved since the step may have woken it.
+    _impl->WakeTouchingMovedStatics();
     const auto& b = _impl->Body(id);
     return Moves(b) && !b.rigid->isActive();
 }
@@ -180,6 +182,8 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
 void PhysicsWorld::Sleep(BodyId id) {
     auto& b = _impl->Body(id);
     if (!Moves(b)) return;
+    // Wakes owed to static bodies moved before this call come first, as they would have at the move.
+    _impl->WakeTouchingMovedStatics();
     b.rigid->setLinearVelocity(btVector3(0, 0, 0));
     b.rigid->setAngularVelocity(btVector3(0, 0, 0));
     b.rigid->setActivationState(ISLAND_SLEEPING);

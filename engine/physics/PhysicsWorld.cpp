@@ -90,6 +90,7 @@ void PhysicsWorld::Step(float dt) {
         b.linearBefore = b.rigid->getLinearVelocity();
         b.angularBefore = b.rigid->getAngularVelocity();
     }
+    w.WakeTouchingMovedStatics();
     w.ApplyDrag(dt);
     w.world->stepSimulation(dt, 0, dt);
     w.moved.clear();

@@ -81,28 +81,34 @@ bool Finite(Quat q, const Object& o) {
 }
 }  // namespace
 
+// Writing the pose an object already has changes nothing, so it tells nobody: standing things are re-placed each
+// frame by code that does not know they stand, and every listener would redo its work.
 void Object::SetLocalPosition(Vec3 p) {
-    if (!Finite(p, *this, "position")) return;
+    if (!Finite(p, *this, "position") || p == _localPosition) return;
     _localPosition = p;
     TransformDirty();
 }
 
 void Object::SetLocalRotation(Quat r) {
     if (!Finite(r, *this)) return;
-    _localRotation = glm::normalize(r);
+    const Quat q = glm::normalize(r);
+    if (q == _localRotation) return;
+    _localRotation = q;
     TransformDirty();
 }
 
 void Object::SetLocalScale(Vec3 s) {
-    if (!Finite(s, *this, "scale")) return;
+    if (!Finite(s, *this, "scale") || s == _localScale) return;
     _localScale = s;
     TransformDirty();
 }
 
 void Object::SetLocalPositionAndRotation(Vec3 p, Quat r) {
     if (!Finite(p, *this, "position") || !Finite(r, *this)) return;
+    const Quat q = glm::normalize(r);
+    if (p == _localPosition && q == _localRotation) return;
     _localPosition = p;
-    _localRotation = glm::normalize(r);
+    _localRotation = q;
     TransformDirty();
 }
 
@@ -219,10 +225,15 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
         for (int i = 0; i < 3; ++i) s[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
         _localScale = s;
         _worldDirty = true;
-        SetPositionAndRotation(worldPos, worldRot);
-    } else {
-        TransformDirty();
+        const Vec3 p = parent ? Vec3(parent->WorldToLocal() * Vec4(worldPos, 1)) : worldPos;
+        const Quat r = parent ? glm::inverse(parent->Rotation()) * worldRot : worldRot;
+        if (Finite(p, *this, "position") && Finite(r, *this)) {
+            _localPosition = p;
+            _localRotation = glm::normalize(r);
+        }
     }
+    // A new parent is news to the listeners even when the local pose stays: colliders join another body.
+    TransformDirty();
 
     bool was = _activeInHierarchy;
     UpdateActiveInHierarchy();

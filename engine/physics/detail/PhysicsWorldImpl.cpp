@@ -373,6 +373,8 @@ void PhysicsWorldImpl::AddToWorld(uint32_t index) {
 
 void PhysicsWorldImpl::RemoveFromWorld(BodyRecord& body) {
     if (!body.rigid) return;
+    // Its manifolds go with it: what it owes a wake gets it now.
+    if (body.wakeTouching) WakeTouchingMovedStatics();
     for (uint32_t ci : body.triggers) {
         btCollisionObject* t = colliders[ci].triggerObject.get();
         if (t && t->getBroadphaseHandle()) world->removeCollisionObject(t);
@@ -404,14 +406,30 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
     SyncTriggers(body);
     if (body.desc.kind == BodyKind::Dynamic) {
         body.rigid->activate(true);
-    } else if (body.desc.kind == BodyKind::Static) {
-        // Sleepers resting on a moved static body would float; wake whatever touched it.
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (m->getBody0() == body.rigid.get()) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
-            if (m->getBody1() == body.rigid.get()) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
-        }
+    } else if (body.desc.kind == BodyKind::Static && !body.wakeTouching) {
+        // Sleepers resting on a moved static body would float; what touched it wakes before the next step. A
+        // pass over every manifold for each move would cost the step's worth of work per moved static.
+        body.wakeTouching = true;
+        movedStatics.push_back(static_cast<uint32_t>(body.rigid->getUserIndex()));
     }
+}
+
+void PhysicsWorldImpl::WakeTouchingMovedStatics() {
+    if (movedStatics.empty()) return;
+    auto moved = [this](const btCollisionObject* o) {
+        const int index = o->getUserIndex();
+        if (index < 0 || static_cast<uint32_t>(index) >= bodies.Capacity()) return false;
+        const BodyRecord& b = bodies[static_cast<uint32_t>(index)];
+        return b.alive && b.wakeTouching && b.rigid.get() == o;
+    };
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (moved(m->getBody0())) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+        if (moved(m->getBody1())) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+    }
+    for (uint32_t index : movedStatics)
+        if (index < bodies.Capacity()) bodies[index].wakeTouching = false;
+    movedStatics.clear();
 }
 
 void PhysicsWorldImpl::RefreshPairs(BodyRecord& body) {

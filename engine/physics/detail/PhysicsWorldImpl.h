@@ -77,6 +77,8 @@ struct BodyRecord {
     float creepTime = 0.0f;
     // Touched something in the last step.
     bool touching = false;
+    // A static body moved since the last step: what rests on it wakes before the next one.
+    bool wakeTouching = false;
 };
 
 struct JointRecord {
@@ -143,6 +145,8 @@ struct PhysicsWorldImpl {
     std::vector<std::pair<int, uint32_t>> touchingManifolds;
     // Dynamic bodies awake in the last step, in slot order.
     std::vector<BodyId> moved;
+    // Static bodies moved since the last step; one pass over the manifolds wakes what touched them all.
+    std::vector<uint32_t> movedStatics;
 
     // Handles: these throw on a stale one, as using a gone thing is a caller's fault.
     BodyRecord& Body(BodyId id);
@@ -162,6 +166,7 @@ struct PhysicsWorldImpl {
     void ApplyFlags(BodyRecord& body);
     void PlaceBody(BodyRecord& body, const Pose& pose, bool teleport);
     void SyncTriggers(BodyRecord& body);
+    void WakeTouchingMovedStatics();
     void RefreshPairs(BodyRecord& body);
     btTransform ComTransform(const BodyRecord& body, const Pose& pose) const;
     Pose ObjectPose(const BodyRecord& body) const;

@@ -161,6 +161,28 @@ TEST_F(PhysicsTest, BodiesBelowASimulatedOneKeepTheirOwnTruth) {
     EXPECT_EQ(&hit->collider->GetObject(), &rider) << "the kinematic child's body moved along";
 }
 
+TEST_F(PhysicsTest, SleepersWakeWhenWhatTheyRestOnMovesOrGoes) {
+    Object& floor = Box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+    Object& shelf = Box("Shelf", {10, -0.5f, 0}, {4, 1, 4});
+    Box("Table", {20, -0.5f, 0}, {4, 1, 4});
+    Object& onFloor = Box("OnFloor", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
+    Object& onShelf = Box("OnShelf", {10, 0.5f, 0}, {1, 1, 1}, 1.0f);
+    Object& onTable = Box("OnTable", {20, 0.5f, 0}, {1, 1, 1}, 1.0f);
+    Steps(100);
+    for (Object* o : {&onFloor, &onShelf, &onTable}) ASSERT_TRUE(o->GetComponent<Rigidbody>()->IsSleeping());
+    // Moved twice before a step, the floor wakes its sleeper at once; the shelf is moved and then removed.
+    floor.SetPosition({0, -1, 0});
+    floor.SetPosition({0, -2, 0});
+    EXPECT_FALSE(onFloor.GetComponent<Rigidbody>()->IsSleeping());
+    shelf.SetPosition({10, -0.6f, 0});
+    world->DestroyImmediate(shelf);
+    Steps(30);
+    EXPECT_LT(onFloor.Position().y, 0.0f);
+    EXPECT_LT(onShelf.Position().y, 0.0f);
+    EXPECT_TRUE(onTable.GetComponent<Rigidbody>()->IsSleeping()) << "a still table wakes nothing";
+    EXPECT_NEAR(onTable.Position().y, 0.5f, 0.01f);
+}
+
 TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     Object& slab = Box("Slab", {0, 0, 0}, {1, 1, 1}, 1.0f);
     slab.GetComponent<Rigidbody>()->SetUseGravity(false);

@@ -28,6 +28,13 @@ public:
     }
 };
 
+// Counts the transform changes it hears.
+class MoveCounter : public Component {
+public:
+    int heard = 0;
+    void OnTransformChanged() override { ++heard; }
+};
+
 class Thrower : public Component {
 public:
     void Update() override { throw std::runtime_error("boom"); }
@@ -124,6 +131,30 @@ TEST_F(SceneTest, ReparentingKeepsWorldPose) {
     // A cycle is refused.
     a.SetParent(&b);
     EXPECT_EQ(a.Parent(), nullptr);
+}
+
+TEST_F(SceneTest, OnlyARealChangeOfPoseIsNews) {
+    Object& parent = world->CreateObject("Parent");
+    Object& child = world->CreateObject("Child");
+    auto& counter = child.AddComponent<MoveCounter>();
+    child.SetPosition({1, 0, 0});
+    ASSERT_EQ(counter.heard, 1);
+    const uint64_t version = child.TransformVersion();
+    // The same values again, each way of writing them: nothing moved, so nobody hears.
+    child.SetPosition({1, 0, 0});
+    child.SetLocalPosition({1, 0, 0});
+    child.SetRotation(Quat(1, 0, 0, 0));
+    child.SetLocalPositionAndRotation({1, 0, 0}, Quat(2, 0, 0, 0));
+    child.SetLocalScale({1, 1, 1});
+    parent.SetPosition({0, 0, 0});
+    EXPECT_EQ(counter.heard, 1);
+    EXPECT_EQ(child.TransformVersion(), version);
+    // A new parent at the origin leaves the local pose as it was, yet it is news.
+    child.SetParent(&parent);
+    EXPECT_EQ(counter.heard, 2);
+    parent.SetPosition({0, 1, 0});
+    EXPECT_EQ(counter.heard, 3);
+    EXPECT_NEAR(child.Position().y, 1, 1e-6);
 }
 
 TEST_F(SceneTest, FailingHookIsLoggedAndPlayGoesOn) {
