@@ -1,15 +1,8 @@
 #pragma once
-// The smaller components that the character item drives: combat's on/off switch, the face, the effects and the
-// voice. Each does the least the character needs until its own behaviour is built.
+// The smaller components that the character item drives: combat's on/off switch and the face. Each does the least
+// the character needs until its own behaviour is built.
 
 #include "engine/scene/Component.h"
-
-namespace Vexmor {
-class LevelMaster;
-class AudioController;
-class AudioSource;
-}  // namespace Vexmor
-class LevelItemCharacter;
 
 class CharacterCombat : public engine::Component {
 public:
@@ -30,17 +23,4 @@ public:
 private:
     FaceType _face = FaceType::Idle;
     float _extraRotation = 0;
-};
-
-class CharacterEffects : public engine::Component {};
-
-// A plain voice: the kinds' sound components override its plays; this one plays nothing.
-class CharacterSounds : public engine::Component {
-public:
-    virtual void Init(Vexmor::LevelMaster* /*master*/, Vexmor::AudioController* /*audio*/,
-                      Vexmor::AudioSource* /*source*/, LevelItemCharacter* /*character*/) {}
-    virtual void PlayIdle() {}
-    virtual void PlayAggro() {}
-    virtual void PlayImpact() {}
-    virtual void PlayLowHealth() {}
 };

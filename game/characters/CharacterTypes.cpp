@@ -1,14 +1,19 @@
 #include "game/characters/CharacterTypes.h"
 
 #include "engine/core/Types.h"
+#include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterCompanions.h"
 #include "game/characters/CharacterDamageReceiver.h"
 #include "game/characters/CharacterDeath.h"
+#include "game/characters/CharacterEffects.h"
+#include "game/characters/CharacterEye.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterHitDamageModificator.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
+#include "game/characters/CharacterSounds.h"
+#include "game/characters/CharacterVision.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/animation/AnimationLayer.h"
@@ -63,9 +68,21 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterStateContainer>("CharacterStateContainer");
     types.RegisterComponent<CharacterMovement>("CharacterMovement");
     types.RegisterComponent<CharacterCombat>("CharacterCombat");
+    types.RegisterComponent<CharacterVision>("CharacterVision");
+    types.RegisterComponent<CharacterInitializerAutoEquip>("CharacterInitializerAutoEquip");
+    types.RegisterComponent<CharacterInCombatHandsExtraRotation>("CharacterInCombatHandsExtraRotation");
     types.RegisterComponent<CharacterFace>("CharacterFace");
+    types.RegisterComponent<CharacterEye>("CharacterEye");
+    types.RegisterComponent<CharacterBodyPart>("CharacterBodyPart");
     types.RegisterComponent<CharacterEffects>("CharacterEffects");
+    types.RegisterComponent<CharacterEffectsKachok, CharacterEffects>("CharacterEffectsKachok");
+    types.RegisterComponent<CharacterEffectsSkromnik, CharacterEffects>("CharacterEffectsSkromnik");
+    types.RegisterComponent<LevelEffect>("LevelEffect");
     types.RegisterComponent<CharacterSounds>("CharacterSounds");
+    types.RegisterComponent<CharacterBottleSounds, CharacterSounds>("CharacterBottleSounds");
+    types.RegisterComponent<CharacterThinSounds, CharacterBottleSounds>("CharacterThinSounds");
+    types.RegisterComponent<CharacterKachokSounds, CharacterSounds>("CharacterKachokSounds");
+    types.RegisterComponent<CharacterSkromnikSounds, CharacterSounds>("CharacterSkromnikSounds");
     types.RegisterComponent<CharacterDeath>("CharacterDeath");
     types.RegisterComponent<CharacterDeathUsual, CharacterDeath>("CharacterDeathUsual");
     types.RegisterComponent<CharacterDeathSkromnik, CharacterDeath>("CharacterDeathSkromnik");

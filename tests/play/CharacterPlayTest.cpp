@@ -103,3 +103,73 @@ TEST(CharacterPlay, EveryKindStandsFallsDiesAndIsRemovedWithoutAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Object& LimbOf(LevelItemCharacter& c, const char* name) {
+    return *c.GetObject().Find(std::string("Ragdoll/") + name);
+}
+
+// The head sits on the chest and the hands hang from the arms, whatever the pose.
+void ExpectWhole(LevelItemCharacter& c, const char* when) {
+    float neck = glm::distance(LimbOf(c, "Head").Position(), LimbOf(c, "Chest").Position());
+    float elbow = glm::distance(LimbOf(c, "LeftLowerArm").Position(), LimbOf(c, "LeftUpperArm").Position());
+    EXPECT_NEAR(neck, 0.38f, 0.05f) << when;
+    EXPECT_NEAR(elbow, 0.28f, 0.05f) << when;
+}
+
+TEST(CharacterPlay, AStandingBodyBreathesWalksAndGetsUpWhole) {
+    playtest::DriverOptions options;
+    options.scene = "Yard";
+    playtest::PlayDriver driver(options);
+    Ask(driver, {{"do", "wait"}, {"frames", 10}});
+    engine::Object& level = Level(driver);
+    engine::Ref<LevelItemCharacter> c(Place(driver, level, "BystanderA", {0, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 5}});
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 180; ++i) {
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+        float y = LimbOf(*c, "Chest").Position().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    EXPECT_GT(high - low, 0.006f) << "the chest rises and falls with each breath";
+    ExpectWhole(*c, "standing");
+
+    engine::Vec3 from = c->GetObject().Position();
+    c->Movement()->Move(from + engine::Vec3(4, 0, 0));
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    float swingLow = 1e9f, swingHigh = -1e9f;
+    for (int i = 0; i < 60; ++i) {
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+        float z = c->GetObject().InverseTransformPoint(LimbOf(*c, "LeftLowerLeg").Position()).z;
+        swingLow = std::min(swingLow, z);
+        swingHigh = std::max(swingHigh, z);
+    }
+    Shot(driver, "character-walking");
+    EXPECT_GT(glm::distance(c->GetObject().Position(), from), 1.5f) << "it walked";
+    EXPECT_GT(swingHigh - swingLow, 0.2f) << "the legs swing";
+    ExpectWhole(*c, "walking");
+
+    c->Aimed(true);
+    c->ForceDropAction();
+    Ask(driver, {{"do", "wait"}, {"seconds", 2.5}});
+    bool gettingUpSeen = false;
+    for (int i = 0; i < 8 * 60 && c->RagDoll()->CurrentState() != CharacterRagDoll::State::Animated; ++i) {
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+        if (c->RagDoll()->IsAnimationGettingUp && !gettingUpSeen) {
+            gettingUpSeen = true;
+            Ask(driver, {{"do", "wait"}, {"frames", 40}});
+            Shot(driver, "character-getting-up");
+            ExpectWhole(*c, "getting up");
+        }
+    }
+    EXPECT_TRUE(gettingUpSeen) << "the get-up clip plays";
+    EXPECT_EQ(c->RagDoll()->CurrentState(), CharacterRagDoll::State::Animated);
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    ExpectWhole(*c, "up again");
+    EXPECT_GT(LimbOf(*c, "Head").Position().y, 1.4f) << "standing, head up";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
