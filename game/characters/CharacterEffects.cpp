@@ -1,6 +1,7 @@
 #include "game/characters/CharacterEffects.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/scene/Decal.h"
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -45,8 +46,8 @@ LevelEffect* CharacterEffects::GetEffect(const std::string& id, float time, bool
     Vexmor::LevelMaster* master = Master();
     if (auto* pool = master ? master->GetController<LevelPoolController>() : nullptr)
         o = pool->FromPoolPrefab(found->Prefab, 0);
-    else
-        o = GetWorld().Instantiate(found->Prefab, master ? master->LevelField() : nullptr);
+    else if ((o = GetWorld().Instantiate(found->Prefab, master ? master->LevelField() : nullptr)))
+        o->SetName(LevelPoolController::TemplateName(found->Prefab));
     if (!o) return nullptr;
     o->SetActive(true);
     LevelEffect* effect = o->GetComponent<LevelEffect>();
@@ -68,8 +69,39 @@ void LevelEffect::Describe(engine::Fields<LevelEffect>& f) {
     f.Add("_characterEffects", &LevelEffect::_characterEffects);
 }
 
+void CharacterEffects::FadeDecal(LevelEffect& decal, float n, engine::Color color, float scale, float delay) {
+    decal.GetObject().SetLocalScale(decal._originalScale * scale);
+    if (auto* p = decal.GetObject().GetComponentInChildren<engine::DecalProjector>()) {
+        p->SetSize(engine::Vec3(n));
+        p->SetColor(color);
+    }
+    decal.StopRoutine(decal._fade);
+    decal._fade = decal.StartRoutine(decal.Fade(delay));
+}
+
+void LevelEffect::Awake() { _originalScale = GetObject().LocalScale(); }
+
+engine::Routine LevelEffect::Fade(float delay) {
+    co_await engine::WaitSeconds(delay);
+    auto* p = GetObject().GetComponentInChildren<engine::DecalProjector>();
+    engine::Color c = p ? p->GetColor() : engine::Color{0, 0, 0, 0};
+    const float alpha = c.a;
+    for (float t = 0; t < 1; t += GetWorld().Time().DeltaTime()) {
+        if (p) {
+            c.a = alpha * (1 - t);
+            p->SetColor(c);
+        }
+        co_await engine::WaitFrame();
+    }
+    _fade = {};
+    BackToPool();
+}
+
 void LevelEffect::Init(CharacterEffects* owner, float time) {
     _characterEffects = engine::Ref<CharacterEffects>(owner);
+    GetObject().SetLocalScale(_originalScale);
+    StopRoutine(_fade);
+    _fade = {};
     // A pooled effect plays again from its start each time it is lent.
     std::vector<engine::ParticleSystem*> systems;
     GetObject().GetComponentsInChildren(systems, false);

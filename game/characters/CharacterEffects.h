@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
 class CharacterDeath;
@@ -31,6 +32,9 @@ public:
     // Null when unforced and unseen, or when no container has the id (logged).
     virtual LevelEffect* GetEffect(const std::string& id, float time, bool force);
     void ReturnEffect(LevelEffect& effect);
+    // A decal effect of size n, in a colour, at the character's scale: fades out over 1 s after delay seconds, then
+    // goes back to the pool once, whatever time it was lent for.
+    void FadeDecal(LevelEffect& decal, float n, engine::Color color, float scale, float delay);
     Vexmor::LevelMaster* Master() const;
 
 private:
@@ -50,8 +54,15 @@ public:
     void BackToPool();
     CharacterEffects* Owner() const { return _characterEffects.Get(); }
 
+    void Awake() override;
+
 private:
+    friend class CharacterEffects;
     engine::Routine ReturnLater(float time);
+    engine::Routine Fade(float delay);
     engine::Ref<CharacterEffects> _characterEffects;
+    // A pooled effect starts every loan at its template's scale.
+    engine::Vec3 _originalScale{1};
     engine::RoutineHandle _return;
+    engine::RoutineHandle _fade;
 };

@@ -19,6 +19,7 @@
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/characters/deaths/CharacterBottle.h"
 #include "game/characters/deaths/CharacterDeathBottleMan.h"
+#include "game/characters/deaths/CharacterDeathKachok.h"
 
 void RegisterCharacterTypes() {
     auto& types = engine::Types::Global();
@@ -88,6 +89,7 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterDeathSkromnik, CharacterDeath>("CharacterDeathSkromnik");
     types.RegisterComponent<CharacterBottle>("CharacterBottle");
     types.RegisterComponent<CharacterDeathBottleMan, CharacterDeath>("CharacterDeathBottleMan");
+    types.RegisterComponent<CharacterDeathKachok, CharacterDeath>("CharacterDeathKachok");
     types.RegisterComponent<ReactiveFly>("ReactiveFly");
     types.RegisterComponent<AnimationLayer>("AnimationLayer");
     types.RegisterComponent<AnimationController>("AnimationController");

@@ -10,7 +10,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterRagDoll.h"
+#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
@@ -169,6 +171,39 @@ TEST(CharacterPlay, AStandingBodyBreathesWalksAndGetsUpWhole) {
     Ask(driver, {{"do", "wait"}, {"frames", 30}});
     ExpectWhole(*c, "up again");
     EXPECT_GT(LimbOf(*c, "Head").Position().y, 1.4f) << "standing, head up";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterPlay, AKachokCatchesFireFromSixtyPercentAndExplodesAtItsDeath) {
+    playtest::DriverOptions options;
+    options.scene = "Yard";
+    playtest::PlayDriver driver(options);
+    Ask(driver, {{"do", "wait"}, {"frames", 10}});
+    engine::Object& level = Level(driver);
+    engine::Ref<LevelItemCharacter> kachok(Place(driver, level, "Kachok", {0, 0, -3}));
+    engine::Ref<LevelItemCharacter> near(Place(driver, level, "BystanderA", {2, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    kachok->Aimed(true);
+    HitInformation hit;
+    hit.Type = HitInformation::HitType::Gun;
+    hit.Direction = {0, 0, -1};
+    hit.Place = kachok->Body->GetObject().Position();
+    hit.Damage = kachok->HealthSystem()->HealthMax / 2;
+    kachok->Body->TakeDamage(hit);
+    EXPECT_TRUE(kachok->HasStatus(LevelItemCharacter::Status::Stun)) << "on fire and stunned";
+    Ask(driver, {{"do", "wait"}, {"seconds", 1.5}});
+    Shot(driver, "kachok-burning");
+    kachok->Death();
+    Ask(driver, {{"do", "wait"}, {"frames", 6}});
+    Shot(driver, "kachok-exploding");
+    ASSERT_TRUE(near);
+    EXPECT_LT(near->TotalHealthPercent(), 1.0f) << "the blast hurt the neighbour";
+    Ask(driver, {{"do", "wait"}, {"seconds", 10.5}});
+    EXPECT_EQ(kachok.Get(), nullptr);
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
