@@ -9,6 +9,7 @@
 #include "game/characters/CharacterEye.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterHitDamageModificator.h"
+#include "game/characters/CharacterHitImpact.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
@@ -43,6 +44,15 @@ void RegisterCharacterTypes() {
                                        {"RightLowerArm", B::RightLowerArm},
                                        {"LeftHand", B::LeftHand},
                                        {"RightHand", B::RightHand}});
+    using H = HitInformation::HitType;
+    types.RegisterEnum<H>("HitType", {{"Gun", H::Gun},
+                                      {"Explosion", H::Explosion},
+                                      {"KnifeStrike", H::KnifeStrike},
+                                      {"Fire", H::Fire},
+                                      {"CarPush", H::CarPush},
+                                      {"Blunt", H::Blunt},
+                                      {"HandStrike", H::HandStrike},
+                                      {"None", H::None}});
     using V = CharacterVisualState;
     types.RegisterEnum<V>("VisualState", {{"None", V::None}, {"Light", V::Light}, {"Heavy", V::Heavy}});
     using R = CharacterRagDoll::State;
@@ -74,6 +84,10 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterInCombatHandsExtraRotation>("CharacterInCombatHandsExtraRotation");
     types.RegisterComponent<CharacterFace>("CharacterFace");
     types.RegisterComponent<CharacterEye>("CharacterEye");
+    types.RegisterComponent<CharacterHitImpact>("CharacterHitImpact");
+    types.RegisterComponent<CharacterHitImpactKachokSpecial, CharacterHitImpact>("CharacterHitImpactKachokSpecial");
+    types.RegisterComponent<CharacterHitPushEffect>("CharacterHitPushEffect");
+    types.RegisterComponent<CharacterHitPushScaleEffect>("CharacterHitPushScaleEffect");
     types.RegisterComponent<CharacterBodyPart>("CharacterBodyPart");
     types.RegisterComponent<CharacterEffects>("CharacterEffects");
     types.RegisterComponent<CharacterEffectsKachok, CharacterEffects>("CharacterEffectsKachok");

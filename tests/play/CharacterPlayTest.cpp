@@ -1,5 +1,6 @@
 // Characters in the real game: every kind stands, drops when shot down, and goes 10 s after its death without an
 // error; a strip of pictures is written for looking at.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -108,6 +110,21 @@ TEST(CharacterPlay, EveryKindStandsFallsDiesAndIsRemovedWithoutAnError) {
 
 namespace {
 
+// The yard map in Play mode, a few frames in, with its level field.
+struct Yard {
+    static playtest::DriverOptions Options() {
+        playtest::DriverOptions options;
+        options.scene = "Yard";
+        return options;
+    }
+    Yard() {
+        Ask(driver, {{"do", "wait"}, {"frames", 10}});
+        level = &Level(driver);
+    }
+    playtest::PlayDriver driver{Options()};
+    engine::Object* level = nullptr;
+};
+
 engine::Object& LimbOf(LevelItemCharacter& c, const char* name) {
     return *c.GetObject().Find(std::string("Ragdoll/") + name);
 }
@@ -121,11 +138,9 @@ void ExpectWhole(LevelItemCharacter& c, const char* when) {
 }
 
 TEST(CharacterPlay, AStandingBodyBreathesWalksAndGetsUpWhole) {
-    playtest::DriverOptions options;
-    options.scene = "Yard";
-    playtest::PlayDriver driver(options);
-    Ask(driver, {{"do", "wait"}, {"frames", 10}});
-    engine::Object& level = Level(driver);
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
     engine::Ref<LevelItemCharacter> c(Place(driver, level, "BystanderA", {0, 0, -3}));
     Ask(driver, {{"do", "wait"}, {"frames", 5}});
     float low = 1e9f, high = -1e9f;
@@ -179,11 +194,9 @@ TEST(CharacterPlay, AStandingBodyBreathesWalksAndGetsUpWhole) {
 namespace {
 
 TEST(CharacterPlay, AKachokCatchesFireFromSixtyPercentAndExplodesAtItsDeath) {
-    playtest::DriverOptions options;
-    options.scene = "Yard";
-    playtest::PlayDriver driver(options);
-    Ask(driver, {{"do", "wait"}, {"frames", 10}});
-    engine::Object& level = Level(driver);
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
     engine::Ref<LevelItemCharacter> kachok(Place(driver, level, "Kachok", {0, 0, -3}));
     engine::Ref<LevelItemCharacter> near(Place(driver, level, "BystanderA", {2, 0, -3}));
     Ask(driver, {{"do", "wait"}, {"frames", 20}});
@@ -204,6 +217,37 @@ TEST(CharacterPlay, AKachokCatchesFireFromSixtyPercentAndExplodesAtItsDeath) {
     EXPECT_LT(near->TotalHealthPercent(), 1.0f) << "the blast hurt the neighbour";
     Ask(driver, {{"do", "wait"}, {"seconds", 10.5}});
     EXPECT_EQ(kachok.Get(), nullptr);
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterPlay, APlayersShotOnALimbSprays) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
+    engine::Ref<LevelItemCharacter> c(Place(driver, level, "BystanderB", {0, 0, -3}));
+    auto& player = driver.World().CreateObject("Shooter", &level).AddComponent<LevelItemPlayer>();
+    player.GetObject().SetPosition({0, 1.6f, 4});
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    c->Aimed(true);
+    engine::Object& arm = *c->GetObject().Find("Ragdoll/LeftUpperArm");
+    HitInformation hit;
+    hit.Type = HitInformation::HitType::Gun;
+    hit.Owner = &player;
+    hit.Direction = {0, 0, -1};
+    hit.Place = arm.Position();
+    hit.Damage = 5;
+    arm.GetComponent<LevelCharacterPart>()->TakeDamage(hit);
+    Ask(driver, {{"do", "wait"}, {"frames", 4}});
+    Shot(driver, "character-shot-spray");
+    std::vector<LevelEffect*> effects;
+    driver.World().FindAll(effects);
+    EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](LevelEffect* e) {
+        return e->GetObject().Name() == "BloodSprayShort" && e->GetObject().ActiveInHierarchy();
+    }));
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 

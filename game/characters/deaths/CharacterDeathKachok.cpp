@@ -10,6 +10,7 @@
 #include "framework/common/ExplosionShakeCameras.h"
 #include "game/characters/CharacterEffects.h"
 #include "game/characters/CharacterEye.h"
+#include "game/characters/CharacterHitImpact.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/CharacterSounds.h"
 #include "game/characters/LevelCharacterPart.h"
@@ -97,12 +98,8 @@ engine::Routine CharacterDeathKachok::ShakeCor() {
     body->SetLocalScale(_originalScaleBody);
     auto& random = GetWorld().Random();
     for (float elapsed = 0; elapsed < shakeDuration; elapsed += GetWorld().Time().DeltaTime()) {
-        float hi =
-            engine::math::Lerp(shakeIntensity * 0.1f, shakeIntensity, std::clamp(elapsed / shakeDuration, 0.0f, 1.0f));
-        float lo = hi / 3;
         if (!body) co_return;
-        body->SetLocalScale(_originalScaleBody +
-                            engine::Vec3(random.Range(lo, hi), random.Range(lo, hi), random.Range(lo, hi)));
+        body->SetLocalScale(GrowingJitter(_originalScaleBody, shakeIntensity, elapsed, shakeDuration, random));
         co_await engine::WaitFrame();
     }
     for (;;) {

@@ -4,7 +4,9 @@
 
 #include "engine/scene/Object.h"
 #include "game/characters/CharacterEffects.h"
+#include "game/characters/CharacterHitImpact.h"
 #include "game/characters/CharacterSounds.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/game/characters/CharacterFixture.h"
 
@@ -82,6 +84,30 @@ TEST(CharacterSoundsDeath, ADistantDeathIsHeardFiveMetresAwayOnTheFarSideAndANea
     for (const Case& k : cases) {
         engine::Vec3 p = CharacterSounds::DeathPoint(k.listener, k.character);
         EXPECT_NEAR(glm::distance(p, k.heard), 0, 1e-4f) << k.character.x << " " << k.character.z;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeedbackTest, AHitImpactIsHeardFromAfarOrFromThePlayerAndNeverFromAnotherCloseBy) {
+    LevelItemCharacter& target = Spawn("Voiced");
+    LevelItemCharacter& shooter = Spawn("Dummy", {10, 0, 0});
+    auto& player = world->CreateObject("Player", Master().Field()).AddComponent<LevelItemPlayer>();
+    struct Case {
+        LevelEntity* owner;
+        engine::Vec3 at;
+        float volume;
+    };
+    const Case cases[] = {
+        {&shooter, {10, 0, 0}, -1},  // another character 10 m away: nothing
+        {&shooter, {100, 0, 0}, 0.5f}, {&player, {200, 0, 0}, 0.25f}, {&player, {3, 0, 0}, 1}, {nullptr, {0, 0, 0}, -1},
+    };
+    for (const Case& k : cases) {
+        if (k.owner) k.owner->GetObject().SetPosition(k.at);
+        HitInformation h = Hit(5, HitInformation::HitType::Gun, target.GetObject().Position(), k.owner);
+        EXPECT_NEAR(CharacterHitImpact::Volume(h), k.volume, 2e-3f) << k.at.x;
     }
 }
 
