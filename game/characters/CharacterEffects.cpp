@@ -106,6 +106,7 @@ void LevelEffect::Init(CharacterEffects* owner, float time) {
     std::vector<engine::ParticleSystem*> systems;
     GetObject().GetComponentsInChildren(systems, false);
     for (engine::ParticleSystem* p : systems) {
+        p->Stop(false);
         p->Clear(false);
         p->Play(false);
     }

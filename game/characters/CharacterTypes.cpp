@@ -17,6 +17,7 @@
 #include "game/characters/CharacterVision.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/ParticleComponents.h"
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/characters/deaths/CharacterBottle.h"
 #include "game/characters/deaths/CharacterDeathBottleMan.h"
@@ -84,6 +85,13 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterInCombatHandsExtraRotation>("CharacterInCombatHandsExtraRotation");
     types.RegisterComponent<CharacterFace>("CharacterFace");
     types.RegisterComponent<CharacterEye>("CharacterEye");
+    types.RegisterComponent<MotionDetect>("MotionDetect");
+    types.RegisterComponent<ParticlesAutoClean>("ParticlesAutoClean");
+    types.RegisterComponent<ParticleRecolor>("ParticleRecolor");
+    types.RegisterComponent<ReactiveParticleSystem>("ReactiveParticleSystem");
+    types.RegisterComponent<ParticleRecolorSystem>("ParticleRecolorSystem");
+    types.RegisterComponent<IncreaseParticleCountByTime>("IncreaseParticleCountByTime");
+    types.RegisterComponent<DamageTextureAmplifier>("DamageTextureAmplifier");
     types.RegisterComponent<CharacterHitImpact>("CharacterHitImpact");
     types.RegisterComponent<CharacterHitImpactKachokSpecial, CharacterHitImpact>("CharacterHitImpactKachokSpecial");
     types.RegisterComponent<CharacterHitPushEffect>("CharacterHitPushEffect");
