@@ -1,17 +1,8 @@
 #pragma once
-// The smaller components that the character item drives: combat's on/off switch and the face. Each does the least
-// the character needs until its own behaviour is built.
+// The character's face: the least the character needs until its own behaviour is built.
 
 #include "engine/scene/Component.h"
-
-class CharacterCombat : public engine::Component {
-public:
-    bool IsCombat() const { return _isCombat; }
-    void SetCombat(bool combat) { _isCombat = combat; }
-
-private:
-    bool _isCombat = false;
-};
+#include "game/characters/CharacterCombat.h"
 
 class CharacterFace : public engine::Component {
 public:

@@ -80,6 +80,7 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterStateContainer>("CharacterStateContainer");
     types.RegisterComponent<CharacterMovement>("CharacterMovement");
     types.RegisterComponent<CharacterCombat>("CharacterCombat");
+    types.RegisterComponent<CharacterAttackEffect>("CharacterAttackEffect");
     types.RegisterComponent<CharacterVision>("CharacterVision");
     types.RegisterComponent<CharacterInitializerAutoEquip>("CharacterInitializerAutoEquip");
     types.RegisterComponent<CharacterInCombatHandsExtraRotation>("CharacterInCombatHandsExtraRotation");

@@ -11,7 +11,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterHealthSystem.h"
+#include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
@@ -248,6 +250,35 @@ TEST(CharacterPlay, APlayersShotOnALimbSprays) {
     EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](LevelEffect* e) {
         return e->GetObject().Name() == "BloodSprayShort" && e->GetObject().ActiveInHierarchy();
     }));
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterPlay, AFighterInCombatStrikesItsNeighbourOnceAndRages) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Ref<LevelItemCharacter> fighter(Place(driver, *yard.level, "Police", {0, 0, -3}));
+    engine::Ref<LevelItemCharacter> victim(Place(driver, *yard.level, "BystanderC", {0, 0, -3.8f}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    EXPECT_EQ(fighter->Settings().AttackMelee.Damage, 10) << "the kind keeps the skeleton's melee tuning";
+    fighter->Movement()->SetRotateAndLookDirectionInstant({0, 0, -1});
+    fighter->Combat()->SetCombat(true);
+    EXPECT_EQ(fighter->AnimatorController()->GetByName("Default")->State(), 99);
+    float was = victim->TotalHealthPercent();
+    fighter->Combat()->Attack(victim->Body.Get());
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    Shot(driver, "character-melee");
+    // Within the cool-down a second attack is refused.
+    fighter->Combat()->Attack(victim->Body.Get());
+    Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+    EXPECT_NEAR(was - victim->TotalHealthPercent(), 0.1f, 0.02f) << "one blow of 10";
+    fighter->Combat()->PlayAbility("Rage");
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    Shot(driver, "character-rage");
+    EXPECT_GT(fighter->GetObject().Find("Ragdoll/LeftLowerArm")->Position().y, 1.5f) << "fists up";
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
