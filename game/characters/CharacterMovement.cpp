@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -64,12 +65,19 @@ void CharacterMovement::Start() {
 }
 
 void CharacterMovement::OnRagDollState(CharacterRagDoll::State s) {
-    if (engine::NavAgent* agent = _agent.Get()) agent->SetEnabled(s == CharacterRagDoll::State::Animated);
+    EnableAgent(s == CharacterRagDoll::State::Animated);
+}
+
+// A world without navigation (a bench, an empty test map) has nothing to walk on: the agent stays off there.
+void CharacterMovement::EnableAgent(bool on) {
+    engine::NavAgent* agent = _agent.Get();
+    if (!agent || (on && !GetWorld().GetSystem<engine::NavigationSystem>())) return;
+    agent->SetEnabled(on);
 }
 
 void CharacterMovement::OnInitialized(LevelItemCharacter& /*c*/) {
     _skipFirstFrame = true;
-    if (engine::NavAgent* agent = _agent.Get()) agent->SetEnabled(true);
+    EnableAgent(true);
     RefreshSpeed();
     MovingDirection = Root().Forward();
 }
@@ -78,7 +86,7 @@ void CharacterMovement::OnActivate(LevelItemCharacter& /*c*/, bool active) {
     MovingDirection = LookingDirection = Root().Forward();
     engine::NavAgent* agent = _agent.Get();
     if (!agent) return;
-    agent->SetEnabled(active);
+    EnableAgent(active);
     if (!active && agent->IsOnNavMesh()) agent->SetStopped(true);
 }
 

@@ -64,6 +64,7 @@ private:
     void OnActivate(LevelItemCharacter& c, bool active);
     void OnDead();
     void OnRagDollState(CharacterRagDoll::State s);
+    void EnableAgent(bool on);
 
     engine::Ref<engine::NavAgent> _agent;
     engine::Ref<LevelItemCharacter> _character;
