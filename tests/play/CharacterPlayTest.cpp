@@ -283,3 +283,39 @@ TEST(CharacterPlay, AFighterInCombatStrikesItsNeighbourOnceAndRages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting a character, or leaving the map, at any stage of its death logs no error.
+TEST(CharacterPlay, ACharacterDeletedOrLeftBehindMidDeathLogsNoError) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Ref<LevelItemCharacter> kachok(Place(driver, *yard.level, "Kachok", {0, 0, -3}));
+    engine::Ref<LevelItemCharacter> bystander(Place(driver, *yard.level, "BystanderA", {2, 0, -3}));
+    engine::Ref<LevelItemCharacter> skromnik(Place(driver, *yard.level, "Skromnik", {-2, 0, -3}));
+    engine::Ref<LevelItemCharacter> police(Place(driver, *yard.level, "Police", {-4, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    for (auto* c : {kachok.Get(), bystander.Get()}) c->Aimed(true);
+    kachok->TakeDamagePercent(0.5f, HitInformation::HitType::Gun);
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    driver.World().Destroy(kachok->GetObject());  // burning
+    bystander->Death();
+    Ask(driver, {{"do", "wait"}, {"frames", 2}});
+    driver.World().Destroy(bystander->GetObject());  // bursting, its effects still out
+    police->ForceDropAction();
+    skromnik->Death();
+    Ask(driver, {{"do", "wait"}, {"seconds", 3}});
+    EXPECT_EQ(driver.ErrorCount(), 0);
+    police->Death();
+    Ask(driver, {{"do", "wait"}, {"frames", 3}});
+    // The map is left while the police officer's burst and the skromnik's body are still there.
+    std::vector<LevelMasterWrapper*> masters;
+    driver.World().FindAll(masters);
+    ASSERT_FALSE(masters.empty());
+    masters[0]->Exit();
+    Ask(driver, {{"do", "wait"}, {"seconds", 3}});
+    EXPECT_NE(Ask(driver, {{"do", "status"}})["scene"], "Yard") << "the map was left";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
