@@ -17,6 +17,7 @@
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/deaths/CharacterBottle.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
@@ -315,6 +316,45 @@ TEST(CharacterPlay, ACharacterDeletedOrLeftBehindMidDeathLogsNoError) {
     masters[0]->Exit();
     Ask(driver, {{"do", "wait"}, {"seconds", 3}});
     EXPECT_NE(Ask(driver, {{"do", "status"}})["scene"], "Yard") << "the map was left";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The bottle man's cap shot off: a calm bottle flies off as a rocket behind its fired cap, a fully shaken one
+// bursts into shards.
+TEST(CharacterPlay, ABottleManShotInTheCapFliesAsARocketOrBurstsWhenShaken) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Ref<LevelItemCharacter> calm(Place(driver, *yard.level, "BottleMan", {-1, 0, -3}));
+    engine::Ref<LevelItemCharacter> shaken(Place(driver, *yard.level, "BottleMan", {1.5f, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    shaken->GetObject().GetComponent<CharacterBottle>()->AddShake(1);
+    for (auto& c : {calm, shaken}) {
+        c->Aimed(true);
+        HitInformation hit;
+        hit.Type = HitInformation::HitType::Gun;
+        hit.Direction = {0, 0, -1};
+        hit.Place = c->Head->GetObject().Position();
+        hit.Damage = 50;
+        c->Head->TakeDamage(hit);
+        EXPECT_TRUE(c->IsDead);
+    }
+    Ask(driver, {{"do", "wait"}, {"frames", 12}});
+    Shot(driver, "bottleman-rocket-and-burst");
+    Ask(driver, {{"do", "wait"}, {"frames", 50}});
+    Shot(driver, "bottleman-rocket-later");
+    ASSERT_TRUE(shaken);
+    // A burst shard leaves the bottle for the level.
+    int flying = 0;
+    for (int i = 0; i < 10; ++i)
+        flying += shaken->GetObject().Find("Ragdoll/Chest/Mesh/Glass/Shard" + std::to_string(i)) ? 0 : 1;
+    EXPECT_EQ(flying, 10) << "every shard flew off";
+    Ask(driver, {{"do", "wait"}, {"seconds", 10.5}});
+    EXPECT_EQ(calm.Get(), nullptr);
+    EXPECT_EQ(shaken.Get(), nullptr);
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
