@@ -52,7 +52,7 @@ void CharacterEye::OnEnable() {
     if (free != _eyes.end()) *free = this;
 }
 
-void CharacterEye::OnDisable() { std::replace(_eyes.begin(), _eyes.end(), this, (CharacterEye*)nullptr); }
+void CharacterEye::OnDisable() { std::replace(_eyes.begin(), _eyes.end(), this, static_cast<CharacterEye*>(nullptr)); }
 
 bool CharacterEye::IsCanShow() const { return std::find(_eyes.begin(), _eyes.end(), this) != _eyes.end(); }
 

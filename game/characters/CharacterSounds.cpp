@@ -28,7 +28,7 @@ void CharacterSounds::OnEnable() {
 }
 
 void CharacterSounds::OnDisable() {
-    std::replace(_queueSound.begin(), _queueSound.end(), this, (CharacterSounds*)nullptr);
+    std::replace(_queueSound.begin(), _queueSound.end(), this, static_cast<CharacterSounds*>(nullptr));
 }
 
 bool CharacterSounds::HoldsSlot() const {
