@@ -188,6 +188,7 @@ void CharacterCombat::Strike(bool /*finished*/, engine::Vec3 /*forward*/) {
     if (!c) return;
     auto found = engine::PhysicsSystem::Of(GetWorld()).OverlapBox(GetDirOffset(), GetSize());
     std::vector<FPC::IWeaponDamageable*> list;
+    list.reserve(found.size());
     for (engine::Collider* col : found) list.push_back(DamageableOn(col->GetObject()));
     const LevelItemCharacterMelee& m = c->Settings().AttackMelee;
     HitInformation hit;

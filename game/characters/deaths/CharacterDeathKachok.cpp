@@ -137,6 +137,7 @@ void CharacterDeathKachok::Explosion() {
     if (engine::Object* pieces = _pices.Get()) {
         pieces->SetActive(true);
         std::vector<engine::Object*> children;
+        children.reserve(static_cast<size_t>(pieces->ChildCount()));
         for (int i = 0; i < pieces->ChildCount(); ++i) children.push_back(&pieces->Child(i));
         for (engine::Object* piece : children) {
             piece->SetParent(nullptr, true);
@@ -156,6 +157,7 @@ void CharacterDeathKachok::Blast(LevelItemCharacter& self) {
     engine::Vec3 centre = GetObject().Position();
     auto found = engine::PhysicsSystem::Of(GetWorld()).OverlapSphere(centre, BlastRadius, BlastMask);
     std::vector<engine::Ref<engine::Collider>> colliders;
+    colliders.reserve(found.size());
     for (engine::Collider* col : found) colliders.emplace_back(*col);
     std::vector<LevelItemCharacter*> hitCharacters;
     auto firstHit = [&](LevelItemCharacter* c) {
