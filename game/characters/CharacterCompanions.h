@@ -1,24 +1,8 @@
 #pragma once
-// The smaller components that the character item drives: combat's on/off switch, the face, the effects and the
-// voice. Each does the least the character needs until its own behaviour is built.
+// The character's face: the least the character needs until its own behaviour is built.
 
 #include "engine/scene/Component.h"
-
-namespace Vexmor {
-class LevelMaster;
-class AudioController;
-class AudioSource;
-}  // namespace Vexmor
-class LevelItemCharacter;
-
-class CharacterCombat : public engine::Component {
-public:
-    bool IsCombat() const { return _isCombat; }
-    void SetCombat(bool combat) { _isCombat = combat; }
-
-private:
-    bool _isCombat = false;
-};
+#include "game/characters/CharacterCombat.h"
 
 class CharacterFace : public engine::Component {
 public:
@@ -30,17 +14,4 @@ public:
 private:
     FaceType _face = FaceType::Idle;
     float _extraRotation = 0;
-};
-
-class CharacterEffects : public engine::Component {};
-
-// A plain voice: the kinds' sound components override its plays; this one plays nothing.
-class CharacterSounds : public engine::Component {
-public:
-    virtual void Init(Vexmor::LevelMaster* /*master*/, Vexmor::AudioController* /*audio*/,
-                      Vexmor::AudioSource* /*source*/, LevelItemCharacter* /*character*/) {}
-    virtual void PlayIdle() {}
-    virtual void PlayAggro() {}
-    virtual void PlayImpact() {}
-    virtual void PlayLowHealth() {}
 };

@@ -1,6 +1,8 @@
 #include "game/characters/CharacterDeath.h"
 
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/CharacterEffects.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelCharacterPart.h"
@@ -51,6 +53,10 @@ void CharacterDeath::OnHitInfoEvent(HitInformation& hit, int damage) {
     if (BattleText) BattleText(hit.Place, std::to_string(damage), _isCritical);
 }
 
+void CharacterDeathUsual::Describe(engine::Fields<CharacterDeathUsual>& f) {
+    f.Add("_burstEffect", &CharacterDeathUsual::_burstEffect);
+}
+
 void CharacterDeathUsual::ShowDeath(bool showed) {
     if (IsShowed) return;
     IsShowed = true;
@@ -64,6 +70,9 @@ void CharacterDeathUsual::ShowDeath(bool showed) {
         c->RagDoll()->ForceDrop();
         return;
     }
+    if (CharacterEffects* effects = c->Effects(); effects && !_burstEffect.empty())
+        if (LevelEffect* burst = effects->GetEffect(_burstEffect, 2, false))
+            burst->GetObject().SetPositionAndRotation(c->CenterPosition(), engine::Quat(1, 0, 0, 0));
     auto& limbs = c->Limbs();
     for (size_t i = 0; i < limbs.size(); ++i)
         if (LevelCharacterPart* p = limbs[i].Get()) p->DestroyPart();

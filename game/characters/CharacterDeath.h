@@ -3,6 +3,7 @@
 // floating damage number of the player's hits, and plays the kind's death show once.
 
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "game/characters/HitInformation.h"
@@ -46,7 +47,12 @@ private:
 // Ordinary people: every limb bursts.
 class CharacterDeathUsual : public CharacterDeath {
 public:
+    static void Describe(engine::Fields<CharacterDeathUsual>& f);
     void ShowDeath(bool showed) override;
+
+private:
+    // The effect shown at the body's centre as the limbs go, so that the body bursts rather than vanishes.
+    std::string _burstEffect;
 };
 
 // The skromnik falls into ragdoll.

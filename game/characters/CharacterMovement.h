@@ -1,13 +1,17 @@
 #pragma once
-// Walks a character over the navigation mesh and keeps the direction it looks in, which other parts read.
+// Walks a character over the navigation mesh, turns its body, keeps the direction it looks in, which other parts
+// read, and tells the default animation layer's animator how fast it goes and how it strafes.
 
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "game/characters/CharacterRagDoll.h"
 
 namespace engine {
+class Animator;
 class NavAgent;
-}
+}  // namespace engine
+class AnimationLayer;
 class LevelItemCharacter;
 
 class CharacterMovement : public engine::Component {
@@ -16,23 +20,59 @@ public:
 
     engine::Event<> OnStartMoveEvent;
     bool IsGrounded = false;
+    engine::Vec3 MovingDirection{0, 0, 1};
     engine::Vec3 LookingDirection{0, 0, 1};
     engine::Vec3 MovePlacing{0};
+    // The root's displacement in the last frame it moved more than 1 cm: metres a frame.
+    engine::Vec3 Velocity{0};
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 
     void Move(engine::Vec3 place);
     void Stop();
     bool IsMoving() const;
+    bool IsPending() const;
+    void SetExtraMoveSpeed(float extra);
     void SetGround(bool grounded) { IsGrounded = grounded; }
     void Teleport(engine::Vec3 position);
     // Nothing for a (near) zero vector; pitch is kept when dir has height.
     void RotateInstant(engine::Vec3 dir);
+    // One smooth turning step toward dir, heading only.
+    void Rotate(engine::Vec3 dir);
+    void RotateTarget(engine::Vec3 place);
+    void SetRotateAndLookTargetInstant(engine::Vec3 place);
     void SetRotateAndLookDirectionInstant(engine::Vec3 dir) {
         LookingDirection = dir;
         RotateInstant(dir);
     }
+    void SetRotateAndLookDirection(engine::Vec3 dir) {
+        LookingDirection = dir;
+        Rotate(dir);
+    }
     void LookDirection(engine::Vec3 dir) { LookingDirection = dir; }
 
 private:
+    engine::Object& Root();
+    engine::Animator* Animator() const;
+    void SetAgentSpeed(float speed);
+    void RefreshSpeed();
+    bool IsReached() const;
+    void CombatStrafing(float dt);
+    void OnInitialized(LevelItemCharacter& c);
+    void OnActivate(LevelItemCharacter& c, bool active);
+    void OnDead();
+    void OnRagDollState(CharacterRagDoll::State s);
+    void EnableAgent(bool on);
+
     engine::Ref<engine::NavAgent> _agent;
     engine::Ref<LevelItemCharacter> _character;
+    engine::Ref<AnimationLayer> _animatorController;
+    float _extraMoveSpeed = 0;
+    float _strafeParameter = 0;
+    engine::Vec3 _strafeParametersXZ{0};
+    engine::Vec3 _lastVelocityPosition{0};
+    float _lastAnimationSpeed = 0;
+    bool _skipFirstFrame = false;
 };

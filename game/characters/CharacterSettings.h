@@ -40,6 +40,12 @@ struct LevelItemCharacterMelee {
     int Damage = 5;
     float CoolDown = 2;
     float DropChance = 0;
+    // Game time before which no new melee attack starts.
+    double CoolDownTimer = 0;
+
+    bool IsCanAttack(double now) const { return CoolDownTimer < now; }
+    // Starts the cool-down: CoolDown, give or take a fifth of it.
+    void Attack(double now, float jitter) { CoolDownTimer = now + CoolDown + jitter * CoolDown / 5; }
 };
 
 struct CharacterSettings {

@@ -1,19 +1,27 @@
 #include "game/characters/CharacterTypes.h"
 
 #include "engine/core/Types.h"
+#include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterCompanions.h"
 #include "game/characters/CharacterDamageReceiver.h"
 #include "game/characters/CharacterDeath.h"
+#include "game/characters/CharacterEffects.h"
+#include "game/characters/CharacterEye.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterHitDamageModificator.h"
+#include "game/characters/CharacterHitImpact.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
+#include "game/characters/CharacterSounds.h"
+#include "game/characters/CharacterVision.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/ParticleComponents.h"
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/characters/deaths/CharacterBottle.h"
 #include "game/characters/deaths/CharacterDeathBottleMan.h"
+#include "game/characters/deaths/CharacterDeathKachok.h"
 
 void RegisterCharacterTypes() {
     auto& types = engine::Types::Global();
@@ -37,6 +45,15 @@ void RegisterCharacterTypes() {
                                        {"RightLowerArm", B::RightLowerArm},
                                        {"LeftHand", B::LeftHand},
                                        {"RightHand", B::RightHand}});
+    using H = HitInformation::HitType;
+    types.RegisterEnum<H>("HitType", {{"Gun", H::Gun},
+                                      {"Explosion", H::Explosion},
+                                      {"KnifeStrike", H::KnifeStrike},
+                                      {"Fire", H::Fire},
+                                      {"CarPush", H::CarPush},
+                                      {"Blunt", H::Blunt},
+                                      {"HandStrike", H::HandStrike},
+                                      {"None", H::None}});
     using V = CharacterVisualState;
     types.RegisterEnum<V>("VisualState", {{"None", V::None}, {"Light", V::Light}, {"Heavy", V::Heavy}});
     using R = CharacterRagDoll::State;
@@ -63,14 +80,39 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterStateContainer>("CharacterStateContainer");
     types.RegisterComponent<CharacterMovement>("CharacterMovement");
     types.RegisterComponent<CharacterCombat>("CharacterCombat");
+    types.RegisterComponent<CharacterAttackEffect>("CharacterAttackEffect");
+    types.RegisterComponent<CharacterVision>("CharacterVision");
+    types.RegisterComponent<CharacterInitializerAutoEquip>("CharacterInitializerAutoEquip");
+    types.RegisterComponent<CharacterInCombatHandsExtraRotation>("CharacterInCombatHandsExtraRotation");
     types.RegisterComponent<CharacterFace>("CharacterFace");
+    types.RegisterComponent<CharacterEye>("CharacterEye");
+    types.RegisterComponent<MotionDetect>("MotionDetect");
+    types.RegisterComponent<ParticlesAutoClean>("ParticlesAutoClean");
+    types.RegisterComponent<ParticleRecolor>("ParticleRecolor");
+    types.RegisterComponent<ReactiveParticleSystem>("ReactiveParticleSystem");
+    types.RegisterComponent<ParticleRecolorSystem>("ParticleRecolorSystem");
+    types.RegisterComponent<IncreaseParticleCountByTime>("IncreaseParticleCountByTime");
+    types.RegisterComponent<DamageTextureAmplifier>("DamageTextureAmplifier");
+    types.RegisterComponent<CharacterHitImpact>("CharacterHitImpact");
+    types.RegisterComponent<CharacterHitImpactKachokSpecial, CharacterHitImpact>("CharacterHitImpactKachokSpecial");
+    types.RegisterComponent<CharacterHitPushEffect>("CharacterHitPushEffect");
+    types.RegisterComponent<CharacterHitPushScaleEffect>("CharacterHitPushScaleEffect");
+    types.RegisterComponent<CharacterBodyPart>("CharacterBodyPart");
     types.RegisterComponent<CharacterEffects>("CharacterEffects");
+    types.RegisterComponent<CharacterEffectsKachok, CharacterEffects>("CharacterEffectsKachok");
+    types.RegisterComponent<CharacterEffectsSkromnik, CharacterEffects>("CharacterEffectsSkromnik");
+    types.RegisterComponent<LevelEffect>("LevelEffect");
     types.RegisterComponent<CharacterSounds>("CharacterSounds");
+    types.RegisterComponent<CharacterBottleSounds, CharacterSounds>("CharacterBottleSounds");
+    types.RegisterComponent<CharacterThinSounds, CharacterBottleSounds>("CharacterThinSounds");
+    types.RegisterComponent<CharacterKachokSounds, CharacterSounds>("CharacterKachokSounds");
+    types.RegisterComponent<CharacterSkromnikSounds, CharacterSounds>("CharacterSkromnikSounds");
     types.RegisterComponent<CharacterDeath>("CharacterDeath");
     types.RegisterComponent<CharacterDeathUsual, CharacterDeath>("CharacterDeathUsual");
     types.RegisterComponent<CharacterDeathSkromnik, CharacterDeath>("CharacterDeathSkromnik");
     types.RegisterComponent<CharacterBottle>("CharacterBottle");
     types.RegisterComponent<CharacterDeathBottleMan, CharacterDeath>("CharacterDeathBottleMan");
+    types.RegisterComponent<CharacterDeathKachok, CharacterDeath>("CharacterDeathKachok");
     types.RegisterComponent<ReactiveFly>("ReactiveFly");
     types.RegisterComponent<AnimationLayer>("AnimationLayer");
     types.RegisterComponent<AnimationController>("AnimationController");

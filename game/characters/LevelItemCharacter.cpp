@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/animation/LookAtConstraint.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -11,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/audio/AudioController.h"
+#include "framework/managers/GameManager.h"
 #include "game/characters/CharacterCompanions.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterModel.h"
@@ -81,7 +84,11 @@ void LevelItemCharacter::OnAwake() {
 
 void LevelItemCharacter::OnStart() {
     LevelItem::OnStart();
-    if (CharacterSounds* s = _characterSounds.Get()) s->Init(Master(), nullptr, nullptr, this);
+    if (CharacterSounds* s = _characterSounds.Get()) {
+        Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
+        s->Init(Master(), manager ? manager->GetController<Vexmor::AudioController>() : nullptr,
+                GetObject().GetComponent<engine::AudioSource>(), this);
+    }
     CharacterRagDoll* ragDoll = _characterRagDoll.Get();
     if (!IsPressed()) {
         Init();

@@ -1,5 +1,6 @@
 // Characters in the real game: every kind stands, drops when shot down, and goes 10 s after its death without an
 // error; a strip of pictures is written for looking at.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,8 +11,14 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/characters/CharacterCombat.h"
+#include "game/characters/CharacterHealthSystem.h"
+#include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
+#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/deaths/CharacterBottle.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -99,6 +106,255 @@ TEST(CharacterPlay, EveryKindStandsFallsDiesAndIsRemovedWithoutAnError) {
     Shot(driver, "characters-dead");
     Ask(driver, {{"do", "wait"}, {"seconds", 10.5}});
     for (auto& c : all) EXPECT_EQ(c.Get(), nullptr);
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The yard map in Play mode, a few frames in, with its level field.
+struct Yard {
+    static playtest::DriverOptions Options() {
+        playtest::DriverOptions options;
+        options.scene = "Yard";
+        return options;
+    }
+    Yard() {
+        Ask(driver, {{"do", "wait"}, {"frames", 10}});
+        level = &Level(driver);
+    }
+    playtest::PlayDriver driver{Options()};
+    engine::Object* level = nullptr;
+};
+
+engine::Object& LimbOf(LevelItemCharacter& c, const char* name) {
+    return *c.GetObject().Find(std::string("Ragdoll/") + name);
+}
+
+// The head sits on the chest and the hands hang from the arms, whatever the pose.
+void ExpectWhole(LevelItemCharacter& c, const char* when) {
+    float neck = glm::distance(LimbOf(c, "Head").Position(), LimbOf(c, "Chest").Position());
+    float elbow = glm::distance(LimbOf(c, "LeftLowerArm").Position(), LimbOf(c, "LeftUpperArm").Position());
+    EXPECT_NEAR(neck, 0.38f, 0.05f) << when;
+    EXPECT_NEAR(elbow, 0.28f, 0.05f) << when;
+}
+
+TEST(CharacterPlay, AStandingBodyBreathesWalksAndGetsUpWhole) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
+    engine::Ref<LevelItemCharacter> c(Place(driver, level, "BystanderA", {0, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 5}});
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 180; ++i) {
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+        float y = LimbOf(*c, "Chest").Position().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    EXPECT_GT(high - low, 0.006f) << "the chest rises and falls with each breath";
+    ExpectWhole(*c, "standing");
+
+    engine::Vec3 from = c->GetObject().Position();
+    c->Movement()->Move(from + engine::Vec3(4, 0, 0));
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    float swingLow = 1e9f, swingHigh = -1e9f;
+    for (int i = 0; i < 60; ++i) {
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+        float z = c->GetObject().InverseTransformPoint(LimbOf(*c, "LeftLowerLeg").Position()).z;
+        swingLow = std::min(swingLow, z);
+        swingHigh = std::max(swingHigh, z);
+    }
+    Shot(driver, "character-walking");
+    EXPECT_GT(glm::distance(c->GetObject().Position(), from), 1.5f) << "it walked";
+    EXPECT_GT(swingHigh - swingLow, 0.2f) << "the legs swing";
+    ExpectWhole(*c, "walking");
+
+    c->Aimed(true);
+    c->ForceDropAction();
+    Ask(driver, {{"do", "wait"}, {"seconds", 2.5}});
+    bool gettingUpSeen = false;
+    for (int i = 0; i < 8 * 60 && c->RagDoll()->CurrentState() != CharacterRagDoll::State::Animated; ++i) {
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+        if (c->RagDoll()->IsAnimationGettingUp && !gettingUpSeen) {
+            gettingUpSeen = true;
+            Ask(driver, {{"do", "wait"}, {"frames", 40}});
+            Shot(driver, "character-getting-up");
+            ExpectWhole(*c, "getting up");
+        }
+    }
+    EXPECT_TRUE(gettingUpSeen) << "the get-up clip plays";
+    EXPECT_EQ(c->RagDoll()->CurrentState(), CharacterRagDoll::State::Animated);
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    ExpectWhole(*c, "up again");
+    EXPECT_GT(LimbOf(*c, "Head").Position().y, 1.4f) << "standing, head up";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterPlay, AKachokCatchesFireFromSixtyPercentAndExplodesAtItsDeath) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
+    engine::Ref<LevelItemCharacter> kachok(Place(driver, level, "Kachok", {0, 0, -3}));
+    engine::Ref<LevelItemCharacter> near(Place(driver, level, "BystanderA", {2, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    kachok->Aimed(true);
+    HitInformation hit;
+    hit.Type = HitInformation::HitType::Gun;
+    hit.Direction = {0, 0, -1};
+    hit.Place = kachok->Body->GetObject().Position();
+    hit.Damage = kachok->HealthSystem()->HealthMax / 2;
+    kachok->Body->TakeDamage(hit);
+    EXPECT_TRUE(kachok->HasStatus(LevelItemCharacter::Status::Stun)) << "on fire and stunned";
+    Ask(driver, {{"do", "wait"}, {"seconds", 1.5}});
+    Shot(driver, "kachok-burning");
+    kachok->Death();
+    Ask(driver, {{"do", "wait"}, {"frames", 6}});
+    Shot(driver, "kachok-exploding");
+    ASSERT_TRUE(near);
+    EXPECT_LT(near->TotalHealthPercent(), 1.0f) << "the blast hurt the neighbour";
+    Ask(driver, {{"do", "wait"}, {"seconds", 10.5}});
+    EXPECT_EQ(kachok.Get(), nullptr);
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterPlay, APlayersShotOnALimbSprays) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
+    engine::Ref<LevelItemCharacter> c(Place(driver, level, "BystanderB", {0, 0, -3}));
+    auto& player = driver.World().CreateObject("Shooter", &level).AddComponent<LevelItemPlayer>();
+    player.GetObject().SetPosition({0, 1.6f, 4});
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    c->Aimed(true);
+    engine::Object& arm = *c->GetObject().Find("Ragdoll/LeftUpperArm");
+    HitInformation hit;
+    hit.Type = HitInformation::HitType::Gun;
+    hit.Owner = &player;
+    hit.Direction = {0, 0, -1};
+    hit.Place = arm.Position();
+    hit.Damage = 5;
+    arm.GetComponent<LevelCharacterPart>()->TakeDamage(hit);
+    Ask(driver, {{"do", "wait"}, {"frames", 4}});
+    Shot(driver, "character-shot-spray");
+    std::vector<LevelEffect*> effects;
+    driver.World().FindAll(effects);
+    EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](LevelEffect* e) {
+        return e->GetObject().Name() == "BloodSprayShort" && e->GetObject().ActiveInHierarchy();
+    }));
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterPlay, AFighterInCombatStrikesItsNeighbourOnceAndRages) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Ref<LevelItemCharacter> fighter(Place(driver, *yard.level, "Police", {0, 0, -3}));
+    engine::Ref<LevelItemCharacter> victim(Place(driver, *yard.level, "BystanderC", {0, 0, -3.8f}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    EXPECT_EQ(fighter->Settings().AttackMelee.Damage, 10) << "the kind keeps the skeleton's melee tuning";
+    fighter->Movement()->SetRotateAndLookDirectionInstant({0, 0, -1});
+    fighter->Combat()->SetCombat(true);
+    EXPECT_EQ(fighter->AnimatorController()->GetByName("Default")->State(), 99);
+    float was = victim->TotalHealthPercent();
+    fighter->Combat()->Attack(victim->Body.Get());
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    Shot(driver, "character-melee");
+    // Within the cool-down a second attack is refused.
+    fighter->Combat()->Attack(victim->Body.Get());
+    Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+    EXPECT_NEAR(was - victim->TotalHealthPercent(), 0.1f, 0.02f) << "one blow of 10";
+    fighter->Combat()->PlayAbility("Rage");
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    Shot(driver, "character-rage");
+    EXPECT_GT(fighter->GetObject().Find("Ragdoll/LeftLowerArm")->Position().y, 1.5f) << "fists up";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting a character, or leaving the map, at any stage of its death logs no error.
+TEST(CharacterPlay, ACharacterDeletedOrLeftBehindMidDeathLogsNoError) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Ref<LevelItemCharacter> kachok(Place(driver, *yard.level, "Kachok", {0, 0, -3}));
+    engine::Ref<LevelItemCharacter> bystander(Place(driver, *yard.level, "BystanderA", {2, 0, -3}));
+    engine::Ref<LevelItemCharacter> skromnik(Place(driver, *yard.level, "Skromnik", {-2, 0, -3}));
+    engine::Ref<LevelItemCharacter> police(Place(driver, *yard.level, "Police", {-4, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    for (auto* c : {kachok.Get(), bystander.Get()}) c->Aimed(true);
+    kachok->TakeDamagePercent(0.5f, HitInformation::HitType::Gun);
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    driver.World().Destroy(kachok->GetObject());  // burning
+    bystander->Death();
+    Ask(driver, {{"do", "wait"}, {"frames", 2}});
+    driver.World().Destroy(bystander->GetObject());  // bursting, its effects still out
+    police->ForceDropAction();
+    skromnik->Death();
+    Ask(driver, {{"do", "wait"}, {"seconds", 3}});
+    EXPECT_EQ(driver.ErrorCount(), 0);
+    police->Death();
+    Ask(driver, {{"do", "wait"}, {"frames", 3}});
+    // The map is left while the police officer's burst and the skromnik's body are still there.
+    std::vector<LevelMasterWrapper*> masters;
+    driver.World().FindAll(masters);
+    ASSERT_FALSE(masters.empty());
+    masters[0]->Exit();
+    Ask(driver, {{"do", "wait"}, {"seconds", 3}});
+    EXPECT_NE(Ask(driver, {{"do", "status"}})["scene"], "Yard") << "the map was left";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The bottle man's cap shot off: a calm bottle flies off as a rocket behind its fired cap, a fully shaken one
+// bursts into shards.
+TEST(CharacterPlay, ABottleManShotInTheCapFliesAsARocketOrBurstsWhenShaken) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Ref<LevelItemCharacter> calm(Place(driver, *yard.level, "BottleMan", {-1, 0, -3}));
+    engine::Ref<LevelItemCharacter> shaken(Place(driver, *yard.level, "BottleMan", {1.5f, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    shaken->GetObject().GetComponent<CharacterBottle>()->AddShake(1);
+    for (auto& c : {calm, shaken}) {
+        c->Aimed(true);
+        HitInformation hit;
+        hit.Type = HitInformation::HitType::Gun;
+        hit.Direction = {0, 0, -1};
+        hit.Place = c->Head->GetObject().Position();
+        hit.Damage = 50;
+        c->Head->TakeDamage(hit);
+        EXPECT_TRUE(c->IsDead);
+    }
+    Ask(driver, {{"do", "wait"}, {"frames", 12}});
+    Shot(driver, "bottleman-rocket-and-burst");
+    Ask(driver, {{"do", "wait"}, {"frames", 50}});
+    Shot(driver, "bottleman-rocket-later");
+    ASSERT_TRUE(shaken);
+    // A burst shard leaves the bottle for the level.
+    int flying = 0;
+    for (int i = 0; i < 10; ++i)
+        flying += shaken->GetObject().Find("Ragdoll/Chest/Mesh/Glass/Shard" + std::to_string(i)) ? 0 : 1;
+    EXPECT_EQ(flying, 10) << "every shard flew off";
+    Ask(driver, {{"do", "wait"}, {"seconds", 10.5}});
+    EXPECT_EQ(calm.Get(), nullptr);
+    EXPECT_EQ(shaken.Get(), nullptr);
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 

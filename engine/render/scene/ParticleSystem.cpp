@@ -159,7 +159,7 @@ void ParticleSystem::Spawn() {
     _particles.push_back(p);
 }
 
-void ParticleSystem::Update() { Simulate(GetWorld().Time().DeltaTime()); }
+void ParticleSystem::Update() { Simulate(GetWorld().Time().DeltaTime() * _simulationSpeed); }
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0)) return;

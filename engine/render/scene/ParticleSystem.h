@@ -55,6 +55,13 @@ public:
     void SetStartColor(Color color) { _startColor = color; }
     float Rate() const { return _rate; }
     void SetRate(float perSecond) { _rate = perSecond; }
+    float Duration() const { return _duration; }
+    void SetDuration(float seconds) { _duration = seconds; }
+    bool Looping() const { return _looping; }
+    void SetLooping(bool looping) { _looping = looping; }
+    // How fast its own time runs against the game's: 2 plays twice as fast, 0 freezes it.
+    float SimulationSpeed() const { return _simulationSpeed; }
+    void SetSimulationSpeed(float speed) { _simulationSpeed = speed; }
 
     void Awake() override;
     void Update() override;
@@ -81,6 +88,7 @@ private:
     float SizeAt(float t) const;
 
     float _duration = 5;
+    float _simulationSpeed = 1;
     bool _looping = true;
     bool _playOnAwake = true;
     Vec2 _lifetime{1, 1};

@@ -81,6 +81,8 @@ public:
     const std::string& Name() const { return _name; }
     engine::Animator* Animator() const;
     int State() const { return _state; }
+    // The animator layer it plays on.
+    int LayerIndex() const { return _layer; }
     bool IsEnable() const { return _isEnable; }
     bool IsPlaying() const { return _isPlaying; }
 

@@ -28,28 +28,35 @@ protected:
         LevelItemCharacter::CurrentHeavyVisualCharacter = 0;
         WriteCharacter("Dummy", "CharacterHealthSystem", R"("CharacterDeathUsual": {"_character": "@."},)");
     }
-    // settings: extra fields of the character's settings record, as JSON members.
+    // settings: extra fields of the character's settings record, as JSON members; fields: more of the character's.
     void WriteCharacter(const std::string& name, const std::string& health, const std::string& extraComponents,
                         const std::string& settings = R"("PartsCanBeCute": true, "CanDrop": true)",
-                        const std::string& headAndChest = "LevelCharacterPart") {
+                        const std::string& headAndChest = "LevelCharacterPart", const std::string& fields = "") {
         Write("Game/Prefabs/Level/Items/Characters/" + name + ".json",
               R"({"components": {
                   "LevelItemCharacter": {"_healthSystem": "@.", "_characterRagDoll": "@.", "_settings": {)" +
                   settings + R"(},
-                      "_limbs": ["@Hips", "@Chest", "@Head", "@LeftUpperLeg", "@RightLowerArm"]},
+                      "_limbs": ["@Hips", "@Chest", "@Head", "@LeftUpperLeg", "@RightLowerArm"])" +
+                  fields + R"(},
                   ")" +
                   health + R"(": {"_character": "@."},
                   "CharacterRagDoll": {"_character": "@."},)" +
                   extraComponents + R"(
                   "Rigidbody": {"mass": 60}},
                 "children": [)" +
-                  Limb("Hips", "Hips", 1.0f) + "," + Limb("Chest", "Chest", 1.4f, "", headAndChest) + "," +
-                  Limb("Head", "Head", 1.75f, "", headAndChest) + "," + Limb("LeftUpperLeg", "LeftUpperLeg", 0.6f) +
-                  "," + Limb("RightLowerArm", "RightLowerArm", 1.3f) +
+                  OnLayer(Limb("Hips", "Hips", 1.0f)) + "," + OnLayer(Limb("Chest", "Chest", 1.4f, "", headAndChest)) +
+                  "," + OnLayer(Limb("Head", "Head", 1.75f, "", headAndChest)) + "," +
+                  OnLayer(Limb("LeftUpperLeg", "LeftUpperLeg", 0.6f)) + "," +
+                  OnLayer(Limb("RightLowerArm", "RightLowerArm", 1.3f)) +
                   R"(,
                   {"name": "Receiver", "components": {"CharacterDamageReceiver": {"_character": "@.."},
                                                       "CapsuleCollider": {"radius": 0.3, "height": 1.8}}}
                 ]})");
+    }
+    // The physics layer of the limbs written from now on; -1 leaves the default.
+    int limbLayer = -1;
+    std::string OnLayer(const std::string& limb) const {
+        return limbLayer < 0 ? limb : R"({"layer": )" + std::to_string(limbLayer) + ", " + limb.substr(1);
     }
     LevelItemCharacter& Spawn(const std::string& name = "Dummy", engine::Vec3 at = {0, 0, 0}) {
         OpenMapOnce();
