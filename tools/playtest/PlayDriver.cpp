@@ -249,16 +249,23 @@ struct PlayDriver::Requests {
             return Vec2{glm::degrees(std::atan2(dir.x, dir.z)),
                         glm::degrees(-std::asin(glm::clamp(dir.y, -1.0f, 1.0f)))};
         };
-        constexpr float Probe = 20;
-        constexpr float MinGain = 1e-3f;
-        Vec2 before = ViewAngles(d);
-        Look(d, {Probe, Probe});
-        Settle(d);
-        Vec2 after = ViewAngles(d);
-        Vec2 gain{WrapDegrees(after.x - before.x) / Probe, (after.y - before.y) / Probe};
-        if (std::abs(gain.x) < MinGain || std::abs(gain.y) < MinGain)
+        // The probe starts small, since a phone's look turns far per pixel, and grows until it turns the view.
+        constexpr float MinTurn = 0.5f;
+        constexpr float MaxProbe = 200;
+        Vec2 gain{0};
+        Vec2 turned{0};
+        for (float probe = 1; probe <= MaxProbe && std::min(std::abs(turned.x), std::abs(turned.y)) < MinTurn;
+             probe *= 4) {
+            const Vec2 before = ViewAngles(d);
+            Look(d, {probe, probe});
+            Settle(d);
+            const Vec2 after = ViewAngles(d);
+            turned = {WrapDegrees(after.x - before.x), after.y - before.y};
+            gain = turned / probe;
+        }
+        if (std::min(std::abs(turned.x), std::abs(turned.y)) < MinTurn)
             throw Refused("look input does not turn the view");
-        constexpr int Corrections = 8;
+        constexpr int Corrections = 16;
         constexpr float Close = 0.3f;
         Vec2 error{0};
         for (int i = 0; i < Corrections; ++i) {
@@ -266,7 +273,10 @@ struct PlayDriver::Requests {
             const Vec2 want = wanted();
             error = {WrapDegrees(want.x - now.x), want.y - now.y};
             if (std::abs(error.x) < Close && std::abs(error.y) < Close) break;
-            Look(d, {error.x / gain.x, error.y / gain.y});
+            // Steps of at most 30 degrees, so that the pitch never runs into its stop on the way.
+            constexpr float MaxStep = 30;
+            const Vec2 step = glm::clamp(error, Vec2{-MaxStep}, Vec2{MaxStep});
+            Look(d, {step.x / gain.x, step.y / gain.y});
             Settle(d);
         }
         return {{"error", Json::array({error.x, error.y})}};

@@ -123,8 +123,9 @@ void LevelPlayerItemDragger::ForwardCast() {
     const engine::Vec3 forward = Forward();
     auto& physics = engine::PhysicsSystem::Of(GetWorld());
     engine::Object* target = nullptr;
-    for (const engine::RaycastHit& hit :
-         physics.RaycastAll(from, forward, CastLength, Vexmor::Utils::DefaultRaycastLayers)) {
+    // Trigger zones (the items' interest spheres among them) are not things to seize and must not stop the beam.
+    for (const engine::RaycastHit& hit : physics.RaycastAll(
+             from, forward, CastLength, Vexmor::Utils::DefaultRaycastLayers, engine::TriggerRule::Ignore)) {
         engine::Object& object = hit.collider->GetObject();
         if (object.GetComponent<LevelItemPlayer>()) continue;
         _distance = glm::length(hit.point - from);
