@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -255,6 +256,7 @@ TEST_F(FirstPersonPlayTest, TheBeamCarriesACrateByKeysAndMouse) {
     Ask({{"do", "aim"}, {"id", IdOf(crate.GetObject())}});
     auto* beam = One<LevelPlayerItemDragger>();
     ASSERT_NE(beam, nullptr);
+    const float startDrag = crate.Rigid->Drag();
     Key("R", "down");
     Frames(3);
     ASSERT_EQ(beam->DraggedItem(), &crate);
@@ -266,10 +268,26 @@ TEST_F(FirstPersonPlayTest, TheBeamCarriesACrateByKeysAndMouse) {
     const Vec3 carried = crate.GetObject().Position();
     EXPECT_GT(glm::length(carried - seized), 1.5f);
     EXPECT_GT(carried.y, seized.y + 0.5f);
-    Key("R", "up");
+    EXPECT_FLOAT_EQ(crate.Rigid->Drag(), 10);
+    // A pause with the view turned away stores up no pull: on resuming the crate swings, it is not flung.
+    Key("Backspace");
+    Wait(0.2);
+    ASSERT_EQ(Ask({{"do", "status"}})["timeScale"], 0.0);
+    for (int i = 0; i < 10; ++i) Ask({{"do", "mouse"}, {"by", {-30, 0}}});
     Wait(2);
+    Click("Resume  [Esc]");
+    Frames(3);
+    EXPECT_LT(glm::length(crate.Rigid->Velocity()), 8.0f);
+    Wait(1.5);
+    // Let go, the crate keeps its speed, gets its drag back and falls.
+    const Vec3 held = crate.GetObject().Position();
+    Key("R", "up");
+    Frames(2);
     EXPECT_EQ(beam->DraggedItem(), nullptr);
-    EXPECT_LT(crate.GetObject().Position().y, carried.y - 0.5f);
+    EXPECT_FALSE(crate.IsPressed());
+    EXPECT_FLOAT_EQ(crate.Rigid->Drag(), startDrag);
+    Wait(2);
+    EXPECT_LT(crate.GetObject().Position().y, held.y - 0.5f);
 }
 
 TEST_F(FirstPersonPlayTest, TouchWalksJumpsAndCarriesACrate) {
