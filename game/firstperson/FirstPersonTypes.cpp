@@ -90,6 +90,8 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<ADSButton>("ADSButton");
     types.RegisterComponent<FireButtonWrapper>("FireButtonWrapper");
     types.RegisterComponent<DragButtonWrapper>("DragButtonWrapper");
+    types.RegisterComponent<ReconstructionToolButton>("ReconstructionToolButton");
+    types.RegisterComponent<RestoreRentButton>("RestoreRentButton");
     types.RegisterComponent<CrosshairDrawing>("CrosshairDrawing");
     types.RegisterComponent<CrosshairEffect>("CrosshairEffect");
     types.RegisterComponent<PlayerCrosshair>("PlayerCrosshair");

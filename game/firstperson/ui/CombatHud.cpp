@@ -321,7 +321,7 @@ void FPItemInfoUI::Awake() {
         _mainFireImage = engine::Ref<engine::Image>(image);
 }
 
-void FPItemInfoUI::RefreshView(LevelGun* /*gun*/, int ammunitionCount, int totalAmmunition) {
+void FPItemInfoUI::RefreshView(LevelGun* gun, int ammunitionCount, int totalAmmunition) {
     if (auto* icon = _infinityIcon.Get()) icon->SetEnabled(totalAmmunition < 0);
     if (auto* t = _ammunitionCount.Get()) t->SetText(std::to_string(ammunitionCount));
     if (auto* t = _totalAmmunition.Get())
@@ -334,7 +334,7 @@ void FPItemInfoUI::RefreshView(LevelGun* /*gun*/, int ammunitionCount, int total
         for (auto* t : {_ammunitionCount.Get(), _totalAmmunition.Get()})
             if (t) t->SetColor(engine::Color{1, c, c, 1});
         if (auto* o = _reloadButton.Get()) o->SetActive(!empty);
-        if (auto* o = _restoreRentButton.Get()) o->SetActive(empty);
+        if (auto* refill = _restoreRentButton.Get()) refill->SetActive(empty, gun);
     }
     RefreshFireButtonsView(!empty);
 }

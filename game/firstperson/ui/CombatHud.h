@@ -22,12 +22,13 @@ class LevelEvent;
 }  // namespace Vexmor
 class HitInformation;
 class LevelCharacterTakeDamageEvent;
-class LevelGun;
 class LevelItemPlayer;
 
 namespace FPC {
 
 class FireButtonWrapper;
+class LevelGun;
+class RestoreRentButton;
 
 // A crosshair of four bars around the centre: gap and size in pixels, one colour, turnable about the screen axis.
 class CrosshairDrawing : public engine::Component {
@@ -137,7 +138,8 @@ public:
     static constexpr const char* SLASH = "/";
     static void Describe(engine::Fields<FPItemInfoUI>& f);
     engine::Ref<engine::Text> _ammunitionCount, _totalAmmunition, _rentTime;
-    engine::Ref<engine::Object> _rentView, _restoreRentButton, _reloadButton;
+    engine::Ref<engine::Object> _rentView, _reloadButton;
+    engine::Ref<RestoreRentButton> _restoreRentButton;
     engine::Ref<engine::Image> _infinityIcon;
     engine::Ref<FireButtonWrapper> _mainFireButton, _throwButton;
 

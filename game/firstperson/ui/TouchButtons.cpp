@@ -3,12 +3,22 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "framework/managers/GameManager.h"
+#include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/LevelGun.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/meta/ads/AdsController.h"
 
 namespace FPC {
 
@@ -231,6 +241,103 @@ void DragButtonWrapper::OnUpdate() {
         [this](int id) {
             if (id == _dragTouch) OnUpEvent.Invoke();
         });
+}
+
+void ReconstructionToolButton::Describe(engine::Fields<ReconstructionToolButton>& f) {
+    f.Add("_selectedView", &ReconstructionToolButton::_selectedView);
+}
+
+ItemManager* ReconstructionToolButton::Items() const {
+    auto* ui = _firstPersonInputs.Get();
+    return ui ? ui->GetItemManager() : nullptr;
+}
+
+void ReconstructionToolButton::Start() {
+    HubButton::Start();
+    if (auto* items = Items()) items->OnItemSelected.Add(*this, &ReconstructionToolButton::OnItemSelected);
+}
+
+void ReconstructionToolButton::OnDestroy() {
+    if (auto* items = Items()) items->OnItemSelected.Remove(*this, &ReconstructionToolButton::OnItemSelected);
+}
+
+void ReconstructionToolButton::Update() {
+    if (GetWorld().Input().GetKeyDown("1"))
+        if (auto* items = Items()) items->SwitchToReconstructionTool();
+}
+
+void ReconstructionToolButton::Down(InputManager& /*hub*/) {
+    if (auto* items = Items()) items->SwitchToReconstructionTool();
+}
+
+void ReconstructionToolButton::OnItemSelected(LevelItemEquip* item) {
+    auto* items = Items();
+    const bool tool = item && items && item == items->ReconstructionTool();
+    if (tool) {
+        auto* manager = Vexmor::GameManager::Instance();
+        auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+        if (auto* inventory = master ? master->GetController<LevelInventoryController>() : nullptr)
+            inventory->SetDeselectElement();
+    }
+    if (auto* view = _selectedView.Get()) view->SetActive(tool);
+}
+
+void RestoreRentButton::Describe(engine::Fields<RestoreRentButton>& f) {
+    f.Add("_ticketCost", &RestoreRentButton::_ticketCost).Add("_ticketCostView", &RestoreRentButton::_ticketCostView);
+    f.Action("RestoreRent", &RestoreRentButton::RestoreRent);
+}
+
+void RestoreRentButton::Start() {
+    if (auto* t = _ticketCostView.Get()) t->SetText(std::to_string(_ticketCost));
+    if (auto* b = GetObject().GetComponent<UIButton>()) {
+        _button = engine::Ref<UIButton>(b);
+        b->OnButtonDown.Add(*this, &RestoreRentButton::RestoreRent);
+    }
+}
+
+void RestoreRentButton::SetActive(bool active, LevelGun* gun) {
+    _gun = engine::Ref<LevelGun>(gun);
+    GetObject().SetActive(active);
+}
+
+void RestoreRentButton::Refill() {
+    auto* manager = Vexmor::GameManager::Instance();
+    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
+    LevelGun* gun = _gun.Get();
+    if (!profile || !gun || profile->GetAdsCurrency() < _ticketCost) return;
+    if (auto* analytics = manager->GetController<AnalyticsCollector>()) analytics->OnGunAmmoGet();
+    profile->RemoveAdsCurrency(_ticketCost);
+    const WeaponObject* weapon = gun->Weapon();
+    gun->RestoreTotalAmmunition(weapon ? weapon->RewardShotsTotalQuantity : -1);
+    gun->RestoreMagazineCount();
+}
+
+void RestoreRentButton::RestoreRent() {
+    if (!_gun) return;
+    auto* manager = Vexmor::GameManager::Instance();
+    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
+    if (profile && profile->GetAdsCurrency() >= _ticketCost) {
+        Refill();
+        return;
+    }
+    auto* ads = manager ? manager->GetController<AdsController>() : nullptr;
+    if (!ads) return;
+    AdsController::AdEventData data;
+    data.Type = "Reward";
+    data.Placement = "AmmoButton";
+    data.Reward = "Ammo";
+    data.Category = "Guns";
+    data.Map = GetWorld().ActiveScene().Name();
+    engine::Ref<RestoreRentButton> self(this);
+    ads->ShowReward(
+        [self](bool watched) {
+            auto* s = self.Get();
+            if (!s || !watched) return;
+            auto* m = Vexmor::GameManager::Instance();
+            if (auto* p = m ? m->GetController<ProfileControllerWrapper>() : nullptr) p->AddAdsCurrency(3);
+            s->Refill();
+        },
+        data);
 }
 
 }  // namespace FPC

@@ -11,11 +11,11 @@ namespace engine {
 class Text;
 }
 class LevelItemEquip;
-class LevelGun;
 
 namespace FPC {
 
 class InputManager;
+class LevelGun;
 class ItemManager;
 
 class UIButton : public engine::Selectable {
@@ -175,6 +175,41 @@ public:
 private:
     void OnUpdate();
     int _dragTouch = -1;
+};
+
+// Shown while the reconstruction tool is in hand; key 1 or a tap takes it.
+class ReconstructionToolButton final : public HubButton {
+public:
+    static void Describe(engine::Fields<ReconstructionToolButton>& f);
+    engine::Ref<engine::Object> _selectedView;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+protected:
+    void Down(InputManager& hub) override;
+
+private:
+    void OnItemSelected(LevelItemEquip* item);
+    ItemManager* Items() const;
+};
+
+// Refills a dry gun for tickets, or for a rewarded ad when the tickets are short.
+class RestoreRentButton final : public engine::Component {
+public:
+    static void Describe(engine::Fields<RestoreRentButton>& f);
+    int _ticketCost = 5;
+    engine::Ref<engine::Text> _ticketCostView;
+
+    void SetActive(bool active, LevelGun* gun);
+    void RestoreRent();
+    void Start() override;
+
+private:
+    void Refill();
+    engine::Ref<UIButton> _button;
+    engine::Ref<LevelGun> _gun;
 };
 
 }  // namespace FPC

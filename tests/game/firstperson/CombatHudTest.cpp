@@ -35,7 +35,7 @@ protected:
                 {"name": "Total", "components": {"RectTransform": {}, "Text": {}}},
                 {"name": "Infinity", "components": {"RectTransform": {}, "Image": {}}},
                 {"name": "Reload", "components": {"RectTransform": {}}},
-                {"name": "Refill", "components": {"RectTransform": {}}},
+                {"name": "Refill", "components": {"RectTransform": {}, "RestoreRentButton": {}}},
                 {"name": "Fire", "components": {"RectTransform": {}, "FireButtonWrapper": {}},
                  "children": [{"name": "Icon", "components": {"RectTransform": {}, "Image": {}}}]},
                 {"name": "Throw", "active": false,
