@@ -269,11 +269,11 @@ TEST_F(FirstPersonPlayTest, TheBeamCarriesACrateByKeysAndMouse) {
     EXPECT_GT(glm::length(carried - seized), 1.5f);
     EXPECT_GT(carried.y, seized.y + 0.5f);
     EXPECT_FLOAT_EQ(crate.Rigid->Drag(), 10);
-    // A pause with the view turned away stores up no pull: on resuming the crate swings, it is not flung.
+    // A pause that begins as the view swings away stores up no pull: on resuming the crate swings, it is not
+    // flung.
+    Ask({{"do", "mouse"}, {"by", {-250, 0}}});
     Key("Backspace");
-    Wait(0.2);
     ASSERT_EQ(Ask({{"do", "status"}})["timeScale"], 0.0);
-    for (int i = 0; i < 10; ++i) Ask({{"do", "mouse"}, {"by", {-30, 0}}});
     Wait(2);
     Click("Resume  [Esc]");
     Frames(3);
