@@ -13,6 +13,7 @@
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/inventory/EditInventoryViews.h"
 #include "game/firstperson/inventory/InventoryViews.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemData.h"
@@ -102,6 +103,9 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<Inventory::InventoryView>("InventoryView");
     types.RegisterComponent<Inventory::InventoryPlayerModeView, Inventory::InventoryView>("InventoryPlayerModeView");
     types.RegisterComponent<Inventory::InventoryPlayModeSlot, Inventory::InventorySlot>("InventoryPlayModeSlot");
+    types.RegisterComponent<Inventory::InventoryEditModeSlot, Inventory::InventorySlot>("InventoryEditModeSlot");
+    types.RegisterComponent<Inventory::InventoryEditModeView, Inventory::InventoryView>("InventoryEditModeView");
+    types.RegisterComponent<Inventory::InventoryEditModeButton>("InventoryEditModeButton");
 }
 
 }  // namespace FPC

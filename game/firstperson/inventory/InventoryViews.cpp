@@ -78,6 +78,7 @@ engine::Routine InventoryView::StartUp() {
     if (auto* controller = FindController()) {
         _inventoryController = engine::Ref<LevelInventoryController>(controller);
         controller->OnChanged.Add(*this, &InventoryView::RefreshView);
+        controller->OnSomeItemSelected.Add(*this, &InventoryView::ShowHideArrows);
         RefreshView();
     }
 }
@@ -94,7 +95,10 @@ void InventoryView::OnDisable() {
 }
 
 void InventoryView::OnDestroy() {
-    if (auto* controller = InventoryController()) controller->OnChanged.Remove(*this, &InventoryView::RefreshView);
+    if (auto* controller = InventoryController()) {
+        controller->OnChanged.Remove(*this, &InventoryView::RefreshView);
+        controller->OnSomeItemSelected.Remove(*this, &InventoryView::ShowHideArrows);
+    }
 }
 
 void InventoryView::RefreshView() {
