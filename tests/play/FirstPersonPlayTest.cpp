@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -204,6 +205,7 @@ TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {
     Wait(3);
     EXPECT_TRUE(health->IsDead());
     EXPECT_TRUE(screen->Shown());
+    EXPECT_FALSE(driver->World().Input().CursorLocked());
     Shot("fp-death");
     // The free respawn waits out its countdown, then puts the player back at the start.
     Wait(3.2);
@@ -212,7 +214,9 @@ TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {
     EXPECT_EQ(health->Health(), health->maxHealth);
     EXPECT_FALSE(screen->Shown());
     EXPECT_LT(Flat(Feet(), start), 2.0f);
-    // The respawn on the spot costs three tickets.
+    EXPECT_TRUE(driver->World().Input().CursorLocked());
+    // The respawn on the spot costs three tickets. A cursor already free stays free for the screen.
+    Key("I");
     Key("W", "down");
     Wait(1);
     Key("W", "up");
@@ -221,6 +225,7 @@ TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {
     Key("M");
     Frames(2);
     EXPECT_TRUE(screen->Shown());
+    EXPECT_FALSE(driver->World().Input().CursorLocked());
     Click("RESPAWN HERE  3 TICKETS");
     Frames(3);
     EXPECT_EQ(health->Health(), health->maxHealth);
