@@ -3,7 +3,9 @@
 #include "engine/core/Types.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/beam/LevelPlayerItemDragger.h"
 #include "game/firstperson/camera/CameraLook.h"
+#include "game/firstperson/health/DeathScreen.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/DesktopInput.h"
 #include "game/firstperson/input/InputManager.h"
@@ -11,6 +13,8 @@
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/inventory/EditInventoryViews.h"
+#include "game/firstperson/inventory/InventoryViews.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/ItemManager.h"
@@ -19,6 +23,8 @@
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/firstperson/movement/Posture.h"
 #include "game/firstperson/projectiles/Projectile.h"
+#include "game/firstperson/ui/CombatHud.h"
+#include "game/firstperson/ui/TouchButtons.h"
 
 namespace FPC {
 
@@ -67,6 +73,39 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<ProjectileGrenade, Projectile>("ProjectileGrenade");
     types.RegisterComponent<ProjectilePenetrating, Projectile>("ProjectilePenetrating");
     types.RegisterComponent<ProjectileRicochet, Projectile>("ProjectileRicochet");
+    types.RegisterComponent<LevelPlayerItemDragger>("LevelPlayerItemDragger");
+    types.RegisterComponent<PlayerDeathUI>("PlayerDeathUI");
+    types.RegisterComponent<HealthBar>("HealthBar");
+    types.RegisterComponent<PlayerDamageScreenGFX>("PlayerDamageScreenGFX");
+    types.RegisterComponent<UIButton, engine::Selectable>("UIButton");
+    types.RegisterComponent<FirstPersonInputsUi>("FirstPersonInputsUi");
+    types.RegisterComponent<JumpButton>("JumpButton");
+    types.RegisterComponent<CrouchButton>("CrouchButton");
+    types.RegisterEnum<InteractButton::IconType>(
+        "InteractButton.IconType",
+        {{"Hand", InteractButton::IconType::Hand}, {"CarDoor", InteractButton::IconType::CarDoor}});
+    types.RegisterComponent<InteractButton>("InteractButton");
+    types.RegisterComponent<InventoryButton>("InventoryButton");
+    types.RegisterComponent<ReloadButton>("ReloadButton");
+    types.RegisterComponent<FireButton>("FireButton");
+    types.RegisterComponent<ADSButton>("ADSButton");
+    types.RegisterComponent<FireButtonWrapper>("FireButtonWrapper");
+    types.RegisterComponent<DragButtonWrapper>("DragButtonWrapper");
+    types.RegisterComponent<ReconstructionToolButton>("ReconstructionToolButton");
+    types.RegisterComponent<RestoreRentButton>("RestoreRentButton");
+    types.RegisterComponent<CrosshairDrawing>("CrosshairDrawing");
+    types.RegisterComponent<CrosshairEffect>("CrosshairEffect");
+    types.RegisterComponent<PlayerCrosshair>("PlayerCrosshair");
+    types.RegisterRecord<LevelPlayerUiDamageWarnings::Arrow>("LevelPlayerUiDamageWarnings.Arrow");
+    types.RegisterComponent<LevelPlayerUiDamageWarnings>("LevelPlayerUiDamageWarnings");
+    types.RegisterComponent<FPItemInfoUI>("FPItemInfoUI");
+    types.RegisterComponent<Inventory::InventorySlot>("InventorySlot");
+    types.RegisterComponent<Inventory::InventoryView>("InventoryView");
+    types.RegisterComponent<Inventory::InventoryPlayerModeView, Inventory::InventoryView>("InventoryPlayerModeView");
+    types.RegisterComponent<Inventory::InventoryPlayModeSlot, Inventory::InventorySlot>("InventoryPlayModeSlot");
+    types.RegisterComponent<Inventory::InventoryEditModeSlot, Inventory::InventorySlot>("InventoryEditModeSlot");
+    types.RegisterComponent<Inventory::InventoryEditModeView, Inventory::InventoryView>("InventoryEditModeView");
+    types.RegisterComponent<Inventory::InventoryEditModeButton>("InventoryEditModeButton");
 }
 
 }  // namespace FPC

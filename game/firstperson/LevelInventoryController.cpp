@@ -141,6 +141,11 @@ bool LevelInventoryController::UnlockTicketSlot(int slot) {
     return true;
 }
 
+void LevelInventoryController::OnSelectItem(LevelItemEquip* item) {
+    Item = engine::Ref<LevelItemEquip>(item);
+    OnSomeItemSelected.Invoke(item);
+}
+
 void LevelInventoryController::ClearAll() {
     for (int i = 0; i < SlotCount; ++i) DeleteItem(i, true);
 }

@@ -22,6 +22,8 @@ public:
     engine::Event<> OnChanged;
     engine::Event<> OnElementSelected;
     engine::Event<LevelItemEquip*> OnElementReplaced;
+    // The catalogue's choice as an equip item, or none.
+    engine::Event<LevelItemEquip*> OnSomeItemSelected;
     // The equip item chosen in the Edit-mode catalogue; the catalogue comes with the sandbox tools.
     engine::Ref<LevelItemEquip> Item;
     engine::Ref<engine::Component> _itemManager;
@@ -38,6 +40,9 @@ public:
     // Spends the slot's price when the tickets cover it; the rewarded ad for short tickets comes with the ads.
     bool UnlockTicketSlot(int slot);
     void ClearAll();
+    // The catalogue's choice: its template when it is an equip item, else none; the catalogue calls it.
+    void OnSelectItem(LevelItemEquip* item);
+    void Deselect() { Item = {}; }
     Inventory::InventoryService& Service();
 
 private:

@@ -15,6 +15,7 @@
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
 #include "framework/windows/WindowController.h"
+#include "game/firstperson/beam/LevelPlayerItemDragger.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
@@ -49,7 +50,8 @@ void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
         .Add("_inputControl", &LevelUiController::_inputControl)
         .Add("playerControl", &LevelUiController::playerControl)
         .Add("_toolsController", &LevelUiController::_toolsController)
-        .Add("_activeSlowMoButton", &LevelUiController::_activeSlowMoButton);
+        .Add("_activeSlowMoButton", &LevelUiController::_activeSlowMoButton)
+        .Add("_playerItemDragger", &LevelUiController::_playerItemDragger);
     f.Action("OnClickStart", &LevelUiController::OnClickStart)
         .Action("OnClickFreeze", &LevelUiController::OnClickFreeze)
         .Action("OnClickTurnOnAi", &LevelUiController::OnClickTurnOnAi)
@@ -87,6 +89,7 @@ void LevelUiController::StartMode() {
     Refresh();
     GetWorld().Input().SetCursorLocked(true);
     GetWorld().Input().SetCursorVisible(false);
+    if (auto* beam = _playerItemDragger.Get()) beam->Activate(true);
     if (auto* slow = SlowMo()) slow->GetObject().SetActive(true);
     if (auto* input = Input()) input->EndDragItems();
     _mode = GamePlayMode::PlayerMode;
@@ -95,6 +98,7 @@ void LevelUiController::StartMode() {
 
 void LevelUiController::EditMode() {
     Play("SND_Player_EditMode");
+    if (auto* beam = _playerItemDragger.Get()) beam->Activate(false);
     Show(_playMode, false);
     Show(_editMode, true);
     if (auto* play = playerControl.Get()) play->Activate(false);

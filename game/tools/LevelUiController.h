@@ -23,6 +23,7 @@ class LevelInputControl;
 class LevelToolsController;
 class LevelMasterWrapper;
 class LevelSlowMoButton;
+class LevelPlayerItemDragger;
 namespace Vexmor {
 class WindowController;
 }
@@ -80,6 +81,7 @@ private:
     engine::Ref<FPC::LevelInputPlayerController> playerControl;
     engine::Ref<LevelToolsController> _toolsController;
     engine::Ref<LevelSlowMoButton> _activeSlowMoButton;
+    engine::Ref<LevelPlayerItemDragger> _playerItemDragger;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/core/Types.h"
 #include "engine/input/InputEvent.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Component.h"
@@ -199,6 +201,85 @@ struct PlayDriver::Requests {
         Vec2 at = ReadPair(Need(r, "at"), "at");
         d.World().Input().Push(InputEvent::Finger(type->second, finger.get<int64_t>(), d.ToInput(at)));
         return Json::object();
+    }
+
+    // Where the main camera looks, as yaw (right positive) and pitch (down positive) in degrees.
+    static Vec2 ViewAngles(PlayDriver& d) {
+        engine::Camera* camera = engine::Camera::Main(d.World());
+        if (!camera) throw Refused("there is no main camera");
+        const Vec3 f = camera->GetObject().Forward();
+        return {glm::degrees(std::atan2(f.x, f.z)), glm::degrees(-std::asin(glm::clamp(f.y, -1.0f, 1.0f)))};
+    }
+
+    static float WrapDegrees(float a) { return a - 360.0f * std::floor((a + 180.0f) / 360.0f); }
+
+    // One look movement as the player makes it: the mouse on a desktop, a finger drag on a phone. The finger
+    // starts where the look area is free of buttons.
+    static void Look(PlayDriver& d, Vec2 delta) {
+        auto& input = d.World().Input();
+        if (d._options.platform != engine::PlatformKind::Phone) {
+            d._mouse += delta;
+            input.Push(InputEvent::MouseMoved(d.ToInput(d._mouse), {delta.x, -delta.y}));
+            d.Frame();
+            return;
+        }
+        constexpr int64_t LookFinger = 9;
+        const Vec2 start{d._options.size.x * 0.55f, d._options.size.y * 0.3f};
+        input.Push(InputEvent::Finger(InputEvent::Type::FingerDown, LookFinger, d.ToInput(start)));
+        d.Frame();
+        input.Push(InputEvent::Finger(InputEvent::Type::FingerMove, LookFinger, d.ToInput(start + delta)));
+        d.Frame();
+        input.Push(InputEvent::Finger(InputEvent::Type::FingerUp, LookFinger, d.ToInput(start + delta)));
+        d.Frame();
+    }
+
+    static void Settle(PlayDriver& d) {
+        constexpr int SettleFrames = 20;
+        for (int i = 0; i < SettleFrames && !d._runtime->Ended(); ++i) d.Frame();
+    }
+
+    // Turns the view by look input until it points at the target: a probe move measures how far a pixel turns
+    // the view, then a few corrections close the rest.
+    static Json Aim(PlayDriver& d, const Json& r) {
+        Vec3 target = r.contains("at") ? ReadTriple(r["at"], "at") : ObjectFrom(d, r).Position();
+        engine::Camera* camera = engine::Camera::Main(d.World());
+        if (!camera) throw Refused("there is no main camera");
+        auto wanted = [&] {
+            const Vec3 dir = glm::normalize(target - camera->GetObject().Position());
+            return Vec2{glm::degrees(std::atan2(dir.x, dir.z)),
+                        glm::degrees(-std::asin(glm::clamp(dir.y, -1.0f, 1.0f)))};
+        };
+        // The probe starts small, since a phone's look turns far per pixel, and grows until it turns the view.
+        constexpr float MinTurn = 0.5f;
+        constexpr float MaxProbe = 200;
+        Vec2 gain{0};
+        Vec2 turned{0};
+        for (float probe = 1; probe <= MaxProbe && std::min(std::abs(turned.x), std::abs(turned.y)) < MinTurn;
+             probe *= 4) {
+            const Vec2 before = ViewAngles(d);
+            Look(d, {probe, probe});
+            Settle(d);
+            const Vec2 after = ViewAngles(d);
+            turned = {WrapDegrees(after.x - before.x), after.y - before.y};
+            gain = turned / probe;
+        }
+        if (std::min(std::abs(turned.x), std::abs(turned.y)) < MinTurn)
+            throw Refused("look input does not turn the view");
+        constexpr int Corrections = 16;
+        constexpr float Close = 0.3f;
+        Vec2 error{0};
+        for (int i = 0; i < Corrections; ++i) {
+            const Vec2 now = ViewAngles(d);
+            const Vec2 want = wanted();
+            error = {WrapDegrees(want.x - now.x), want.y - now.y};
+            if (std::abs(error.x) < Close && std::abs(error.y) < Close) break;
+            // Steps of at most 30 degrees, so that the pitch never runs into its stop on the way.
+            constexpr float MaxStep = 30;
+            const Vec2 step = glm::clamp(error, Vec2{-MaxStep}, Vec2{MaxStep});
+            Look(d, {step.x / gain.x, step.y / gain.y});
+            Settle(d);
+        }
+        return {{"error", Json::array({error.x, error.y})}};
     }
 
     static Json Find(PlayDriver& d, const Json& r) {
@@ -450,6 +531,7 @@ const std::map<std::string, PlayDriver::Requests::Fn, std::less<>>& PlayDriver::
         {"status", Status}, {"monkey", Monkey},
         {"shot", Shot},     {"controls", ListControls},
         {"click", Click},   {"catalogue", Catalogue},
+        {"aim", Aim},
     };
     return table;
 }
