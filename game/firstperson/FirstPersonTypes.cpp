@@ -15,6 +15,8 @@
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/items/Melee.h"
+#include "game/firstperson/items/PlayerWeaponThrow.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/firstperson/movement/Posture.h"
@@ -62,6 +64,8 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
     types.RegisterComponent<LevelKnife, LevelItemEquip>("LevelKnife");
     types.RegisterComponent<Gun, Weapon>("Gun");
+    types.RegisterComponent<Melee, Weapon>("Melee");
+    types.RegisterComponent<PlayerWeaponThrow>("PlayerWeaponThrow");
     types.RegisterComponent<CameraRayCast>("CameraRayCast");
     types.RegisterComponent<Projectile>("Projectile");
     types.RegisterComponent<ProjectileGrenade, Projectile>("ProjectileGrenade");

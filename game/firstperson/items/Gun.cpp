@@ -9,7 +9,10 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
+#include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/PlayerWeaponThrow.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/firstperson/projectiles/Projectile.h"
@@ -157,9 +160,17 @@ void Gun::TryThrow() {
     if (!g || !_fire || _fire == _lastFrameFire) return;
     if (g->HasRentTime() && g->RentIsExpired()) return;
     if (g->AmmunitionCount() != 0 || g->TotalAmmunition() != 0) return;
-    // The throw into the world and the inventory's release of the slot come with melee and throwing and the
-    // inventory; the view lets go of the gun here.
     _thrown = true;
+    LevelItemPlayer* player = _owner.Get();
+    if (player && g->Owner() == player) {
+        std::vector<LevelInventoryController*> inventories;
+        GetWorld().FindAll(inventories, true);
+        for (LevelInventoryController* inventory : inventories)
+            if (LevelInventoryElement* selected = inventory->GetSelectElement())
+                if (selected->Item.Get() == g) inventory->DeleteItem(selected->Number, false);
+        if (auto* thrower = player->GetObject().GetComponent<PlayerWeaponThrow>())
+            thrower->Throw(g, PlayerWeaponThrow::EmptyGunForce);
+    }
     GetObject().SetActive(false);
 }
 
@@ -204,13 +215,15 @@ void Gun::Fire() {
 }
 
 engine::Vec3 Gun::AimDirection() const {
-    // The camera ray's hit comes with the interaction ray; until then the aim point lies far along the view.
     engine::Camera* cam = _owner->Camera();
     if (!cam) cam = engine::Camera::Main(const_cast<engine::World&>(GetWorld()));
-    const engine::Vec3 forward = cam ? cam->GetObject().Forward() : GetObject().Forward();
+    const CameraRayCast* ray = _itemManager ? _itemManager->cameraRayCast : nullptr;
+    const engine::Vec3 forward = ray ? ray->Direction : (cam ? cam->GetObject().Forward() : GetObject().Forward());
     if (Aiming()) return forward;
+    // From the muzzle to what the crosshair covers, so that hip shots meet the centre of the screen.
     const engine::Vec3 from = MuzzleFlash ? MuzzleFlash->Position() : GetObject().Position();
-    const engine::Vec3 point = (cam ? cam->GetObject().Position() : from) + 1000.0f * forward;
+    engine::Vec3 point = (cam ? cam->GetObject().Position() : from) + 1000.0f * forward;
+    if (ray && ray->NearestHit.collider) point = ray->NearestHit.point;
     return Unit(point - from);
 }
 

@@ -1,5 +1,6 @@
 // The hand: carried items shown one at a time, the hand view swapped at the curve's threshold on real time.
 
+#include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/level/LevelMessages.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
@@ -90,6 +91,32 @@ TEST_F(HandTest, TheFirstItemInHandIsReportedOnce) {
     manager->SwitchToItem(&Gun("A"));
     Step(30);
     EXPECT_TRUE(Profile().GetValue(Key::AnalyticsFtueFirstWeaponEventSent, false));
+}
+
+TEST_F(HandTest, ATakenGunJoinsTheHandWithItsViewBoundAndLeavesItWhenDropped) {
+    Write("Game/Data/Weapons/Held.json", R"({"Type": "Pistol", "ShotsOnMagazine": 5, "ShotsTotalQuantity": 10})");
+    Write("Game/Data/Items/Held.json", R"({"_name": "Held", "_category": "Weapons", "_withoutPurchase": true})");
+    Write("Game/Prefabs/Level/Items/Weapons/Held.json",
+          R"({"components": {"LevelGun": {"_data": "Held", "WeaponObject": "Game/Data/Weapons/Held",
+                                          "_enableWhenPlayerUse": ["@View"]}, "UniqueID": {}},
+              "children": [{"name": "View", "active": false, "components": {"Gun": {}}}]})");
+    StartGame();
+    Open();
+    auto& gun = dynamic_cast<FPC::LevelGun&>(Place("Held", engine::Vec3{0, 5, 0}));
+    auto* view = gun.GetObject().GetComponentInChildren<FPC::Gun>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->GetObject().ActiveSelf());
+    gun.Equip(&Player(), true);
+    EXPECT_EQ(gun.GetObject().Parent(), &manager->GetObject());
+    EXPECT_EQ(view->GunItem(), &gun);
+    EXPECT_EQ(view->Owner(), &Player());
+    manager->SwitchToItem(&gun);
+    Step(30);
+    EXPECT_TRUE(view->GetObject().ActiveInHierarchy());
+    gun.UnEquip(false);
+    EXPECT_EQ(gun.GetObject().Parent(), Master().Field());
+    EXPECT_FALSE(view->GetObject().ActiveSelf());
+    EXPECT_EQ(gun.Owner(), nullptr);
 }
 
 }  // namespace
