@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
@@ -139,6 +140,13 @@ TEST(WeaponsPlay, EveryGunFiresReloadsAndHits) {
                                             "RicochetRevolver", "RailGun", "RocketLauncher"};
     Yard y;
     ASSERT_NE(y.hand, nullptr);
+    // A clear range: the yard's barrels and mine would go up with the rocket and take the player with them.
+    std::vector<LevelItem*> items;
+    y.driver.World().FindAll(items, true);
+    for (LevelItem* item : items)
+        if (item->GetObject().Name() == "ExplosiveBarrel" || item->GetObject().Name() == "Mine")
+            y.driver.World().Destroy(item->GetObject());
+    Frames(y.driver, 1);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         engine::Object& gun = y.Lay(name, {0, 0.3f, 1.8f});
@@ -167,6 +175,8 @@ TEST(WeaponsPlay, EveryGunFiresReloadsAndHits) {
         Ask(y.driver, {{"do", "mouse"}, {"button", 1}, {"state", "up"}});
         Ask(y.driver, {{"do", "wait"}, {"seconds", 1.5}});
         EXPECT_EQ(held->AmmunitionCount(), before - 1);
+        // A blast ten metres away leaves the player whole.
+        EXPECT_EQ(First<LevelItemPlayer>(y.driver)->GetObject().GetComponent<FPC::HealthManager>()->Health(), 100);
         EXPECT_LT(target.TotalHealthPercent(), 1.0f);
         y.Key("R");
         Ask(y.driver, {{"do", "wait"}, {"seconds", held->Weapon()->reloadDuration + 0.5f}});
