@@ -214,4 +214,37 @@ TEST(WeaponsPlay, ARentedGunStopsFiringWhenItsRentRunsOut) {
     EXPECT_EQ(held->AmmunitionCount(), after);
 }
 
+TEST(WeaponsPlay, BareHandsAndTheKnifeStrikeACharacterInFront) {
+    Yard y;
+    LevelItemCharacter& target = y.Character({0, 0, 1.6f});
+    Frames(y.driver, 30);
+    ASSERT_EQ(y.hand->CurrentLevelItem(), nullptr);
+    y.Fire(true);
+    Frames(y.driver, 2);
+    Shot(y.driver, "BareHands-striking");
+    y.Fire(false);
+    Frames(y.driver, 40);
+    const float punched = target.TotalHealthPercent();
+    EXPECT_LT(punched, 1.0f) << "the punch missed";
+    y.driver.World().Destroy(target.GetObject());
+    engine::Object& knife = y.Lay("Knife", {0, 0.3f, 1.6f});
+    Frames(y.driver, 30);
+    ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(knife); })) << "the knife is never offered";
+    y.Key("F");
+    Frames(y.driver, 40);
+    ASSERT_NE(y.hand->CurrentLevelItem(), nullptr);
+    EXPECT_EQ(y.hand->CurrentLevelItem()->GetObject().Name(), "Knife");
+    Shot(y.driver, "Knife-held");
+    y.LookUntil(-6, [&] { return y.hand->cameraLook && y.hand->cameraLook->TargetPitch() < 5; });
+    LevelItemCharacter& second = y.Character({0, 0, 1.6f});
+    Frames(y.driver, 30);
+    y.Fire(true);
+    Frames(y.driver, 2);
+    Shot(y.driver, "Knife-striking");
+    y.Fire(false);
+    Frames(y.driver, 40);
+    EXPECT_LT(second.TotalHealthPercent(), 1.0f) << "the cut missed";
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
 }  // namespace
