@@ -11,6 +11,7 @@
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/ItemManager.h"
@@ -65,6 +66,7 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<LevelKnife, LevelItemEquip>("LevelKnife");
     types.RegisterComponent<Gun, Weapon>("Gun");
     types.RegisterComponent<Melee, Weapon>("Melee");
+    types.RegisterComponent<FirstPersonAim>("FirstPersonAim");
     types.RegisterComponent<PlayerWeaponThrow>("PlayerWeaponThrow");
     types.RegisterComponent<CameraRayCast>("CameraRayCast");
     types.RegisterComponent<Projectile>("Projectile");

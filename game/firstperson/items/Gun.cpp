@@ -12,6 +12,7 @@
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/PlayerWeaponThrow.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
@@ -90,6 +91,7 @@ std::string Gun::ReloadSound(ItemObject::ItemType type) {
 
 void Gun::Awake() {
     _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
+    _firstPersonAim = GetObject().GetComponent<FirstPersonAim>();
     gunAnimator = GetObject().GetComponent<engine::Animator>();
     if (engine::Object* m = MuzzleFlash.Get(); m && m->Parent()) m->Parent()->SetActive(true);
 }
@@ -97,7 +99,14 @@ void Gun::Awake() {
 void Gun::Start() {
     LevelItemPlayer* owner = _owner.Get();
     if (!owner) return;
+    const WeaponObject* w = _item ? _item->Weapon() : nullptr;
+    if (_firstPersonAim && w) _firstPersonAim->sniper = w->sniper;
     engine::Ref<Gun> self(this);
+    if (auto* hub = owner->inputManager; hub && w && w->holdAds) {
+        hub->onADSInputUp.emplace_back([self] {
+            if (auto* s = self.Get(); s && s->_firstPersonAim) s->_firstPersonAim->SwitchAiming(false);
+        });
+    }
     if (auto* hub = owner->inputManager) {
         hub->onReloadInputDown.emplace_back([self] {
             if (auto* s = self.Get()) s->ReloadWeapon();
@@ -115,6 +124,7 @@ void Gun::OnEnable() {
     GetObject().GetComponentsInChildren(cameras, true);
     if (!cameras.empty()) cameras.front()->SetEnabled(true);
     if (gunAnimator) gunAnimator->Play("Idle");
+    if (_firstPersonAim) _firstPersonAim->canAim = true;
     reload = false;
     if (LevelGun* g = _item.Get(); g && g->Weapon()) g->CurrentReloadTime = g->Weapon()->reloadDuration;
 }
@@ -126,7 +136,7 @@ void Gun::OnDisable() {
 }
 
 bool Gun::Aiming() const {
-    // The aimed pose comes with the view's motion; until then the aim control is the aim.
+    if (_firstPersonAim) return _firstPersonAim->isAiming;
     const LevelItemPlayer* o = _owner.Get();
     return o && o->inputManager && o->inputManager->aim;
 }
@@ -271,6 +281,7 @@ void Gun::ReloadTimer() {
     if (!reload || !g || !g->Weapon()) return;
     if (g->CurrentReloadTime > 0) g->CurrentReloadTime -= GetWorld().Time().UnscaledDeltaTime();
     if (g->CurrentReloadTime > 0) return;
+    if (_firstPersonAim) _firstPersonAim->canAim = true;
     g->RestoreMagazineCount();
     reload = false;
     g->CurrentReloadTime = g->Weapon()->reloadDuration;
@@ -281,6 +292,10 @@ void Gun::ReloadWeapon() {
     if (!IsActiveAndEnabled() || reload || !g || !g->Weapon()) return;
     if (g->AmmunitionCount() >= g->Weapon()->ShotsOnMagazine) return;
     reload = true;
+    if (_firstPersonAim) {
+        _firstPersonAim->SwitchAiming(false);
+        _firstPersonAim->canAim = false;
+    }
     if (Vexmor::AudioController* audio = Audio()) {
         const std::string id = ReloadSound(g->ItemID());
         if (!id.empty()) audio->PlayOneShot(id, 1);
