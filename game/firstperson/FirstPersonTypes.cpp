@@ -17,6 +17,7 @@
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/items/Melee.h"
+#include "game/firstperson/movement/PlayerSounds.h"
 #include "game/firstperson/items/PlayerWeaponThrow.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
@@ -67,6 +68,8 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<Gun, Weapon>("Gun");
     types.RegisterComponent<Melee, Weapon>("Melee");
     types.RegisterComponent<FirstPersonAim>("FirstPersonAim");
+    types.RegisterComponent<SFXManager>("SFXManager");
+    types.RegisterComponent<FootstepSFXTrigger>("FootstepSFXTrigger");
     types.RegisterComponent<PlayerWeaponThrow>("PlayerWeaponThrow");
     types.RegisterComponent<CameraRayCast>("CameraRayCast");
     types.RegisterComponent<Projectile>("Projectile");
