@@ -10,6 +10,7 @@
 #include "game/firstperson/input/Joystick.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
+#include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/Gun.h"
@@ -17,10 +18,10 @@
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/items/Melee.h"
-#include "game/firstperson/movement/PlayerSounds.h"
 #include "game/firstperson/items/PlayerWeaponThrow.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/movement/PlayerSounds.h"
 #include "game/firstperson/movement/Posture.h"
 #include "game/firstperson/projectiles/Projectile.h"
 
@@ -68,6 +69,7 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<Gun, Weapon>("Gun");
     types.RegisterComponent<Melee, Weapon>("Melee");
     types.RegisterComponent<FirstPersonAim>("FirstPersonAim");
+    types.RegisterComponent<AimAssist>("AimAssist");
     types.RegisterComponent<SFXManager>("SFXManager");
     types.RegisterComponent<FootstepSFXTrigger>("FootstepSFXTrigger");
     types.RegisterComponent<PlayerWeaponThrow>("PlayerWeaponThrow");

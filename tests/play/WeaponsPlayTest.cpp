@@ -14,6 +14,7 @@
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/health/HealthManager.h"
+#include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
@@ -124,6 +125,9 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     LevelItemCharacter& target = y.Character({0, 0, 9});
     Frames(y.driver, 30);
     ASSERT_TRUE(y.LookUntil(-6, [&] { return y.Aimed(target); })) << "the character is never in the crosshair";
+    Frames(y.driver, 2);
+    ASSERT_NE(y.hand->aimAssist, nullptr);
+    EXPECT_TRUE(y.hand->aimAssist->TargetDetected()) << "the assist does not see the character under the crosshair";
     const int before = y.Held()->AmmunitionCount();
     y.Fire(true);
     Frames(y.driver, 1);

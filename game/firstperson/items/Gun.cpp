@@ -11,6 +11,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/PlayerWeaponThrow.h"
@@ -125,6 +126,8 @@ void Gun::OnEnable() {
     if (!cameras.empty()) cameras.front()->SetEnabled(true);
     if (gunAnimator) gunAnimator->Play("Idle");
     if (_firstPersonAim) _firstPersonAim->canAim = true;
+    if (_itemManager && _itemManager->aimAssist && _item && _item->Weapon())
+        _itemManager->aimAssist->strength = _item->Weapon()->aimAssistStrength;
     reload = false;
     if (LevelGun* g = _item.Get(); g && g->Weapon()) g->CurrentReloadTime = g->Weapon()->reloadDuration;
 }

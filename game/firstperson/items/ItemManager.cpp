@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
+#include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -39,8 +40,9 @@ void ItemManager::Awake() {
         cameraLook = main->GetObject().GetComponent<CameraLook>();
         cameraRayCast = main->GetObject().GetComponentInChildren<CameraRayCast>(true);
     }
-    // The ray may sit with the hands under the camera.
+    // The ray and the assist may sit with the hands under the camera.
     if (!cameraRayCast) cameraRayCast = GetObject().GetComponentInParent<CameraRayCast>(true);
+    aimAssist = GetObject().GetComponentInParent<AimAssist>(true);
     if (auto* p = _levelPlayerController.Get()) inputManager = p->inputManager;
 }
 

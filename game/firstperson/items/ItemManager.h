@@ -14,6 +14,7 @@
 
 namespace FPC {
 
+class AimAssist;
 class CameraRayCast;
 class InputManager;
 class ItemManager;
@@ -59,6 +60,7 @@ public:
     FieldOfView* fieldOfView = nullptr;
     CameraLook* cameraLook = nullptr;
     CameraRayCast* cameraRayCast = nullptr;
+    AimAssist* aimAssist = nullptr;
     InputManager* inputManager = nullptr;
     float SlowMoAnimatorSpeed = 0.5f;
     std::vector<SwitchCurveKey> itemSwitchAnimation{{0, 0}, {0.2f, 1}, {0.4f, 0}};
