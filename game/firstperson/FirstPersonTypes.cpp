@@ -11,6 +11,7 @@
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
 #include "game/firstperson/interaction/AimAssist.h"
+#include "game/firstperson/interaction/Triggers.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/Gun.h"
@@ -70,6 +71,9 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<Melee, Weapon>("Melee");
     types.RegisterComponent<FirstPersonAim>("FirstPersonAim");
     types.RegisterComponent<AimAssist>("AimAssist");
+    types.RegisterComponent<InteractableTrigger>("InteractableTrigger");
+    types.RegisterComponent<IInteractiveTrigger>("IInteractiveTrigger");
+    types.RegisterComponent<IDamageTrigger>("IDamageTrigger");
     types.RegisterComponent<SFXManager>("SFXManager");
     types.RegisterComponent<FootstepSFXTrigger>("FootstepSFXTrigger");
     types.RegisterComponent<PlayerWeaponThrow>("PlayerWeaponThrow");
