@@ -51,6 +51,7 @@ void RegisterFirstPersonTypes() {
         "CrouchMode", {{"Hold", Crouching::CrouchMode::Hold}, {"Toggle", Crouching::CrouchMode::Toggle}});
     types.RegisterComponent<Crouching>("Crouching");
     types.RegisterComponent<SlopeSliding, PlayerMechanic>("SlopeSliding");
+    types.RegisterComponent<Sliding, PlayerMechanic>("Sliding");
     types.RegisterComponent<SetCameraReferencePosition>("SetCameraReferencePosition");
     types.RegisterComponent<CameraLook>("CameraLook");
     types.RegisterComponent<FieldOfView>("FieldOfView");

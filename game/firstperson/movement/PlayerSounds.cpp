@@ -8,6 +8,7 @@
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/movement/Posture.h"
 
 namespace FPC {
 
@@ -22,6 +23,11 @@ void SFXManager::Start() {
     if (auto* collisions = player ? player->collisions : GetObject().GetComponent<Collisions>()) {
         collisions->onFall.emplace_back([self](float distance) {
             if (auto* s = self.Get()) s->PlayLandSFX(distance);
+        });
+    }
+    if (auto* sliding = GetObject().GetComponent<Sliding>()) {
+        sliding->OnSlide.emplace_back([self] {
+            if (auto* s = self.Get()) s->PlaySlideSFX();
         });
     }
     if (auto* health = GetObject().GetComponent<HealthManager>()) {
