@@ -1,93 +1,115 @@
-// A minute of automatic fire into a crowd: 100 standing targets, a shot every 0.1 s from a muzzle that sweeps
-// across them, the shots taken back from the inactive ones as the level's pool does. The figure is the 99th
-// percentile frame, without drawing; the object count must stay bounded.
+// A minute of automatic fire into a crowd: thirty of the game's own characters stand in rows while the AK47's
+// real shots, taken from the level's pool under the gun's key, sweep across them every 0.1 s. Shots that meet the
+// ground leave pooled holes and dust, shots that meet a character go through its damage routing, and the dead fall
+// and are removed. The figure is the 99th-percentile frame, without drawing; the object count must stay bounded.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
-#include <unistd.h>
 
 #include "benchmarks/Yardstick.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/runtime/EngineTypes.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/managers/GameManager.h"
 #include "game/Game.h"
-#include "game/characters/IWeaponDamageable.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/projectiles/Projectile.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pools/LevelPoolController.h"
 
 namespace {
 
-class Dummy final : public engine::Component, public FPC::IWeaponDamageable {
-public:
-    int taken = 0;
-    void Damage(HitInformation& h) override { taken += h.Damage; }
-    void Push(engine::Vec3) override {}
-    bool CanAutoFire() override { return true; }
-    LevelEntity* GetEntity() override { return nullptr; }
-    LevelEntity* GetAttackEntity() override { return nullptr; }
-    engine::Object* GetOwner() override { return &GetObject(); }
-    float GetMinAttackDistance() override { return 0; }
-    engine::Object* GetTargetTransform(engine::Vec3) override { return nullptr; }
-    void Aimed(bool) override {}
+constexpr float kFrame = 1.0f / 60;
+const char* const Kinds[] = {"BystanderA",  "BystanderB", "BystanderC", "Police", "BottleMan",
+                             "BottleMelon", "Kachok",     "Skromnik",   "ThinMan"};
+
+std::string ContentFolder() {
+    if (const char* dir = std::getenv("TERVANSK_CONTENT")) return dir;
+    std::error_code error;
+    auto exe = std::filesystem::canonical("/proc/self/exe", error);
+    return error ? std::string("content") : (exe.parent_path().parent_path() / "content").string();
+}
+
+class EmptyManager : public Vexmor::GameManager {
+protected:
+    void InstallControllers() override {}
 };
 
 void AutomaticFireIntoACrowd(benchmark::State& state) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
-    const auto root = std::filesystem::temp_directory_path() / ("tervansk-fp-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    engine::World world(engine::WorldSettings{root.string(), 1});
+    engine::World world(engine::WorldSettings{ContentFolder(), 1});
     world.AddSystem<engine::PhysicsSystem>();
-    world.CreateObject("Ground").AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
-    world.Find("Ground")->SetPosition({0, -0.5f, 0});
-    for (int i = 0; i < 100; ++i) {
-        engine::Object& t = world.CreateObject(fmt::format("Target{}", i));
-        t.SetPosition({static_cast<float>(i % 20) - 10, 1, 15 + std::floor(static_cast<float>(i) / 20) * 2});
-        t.AddComponent<engine::BoxCollider>().SetSize({0.5f, 1.8f, 0.5f});
-        t.AddComponent<Dummy>();
+    world.CreateObject("Manager").AddComponent<EmptyManager>();
+    engine::Object& ground = world.CreateObject("Ground");
+    ground.SetLayer(15);
+    ground.SetTag("ConcreteSurface");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
+    engine::Object& level = world.CreateObject("Level");
+    level.AddComponent<LevelMasterWrapper>().GameMode = GameModeE::Play;
+    auto& pool = world.CreateObject("Pool", &level).AddComponent<LevelPoolController>();
+    world.Frame(kFrame);
+    for (int i = 0; i < 30; ++i) {
+        const engine::Vec3 at{static_cast<float>(i % 10) * 1.5f - 7, 0, 14 + static_cast<float>(i / 10) * 2};
+        engine::Object* o = world.Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") + Kinds[i % 9], at,
+                                              engine::math::Euler({0, 180, 0}), &level);
+        auto* c = o ? o->GetComponent<LevelItemCharacter>() : nullptr;
+        if (!c) {
+            state.SkipWithError("the characters are not in this build's content");
+            return;
+        }
+        c->SetSpawnedFromUi();
+        c->Spawned();
     }
-    FPC::WeaponObject weapon;
-    weapon.weaponDamage = 10;
+    auto weapon =
+        std::dynamic_pointer_cast<const FPC::WeaponObject>(FPC::LoadItemObject(world, "Game/Data/Weapons/AK47"));
+    if (!weapon) {
+        state.SkipWithError("the AK47 is not in this build's content");
+        return;
+    }
+    const std::string key = FPC::Projectile::PoolKey(*weapon);
     engine::Object& muzzle = world.CreateObject("Muzzle");
-    muzzle.SetPosition({0, 1.2f, 0});
-    std::vector<FPC::Projectile*> shots;
-    auto take = [&]() -> FPC::Projectile& {
-        for (FPC::Projectile* p : shots)
-            if (p->IsDestroyed()) return *p;
-        engine::Object& o = world.CreateObject("Shot");
-        return *shots.emplace_back(&o.AddComponent<FPC::Projectile>());
-    };
-    const int before = world.ObjectCount();
+    muzzle.SetPosition({0, 1.5f, 0});
     std::vector<double> frames;
     double clock = 0, nextShot = 0;
+    int settled = 0, most = 0;
     for (auto _ : state) {
         frames.clear();
         for (int f = 0; f < 60 * 60; ++f) {
-            clock += 1.0 / 60;
+            clock += kFrame;
+            const auto start = std::chrono::steady_clock::now();
             if (clock >= nextShot) {
-                nextShot += 0.1;
-                const float a = std::sin(static_cast<float>(clock)) * 0.5f;
-                take().Init(&muzzle, engine::Vec3{std::sin(a), 0, std::cos(a)}, nullptr, &weapon);
+                nextShot += weapon->timeBetweenShots;
+                // The aim sweeps across the rows and dips to the ground now and then.
+                const float yaw = std::sin(static_cast<float>(clock)) * 0.5f;
+                const float dip = std::sin(static_cast<float>(clock) * 0.37f) > 0.6f ? 0.12f : 0.0f;
+                engine::Object* o = pool.FromPoolPrefab(weapon->projectileLogicPrefab, key, 0);
+                if (auto* p = o ? o->GetComponent<FPC::Projectile>() : nullptr)
+                    p->Init(&muzzle, glm::normalize(engine::Vec3{std::sin(yaw), -dip, std::cos(yaw)}), nullptr,
+                            weapon.get());
             }
-            auto start = std::chrono::steady_clock::now();
-            world.Frame(1.0f / 60);
+            world.Frame(kFrame);
             frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            // The count after the first ten seconds, once the pools hold what a burst needs, and its peak after.
+            if (f == 600) settled = world.ObjectCount();
+            if (f > 600) most = std::max(most, world.ObjectCount());
         }
     }
     std::sort(frames.begin(), frames.end());
     state.counters["measured"] = frames[frames.size() * 99 / 100] / bench::Yardstick();
     state.counters["limit"] = 1.5;
-    state.counters["objects added"] = static_cast<double>(world.ObjectCount() - before);
-    if (world.ObjectCount() - before > 100) state.SkipWithError("the shots are not reused: objects keep growing");
-    std::filesystem::remove_all(root);
+    state.counters["objects added after warm-up"] = static_cast<double>(most - settled);
+    if (most - settled > 200) state.SkipWithError("the shots, holes or effects are not reused: objects keep growing");
 }
 // The 99th-percentile frame of a minute of fire, as a share of the physics yardstick.
 BENCHMARK(AutomaticFireIntoACrowd)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -12,15 +12,21 @@
 #include "game/firstperson/input/Joystick.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
+#include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/inventory/EditInventoryViews.h"
 #include "game/firstperson/inventory/InventoryViews.h"
+#include "game/firstperson/interaction/Triggers.h"
+#include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/items/Melee.h"
+#include "game/firstperson/items/PlayerWeaponThrow.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/movement/PlayerSounds.h"
 #include "game/firstperson/movement/Posture.h"
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/firstperson/ui/CombatHud.h"
@@ -51,6 +57,7 @@ void RegisterFirstPersonTypes() {
         "CrouchMode", {{"Hold", Crouching::CrouchMode::Hold}, {"Toggle", Crouching::CrouchMode::Toggle}});
     types.RegisterComponent<Crouching>("Crouching");
     types.RegisterComponent<SlopeSliding, PlayerMechanic>("SlopeSliding");
+    types.RegisterComponent<Sliding, PlayerMechanic>("Sliding");
     types.RegisterComponent<SetCameraReferencePosition>("SetCameraReferencePosition");
     types.RegisterComponent<CameraLook>("CameraLook");
     types.RegisterComponent<FieldOfView>("FieldOfView");
@@ -68,6 +75,15 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<LevelGun, LevelItemEquip>("LevelGun");
     types.RegisterComponent<LevelKnife, LevelItemEquip>("LevelKnife");
     types.RegisterComponent<Gun, Weapon>("Gun");
+    types.RegisterComponent<Melee, Weapon>("Melee");
+    types.RegisterComponent<FirstPersonAim>("FirstPersonAim");
+    types.RegisterComponent<AimAssist>("AimAssist");
+    types.RegisterComponent<InteractableTrigger>("InteractableTrigger");
+    types.RegisterComponent<IInteractiveTrigger>("IInteractiveTrigger");
+    types.RegisterComponent<IDamageTrigger>("IDamageTrigger");
+    types.RegisterComponent<SFXManager>("SFXManager");
+    types.RegisterComponent<FootstepSFXTrigger>("FootstepSFXTrigger");
+    types.RegisterComponent<PlayerWeaponThrow>("PlayerWeaponThrow");
     types.RegisterComponent<CameraRayCast>("CameraRayCast");
     types.RegisterComponent<Projectile>("Projectile");
     types.RegisterComponent<ProjectileGrenade, Projectile>("ProjectileGrenade");

@@ -9,7 +9,12 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
+#include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/interaction/AimAssist.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/FirstPersonAim.h"
+#include "game/firstperson/items/PlayerWeaponThrow.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/firstperson/projectiles/Projectile.h"
@@ -87,6 +92,7 @@ std::string Gun::ReloadSound(ItemObject::ItemType type) {
 
 void Gun::Awake() {
     _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
+    _firstPersonAim = GetObject().GetComponent<FirstPersonAim>();
     gunAnimator = GetObject().GetComponent<engine::Animator>();
     if (engine::Object* m = MuzzleFlash.Get(); m && m->Parent()) m->Parent()->SetActive(true);
 }
@@ -94,7 +100,14 @@ void Gun::Awake() {
 void Gun::Start() {
     LevelItemPlayer* owner = _owner.Get();
     if (!owner) return;
+    const WeaponObject* w = _item ? _item->Weapon() : nullptr;
+    if (_firstPersonAim && w) _firstPersonAim->sniper = w->sniper;
     engine::Ref<Gun> self(this);
+    if (auto* hub = owner->inputManager; hub && w && w->holdAds) {
+        hub->onADSInputUp.emplace_back([self] {
+            if (auto* s = self.Get(); s && s->_firstPersonAim) s->_firstPersonAim->SwitchAiming(false);
+        });
+    }
     if (auto* hub = owner->inputManager) {
         hub->onReloadInputDown.emplace_back([self] {
             if (auto* s = self.Get()) s->ReloadWeapon();
@@ -112,6 +125,9 @@ void Gun::OnEnable() {
     GetObject().GetComponentsInChildren(cameras, true);
     if (!cameras.empty()) cameras.front()->SetEnabled(true);
     if (gunAnimator) gunAnimator->Play("Idle");
+    if (_firstPersonAim) _firstPersonAim->canAim = true;
+    if (_itemManager && _itemManager->aimAssist && _item && _item->Weapon())
+        _itemManager->aimAssist->strength = _item->Weapon()->aimAssistStrength;
     reload = false;
     if (LevelGun* g = _item.Get(); g && g->Weapon()) g->CurrentReloadTime = g->Weapon()->reloadDuration;
 }
@@ -123,7 +139,7 @@ void Gun::OnDisable() {
 }
 
 bool Gun::Aiming() const {
-    // The aimed pose comes with the view's motion; until then the aim control is the aim.
+    if (_firstPersonAim) return _firstPersonAim->isAiming;
     const LevelItemPlayer* o = _owner.Get();
     return o && o->inputManager && o->inputManager->aim;
 }
@@ -157,9 +173,17 @@ void Gun::TryThrow() {
     if (!g || !_fire || _fire == _lastFrameFire) return;
     if (g->HasRentTime() && g->RentIsExpired()) return;
     if (g->AmmunitionCount() != 0 || g->TotalAmmunition() != 0) return;
-    // The throw into the world and the inventory's release of the slot come with melee and throwing and the
-    // inventory; the view lets go of the gun here.
     _thrown = true;
+    LevelItemPlayer* player = _owner.Get();
+    if (player && g->Owner() == player) {
+        std::vector<LevelInventoryController*> inventories;
+        GetWorld().FindAll(inventories, true);
+        for (LevelInventoryController* inventory : inventories)
+            if (LevelInventoryElement* selected = inventory->GetSelectElement())
+                if (selected->Item.Get() == g) inventory->DeleteItem(selected->Number, false);
+        if (auto* thrower = player->GetObject().GetComponent<PlayerWeaponThrow>())
+            thrower->Throw(g, PlayerWeaponThrow::EmptyGunForce);
+    }
     GetObject().SetActive(false);
 }
 
@@ -204,13 +228,15 @@ void Gun::Fire() {
 }
 
 engine::Vec3 Gun::AimDirection() const {
-    // The camera ray's hit comes with the interaction ray; until then the aim point lies far along the view.
     engine::Camera* cam = _owner->Camera();
     if (!cam) cam = engine::Camera::Main(const_cast<engine::World&>(GetWorld()));
-    const engine::Vec3 forward = cam ? cam->GetObject().Forward() : GetObject().Forward();
+    const CameraRayCast* ray = _itemManager ? _itemManager->cameraRayCast : nullptr;
+    const engine::Vec3 forward = ray ? ray->Direction : (cam ? cam->GetObject().Forward() : GetObject().Forward());
     if (Aiming()) return forward;
+    // From the muzzle to what the crosshair covers, so that hip shots meet the centre of the screen.
     const engine::Vec3 from = MuzzleFlash ? MuzzleFlash->Position() : GetObject().Position();
-    const engine::Vec3 point = (cam ? cam->GetObject().Position() : from) + 1000.0f * forward;
+    engine::Vec3 point = (cam ? cam->GetObject().Position() : from) + 1000.0f * forward;
+    if (ray && ray->NearestHit.collider) point = ray->NearestHit.point;
     return Unit(point - from);
 }
 
@@ -258,6 +284,7 @@ void Gun::ReloadTimer() {
     if (!reload || !g || !g->Weapon()) return;
     if (g->CurrentReloadTime > 0) g->CurrentReloadTime -= GetWorld().Time().UnscaledDeltaTime();
     if (g->CurrentReloadTime > 0) return;
+    if (_firstPersonAim) _firstPersonAim->canAim = true;
     g->RestoreMagazineCount();
     reload = false;
     g->CurrentReloadTime = g->Weapon()->reloadDuration;
@@ -268,6 +295,10 @@ void Gun::ReloadWeapon() {
     if (!IsActiveAndEnabled() || reload || !g || !g->Weapon()) return;
     if (g->AmmunitionCount() >= g->Weapon()->ShotsOnMagazine) return;
     reload = true;
+    if (_firstPersonAim) {
+        _firstPersonAim->SwitchAiming(false);
+        _firstPersonAim->canAim = false;
+    }
     if (Vexmor::AudioController* audio = Audio()) {
         const std::string id = ReloadSound(g->ItemID());
         if (!id.empty()) audio->PlayOneShot(id, 1);

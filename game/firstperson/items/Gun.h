@@ -15,6 +15,8 @@ class ParticleSystem;
 
 namespace FPC {
 
+class FirstPersonAim;
+
 class Gun : public Weapon {
 public:
     static void Describe(engine::Fields<Gun>& f);
@@ -53,6 +55,7 @@ private:
 
     engine::Animator* gunAnimator = nullptr;
     ItemManager* _itemManager = nullptr;
+    FirstPersonAim* _firstPersonAim = nullptr;
     engine::Ref<LevelItemPlayer> _owner;
     engine::Ref<LevelGun> _item;
     float _landTimer = 0;

@@ -7,6 +7,8 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
+#include "game/firstperson/interaction/AimAssist.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -36,7 +38,11 @@ void ItemManager::Awake() {
     if (engine::Camera* main = engine::Camera::Main(GetWorld())) {
         fieldOfView = main->GetObject().GetComponent<FieldOfView>();
         cameraLook = main->GetObject().GetComponent<CameraLook>();
+        cameraRayCast = main->GetObject().GetComponentInChildren<CameraRayCast>(true);
     }
+    // The ray and the assist may sit with the hands under the camera.
+    if (!cameraRayCast) cameraRayCast = GetObject().GetComponentInParent<CameraRayCast>(true);
+    aimAssist = GetObject().GetComponentInParent<AimAssist>(true);
     if (auto* p = _levelPlayerController.Get()) inputManager = p->inputManager;
 }
 

@@ -14,6 +14,8 @@
 
 namespace FPC {
 
+class AimAssist;
+class CameraRayCast;
 class InputManager;
 class ItemManager;
 
@@ -57,6 +59,8 @@ public:
     engine::Ref<FirstPersonInventoryItem> ReconstructionToolInventoryItem;
     FieldOfView* fieldOfView = nullptr;
     CameraLook* cameraLook = nullptr;
+    CameraRayCast* cameraRayCast = nullptr;
+    AimAssist* aimAssist = nullptr;
     InputManager* inputManager = nullptr;
     float SlowMoAnimatorSpeed = 0.5f;
     std::vector<SwitchCurveKey> itemSwitchAnimation{{0, 0}, {0.2f, 1}, {0.4f, 0}};

@@ -9,6 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/items/HandViews.h"
 
 namespace FPC {
 
@@ -100,36 +101,38 @@ void LevelGun::CloneValues(LevelItemEquip& other) {
     _totalAmmunition = gun->_totalAmmunition;
     if (gun->SpawnedFromUi()) SetSpawnedFromUi();
     _lastOwner = gun->_lastOwner;
-    if (dynamic_cast<LevelItemPlayer*>(gun->_lastOwner.Get())) RentEndTime = gun->RentEndTime;
+    if (dynamic_cast<LevelItemPlayer*>(gun->_lastOwner.Get())) {
+        RentEndTime = gun->RentEndTime;
+    } else if (dynamic_cast<LevelItemPlayer*>(Owner())) {
+        // The copy was taken by the player before it learnt where it came from: its rent starts now, in full.
+        SetRentTime(0);
+    }
 }
 
-void LevelGun::Equipped(LevelEntity* newOwner) {
-    _seenOwner = engine::Ref<LevelEntity>(newOwner);
-    const bool player = dynamic_cast<LevelItemPlayer*>(newOwner) != nullptr;
+void LevelGun::Equip(LevelEntity* newOwner, bool hideGraphic) {
+    LevelItemEquip::Equip(newOwner, hideGraphic);
+    auto* player = dynamic_cast<LevelItemPlayer*>(newOwner);
     // Each time the player takes the gun its rent starts again.
     if (player) SetRentTime(0);
     for (auto& o : _enableWhenPlayerUse)
-        if (o) o->SetActive(player);
+        if (o) o->SetActive(false);
+    if (player) TakeIntoHand(*this, *player, _enableWhenPlayerUse);
     _target = {};
 }
 
-void LevelGun::UnEquipped() {
-    _lastOwner = _seenOwner;
-    _seenOwner = {};
+void LevelGun::UnEquip(bool destroyAfterTime) {
+    _lastOwner = engine::Ref<LevelEntity>(Owner());
     std::vector<engine::Camera*> cameras;
     GetObject().GetComponentsInChildren(cameras, true);
     if (!cameras.empty()) cameras.front()->SetEnabled(false);
     for (auto& o : _enableWhenPlayerUse)
         if (o) o->SetActive(false);
+    LeaveHand(*this);
+    LevelItemEquip::UnEquip(destroyAfterTime);
 }
 
 void LevelGun::Update() {
     LevelItemEquip::Update();
-    LevelEntity* owner = Owner();
-    if (owner != _seenOwner.Get()) {
-        if (_seenOwner) UnEquipped();
-        if (owner) Equipped(owner);
-    }
     if (_currentFireTimer > 0) _currentFireTimer -= GetWorld().Time().DeltaTime();
 }
 
@@ -153,11 +156,29 @@ void LevelGun::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void LevelKnife::Describe(engine::Fields<LevelKnife>& f) {
-    f.Add("_pushForce", &LevelKnife::_pushForce).Add("WeaponObject", &LevelKnife::_weaponObject);
+    f.Add("_pushForce", &LevelKnife::_pushForce)
+        .Add("WeaponObject", &LevelKnife::_weaponObject)
+        .Add("_enableWhenPlayerUse", &LevelKnife::_enableWhenPlayerUse);
+}
+
+void LevelKnife::Equip(LevelEntity* newOwner, bool hideGraphic) {
+    LevelItemEquip::Equip(newOwner, hideGraphic);
+    for (auto& o : _enableWhenPlayerUse)
+        if (o) o->SetActive(false);
+    if (auto* player = dynamic_cast<LevelItemPlayer*>(newOwner)) TakeIntoHand(*this, *player, _enableWhenPlayerUse);
+}
+
+void LevelKnife::UnEquip(bool destroyAfterTime) {
+    for (auto& o : _enableWhenPlayerUse)
+        if (o) o->SetActive(false);
+    LeaveHand(*this);
+    LevelItemEquip::UnEquip(destroyAfterTime);
 }
 
 void LevelKnife::OnAwake() {
     LevelItemEquip::OnAwake();
+    for (auto& o : _enableWhenPlayerUse)
+        if (o) o->SetActive(false);
     _weapon = std::dynamic_pointer_cast<const WeaponObject>(LoadItemObject(GetWorld(), _weaponObject));
 }
 

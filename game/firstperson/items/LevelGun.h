@@ -61,10 +61,8 @@ public:
     void SetTarget(LevelEntity* place, engine::Vec3 offset);
     engine::Vec3 Forward() const;
     void CloneValues(LevelItemEquip& other) override;
-    // What becomes of the gun when its holder changes: the level's equip calls are not virtual, so the gun
-    // notices the change itself each frame, and these may also be called directly.
-    void Equipped(LevelEntity* newOwner);
-    void UnEquipped();
+    void Equip(LevelEntity* newOwner, bool hideGraphic) override;
+    void UnEquip(bool destroyAfterTime) override;
 
     void Update() override;
     void LateUpdate() override;
@@ -78,7 +76,6 @@ private:
     int _ammunitionCount = 0;
     int _totalAmmunition = 0;
     engine::Ref<LevelEntity> _lastOwner;
-    engine::Ref<LevelEntity> _seenOwner;
     float _currentFireTimer = 0;
     engine::Vec3 _shotPos{0};
     engine::Ref<LevelEntity> _target;
@@ -90,8 +87,12 @@ public:
     static void Describe(engine::Fields<LevelKnife>& f);
     float _pushForce = 10;
     std::string _weaponObject;
+    // The knife's first-person view, shown while the player holds it.
+    std::vector<engine::Ref<engine::Object>> _enableWhenPlayerUse;
     const WeaponObject* Weapon() const { return _weapon.get(); }
     ItemObject::ItemType ItemID() const { return _weapon ? _weapon->Type : ItemObject::ItemType::Knife; }
+    void Equip(LevelEntity* newOwner, bool hideGraphic) override;
+    void UnEquip(bool destroyAfterTime) override;
 
 protected:
     void OnAwake() override;

@@ -3,6 +3,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/input/ClickHandler.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/InputManager.h"
@@ -95,6 +96,101 @@ void SlopeSliding::Update() {
         if (p->playerState) p->playerState->slopeSliding = false;
     }
     SetVelocityVector(_SlopeMoveVector);
+}
+
+void Sliding::Describe(engine::Fields<Sliding>& f) {
+    f.Add("slidingVelocity", &Sliding::slidingVelocity)
+        .Add("slideDuration", &Sliding::slideDuration)
+        .Add("slidingSpeedThreshold", &Sliding::slidingSpeedThreshold)
+        .Add("timeBetweenSlides", &Sliding::timeBetweenSlides)
+        .Add("endOfSlideCancelsCrouch", &Sliding::endOfSlideCancelsCrouch);
+}
+
+void Sliding::Start() {
+    mechanicEnabled = true;
+    _slideDuration = slideDuration;
+    _slideTimer = timeBetweenSlides;
+    LevelItemPlayer* p = levelPlayerController;
+    if (!p) return;
+    engine::Ref<Sliding> self(this);
+    if (p->collisions) {
+        p->collisions->OnLand.emplace_back([self] {
+            if (auto* s = self.Get()) s->CancelSlide();
+        });
+    }
+    if (p->inputManager) {
+        p->inputManager->onCrouchInputDown.emplace_back([self] {
+            if (auto* s = self.Get()) s->CheckForSlide();
+        });
+    }
+    Claim();
+}
+
+void Sliding::CheckForSlide() {
+    LevelItemPlayer* p = levelPlayerController;
+    if (!p || !mechanicEnabled || _slide || (p->collisions && p->collisions->frontCollision) ||
+        _slideTimer < timeBetweenSlides)
+        return;
+    _slideTimer = 0;
+    const engine::Vec3 h{p->playerVelocity.x, 0, p->playerVelocity.z};
+    if (glm::length(h) <= slidingSpeedThreshold) {
+        _slide = false;
+        return;
+    }
+    _slide = p->collisions && p->collisions->isGrounded;
+    if (_slide) Vexmor::detail::Raise(OnSlide, "a slide callback");
+}
+
+void Sliding::CancelSlide() {
+    _slide = false;
+    LevelItemPlayer* p = levelPlayerController;
+    if (p && p->playerState) p->playerState->sliding = false;
+    _slideDuration = slideDuration;
+    auto* crouching = p ? p->GetObject().GetComponent<Crouching>() : nullptr;
+    if (crouching && crouching->IsCrouching() && endOfSlideCancelsCrouch) crouching->Crouch(false);
+    SetVelocityVector(engine::Vec3{0});
+}
+
+void Sliding::Update() {
+    LevelItemPlayer* p = levelPlayerController;
+    if (!p) return;
+    if (!mechanicEnabled) {
+        SetVelocityVector(engine::Vec3{0});
+        return;
+    }
+    const float dt = GetWorld().Time().DeltaTime();
+    const engine::Object& o = p->GetObject();
+    const engine::Vec2 input = p->inputManager ? p->inputManager->moveInput : engine::Vec2{0};
+    // The slide keeps the last move direction from before it.
+    if (glm::length(input) > 0 && !_slide) {
+        const engine::Vec3 d = o.Right() * input.x + o.Forward() * input.y;
+        _slideDirection = glm::length(d) <= 1e-5f ? engine::Vec3{0} : glm::normalize(d);
+    }
+    const bool grounded = p->collisions && p->collisions->isGrounded;
+    const bool crouched = p->playerState && p->playerState->crouching;
+    if (!_slide && p->playerState) p->playerState->sliding = false;
+    if (_slide && grounded) {
+        if (crouched) {
+            _slideDuration -= dt;
+            if (p->playerState) p->playerState->sliding = true;
+            if (_slideDuration <= 0) CancelSlide();
+        } else {
+            _slideDuration = 0;
+            CancelSlide();
+        }
+    }
+    if (p->defaultMovement) {
+        if (_slide) {
+            _reset = false;
+            p->defaultMovement->mechanicEnabled = false;
+        } else if (!_reset) {
+            _reset = true;
+            p->defaultMovement->mechanicEnabled = true;
+        }
+    }
+    if (_slide && p->collisions && p->collisions->frontCollision) CancelSlide();
+    if (_slideTimer < timeBetweenSlides) _slideTimer += dt;
+    if (_slide) SetVelocityVector(_slideDirection * slidingVelocity * (_slideDuration / slideDuration));
 }
 
 }  // namespace FPC

@@ -1,6 +1,6 @@
 #pragma once
-// The posture mechanics: crouching lowers the capsule, and a slope steeper than the controller may walk pulls the
-// player down it.
+// The posture mechanics: crouching lowers the capsule, a crouch press at speed slides, and a slope steeper than
+// the controller may walk pulls the player down it.
 
 #include "engine/math/Math.h"
 #include "game/firstperson/movement/Locomotion.h"
@@ -32,6 +32,34 @@ public:
 private:
     float _targetHeight = 2, _refHeight = 2, _lastRefHeight = 2, _CCInitialHeight = 2;
     bool _isCrouching = false;
+};
+
+class Sliding : public PlayerMechanic {
+public:
+    static void Describe(engine::Fields<Sliding>& f);
+
+    float slidingVelocity = 10;
+    float slideDuration = 0.8f;
+    float slidingSpeedThreshold = 5;
+    float timeBetweenSlides = 1;
+    bool endOfSlideCancelsCrouch = false;
+    // Raised when a slide starts.
+    Vexmor::Callbacks OnSlide;
+
+    bool IsSliding() const { return _slide; }
+    void EnableMovementMechanic(bool on) { mechanicEnabled = on; }
+    void CheckForSlide();
+    void CancelSlide();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    bool _slide = false;
+    bool _reset = true;
+    float _slideDuration = 0;
+    float _slideTimer = 0;
+    engine::Vec3 _slideDirection{0};
 };
 
 class SlopeSliding : public PlayerMechanic {

@@ -311,8 +311,12 @@ bool ProjectilePenetrating::CheckImpaction(float moveDelta) {
 bool ProjectileRicochet::CheckImpaction(float moveDelta) {
     auto hit = Ray(moveDelta);
     if (!hit) return false;
-    auto* item = hit->collider->GetObject().GetComponent<LevelItem>();
-    if (item && dynamic_cast<IWeaponDamageable*>(item->ReferenceObject())) {
+    // It bounces off only what takes no damage: a character's receiver and body parts stop it, whether they are
+    // damageable themselves or entities that stand for one.
+    engine::Object& struck = hit->collider->GetObject();
+    auto* entity = struck.GetComponent<LevelEntity>();
+    if (struck.GetComponent<IWeaponDamageable>() ||
+        (entity && dynamic_cast<IWeaponDamageable*>(entity->ReferenceObject()))) {
         if (Impact(*hit->collider, hit->point, hit->normal)) DestroyObject();
         StopAt(hit->point);
         return true;

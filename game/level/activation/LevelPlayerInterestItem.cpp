@@ -51,7 +51,9 @@ LevelPlayerInterestItem* LevelPlayerInterestItem::Create(engine::Object& object,
 
 void LevelPlayerInterestItem::Init(engine::Object& object, bool autoOff) {
     _object = engine::Ref<engine::Object>(object);
-    object.SetActive(!autoOff);
+    // An item that the zone leaves alone, such as one in the player's hands, keeps its state from the start too.
+    const auto* ignoring = object.GetComponent<LevelItem>();
+    if (!ignoring || !ignoring->IgnoreInteresZone) object.SetActive(!autoOff);
     IsActivate = !autoOff;
     // The layer first: a collider takes its object's layer when it is made.
     KeepCompanionsToTheZone(GetWorld());

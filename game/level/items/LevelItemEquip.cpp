@@ -38,8 +38,12 @@ void LevelItemEquip::Update() {
 
 void LevelItemEquip::Interact(LevelItemPlayer* /*player*/) {
     if (Owner()) return;
+    // The edit figure stands for the player where there is one; without it the level's inventory takes the item.
     LevelPlayerModel* model = LevelPlayerModel::Current();
-    LevelItemEquip* instance = model ? model->TryEquip(this, true) : nullptr;
+    LevelInventoryController* inventory = Master() ? Master()->GetController<LevelInventoryController>() : nullptr;
+    LevelItemEquip* instance = model       ? model->TryEquip(this, true)
+                               : inventory ? inventory->SetItemToEmptySlot(this, true, false)
+                                           : nullptr;
     if (!instance) return;
     instance->CloneValues(*this);
     if (instance != this) GetWorld().Destroy(GetObject());

@@ -14,8 +14,9 @@ public:
     virtual LevelEntity* Owner() const { return _owner.Get(); }
     void SetOwner(LevelEntity* owner) { _owner = engine::Ref<LevelEntity>(owner); }
 
-    void Equip(LevelEntity* newOwner, bool hideGraphic);
-    void UnEquip(bool destroyAfterTime);
+    // Virtual so that an item that changes with its holder (a gun's rent, its hand view) hears of it at once.
+    virtual void Equip(LevelEntity* newOwner, bool hideGraphic);
+    virtual void UnEquip(bool destroyAfterTime);
     void SetDestroyTimer(int seconds);
     virtual bool IsCanInteract() { return !Owner(); }
     void Interact(LevelItemPlayer* player);

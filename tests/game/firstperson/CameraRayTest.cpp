@@ -1,6 +1,7 @@
 // The camera ray: what it offers in reach, what the interact input uses, and what firing marks as aimed at.
 
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/interaction/Triggers.h"
 #include "game/firstperson/items/ItemData.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
@@ -20,7 +21,8 @@ public:
     LevelEntity* entity = nullptr;
     // The last mark: 1 aimed at, -1 released, 0 never told.
     int marks = 0;
-    void Damage(HitInformation&) override {}
+    int hits = 0;
+    void Damage(HitInformation&) override { ++hits; }
     void Push(engine::Vec3) override {}
     bool CanAutoFire() override { return true; }
     LevelEntity* GetEntity() override { return entity; }
@@ -91,6 +93,46 @@ TEST_F(RayTest, FiringMarksOnlyTheFirstPartOfEachOwnerAndReleasingUnmarks) {
     Step(1);
     EXPECT_EQ(root.marks, -1);
     EXPECT_EQ(ray->AimedCount(), 0u);
+}
+
+TEST_F(RayTest, ADetectZoneOffersItsThingWhereverThePlayerLooksAndChildCollidersStandForTheirOwners) {
+    Open();
+    // A lever behind the player, with its detect zone and a child collider that stands for it.
+    engine::Object& leverObject = Box("Lever", -2);
+    Lever& lever = leverObject.AddComponent<Lever>();
+    leverObject.AddComponent<FPC::InteractableSettings>();
+    engine::Object& zone = world->CreateObject("Detect Collider", &leverObject);
+    zone.AddComponent<FPC::IInteractiveTrigger>()._owner = engine::Ref<engine::Component>(lever);
+    engine::Object& sensor = world->CreateObject("Sensor", &Player().GetObject());
+    auto& trigger = sensor.AddComponent<FPC::InteractableTrigger>();
+    trigger._cameraRayCast = engine::Ref<FPC::CameraRayCast>(*ray);
+    engine::Collider& zoneCollider = zone.AddComponent<engine::BoxCollider>();
+    trigger.OnTriggerEnter(zoneCollider);
+    Step(2);
+    EXPECT_TRUE(ray->ExternalInteractableInjected);
+    EXPECT_EQ(ray->InteractableObjTransform.Get(), &leverObject);
+    Key("F", true);
+    Step(1);
+    Key("F", false);
+    Step(1);
+    EXPECT_EQ(lever.used, 1);
+    trigger.OnTriggerExit(zoneCollider);
+    Step(2);
+    EXPECT_FALSE(ray->ExternalInteractableInjected);
+    EXPECT_FALSE(ray->Interactable.Exists());
+
+    engine::Object& body = world->CreateObject("Body");
+    Part& part = body.AddComponent<Part>();
+    engine::Object& arm = world->CreateObject("Arm", &body);
+    auto& standIn = arm.AddComponent<FPC::IDamageTrigger>();
+    standIn._owner = engine::Ref<engine::Component>(part);
+    HitInformation hit;
+    standIn.Damage(hit);
+    standIn.Aimed(true);
+    EXPECT_EQ(part.hits, 1);
+    EXPECT_EQ(part.marks, 1);
+    EXPECT_EQ(standIn.GetOwner(), &arm);
+    EXPECT_EQ(standIn.GetMinAttackDistance(), 0);
 }
 
 }  // namespace

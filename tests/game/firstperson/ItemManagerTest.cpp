@@ -1,6 +1,9 @@
 // The hand: carried items shown one at a time, the hand view swapped at the curve's threshold on real time.
 
+#include "game/firstperson/items/FirstPersonAim.h"
+#include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/movement/Locomotion.h"
 #include "game/level/LevelMessages.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
@@ -90,6 +93,70 @@ TEST_F(HandTest, TheFirstItemInHandIsReportedOnce) {
     manager->SwitchToItem(&Gun("A"));
     Step(30);
     EXPECT_TRUE(Profile().GetValue(Key::AnalyticsFtueFirstWeaponEventSent, false));
+}
+
+TEST_F(HandTest, ATakenGunJoinsTheHandWithItsViewBoundAndLeavesItWhenDropped) {
+    Write("Game/Data/Weapons/Held.json", R"({"Type": "Pistol", "ShotsOnMagazine": 5, "ShotsTotalQuantity": 10})");
+    Write("Game/Data/Items/Held.json", R"({"_name": "Held", "_category": "Weapons", "_withoutPurchase": true})");
+    Write("Game/Prefabs/Level/Items/Weapons/Held.json",
+          R"({"components": {"LevelGun": {"_data": "Held", "WeaponObject": "Game/Data/Weapons/Held",
+                                          "_enableWhenPlayerUse": ["@View"]}, "UniqueID": {}},
+              "children": [{"name": "View", "active": false, "components": {"Gun": {}}}]})");
+    StartGame();
+    Open();
+    auto& gun = dynamic_cast<FPC::LevelGun&>(Place("Held", engine::Vec3{0, 5, 0}));
+    auto* view = gun.GetObject().GetComponentInChildren<FPC::Gun>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->GetObject().ActiveSelf());
+    gun.Equip(&Player(), true);
+    EXPECT_EQ(gun.GetObject().Parent(), &manager->GetObject());
+    EXPECT_EQ(view->GunItem(), &gun);
+    EXPECT_EQ(view->Owner(), &Player());
+    manager->SwitchToItem(&gun);
+    Step(30);
+    EXPECT_TRUE(view->GetObject().ActiveInHierarchy());
+    gun.UnEquip(false);
+    EXPECT_EQ(gun.GetObject().Parent(), Master().Field());
+    EXPECT_FALSE(view->GetObject().ActiveSelf());
+    EXPECT_EQ(gun.Owner(), nullptr);
+}
+
+TEST_F(HandTest, AimingSlowsTheLookAndStopsRunningUntilTheViewIsAimedOffOrHidden) {
+    Write("Game/Data/Weapons/Held.json", R"({"Type": "Pistol", "ShotsOnMagazine": 5, "ShotsTotalQuantity": 10})");
+    Write("Game/Data/Items/Held.json", R"({"_name": "Held", "_category": "Weapons", "_withoutPurchase": true})");
+    Write("Game/Prefabs/Level/Items/Weapons/Held.json",
+          R"({"components": {"LevelGun": {"_data": "Held", "WeaponObject": "Game/Data/Weapons/Held",
+                                          "_enableWhenPlayerUse": ["@View"]}, "UniqueID": {}},
+              "children": [{"name": "View", "active": false, "components": {"Gun": {},
+                  "FirstPersonAim": {"aimFieldOfView": 40, "aimSensitivityMultiplier": 0.8}}}]})");
+    StartGame();
+    Open();
+    auto& gun = dynamic_cast<FPC::LevelGun&>(Place("Held", engine::Vec3{0, 5, 0}));
+    gun.Equip(&Player(), true);
+    manager->SwitchToItem(&gun);
+    Step(30);
+    auto* aim = gun.GetObject().GetComponentInChildren<FPC::FirstPersonAim>(true);
+    ASSERT_NE(aim, nullptr);
+    FPC::DefaultMovement& move = *Player().defaultMovement;
+    aim->canAim = false;
+    aim->SwitchAiming(true);
+    EXPECT_FALSE(aim->isAiming) << "a reload's ban on aiming holds";
+    aim->canAim = true;
+    aim->SwitchAiming(true);
+    EXPECT_TRUE(aim->isAiming);
+    EXPECT_FLOAT_EQ(Look().SensitivityMultiplier, 0.4f);
+    EXPECT_FALSE(move.canRun);
+    EXPECT_FLOAT_EQ(manager->fieldOfView->targetFOV, 40);
+    aim->SwitchAiming(false);
+    EXPECT_TRUE(move.canRun);
+    EXPECT_FLOAT_EQ(Look().SensitivityMultiplier, 1);
+    aim->SwitchAiming(true);
+    // Hiding the aimed view, by switching to the bare hands, must not leave the player unable to run.
+    manager->SwitchToEmptyArm();
+    Step(30);
+    EXPECT_FALSE(aim->isAiming);
+    EXPECT_TRUE(move.canRun);
+    EXPECT_FLOAT_EQ(manager->fieldOfView->targetFOV, manager->fieldOfView->initialFOV);
 }
 
 }  // namespace

@@ -63,7 +63,6 @@ TEST_F(GunTest, ARentRunsOutWithLessThanAWholeSecondLeftAndAFreeGunHasNone) {
     FPC::LevelGun& gun = Gun();
     EXPECT_TRUE(gun.HasRentTime());
     gun.Equip(&Player(), true);
-    Step(1);
     // The rent starts when the player takes the gun; a frame later less than 300 whole seconds are left.
     EXPECT_EQ(gun.RentTime(), 300);
     Step(1);

@@ -1,6 +1,7 @@
 // The player's frame: summed slots on real time, measured speed, pushes, hits, landings, jumps and the fall-out.
 
 #include "framework/events/Messages.h"
+#include "game/firstperson/movement/Posture.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -231,6 +232,39 @@ TEST_F(FirstPersonTest, ACrouchLowersTheCapsuleOnItsFeetAndALowCeilingKeepsItDow
     Step(60);
     EXPECT_TRUE(Player().playerState->crouching);
     EXPECT_NEAR(Player().characterController->Height(), 1.0f, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FirstPersonTest, ACrouchPressAtSpeedSlidesForItsDurationAndASecondPressSoonAfterDoesNot) {
+    OpenPlay();
+    auto& slide = Player().GetObject().AddComponent<FPC::Sliding>();
+    slide.slidingSpeedThreshold = 3;
+    slide.slidingVelocity = 10;
+    slide.slideDuration = 0.5f;
+    slide.timeBetweenSlides = 1;
+    int started = 0;
+    slide.OnSlide.emplace_back([&] { ++started; });
+    Key("W", true);
+    Step(60);
+    Key("C", true);
+    Step(1);
+    Key("C", false);
+    EXPECT_TRUE(slide.IsSliding());
+    const engine::Vec3 from = Pos();
+    Step(6);
+    // Faster than the walk: the slide starts at 10 m/s and falls linearly.
+    EXPECT_GT(glm::length(Pos() - from), 4.0f / 60 * 6 * 1.3f);
+    Step(30);
+    EXPECT_FALSE(slide.IsSliding());
+    Key("C", true);
+    Step(1);
+    Key("C", false);
+    Step(1);
+    EXPECT_EQ(started, 1) << "a press within the pause between slides slid again";
+    Key("W", false);
 }
 
 }  // namespace

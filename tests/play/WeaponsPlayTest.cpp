@@ -1,0 +1,260 @@
+// Weapons in the real game by keys and mouse: walk up to the yard's pistol, take it and shoot a character; every
+// gun fires, reloads and hits; a rented gun stops firing once its rent runs out. Pictures of every gun held, aimed
+// and firing are written for looking at when TERVANSK_SHOTS names a folder.
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "game/characters/LevelItemCharacter.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/HealthManager.h"
+#include "game/firstperson/interaction/AimAssist.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/Gun.h"
+#include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/LevelGun.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "tools/playtest/PlayDriver.h"
+
+namespace {
+
+using engine::Json;
+
+Json Ask(playtest::PlayDriver& d, const Json& request) {
+    Json a = d.Handle(request);
+    EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
+    return a;
+}
+
+void Frames(playtest::PlayDriver& d, int n) { Ask(d, {{"do", "wait"}, {"frames", n}}); }
+
+void Shot(playtest::PlayDriver& d, const std::string& name) {
+    const char* dir = std::getenv("TERVANSK_SHOTS");
+    if (dir) Ask(d, {{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
+}
+
+template <class T>
+T* First(playtest::PlayDriver& d) {
+    std::vector<T*> all;
+    d.World().FindAll(all, false);
+    return all.empty() ? nullptr : all.front();
+}
+
+struct Yard {
+    Yard() : driver(Options()) {
+        Frames(driver, 60);
+        hand = First<FPC::ItemManager>(driver);
+        ray = First<FPC::CameraRayCast>(driver);
+        // Places below are given from where the player stands, on the ground.
+        if (auto* player = First<LevelItemPlayer>(driver)) {
+            const engine::Vec3 p = player->GetObject().Position();
+            origin = {p.x, 0, p.z};
+        }
+    }
+    static playtest::DriverOptions Options() {
+        playtest::DriverOptions o;
+        o.scene = "Yard";
+        return o;
+    }
+    // Moves the mouse a little each frame until the view meets the condition; false when it never does.
+    bool LookUntil(float dy, const std::function<bool()>& done, float dx = 0) {
+        for (int i = 0; i < 240; ++i) {
+            if (done()) return true;
+            Ask(driver, {{"do", "mouse"}, {"by", {dx, dy}}});
+            Frames(driver, 1);
+        }
+        return done();
+    }
+    bool Offered(const engine::Object& o) const {
+        return ray && ray->InteractableObjTransform.Get() == &o && ray->Interactable.Exists();
+    }
+    bool Aimed(const LevelItemCharacter& c) const {
+        if (!ray || !ray->NearestHit.collider) return false;
+        for (const engine::Object* o = &ray->NearestHit.collider->GetObject(); o; o = o->Parent())
+            if (o == &c.GetObject()) return true;
+        return false;
+    }
+    void Key(const std::string& key) { Ask(driver, {{"do", "key"}, {"key", key}, {"state", "tap"}}); }
+    void Fire(bool down) { Ask(driver, {{"do", "mouse"}, {"button", 0}, {"state", down ? "down" : "up"}}); }
+    FPC::LevelGun* Held() const { return hand ? dynamic_cast<FPC::LevelGun*>(hand->CurrentLevelItem()) : nullptr; }
+    LevelItemCharacter& Character(engine::Vec3 at) {
+        auto* master = First<LevelMasterWrapper>(driver);
+        engine::Object* o = driver.World().Instantiate("Game/Prefabs/Level/Items/Characters/BystanderA", origin + at,
+                                                       engine::math::Euler({0, 180, 0}), master->Field());
+        auto& c = *o->GetComponent<LevelItemCharacter>();
+        c.SetSpawnedFromUi();
+        c.Spawned();
+        return c;
+    }
+    // Lays a gun on the ground ahead, as the catalogue would.
+    engine::Object& Lay(const std::string& name, engine::Vec3 at) {
+        auto* master = First<LevelMasterWrapper>(driver);
+        engine::Object* o = driver.World().Instantiate("Game/Prefabs/Level/Items/Weapons/" + name, origin + at,
+                                                       engine::math::Euler({0, 90, 90}), master->Field());
+        EXPECT_NE(o, nullptr) << name;
+        o->GetComponent<LevelItemEquip>()->SetSpawnedFromUi();
+        return *o;
+    }
+    playtest::PlayDriver driver;
+    engine::Vec3 origin{0};
+    FPC::ItemManager* hand = nullptr;
+    FPC::CameraRayCast* ray = nullptr;
+};
+
+TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
+    Yard y;
+    ASSERT_NE(y.hand, nullptr);
+    ASSERT_NE(y.ray, nullptr);
+    std::vector<FPC::LevelGun*> guns;
+    y.driver.World().FindAll(guns, false);
+    engine::Object* pistol = nullptr;
+    for (auto* g : guns)
+        if (g->GetObject().Name() == "Pistol") pistol = &g->GetObject();
+    ASSERT_NE(pistol, nullptr);
+    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 0.1}});
+    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    Frames(y.driver, 20);
+    ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(*pistol); })) << "the pistol is never offered";
+    y.Key("F");
+    Frames(y.driver, 30);
+    ASSERT_NE(y.Held(), nullptr);
+    EXPECT_EQ(y.Held()->ItemID(), FPC::ItemObject::ItemType::Pistol);
+    Shot(y.driver, "pistol-held");
+
+    LevelItemCharacter& target = y.Character({0, 0, 9});
+    Frames(y.driver, 30);
+    ASSERT_TRUE(y.LookUntil(-6, [&] { return y.Aimed(target); })) << "the character is never in the crosshair";
+    Frames(y.driver, 2);
+    ASSERT_NE(y.hand->aimAssist, nullptr);
+    EXPECT_TRUE(y.hand->aimAssist->TargetDetected()) << "the assist does not see the character under the crosshair";
+    const int before = y.Held()->AmmunitionCount();
+    y.Fire(true);
+    Frames(y.driver, 1);
+    Shot(y.driver, "pistol-firing");
+    y.Fire(false);
+    Frames(y.driver, 20);
+    EXPECT_LT(y.Held()->AmmunitionCount(), before);
+    EXPECT_LT(target.TotalHealthPercent(), 1.0f);
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+TEST(WeaponsPlay, EveryGunFiresReloadsAndHits) {
+    const std::vector<std::string> names = {"Pistol",           "AK47",    "Shotgun",       "Sniper",
+                                            "RicochetRevolver", "RailGun", "RocketLauncher"};
+    Yard y;
+    ASSERT_NE(y.hand, nullptr);
+    // A clear range: the yard's barrels and mine would go up with the rocket and take the player with them.
+    std::vector<LevelItem*> items;
+    y.driver.World().FindAll(items, true);
+    for (LevelItem* item : items)
+        if (item->GetObject().Name() == "ExplosiveBarrel" || item->GetObject().Name() == "Mine")
+            y.driver.World().Destroy(item->GetObject());
+    Frames(y.driver, 1);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        engine::Object& gun = y.Lay(name, {0, 0.3f, 1.8f});
+        Frames(y.driver, 30);
+        ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(gun); })) << "never offered";
+        y.Key("F");
+        Frames(y.driver, 40);
+        FPC::LevelGun* held = y.Held();
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(held->GetObject().Name(), name);
+        Shot(y.driver, name + "-held");
+        LevelItemCharacter& target = y.Character({0, 0, 10});
+        Frames(y.driver, 30);
+        ASSERT_TRUE(y.LookUntil(
+            -6, [&] { return y.Aimed(target); }, 0))
+            << "the character is never aimed at";
+        // The aim control, then fire; the sniper aims by itself.
+        Ask(y.driver, {{"do", "mouse"}, {"button", 1}, {"state", "down"}});
+        Frames(y.driver, 10);
+        Shot(y.driver, name + "-aimed");
+        const int before = held->AmmunitionCount();
+        y.Fire(true);
+        Frames(y.driver, 1);
+        Shot(y.driver, name + "-firing");
+        y.Fire(false);
+        Ask(y.driver, {{"do", "mouse"}, {"button", 1}, {"state", "up"}});
+        Ask(y.driver, {{"do", "wait"}, {"seconds", 1.5}});
+        EXPECT_EQ(held->AmmunitionCount(), before - 1);
+        // A blast ten metres away leaves the player whole.
+        EXPECT_EQ(First<LevelItemPlayer>(y.driver)->GetObject().GetComponent<FPC::HealthManager>()->Health(), 100);
+        EXPECT_LT(target.TotalHealthPercent(), 1.0f);
+        y.Key("R");
+        Ask(y.driver, {{"do", "wait"}, {"seconds", held->Weapon()->reloadDuration + 0.5f}});
+        EXPECT_EQ(held->AmmunitionCount(), held->Weapon()->ShotsOnMagazine) << "not reloaded";
+        // The next gun's target stands where this one stood.
+        y.driver.World().Destroy(target.GetObject());
+    }
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+TEST(WeaponsPlay, ARentedGunStopsFiringWhenItsRentRunsOut) {
+    Yard y;
+    engine::Object& gun = y.Lay("AK47", {0, 0.3f, 1.8f});
+    Frames(y.driver, 30);
+    ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(gun); }));
+    y.Key("F");
+    Frames(y.driver, 40);
+    FPC::LevelGun* held = y.Held();
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->HasRentTime());
+    // Taking the gun starts its whole rent.
+    EXPECT_GT(held->RentTime(), 290);
+    // Five minutes of rent are too long to wait for here: the clock is moved on, the rest is played.
+    held->RentEndTime = y.driver.World().Time().Time() + 2;
+    y.Fire(true);
+    Frames(y.driver, 3);
+    y.Fire(false);
+    const int after = held->AmmunitionCount();
+    EXPECT_LT(after, held->Weapon()->ShotsOnMagazine);
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 2.5}});
+    EXPECT_TRUE(held->RentIsExpired());
+    y.Fire(true);
+    Frames(y.driver, 20);
+    y.Fire(false);
+    EXPECT_EQ(held->AmmunitionCount(), after);
+}
+
+TEST(WeaponsPlay, BareHandsAndTheKnifeStrikeACharacterInFront) {
+    Yard y;
+    LevelItemCharacter& target = y.Character({0, 0, 1.6f});
+    Frames(y.driver, 30);
+    ASSERT_EQ(y.hand->CurrentLevelItem(), nullptr);
+    y.Fire(true);
+    Frames(y.driver, 2);
+    Shot(y.driver, "BareHands-striking");
+    y.Fire(false);
+    Frames(y.driver, 40);
+    const float punched = target.TotalHealthPercent();
+    EXPECT_LT(punched, 1.0f) << "the punch missed";
+    y.driver.World().Destroy(target.GetObject());
+    engine::Object& knife = y.Lay("Knife", {0, 0.3f, 1.6f});
+    Frames(y.driver, 30);
+    ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(knife); })) << "the knife is never offered";
+    y.Key("F");
+    Frames(y.driver, 40);
+    ASSERT_NE(y.hand->CurrentLevelItem(), nullptr);
+    EXPECT_EQ(y.hand->CurrentLevelItem()->GetObject().Name(), "Knife");
+    Shot(y.driver, "Knife-held");
+    y.LookUntil(-6, [&] { return y.hand->cameraLook && y.hand->cameraLook->TargetPitch() < 5; });
+    LevelItemCharacter& second = y.Character({0, 0, 1.6f});
+    Frames(y.driver, 30);
+    y.Fire(true);
+    Frames(y.driver, 2);
+    Shot(y.driver, "Knife-striking");
+    y.Fire(false);
+    Frames(y.driver, 40);
+    EXPECT_LT(second.TotalHealthPercent(), 1.0f) << "the cut missed";
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+}  // namespace
