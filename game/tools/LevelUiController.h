@@ -23,6 +23,7 @@ class LevelInputControl;
 class LevelToolsController;
 class LevelMasterWrapper;
 class LevelSlowMoButton;
+class LevelItemSelectionUi;
 namespace Vexmor {
 class WindowController;
 }
@@ -39,6 +40,7 @@ public:
     engine::Event<> OnPlayerModeActivated, OnEditModeActivated;
     GamePlayMode Mode() const { return _mode; }
     LevelMasterWrapper* MasterWrapper() const;
+    LevelItemSelectionUi* Menu() const;
 
     void OnClickStart();
     void StartMode();
@@ -64,7 +66,6 @@ protected:
     void OnChangeState(Vexmor::LevelMaster::LevelState state) override;
 
 private:
-    void Play(const char* sound);
     void ReturnBattleText(engine::Object& text);
     engine::Routine ScreenshotRoutine(bool clean);
     LevelInputControl* Input() const;
@@ -80,6 +81,7 @@ private:
     engine::Ref<FPC::LevelInputPlayerController> playerControl;
     engine::Ref<LevelToolsController> _toolsController;
     engine::Ref<LevelSlowMoButton> _activeSlowMoButton;
+    engine::Ref<LevelItemSelectionUi> _menu;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};
