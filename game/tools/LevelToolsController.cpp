@@ -25,6 +25,7 @@ using engine::Log;
 using engine::Vec3;
 
 namespace {
+constexpr int ToolsLayer = 5, OrbitLayer = 4;
 // Runs one step of a sequence that must go on when the step fails.
 template <class F>
 void Guarded(const char* what, F&& f) {
@@ -79,6 +80,13 @@ const char* LevelToolsController::ToolName(Tool tool) {
 
 void LevelToolsController::OnStart() {
     LevelController::OnStart();
+    // The handles and knobs (layer 5) and the orbit's catch plane (layer 4) are for rays only: nothing may bump
+    // into them.
+    auto& physics = engine::PhysicsSystem::Of(GetWorld());
+    for (int layer = 0; layer < 32; ++layer) {
+        physics.IgnoreLayerCollision(ToolsLayer, layer);
+        physics.IgnoreLayerCollision(OrbitLayer, layer);
+    }
     SetTool(static_cast<int>(Tool::MoveRotate));
 }
 
