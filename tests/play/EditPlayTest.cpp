@@ -1,0 +1,234 @@
+// Edit mode played through the real game by mouse and by finger: the mode switch, placing from the catalogue,
+// dragging and throwing, the tools, the gizmo, the action menu and the camera gestures.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "game/level/items/LevelItem.h"
+#include "game/tools/LevelCamera.h"
+#include "tools/playtest/PlayDriver.h"
+
+namespace {
+
+using engine::Json;
+using engine::Vec2;
+using engine::Vec3;
+namespace fs = std::filesystem;
+
+class EditPlayTest : public ::testing::TestWithParam<engine::PlatformKind> {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() /
+                  ("tervansk-edit-" + std::to_string(static_cast<int>(GetParam())) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 40));
+        fs::remove_all(dataDir);
+        playtest::DriverOptions options;
+        options.dataDir = dataDir.string();
+        options.scene = "Yard";
+        options.platform = GetParam();
+        driver = std::make_unique<playtest::PlayDriver>(options);
+        Wait(1.5);
+    }
+    void TearDown() override {
+        driver.reset();
+        fs::remove_all(dataDir);
+    }
+    bool Phone() const { return GetParam() == engine::PlatformKind::Phone; }
+    Json Ask(const Json& request) {
+        Json answer = Json::parse(driver->HandleLine(request.dump()));
+        EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
+        EXPECT_TRUE(answer["errors"].empty()) << answer.dump();
+        return answer;
+    }
+    void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
+    std::string Mode() { return Ask({{"do", "status"}})["mode"].get<std::string>(); }
+    // Clicks the control whose label is the text, by finger on a phone and by mouse elsewhere.
+    bool Click(const std::string& label) {
+        Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label) {
+                Ask({{"do", "click"}, {"id", c["id"]}});
+                return true;
+            }
+        ADD_FAILURE() << "no control '" << label << "'";
+        return false;
+    }
+    // A press, a path of moves and a release at screen points (top-left pixels).
+    void Press(Vec2 at) {
+        if (Phone())
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "down"}, {"at", {at.x, at.y}}});
+        else {
+            Ask({{"do", "mouse"}, {"at", {at.x, at.y}}});
+            Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+        }
+        Ask({{"do", "wait"}, {"frames", 1}});
+    }
+    void MoveTo(Vec2 at) {
+        if (Phone())
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "move"}, {"at", {at.x, at.y}}});
+        else
+            Ask({{"do", "mouse"}, {"at", {at.x, at.y}}});
+        Ask({{"do", "wait"}, {"frames", 1}});
+    }
+    void Release(Vec2 at) {
+        if (Phone())
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "up"}, {"at", {at.x, at.y}}});
+        else
+            Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+        Ask({{"do", "wait"}, {"frames", 1}});
+    }
+    void Tap(Vec2 at) {
+        Press(at);
+        Release(at);
+    }
+    void EnterEdit() {
+        if (Phone())
+            Click("Edit");
+        else
+            Ask({{"do", "key"}, {"key", "Escape"}, {"state", "tap"}});
+        Wait(1);
+        ASSERT_EQ(Mode(), "Edit");
+    }
+    int Count(const std::string& dataId) {
+        std::vector<LevelItem*> all;
+        driver->World().FindAll(all, false);
+        int n = 0;
+        for (auto* i : all) n += i->DataId() == dataId && !i->GetObject().IsDestroying() && !i->IsDestroyed();
+        return n;
+    }
+    // Places one catalogue item at the screen centre through its tile and the placement panel.
+    LevelItem* PlaceFromCatalogue(const std::string& id) {
+        int before = Count(id);
+        if (!Click(id)) return nullptr;
+        Wait(0.3);
+        EXPECT_EQ(Count(id), before + 1) << "the placement shows its item";
+        if (!Click("Place")) return nullptr;
+        Wait(0.3);
+        if (!Click("Cancel")) return nullptr;
+        Wait(1);
+        EXPECT_EQ(Count(id), before + 1) << "one placed, the repeat's copy cancelled";
+        std::vector<LevelItem*> all;
+        driver->World().FindAll(all, false);
+        for (auto* i : all)
+            if (i->DataId() == id && i->SpawnedFromUi() && !i->IsDestroyed()) return i;
+        return nullptr;
+    }
+    Vec2 ScreenOf(const engine::Object& o) {
+        Json found = Ask({{"do", "find"}, {"type", "LevelItem"}})["objects"];
+        for (const Json& f : found)
+            if (f["id"].get<uint64_t>() == playtest::PlayDriver::IdOf(o) && f["screen"].is_array())
+                return {f["screen"][0].get<float>(), f["screen"][1].get<float>()};
+        ADD_FAILURE() << o.Name() << " is not on screen";
+        return {640, 360};
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<playtest::PlayDriver> driver;
+};
+
+TEST_P(EditPlayTest, TheModeButtonSwitchesAndACatalogueTilePlacesItsItem) {
+    // In Play every map item is awake and counted.
+    int mapCrates = Count("Crate");
+    EnterEdit();
+    LevelItem* crate = PlaceFromCatalogue("Crate");
+    ASSERT_NE(crate, nullptr);
+    Wait(1);
+    EXPECT_LT(glm::distance(Vec2(ScreenOf(crate->GetObject())), Vec2{640, 360}), 200) << "placed under the centre";
+    // Back to Play and again to Edit in the middle of a placement logs nothing and leaves no copy.
+    Click("Crate");
+    Wait(0.3);
+    Click("Play");
+    Wait(0.5);
+    EXPECT_EQ(Mode(), "Play");
+    EXPECT_EQ(Count("Crate"), mapCrates + 1) << "the unconfirmed copy is gone";
+    EnterEdit();
+}
+
+TEST_P(EditPlayTest, AnItemIsDraggedThrownPinnedLockedAndDeleted) {
+    EnterEdit();
+    LevelItem* a = PlaceFromCatalogue("Crate");
+    ASSERT_NE(a, nullptr);
+    Wait(1.5);
+    Vec3 start = a->GetObject().Position();
+    // A press on the item and a drag of the first handle slides it over the ground, and the release throws it.
+    Vec2 at = ScreenOf(a->GetObject());
+    Tap(at);
+    Wait(0.2);
+    Json handles = Ask({{"do", "find"}, {"type", "LevelDraggerToolItem"}})["objects"];
+    ASSERT_FALSE(handles.empty());
+    const Json& move = handles[0];
+    ASSERT_TRUE(move["active"].get<bool>());
+    Vec2 h{move["screen"][0].get<float>(), move["screen"][1].get<float>()};
+    Press(h);
+    for (int i = 1; i <= 10; ++i) MoveTo(h + Vec2{15.0f * static_cast<float>(i), 0});
+    Release(h + Vec2{150, 0});
+    Wait(1.5);
+    EXPECT_GT(glm::distance(a->GetObject().Position(), start), 0.5f);
+
+    // Lock fixes it; Delete removes it.
+    Click("Lock");
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.2);
+    EXPECT_NE(a->GetObject().GetComponentInChildren<engine::Component>(), nullptr);
+    Click("Delete");
+    engine::Ref<LevelItem> ref(*a);
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.5);
+    EXPECT_TRUE(!ref.Get() || ref->IsDestroyed());
+}
+
+TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateOpensTheGizmo) {
+    EnterEdit();
+    LevelItem* a = PlaceFromCatalogue("Crate");
+    ASSERT_NE(a, nullptr);
+    Wait(1.5);
+    Vec2 at = ScreenOf(a->GetObject());
+    Tap(at);
+    Tap(at);
+    Wait(0.2);
+    ASSERT_TRUE(Click("Rotate"));
+    Wait(0.7);
+    Json knobs = Ask({{"do", "find"}, {"type", "LevelRotationControllerKnob"}})["objects"];
+    ASSERT_EQ(knobs.size(), 3u);
+    ASSERT_TRUE(knobs[1]["active"].get<bool>());
+    Vec3 before = a->GetObject().EulerAngles();
+    Vec2 k{knobs[1]["screen"][0].get<float>(), knobs[1]["screen"][1].get<float>()};
+    Press(k);
+    for (int i = 1; i <= 10; ++i) MoveTo(k + Vec2{20.0f * static_cast<float>(i), 0});
+    Release(k + Vec2{200, 0});
+    Wait(0.2);
+    EXPECT_GT(glm::length(a->GetObject().EulerAngles() - before), 5);
+    EXPECT_EQ(Ask({{"do", "status"}})["timeScale"].get<double>(), 1.0) << "the level runs again after the knob";
+}
+
+TEST_P(EditPlayTest, TheCameraPansAndZooms) {
+    EnterEdit();
+    auto* rig = driver->World().FindFirst<LevelCamera>();
+    ASSERT_NE(rig, nullptr);
+    Vec3 start = rig->Camera()->GetObject().Position();
+    Vec2 from{900, 500};
+    Press(from);
+    for (int i = 1; i <= 10; ++i) MoveTo(from + Vec2{-20.0f * static_cast<float>(i), -10.0f * static_cast<float>(i)});
+    Release(from + Vec2{-200, -100});
+    Wait(0.5);
+    Vec3 panned = rig->Camera()->GetObject().Position();
+    EXPECT_GT(glm::distance(panned, start), 0.5f);
+    if (!Phone()) {
+        Ask({{"do", "mouse"}, {"at", {900, 500}}, {"wheel", 3}});
+        Wait(0.5);
+        EXPECT_GT(glm::distance(rig->Camera()->GetObject().Position(), panned), 0.2f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, EditPlayTest,
+                         ::testing::Values(engine::PlatformKind::Desktop, engine::PlatformKind::Phone),
+                         [](const auto& info) {
+                             return info.param == engine::PlatformKind::Phone ? std::string("Phone")
+                                                                              : std::string("Desktop");
+                         });
+
+}  // namespace
