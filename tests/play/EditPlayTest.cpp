@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/Joints.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "game/tools/LevelCamera.h"
+#include "game/tools/LevelToolsController.h"
+#include "game/tools/Rope3D.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -157,28 +162,80 @@ TEST_P(EditPlayTest, AnItemIsDraggedThrownPinnedLockedAndDeleted) {
     // A press on the item and a drag of the first handle slides it over the ground, and the release throws it.
     Vec2 at = ScreenOf(a->GetObject());
     Tap(at);
-    Wait(0.2);
+    // Past the half second in which a second release on the item would open its menu.
+    Wait(0.6);
     Json handles = Ask({{"do", "find"}, {"type", "LevelDraggerToolItem"}})["objects"];
     ASSERT_FALSE(handles.empty());
     const Json& move = handles[0];
     ASSERT_TRUE(move["active"].get<bool>());
     Vec2 h{move["screen"][0].get<float>(), move["screen"][1].get<float>()};
     Press(h);
-    for (int i = 1; i <= 10; ++i) MoveTo(h + Vec2{15.0f * static_cast<float>(i), 0});
-    Release(h + Vec2{150, 0});
+    for (int i = 1; i <= 10; ++i) MoveTo(h + Vec2{6.0f * static_cast<float>(i), 0});
+    Release(h + Vec2{60, 0});
     Wait(1.5);
     EXPECT_GT(glm::distance(a->GetObject().Position(), start), 0.5f);
 
     // Lock fixes it; Delete removes it.
+    Wait(0.6);
     Click("Lock");
     Tap(ScreenOf(a->GetObject()));
     Wait(0.2);
-    EXPECT_NE(a->GetObject().GetComponentInChildren<engine::Component>(), nullptr);
+    ASSERT_NE(a->GetObject().GetComponent<engine::FixedJoint>(), nullptr);
+    EXPECT_EQ(a->GetObject().GetComponent<engine::FixedJoint>()->ConnectedBody(), nullptr) << "held to the world";
     Click("Delete");
     engine::Ref<LevelItem> ref(*a);
+    Wait(0.6);
     Tap(ScreenOf(a->GetObject()));
     Wait(0.5);
     EXPECT_TRUE(!ref.Get() || ref->IsDestroyed());
+}
+
+TEST_P(EditPlayTest, TwoItemsArePinnedAndThenRoped) {
+    EnterEdit();
+    LevelItem* a = PlaceFromCatalogue("Crate");
+    ASSERT_NE(a, nullptr);
+    Wait(1);
+    // The second one goes beside the first: the view moves before it is placed.
+    Vec2 from{900, 500};
+    Press(from);
+    for (int i = 1; i <= 10; ++i) MoveTo(from + Vec2{-12.0f * static_cast<float>(i), 0});
+    Release(from + Vec2{-120, 0});
+    Wait(0.6);
+    LevelItem* b = nullptr;
+    {
+        int before = Count("Crate");
+        Click("Crate");
+        Wait(0.3);
+        Click("Place");
+        Wait(0.3);
+        Click("Cancel");
+        Wait(1);
+        ASSERT_EQ(Count("Crate"), before + 1);
+        std::vector<LevelItem*> all;
+        driver->World().FindAll(all, false);
+        for (auto* i : all)
+            if (i != a && i->DataId() == "Crate" && i->SpawnedFromUi() && !i->IsDestroyed()) b = i;
+    }
+    ASSERT_NE(b, nullptr);
+    Click("Pin");
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.6);
+    Tap(ScreenOf(b->GetObject()));
+    Wait(0.6);
+    auto* pin = a->GetObject().GetComponent<engine::FixedJoint>();
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->ConnectedBody(), b->Rigid.Get());
+
+    // A rope between the two.
+    Click("Rope");
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.6);
+    Tap(ScreenOf(b->GetObject()));
+    Wait(0.6);
+    std::vector<Vexmor::Projects::Rope3D::Rope3D*> ropes;
+    driver->World().FindAll(ropes, false);
+    ASSERT_EQ(ropes.size(), 1u);
+    EXPECT_GT(ropes[0]->Segments().size(), 2u);
 }
 
 TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateOpensTheGizmo) {
