@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/AnalyticsCollector.h"
 #include "game/tools/ToolsHelpers.h"
 
 void LevelSlowMoButton::Describe(engine::Fields<LevelSlowMoButton>& f) {
@@ -40,6 +42,13 @@ void LevelSlowMoButton::Clear() {
 }
 
 void LevelSlowMoButton::Use() {
+    if (auto* analytics = tools::Controller<AnalyticsCollector>()) {
+        analytics->ReportFtue(
+            ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstSlowMoEventSent),
+            "FirstSlowMo");
+        // Counted also when the meter refuses.
+        analytics->StartSlowMo();
+    }
     // A frozen level keeps its time scale: slow motion waits for the level to run.
     if (Paused()) return;
     if (_coolDown || _fill <= 0) return;

@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
@@ -17,7 +18,10 @@
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/windows/PauseWindows.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/meta/analytics/AnalyticsPlayerActivity.h"
 #include "game/tools/LevelInputControl.h"
 #include "game/tools/LevelItemSelectionUi.h"
 #include "game/tools/LevelSlowMoButton.h"
@@ -55,7 +59,8 @@ void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
         .Action("OnCLickTimeSlow", &LevelUiController::OnCLickTimeSlow)
         .Action("OnClickResetView", &LevelUiController::OnClickResetView)
         .Action("OnClickPause", &LevelUiController::OnClickPause)
-        .Action("OnClickRestart", &LevelUiController::OnClickRestart);
+        .Action("OnClickRestart", &LevelUiController::OnClickRestart)
+        .Action("HideUnHide", &LevelUiController::HideUnHide);
 }
 
 LevelMasterWrapper* LevelUiController::MasterWrapper() const { return GetMaster<LevelMasterWrapper>(); }
@@ -90,6 +95,10 @@ void LevelUiController::StartMode() {
 
 void LevelUiController::EditMode() {
     tools::PlaySound("SND_Player_EditMode");
+    if (auto* analytics = tools::Controller<AnalyticsCollector>())
+        analytics->ReportFtue(
+            ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstClickEditEventSent),
+            "FirstClickEdit");
     tools::Show(_playMode, false);
     tools::Show(_editMode, true);
     if (auto* play = playerControl.Get()) play->Activate(false);
@@ -112,11 +121,24 @@ void LevelUiController::EditMode() {
 void LevelUiController::OnClickStart() {
     tools::PlaySound("SND_UI_button_click");
     auto* m = MasterWrapper();
-    if (m && m->GameMode == GameModeE::Play)
+    auto* analytics = tools::Controller<AnalyticsCollector>();
+    auto* activity = analytics ? analytics->PlayerActivity() : nullptr;
+    if (m && m->GameMode == GameModeE::Play) {
+        if (analytics) analytics->IncreaseClickEditButtonCounter();
+        if (activity) activity->StartEditMode();
         EditMode();
-    else
+    } else {
+        if (analytics) analytics->IncreaseClickPlayButtonCounter();
+        if (activity) activity->StopEditMode();
         StartMode();
+    }
     Refresh();
+}
+
+void LevelUiController::HideUnHide(bool b) {
+    auto* group = GetObject().GetComponent<engine::CanvasGroup>();
+    if (!group) group = &GetObject().AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(b ? 0 : 1);
 }
 
 void LevelUiController::Refresh() {

@@ -52,6 +52,8 @@ public:
     void OnClickResetView();
     void OnClickPause();
     void OnClickRestart();
+    // The developer menu's switch: the whole HUD see-through or shown.
+    void HideUnHide(bool b);
     void SetTextTool(const std::string& name);
     void SetTextTop(const std::string& name);
     void FireBattleText(engine::Vec3 pos, const std::string& txt, bool isCritical, float extraTime);
