@@ -10,8 +10,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/managers/GameManager.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/tools/LevelCamera.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/Rope3D.h"
@@ -151,6 +153,29 @@ TEST_P(EditPlayTest, TheModeButtonSwitchesAndACatalogueTilePlacesItsItem) {
     EXPECT_EQ(Mode(), "Play");
     EXPECT_EQ(Count("Crate"), mapCrates + 1) << "the unconfirmed copy is gone";
     EnterEdit();
+}
+
+TEST_P(EditPlayTest, WithoutTicketsAnAdAndTheGiftPayForTheItem) {
+    auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+    ASSERT_EQ(profile->GetAdsCurrency(), 0);
+    EnterEdit();
+    Click("Boom");
+    Wait(0.3);
+    int before = Count("ExplosiveBarrel");
+    Click("ExplosiveBarrel");
+    Wait(5);
+    EXPECT_EQ(Count("ExplosiveBarrel"), before) << "nothing is placed before the ad";
+    Click("Close");
+    Wait(0.8);
+    // The gift window's button takes the ticket.
+    ASSERT_TRUE(Click("Take"));
+    Wait(1);
+    EXPECT_EQ(profile->GetAdsCurrency(), 1);
+    EXPECT_EQ(Count("ExplosiveBarrel"), before + 1) << "the placement began with the ticket";
+    Click("Place");
+    Wait(0.5);
+    EXPECT_EQ(profile->GetAdsCurrency(), 0) << "the placement spent it";
+    EXPECT_EQ(Count("ExplosiveBarrel"), before + 1) << "and offers no second one it cannot pay for";
 }
 
 TEST_P(EditPlayTest, AnItemIsDraggedThrownPinnedLockedAndDeleted) {

@@ -71,7 +71,7 @@ void WindowAdCard::Describe(engine::Fields<WindowAdCard>& f) {
     f.Add("_countdown", &WindowAdCard::_countdown);
     f.Add("_window", &WindowAdCard::_window);
     f.Add("_panel", &WindowAdCard::_panel);
-    f.Action("OnClickClose", &WindowAdCard::OnClickClose);
+    f.Action("OnClickClose", &WindowAdCard::ClickCardClose);
 }
 
 void WindowAdCard::OnShow() { StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get())); }
@@ -83,7 +83,7 @@ void WindowAdCard::Update() {
     _countdown->SetText(left > 0 ? fmt::format("{}", static_cast<int>(std::ceil(left))) : "");
 }
 
-void WindowAdCard::OnClickClose() {
+void WindowAdCard::ClickCardClose() {
     if (_network) _network->CloseCard();
     ClickClose();
 }

@@ -61,7 +61,8 @@ public:
     static void Describe(engine::Fields<WindowAdCard>& f);
     void Init(LocalAdNetwork& network) { _network = &network; }
     void Update() override;
-    void OnClickClose() override;
+    // The card's close button; not the window's close hook, which closing itself runs.
+    void ClickCardClose();
 
 protected:
     void OnShow() override;
