@@ -287,7 +287,7 @@ TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateOpensTheGizmo) {
     EXPECT_EQ(Ask({{"do", "status"}})["timeScale"].get<double>(), 1.0) << "the level runs again after the knob";
 }
 
-TEST_P(EditPlayTest, TheCameraPansAndZooms) {
+TEST_P(EditPlayTest, TheCameraPansZoomsAndOrbits) {
     EnterEdit();
     auto* rig = driver->World().FindFirst<LevelCamera>();
     ASSERT_NE(rig, nullptr);
@@ -299,10 +299,39 @@ TEST_P(EditPlayTest, TheCameraPansAndZooms) {
     Wait(0.5);
     Vec3 panned = rig->Camera()->GetObject().Position();
     EXPECT_GT(glm::distance(panned, start), 0.5f);
+    engine::Quat turned = rig->Camera()->GetObject().Rotation();
     if (!Phone()) {
         Ask({{"do", "mouse"}, {"at", {900, 500}}, {"wheel", 3}});
         Wait(0.5);
         EXPECT_GT(glm::distance(rig->Camera()->GetObject().Position(), panned), 0.2f);
+        // Both buttons held: the view orbits.
+        Ask({{"do", "mouse"}, {"at", {700, 400}}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+        Ask({{"do", "mouse"}, {"button", 1}, {"state", "down"}});
+        for (int i = 1; i <= 10; ++i) MoveTo(Vec2{700.0f + 15.0f * static_cast<float>(i), 400});
+        Ask({{"do", "mouse"}, {"button", 1}, {"state", "up"}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+    } else {
+        // Two fingers: apart to zoom, round each other to orbit.
+        Vec3 before = rig->Camera()->GetObject().Position();
+        Ask({{"do", "touch"}, {"finger", 1}, {"state", "down"}, {"at", {600, 400}}});
+        Ask({{"do", "touch"}, {"finger", 2}, {"state", "down"}, {"at", {800, 400}}});
+        Ask({{"do", "wait"}, {"frames", 1}});
+        for (int i = 1; i <= 10; ++i) {
+            float d = 10.0f * static_cast<float>(i);
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "move"}, {"at", {600 - d, 400 - d}}});
+            Ask({{"do", "touch"}, {"finger", 2}, {"state", "move"}, {"at", {800 + d, 400 + d}}});
+            Ask({{"do", "wait"}, {"frames", 1}});
+        }
+        Ask({{"do", "touch"}, {"finger", 1}, {"state", "up"}, {"at", {500, 300}}});
+        Ask({{"do", "touch"}, {"finger", 2}, {"state", "up"}, {"at", {900, 500}}});
+        Wait(0.5);
+        Vec3 after = rig->Camera()->GetObject().Position();
+        EXPECT_GT(glm::distance(after, before), 0.2f) << "the pinch moves the view";
+    }
+    Wait(0.5);
+    if (!Phone()) {
+        EXPECT_GT(engine::math::Angle(rig->Camera()->GetObject().Rotation(), turned), 2) << "the orbit turns it";
     }
 }
 
