@@ -263,7 +263,7 @@ TEST_P(EditPlayTest, TwoItemsArePinnedAndThenRoped) {
     EXPECT_GT(ropes[0]->Segments().size(), 2u);
 }
 
-TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateOpensTheGizmo) {
+TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateAndResizeOpenTheGizmo) {
     EnterEdit();
     LevelItem* a = PlaceFromCatalogue("Crate");
     ASSERT_NE(a, nullptr);
@@ -285,6 +285,23 @@ TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateOpensTheGizmo) {
     Wait(0.2);
     EXPECT_GT(glm::length(a->GetObject().EulerAngles() - before), 5);
     EXPECT_EQ(Ask({{"do", "status"}})["timeScale"].get<double>(), 1.0) << "the level runs again after the knob";
+
+    // "Resize" opens it in scale mode: the X knob stretches the item along its own x.
+    Wait(0.6);
+    at = ScreenOf(a->GetObject());
+    Tap(at);
+    Tap(at);
+    Wait(0.2);
+    ASSERT_TRUE(Click("Resize"));
+    Wait(0.7);
+    knobs = Ask({{"do", "find"}, {"type", "LevelRotationControllerKnob"}})["objects"];
+    Vec2 x{knobs[0]["screen"][0].get<float>(), knobs[0]["screen"][1].get<float>()};
+    float width = a->GetObject().LocalScale().x;
+    Press(x);
+    for (int i = 1; i <= 10; ++i) MoveTo(x + Vec2{10.0f * static_cast<float>(i), 0});
+    Release(x + Vec2{100, 0});
+    Wait(0.2);
+    EXPECT_NEAR(a->GetObject().LocalScale().x, width + 1, 0.15f) << "100 pixels add one to the scale";
 }
 
 TEST_P(EditPlayTest, TheCameraPansZoomsAndOrbits) {
