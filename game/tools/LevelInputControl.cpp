@@ -219,13 +219,15 @@ void LevelInputControl::PhoneSelection() {
                 for (auto& d : _draggingItems)
                     if (d->Touch.get() == touch.get()) rec = d;
                 EndDragItem(touch.get());
-                if (rec && rec->Item()) {
+                LevelItem* selected = rec ? rec->Item() : nullptr;
+                if (selected) {
                     _itemSelected = true;
-                    SelectItem(rec->Item());
+                    SelectItem(selected);
                 }
                 if (handler->Touches().size() <= 1 && item) {
                     _itemSelected = true;
-                    SelectItem(item);
+                    // A second pick of the same item would undo a toggling tool's action (Lock) at once.
+                    if (item != selected) SelectItem(item);
                     DoubleTapRule();
                 }
                 break;

@@ -8,19 +8,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/AudioController.h"
-#include "framework/managers/GameManager.h"
 #include "game/level/master/LevelMasterWrapper.h"
-
-namespace {
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-    if (auto* x = o.Get()) x->SetActive(on);
-}
-void Play(const char* sound) {
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* audio = m ? m->GetController<Vexmor::AudioController>() : nullptr) audio->PlayOneShot(sound, 1);
-}
-}  // namespace
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/tools/ToolsHelpers.h"
 
 void LevelSlowMoButton::Describe(engine::Fields<LevelSlowMoButton>& f) {
     f.Add("_fillSystem", &LevelSlowMoButton::_fillSystem)
@@ -44,17 +35,24 @@ void LevelSlowMoButton::OnStart() {
 
 void LevelSlowMoButton::Clear() {
     if (auto* t = _title.Get()) t->GetObject().SetActive(false);
-    Show(_fillSystem, false);
-    Show(_icon, true);
-    Show(_blink, false);
+    tools::Show(_fillSystem, false);
+    tools::Show(_icon, true);
+    tools::Show(_blink, false);
     _fill = 1;
 }
 
 void LevelSlowMoButton::Use() {
+    if (auto* analytics = tools::Controller<AnalyticsCollector>()) {
+        analytics->ReportFtue(
+            ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstSlowMoEventSent),
+            "FirstSlowMo");
+        // Counted also when the meter refuses.
+        analytics->StartSlowMo();
+    }
     // A frozen level keeps its time scale: slow motion waits for the level to run.
     if (Paused()) return;
     if (_coolDown || _fill <= 0) return;
-    Show(_fillSystem, true);
+    tools::Show(_fillSystem, true);
     SetActiveSlowMo(true);
 }
 
@@ -64,12 +62,12 @@ void LevelSlowMoButton::UseStop() {
     _coolDown = true;
     _recoverTime = std::trunc(_fill * _recoverMax);
     if (auto* t = _title.Get()) t->GetObject().SetActive(true);
-    Show(_icon, false);
-    Show(_fillSystem, false);
+    tools::Show(_icon, false);
+    tools::Show(_fillSystem, false);
 }
 
 void LevelSlowMoButton::SetActiveSlowMo(bool active) {
-    Play(active ? "SND_UI_slow_mo_On" : "SND_UI_slow_mo_Off");
+    tools::PlaySound(active ? "SND_UI_slow_mo_On" : "SND_UI_slow_mo_Off");
     if (auto* m = GetMaster<LevelMasterWrapper>()) m->SetTimeSlow(!active);
     _isUsing = active;
 }
@@ -94,8 +92,8 @@ void LevelSlowMoButton::Update() {
 
 void LevelSlowMoButton::SetDeActiveState() {
     if (auto* t = _title.Get()) t->SetText("");
-    Show(_blink, true);
-    Show(_icon, true);
+    tools::Show(_blink, true);
+    tools::Show(_icon, true);
     _coolDown = false;
     if (auto* blink = _blink.Get()) {
         engine::Ref<LevelSlowMoButton> self(*this);

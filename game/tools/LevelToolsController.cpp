@@ -3,20 +3,29 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/LineRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/tools/LevelDraggerTool.h"
 #include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelItemSelectionUi.h"
+#include "game/tools/LevelRotationController.h"
+#include "game/tools/LevelUiController.h"
 #include "game/tools/Rope3D.h"
 
 using engine::Log;
 using engine::Vec3;
 
 namespace {
+constexpr int ToolsLayer = 5, OrbitLayer = 4;
 // Runs one step of a sequence that must go on when the step fails.
 template <class F>
 void Guarded(const char* what, F&& f) {
@@ -29,8 +38,23 @@ void Guarded(const char* what, F&& f) {
 }  // namespace
 
 void LevelToolsController::Describe(engine::Fields<LevelToolsController>& f) {
-    f.Add("_levelControl", &LevelToolsController::_levelControl)
-        .Add("_ropeToolPrefab", &LevelToolsController::_ropeToolPrefab);
+    f.Add("_dropPointer", &LevelToolsController::_dropPointer)
+        .Add("_levelControl", &LevelToolsController::_levelControl)
+        .Add("_rotationController", &LevelToolsController::_rotationController)
+        .Add("_handler", &LevelToolsController::_handler)
+        .Add("_ropeToolPrefab", &LevelToolsController::_ropeToolPrefab)
+        .Add("_itemDragger", &LevelToolsController::_itemDragger)
+        .Add("_ui", &LevelToolsController::_ui);
+    f.Action("SetTool", &LevelToolsController::SetTool)
+        .Action("ShowActions", &LevelToolsController::ShowActions)
+        .Action("DeselectItem", &LevelToolsController::DeselectItem);
+}
+
+LevelUiController* LevelToolsController::Hud() const { return _ui.Get(); }
+LevelRotationController* LevelToolsController::RotationController() const { return _rotationController.Get(); }
+
+IEquipped* LevelToolsController::TargetForEquipItem() const {
+    return dynamic_cast<IEquipped*>(_targetForEquipItem.Get());
 }
 
 LevelItem* LevelToolsController::SelectedItem() const { return _selectedItem.Get(); }
@@ -56,11 +80,19 @@ const char* LevelToolsController::ToolName(Tool tool) {
 
 void LevelToolsController::OnStart() {
     LevelController::OnStart();
+    // The handles and knobs (layer 5) and the orbit's catch plane (layer 4) are for rays only: nothing may bump
+    // into them.
+    auto& physics = engine::PhysicsSystem::Of(GetWorld());
+    for (int layer = 0; layer < 32; ++layer) {
+        physics.IgnoreLayerCollision(ToolsLayer, layer);
+        physics.IgnoreLayerCollision(OrbitLayer, layer);
+    }
     SetTool(static_cast<int>(Tool::MoveRotate));
 }
 
 void LevelToolsController::SetTool(int tool) {
     _currentTool = static_cast<Tool>(tool);
+    if (auto* hud = Hud()) hud->SetTextTool(ToolName(_currentTool));
     for (auto* item : {_selectedItem.Get(), _lastSelectedItem.Get()})
         if (item) Guarded("Deselect", [&] { item->Deselect(); });
     _selectedItem = {};
@@ -68,12 +100,31 @@ void LevelToolsController::SetTool(int tool) {
 }
 
 void LevelToolsController::DeselectItem() {
+    for (auto& d : _itemDragger)
+        if (auto* t = d.Get()) t->Show(false);
     if (auto* item = _selectedItem.Get()) item->Deselect();
     _lastSelectedItem = _selectedItem;
     _selectedItem = {};
+    auto* hud = Hud();
+    if (auto* menu = hud ? hud->Menu() : nullptr) menu->Hide();
+    if (auto* gizmo = _rotationController.Get()) gizmo->Hide();
+    if (hud) hud->SetTextTop("");
 }
 
-void LevelToolsController::ShowActions() {}
+void LevelToolsController::ShowActions() {
+    auto* hud = Hud();
+    if (auto* menu = hud ? hud->Menu() : nullptr) menu->Show();
+}
+
+void LevelToolsController::ForceClickFromUi(LevelItem* item, int type) {
+    auto* handler = _handler.Get();
+    auto* input = Input();
+    if (!handler || !input || !item) return;
+    handler->ForceClick();
+    input->SkipDragClick();
+    if (handler->Touches().empty()) return;
+    input->StartDragItem(item, handler->Touches().front(), type, false, false);
+}
 
 void LevelToolsController::SelectItem(LevelItem* item) {
     if (!item) return;
@@ -81,6 +132,8 @@ void LevelToolsController::SelectItem(LevelItem* item) {
     _selectedItem = engine::Ref<LevelItem>(item);
     Guarded("OnSelectItem", [&] { OnSelectItem.Invoke(item); });
     Guarded("Select", [&] { item->Select(); });
+    if (auto* hud = Hud())
+        if (const auto* data = item->Data()) hud->SetTextTop(data->Name());
 
     LevelItem* last = _lastSelectedItem.Get();
     auto commonEnding = [&] {
@@ -91,6 +144,7 @@ void LevelToolsController::SelectItem(LevelItem* item) {
     };
     switch (_currentTool) {
         case Tool::MoveRotate:
+            if (auto* menu = Hud() ? Hud()->Menu() : nullptr) menu->Init(item);
             break;
         case Tool::Pin:
             if (!last || last == item) break;
@@ -209,6 +263,8 @@ void LevelToolsController::MoveDrag(DraggedItem& a, bool paused) {
         body->SetVelocity(Vec3{0});
         body->SetAngularVelocity(Vec3{0});
     }
+    IEquipped* target = nullptr;
+    FindTargetForEquipItem(a, w, target);
 }
 
 void LevelToolsController::FixedUpdate() {
@@ -230,6 +286,7 @@ void LevelToolsController::Update() {
     auto* input = Input();
     if (!input) return;
     bool paused = GetWorld().Time().TimeScale() == 0;
+    UpdateMarkers();
     auto drags = input->DraggingItems();
     for (auto& d : drags) {
         LevelItem* item = d->Item();
@@ -252,10 +309,91 @@ void LevelToolsController::Update() {
 }
 
 void LevelToolsController::EndDrag(DraggedItem* exist) {
-    if (!exist || exist->Ended) return;
-    exist->Ended = true;
-    OnEndDrag.Invoke(*exist);
-    EndDragPast(*exist);
+    if (exist && exist->Ended) return;
+    if (exist) {
+        exist->Ended = true;
+        OnEndDrag.Invoke(*exist);
+    }
+    HideMarkersAndHandles();
+    if (exist) EndDragPast(*exist);
+}
+
+void LevelToolsController::HideMarkersAndHandles() {
+    for (auto& m : _dropPointer)
+        if (auto* o = m.Get()) o->SetActive(false);
+    for (auto& d : _itemDragger)
+        if (auto* t = d.Get()) t->Show(false);
+}
+
+void LevelToolsController::KeepDraggerScale(LevelDraggerTool& tool) {
+    auto* cam = engine::Camera::Main(GetWorld());
+    if (!cam) return;
+    float s = glm::distance(tool.GetObject().Position(), cam->GetObject().Position()) / 12;
+    tool.GetObject().SetLocalScale(Vec3{s});
+    tool.WideDistance(s);
+}
+
+void LevelToolsController::UpdateMarkers() {
+    auto* input = Input();
+    if (!input) return;
+    const auto& drags = input->DraggingItems();
+    for (size_t k = 0; k < drags.size() && k < _dropPointer.size(); ++k) {
+        LevelItem* item = drags[k]->Item();
+        if (!item || item->IsDestroyed()) return;
+        auto* marker = _dropPointer[k].Get();
+        if (!marker) continue;
+        marker->SetActive(true);
+        Vec3 at = item->GetObject().Position();
+        marker->SetPosition(GetItemDropPosition(*item, at, true));
+        if (auto* line = marker->GetComponentInChildren<engine::LineRenderer>()) {
+            line->SetUseWorldSpace(true);
+            line->SetPositions({marker->Position(), at});
+        }
+    }
+    LevelItem* shown = !drags.empty() ? drags.front()->Item() : _selectedItem.Get();
+    auto* set = _itemDragger.empty() ? nullptr : _itemDragger.front().Get();
+    if (!shown || !set) return;
+    set->Show(true);
+    auto* cam = engine::Camera::Main(GetWorld());
+    Vec3 at = shown->GetObject().Position();
+    set->GetObject().SetPosition(at);
+    if (cam) {
+        Vec3 to = cam->GetObject().Position() - at;
+        to.y = 0;
+        if (glm::length(to) > 0.0001f) set->GetObject().SetRotation(engine::math::LookRotation(to, engine::math::Up));
+    }
+    KeepDraggerScale(*set);
+    set->SetItem(shown);
+}
+
+bool LevelToolsController::FindTargetForEquipItem(DraggedItem& a, Vec3 worldPoint, IEquipped*& target) {
+    if (auto* old = TargetForEquipItem()) old->Highlight(false);
+    _targetForEquipItem = {};
+    target = nullptr;
+    LevelItem* item = a.Item();
+    auto* cam = engine::Camera::Main(GetWorld());
+    if (!a.IsItemEquip() || !item || !cam) return false;
+    auto& physics = engine::PhysicsSystem::Of(GetWorld());
+    constexpr uint32_t NotLayer6 = ~(1u << 6);
+    Vec3 from = cam->GetObject().Position();
+    Vec3 dir = worldPoint - from;
+    float len = glm::length(dir);
+    dir = len > 0.00001f ? dir / len : Vec3{0};
+    auto hits = physics.RaycastAll(from, dir, 1000, NotLayer6);
+    auto down = physics.RaycastAll(item->GetObject().Position(), Vec3{0, -1, 0}, 1000, NotLayer6);
+    hits.insert(hits.end(), down.begin(), down.end());
+    for (auto& h : hits) {
+        engine::Object& o = h.rigidbody ? h.rigidbody->GetObject() : h.collider->GetObject();
+        auto* other = o.GetComponent<LevelItem>();
+        if (!other || other == item) continue;
+        if (auto* e = dynamic_cast<IEquipped*>(other)) {
+            e->Highlight(true);
+            _targetForEquipItem = engine::Ref<LevelItem>(*other);
+            target = e;
+            return true;
+        }
+    }
+    return false;
 }
 
 void LevelToolsController::EndDragPast(DraggedItem& exist) {

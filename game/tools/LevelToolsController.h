@@ -19,6 +19,13 @@ class World;
 
 class LevelItem;
 class LevelInputControl;
+class LevelRotationController;
+class LevelDraggerTool;
+class LevelUiController;
+class IEquipped;
+namespace Vexmor {
+class ClickHandlerExtended;
+}
 
 class LevelToolsController : public Vexmor::LevelController {
 public:
@@ -37,11 +44,16 @@ public:
     Tool CurrentTool() const { return _currentTool; }
     LevelInputControl* Input() const;
     void SetInput(LevelInputControl* input);
+    const std::vector<engine::Ref<LevelDraggerTool>>& LevelDraggerTools() const { return _itemDragger; }
+    IEquipped* TargetForEquipItem() const;
+    LevelRotationController* RotationController() const;
 
     void SetTool(int tool);
     void SelectItem(LevelItem* item);
     void DeselectItem();
     void ShowActions();
+    // A drag-handle button: the touch area takes the current touch and a drag of that type starts on it.
+    void ForceClickFromUi(LevelItem* item, int type);
     // Joins a to b (b none: to the world) with a fixed joint; with rePin an existing one is removed instead.
     void Pin(engine::Rigidbody* a, engine::Rigidbody* b, bool fix, bool rePin);
 
@@ -54,6 +66,8 @@ public:
     void StartDrag(DraggedItem& a, bool spawned);
     void EndDrag(DraggedItem* exist);
     void FreezeForSecond(LevelItem* b, float seconds);
+    bool FindTargetForEquipItem(DraggedItem& a, engine::Vec3 worldPoint, IEquipped*& target);
+    void KeepDraggerScale(LevelDraggerTool& tool);
     // Placement queries: the drag target under a pointer (screen pixels, z 0) for an item that began at depth
     // zCoord, the surface below a place, the item's height, and where a new item goes under a screen point.
     engine::Vec3 GetItemMovePosition(LevelItem& item, engine::Vec3 screenPos, float zCoord, int dragType) const;
@@ -75,9 +89,19 @@ private:
     void EndDragPast(DraggedItem& exist);
     void MakeRope(LevelItem& from, LevelItem& to);
     void MoveDrag(DraggedItem& a, bool paused);
+    void UpdateMarkers();
+    void HideMarkersAndHandles();
+    LevelUiController* Hud() const;
     engine::Routine FreezeRoutine(engine::Ref<LevelItem> b, float seconds);
 
+    std::vector<engine::Ref<engine::Object>> _dropPointer;
     engine::Ref<LevelInputControl> _levelControl;
+    engine::Ref<LevelRotationController> _rotationController;
+    engine::Ref<Vexmor::ClickHandlerExtended> _handler;
+    std::vector<engine::Ref<LevelDraggerTool>> _itemDragger;
+    engine::Ref<LevelUiController> _ui;
+    // An item that is also an equip target; kept as the item, so that a destroyed one reads as none.
+    engine::Ref<LevelItem> _targetForEquipItem;
     std::string _ropeToolPrefab;
     engine::Ref<LevelItem> _selectedItem;
     engine::Ref<LevelItem> _lastSelectedItem;

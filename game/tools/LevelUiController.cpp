@@ -10,8 +10,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
 #include "framework/windows/WindowController.h"
@@ -19,17 +19,19 @@
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/windows/PauseWindows.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/meta/analytics/AnalyticsPlayerActivity.h"
 #include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelItemSelectionUi.h"
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
+#include "game/tools/ToolsHelpers.h"
 
 using engine::Vec3;
 
 namespace {
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-    if (auto* x = o.Get()) x->SetActive(on);
-}
 constexpr int ScreenshotNumbers = 99999;
 }  // namespace
 
@@ -51,25 +53,23 @@ void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
         .Add("playerControl", &LevelUiController::playerControl)
         .Add("_toolsController", &LevelUiController::_toolsController)
         .Add("_activeSlowMoButton", &LevelUiController::_activeSlowMoButton)
-        .Add("_playerItemDragger", &LevelUiController::_playerItemDragger);
+        .Add("_playerItemDragger", &LevelUiController::_playerItemDragger)
+        .Add("_menu", &LevelUiController::_menu);
     f.Action("OnClickStart", &LevelUiController::OnClickStart)
         .Action("OnClickFreeze", &LevelUiController::OnClickFreeze)
         .Action("OnClickTurnOnAi", &LevelUiController::OnClickTurnOnAi)
         .Action("OnCLickTimeSlow", &LevelUiController::OnCLickTimeSlow)
         .Action("OnClickResetView", &LevelUiController::OnClickResetView)
         .Action("OnClickPause", &LevelUiController::OnClickPause)
-        .Action("OnClickRestart", &LevelUiController::OnClickRestart);
+        .Action("OnClickRestart", &LevelUiController::OnClickRestart)
+        .Action("HideUnHide", &LevelUiController::HideUnHide);
 }
 
 LevelMasterWrapper* LevelUiController::MasterWrapper() const { return GetMaster<LevelMasterWrapper>(); }
+LevelItemSelectionUi* LevelUiController::Menu() const { return _menu.Get(); }
 LevelInputControl* LevelUiController::Input() const { return _inputControl.Get(); }
 LevelToolsController* LevelUiController::Tools() const { return _toolsController.Get(); }
 LevelSlowMoButton* LevelUiController::SlowMo() const { return _activeSlowMoButton.Get(); }
-
-void LevelUiController::Play(const char* sound) {
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* audio = m ? m->GetController<Vexmor::AudioController>() : nullptr) audio->PlayOneShot(sound, 1);
-}
 
 void LevelUiController::OnChangeState(Vexmor::LevelMaster::LevelState state) {
     if (state != Vexmor::LevelMaster::LevelState::PreStart) return;
@@ -79,12 +79,12 @@ void LevelUiController::OnChangeState(Vexmor::LevelMaster::LevelState state) {
 }
 
 void LevelUiController::StartMode() {
-    Show(_playMode, true);
-    Show(_editMode, false);
+    tools::Show(_playMode, true);
+    tools::Show(_editMode, false);
     if (auto* tools = Tools()) tools->DeselectItem();
     if (auto* input = Input()) input->Activate(false);
     if (auto* play = playerControl.Get()) play->Activate(true);
-    Show(_carView, false);
+    tools::Show(_carView, false);
     if (auto* m = MasterWrapper()) m->StartMode(GameModeE::Play);
     Refresh();
     GetWorld().Input().SetCursorLocked(true);
@@ -97,12 +97,16 @@ void LevelUiController::StartMode() {
 }
 
 void LevelUiController::EditMode() {
-    Play("SND_Player_EditMode");
+    tools::PlaySound("SND_Player_EditMode");
+    if (auto* analytics = tools::Controller<AnalyticsCollector>())
+        analytics->ReportFtue(
+            ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstClickEditEventSent),
+            "FirstClickEdit");
     if (auto* beam = _playerItemDragger.Get()) beam->Activate(false);
-    Show(_playMode, false);
-    Show(_editMode, true);
+    tools::Show(_playMode, false);
+    tools::Show(_editMode, true);
     if (auto* play = playerControl.Get()) play->Activate(false);
-    Show(_carView, false);
+    tools::Show(_carView, false);
     if (auto* input = Input()) input->Activate(true);
     // The button must not stay in use with its meter draining behind the Edit HUD.
     if (auto* slow = SlowMo(); slow && slow->IsUsing()) slow->UseStop();
@@ -119,22 +123,35 @@ void LevelUiController::EditMode() {
 }
 
 void LevelUiController::OnClickStart() {
-    Play("SND_UI_button_click");
+    tools::PlaySound("SND_UI_button_click");
     auto* m = MasterWrapper();
-    if (m && m->GameMode == GameModeE::Play)
+    auto* analytics = tools::Controller<AnalyticsCollector>();
+    auto* activity = analytics ? analytics->PlayerActivity() : nullptr;
+    if (m && m->GameMode == GameModeE::Play) {
+        if (analytics) analytics->IncreaseClickEditButtonCounter();
+        if (activity) activity->StartEditMode();
         EditMode();
-    else
+    } else {
+        if (analytics) analytics->IncreaseClickPlayButtonCounter();
+        if (activity) activity->StopEditMode();
         StartMode();
+    }
     Refresh();
+}
+
+void LevelUiController::HideUnHide(bool b) {
+    auto* group = GetObject().GetComponent<engine::CanvasGroup>();
+    if (!group) group = &GetObject().AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(b ? 0 : 1);
 }
 
 void LevelUiController::Refresh() {
     auto* m = MasterWrapper();
     bool edit = m && m->GameMode == GameModeE::Edit;
     bool paused = m && m->IsPause();
-    Show(_freezeButtonContainer, edit);
-    Show(_freezeButtonFreeze, paused);
-    Show(_freezeButtonUnFreeze, !paused);
+    tools::Show(_freezeButtonContainer, edit);
+    tools::Show(_freezeButtonFreeze, paused);
+    tools::Show(_freezeButtonUnFreeze, !paused);
     if (auto* ai = _activateAiButton.Get()) {
         ai->SetActive(!edit);
         bool on = m && m->IsAiEnable;
@@ -144,12 +161,12 @@ void LevelUiController::Refresh() {
 }
 
 void LevelUiController::OnClickPause() {
-    Play("SND_UI_main_click");
+    tools::PlaySound("SND_UI_main_click");
     if (auto* windows = Windows()) windows->Show<WindowPause>();
 }
 
 void LevelUiController::OnClickRestart() {
-    Play("SND_UI_button_click");
+    tools::PlaySound("SND_UI_button_click");
     if (auto* m = MasterWrapper()) m->Restart();
 }
 
@@ -164,7 +181,7 @@ void LevelUiController::OnClickFreeze() {
 }
 
 void LevelUiController::OnClickTurnOnAi() {
-    Play("SND_UI_toggle_AI");
+    tools::PlaySound("SND_UI_toggle_AI");
     if (auto* m = MasterWrapper()) m->EnableAi(!m->IsAiEnable);
     Refresh();
 }
@@ -231,14 +248,14 @@ engine::Routine LevelUiController::ScreenshotRoutine(bool clean) {
         co_return;
     }
     if (clean) {
-        Show(_root, false);
+        tools::Show(_root, false);
         co_await engine::WaitFrame();
     }
     if (auto* render = GetWorld().GetSystem<engine::RenderSystem>()) render->RequestCapture(path.string(), 90);
     if (clean) {
         // Real time, so that a frozen level gets its HUD back.
         co_await engine::WaitRealSeconds(2);
-        Show(_root, true);
+        tools::Show(_root, true);
     }
 }
 

@@ -24,6 +24,7 @@ class LevelToolsController;
 class LevelMasterWrapper;
 class LevelSlowMoButton;
 class LevelPlayerItemDragger;
+class LevelItemSelectionUi;
 namespace Vexmor {
 class WindowController;
 }
@@ -40,6 +41,7 @@ public:
     engine::Event<> OnPlayerModeActivated, OnEditModeActivated;
     GamePlayMode Mode() const { return _mode; }
     LevelMasterWrapper* MasterWrapper() const;
+    LevelItemSelectionUi* Menu() const;
 
     void OnClickStart();
     void StartMode();
@@ -51,6 +53,8 @@ public:
     void OnClickResetView();
     void OnClickPause();
     void OnClickRestart();
+    // The developer menu's switch: the whole HUD see-through or shown.
+    void HideUnHide(bool b);
     void SetTextTool(const std::string& name);
     void SetTextTop(const std::string& name);
     void FireBattleText(engine::Vec3 pos, const std::string& txt, bool isCritical, float extraTime);
@@ -65,7 +69,6 @@ protected:
     void OnChangeState(Vexmor::LevelMaster::LevelState state) override;
 
 private:
-    void Play(const char* sound);
     void ReturnBattleText(engine::Object& text);
     engine::Routine ScreenshotRoutine(bool clean);
     LevelInputControl* Input() const;
@@ -82,6 +85,7 @@ private:
     engine::Ref<LevelToolsController> _toolsController;
     engine::Ref<LevelSlowMoButton> _activeSlowMoButton;
     engine::Ref<LevelPlayerItemDragger> _playerItemDragger;
+    engine::Ref<LevelItemSelectionUi> _menu;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};

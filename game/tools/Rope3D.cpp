@@ -10,6 +10,7 @@
 #include "engine/physics/ShapeColliders.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/tools/Rope3DMeshRender.h"
 
 namespace Vexmor::Projects::Rope3D {
 
@@ -217,6 +218,10 @@ void Rope3D::Draw() {
     _drawn.clear();
     for (auto& s : _segments)
         if (auto* seg = s.Get()) _drawn.push_back(seg->GetObject().Position());
+    if (auto* tube = GetComponent<Rope3DMeshRender>()) {
+        tube->SetPoints(_drawn);
+        tube->SetThickness(_segmentSpacing * 0.5f);
+    }
 }
 
 }  // namespace Vexmor::Projects::Rope3D

@@ -2,11 +2,17 @@
 
 #include "engine/core/Types.h"
 #include "game/tools/LevelCamera.h"
+#include "game/tools/LevelDraggerTool.h"
 #include "game/tools/LevelInputControl.h"
+#include "game/tools/LevelItemSelectionUi.h"
+#include "game/tools/LevelItemSpawner.h"
+#include "game/tools/LevelItemsUi.h"
+#include "game/tools/LevelRotationController.h"
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/LevelUiController.h"
 #include "game/tools/Rope3D.h"
+#include "game/tools/Rope3DMeshRender.h"
 
 void RegisterToolsTypes() {
     auto& types = engine::Types::Global();
@@ -19,4 +25,13 @@ void RegisterToolsTypes() {
     types.RegisterComponent<Vexmor::Projects::Rope3D::RopeSegment3D>("RopeSegment3D");
     types.RegisterComponent<LevelSlowMoButton, Vexmor::LevelBehaviour>("LevelSlowMoButton");
     types.RegisterComponent<LevelUiController, Vexmor::LevelController>("LevelUiController");
+    types.RegisterComponent<LevelDraggerTool>("LevelDraggerTool");
+    types.RegisterComponent<LevelRotationController, Vexmor::LevelController>("LevelRotationController");
+    types.RegisterComponent<LevelRotationControllerKnob>("LevelRotationControllerKnob");
+    types.RegisterComponent<LevelItemSelectionUi>("LevelItemSelectionUi");
+    types.RegisterComponent<LevelItemActionFreeze>("LevelItemActionFreeze");
+    types.RegisterComponent<LevelItemSpawner, Vexmor::LevelController>("LevelItemSpawner");
+    types.RegisterComponent<LevelItemsUi, Vexmor::LevelController>("LevelItemsUi");
+    types.RegisterComponent<LevelItemsUiItem>("LevelItemsUiItem");
+    types.RegisterComponent<Vexmor::Projects::Rope3D::Rope3DMeshRender>("Rope3DMeshRender");
 }

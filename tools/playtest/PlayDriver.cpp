@@ -593,7 +593,14 @@ void PlayDriver::Frame() {
 Vec2 PlayDriver::ToInput(Vec2 topLeft) const { return {topLeft.x, static_cast<float>(_options.size.y) - topLeft.y}; }
 
 // Until a camera draws the scene, no object has a place on screen.
-Vec2 PlayDriver::Screen(Vec3 /*world*/) const { return Vec2{std::numeric_limits<float>::quiet_NaN()}; }
+// Where the main camera shows a world point, in top-left pixels; not a number behind the camera.
+Vec2 PlayDriver::Screen(Vec3 world) const {
+    auto* camera = engine::Camera::Main(_runtime->World());
+    if (!camera) return Vec2{std::numeric_limits<float>::quiet_NaN()};
+    Vec3 s = camera->WorldToScreenPoint(world);
+    if (s.z <= 0) return Vec2{std::numeric_limits<float>::quiet_NaN()};
+    return {s.x, static_cast<float>(_options.size.y) - s.y};
+}
 
 Json PlayDriver::Handle(const Json& request) {
     Json answer;

@@ -119,6 +119,6 @@ TEST_F(ToolsTest, AFingerTapSelectsAndASecondTapWithinHalfASecondOpensTheMenu) {
     Step({Finger(InputEvent::Type::FingerDown, Centre)});
     Step({Finger(InputEvent::Type::FingerUp, Centre)});
     EXPECT_EQ(Tools().SelectedItem(), &Item("A"));
-    // Selected once from the drag and once from the item under the finger.
-    EXPECT_EQ(menus, 2);
+    // Selected once: the item under the finger is the one its drag already selected.
+    EXPECT_EQ(menus, 1);
 }

@@ -37,6 +37,8 @@ TEST_F(HudTest, AMapStartsInPlayAndEscapeAlternatesTheModes) {
     Master().SetTimeSlow(false);
     Key("Escape");
     EXPECT_EQ(Master().GameMode, GameModeE::Edit);
+    // The first Edit click is reported once per profile.
+    EXPECT_TRUE(Profile().GetValue(ProfileControllerWrapper::Key::AnalyticsFtueFirstClickEditEventSent, false));
     EXPECT_TRUE(Input().IsActivate());
     EXPECT_FALSE(Master().IsSlowMo);
     EXPECT_FLOAT_EQ(world->Time().TimeScale(), 1);
@@ -100,6 +102,7 @@ TEST_F(HudTest, SlowMotionRunsOnItsMeterThenRecoversFull) {
     Key("Q");
     ASSERT_TRUE(slow.IsUsing());
     EXPECT_TRUE(Master().IsSlowMo);
+    EXPECT_TRUE(Profile().GetValue(ProfileControllerWrapper::Key::AnalyticsFtueFirstSlowMoEventSent, false));
     Steps(60 * 30 + 5);
     EXPECT_FALSE(slow.IsUsing());
     EXPECT_TRUE(slow.CoolDown());

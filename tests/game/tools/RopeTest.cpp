@@ -3,7 +3,10 @@
 
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "game/tools/Rope3D.h"
+#include "game/tools/Rope3DMeshRender.h"
 #include "tests/game/tools/ToolsFixture.h"
 
 using engine::Vec3;
@@ -86,4 +89,63 @@ TEST_F(RopeTest, APullHarderThanTheBreakForcePartsTheRope) {
     // Each piece of four or more may part again under the same pull.
     EXPECT_GE(ropes.size(), 2u);
     EXPECT_LT(rope.Segments().size(), 5u);
+}
+
+namespace {
+using Vexmor::Projects::Rope3D::Rope3DMeshRender;
+
+Rope3DMeshRender& NewTube(engine::World& world) {
+    auto& o = world.CreateObject("Tube");
+    o.AddComponent<engine::MeshFilter>();
+    return o.AddComponent<Rope3DMeshRender>();
+}
+}  // namespace
+
+TEST_F(RopeTest, TheTubeHasARingOfVerticesAtEachPointAndNothingBelowTwoPoints) {
+    Open();
+    auto& tube = NewTube(*world);
+    tube.SetSmooth(0);
+    for (const std::vector<Vec3>& few : {std::vector<Vec3>{}, std::vector<Vec3>{{1, 2, 3}}}) {
+        tube.SetPoints(few);
+        tube.Build();
+        EXPECT_EQ(tube.GetMesh()->Data().VertexCount(), 0);
+    }
+    tube.SetPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    tube.Build();
+    const auto& d = tube.GetMesh()->Data();
+    ASSERT_EQ(d.VertexCount(), 27);
+    EXPECT_EQ(d.indices.size(), 6u * 8 * 2);
+    EXPECT_EQ(tube.GetMesh()->Name(), "cable");
+    // uvSize 1, uvOffset 1: the step is the length, 2; ring i has (i + 1) x 2 all round.
+    for (int i = 0; i < 27; ++i) {
+        Vec3 p = d.positions[static_cast<size_t>(i)];
+        EXPECT_NEAR(glm::length(Vec3{0, p.y, p.z}), tube.Thickness(), 1e-5f) << i;
+        EXPECT_NEAR(p.x, static_cast<float>(i / 9), 1e-5f) << i;
+        EXPECT_NEAR(d.uvs[static_cast<size_t>(i)].x, 2.0f * static_cast<float>(i / 9 + 1), 1e-5f) << i;
+    }
+
+    // A point on top of its next one takes its direction from the one before.
+    tube.SetPoints({{0, 0, 0}, {0, 0, 1}, {0, 0, 1}});
+    tube.Build();
+    const auto& e = tube.GetMesh()->Data();
+    for (int j = 18; j < 27; ++j) EXPECT_NEAR(e.positions[static_cast<size_t>(j)].z, 1, 1e-5f);
+
+    // Switched off and on again, the tube has a new mesh.
+    tube.SetEnabled(false);
+    EXPECT_EQ(tube.GetMesh(), nullptr);
+    tube.SetEnabled(true);
+    EXPECT_NE(tube.GetMesh(), nullptr);
+    EXPECT_EQ(tube.GetMesh()->Name(), "cable");
+}
+
+TEST_F(RopeTest, ARopeHandsItsSegmentCentresAndHalfItsSpacingToItsTube) {
+    Open();
+    auto& rope = NewRope();
+    rope.GetObject().AddComponent<engine::MeshFilter>();
+    auto& tube = rope.GetObject().AddComponent<Rope3DMeshRender>();
+    rope.CreateRopeBetweenPoints({0, 0, 0}, {20, 0, 0});
+    Step();
+    Step();
+    EXPECT_FLOAT_EQ(tube.Thickness(), 2.5f);
+    EXPECT_GT(tube.GetMesh()->Data().VertexCount(), 5 * 9 - 1);
 }

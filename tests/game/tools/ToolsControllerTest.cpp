@@ -125,3 +125,12 @@ TEST_F(ToolsTest, SwitchingModeOrDeletingTheItemMidDragLogsNoError) {
     EXPECT_TRUE(Input().DraggingItems().empty());
     EXPECT_EQ(engine::Log::ErrorCount(), errors);
 }
+
+TEST_F(ToolsTest, AFingerTapWithLockLocksTheItemOnce) {
+    Open(true);
+    Tools().SetTool(static_cast<int>(Tool::Lock));
+    Step({Finger(engine::InputEvent::Type::FingerDown, Centre)});
+    Step({Finger(engine::InputEvent::Type::FingerUp, Centre)});
+    Step();
+    EXPECT_EQ(FixedJoints(Item("A")), 1);
+}

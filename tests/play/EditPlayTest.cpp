@@ -1,0 +1,365 @@
+// Edit mode played through the real game by mouse and by finger: the mode switch, placing from the catalogue,
+// dragging and throwing, the tools, the gizmo, the action menu and the camera gestures.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/physics/Joints.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "framework/managers/GameManager.h"
+#include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemEquip.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/tools/LevelCamera.h"
+#include "game/tools/LevelToolsController.h"
+#include "game/tools/Rope3D.h"
+#include "tools/playtest/PlayDriver.h"
+
+namespace {
+
+using engine::Json;
+using engine::Vec2;
+using engine::Vec3;
+namespace fs = std::filesystem;
+
+class EditPlayTest : public ::testing::TestWithParam<engine::PlatformKind> {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() /
+                  ("tervansk-edit-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(GetParam())) +
+                   "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 40));
+        fs::remove_all(dataDir);
+        playtest::DriverOptions options;
+        options.dataDir = dataDir.string();
+        options.scene = "Yard";
+        options.platform = GetParam();
+        driver = std::make_unique<playtest::PlayDriver>(options);
+        Wait(1.5);
+    }
+    void TearDown() override {
+        driver.reset();
+        fs::remove_all(dataDir);
+    }
+    bool Phone() const { return GetParam() == engine::PlatformKind::Phone; }
+    Json Ask(const Json& request) {
+        Json answer = Json::parse(driver->HandleLine(request.dump()));
+        EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();
+        EXPECT_TRUE(answer["errors"].empty()) << answer.dump();
+        return answer;
+    }
+    void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
+    std::string Mode() { return Ask({{"do", "status"}})["mode"].get<std::string>(); }
+    // Clicks the control whose label is the text, by finger on a phone and by mouse elsewhere.
+    bool Click(const std::string& label) {
+        Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label) {
+                Ask({{"do", "click"}, {"id", c["id"]}});
+                return true;
+            }
+        ADD_FAILURE() << "no control '" << label << "'";
+        return false;
+    }
+    // A press, a path of moves and a release at screen points (top-left pixels).
+    void Press(Vec2 at) {
+        if (Phone())
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "down"}, {"at", {at.x, at.y}}});
+        else {
+            Ask({{"do", "mouse"}, {"at", {at.x, at.y}}});
+            Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+        }
+        Ask({{"do", "wait"}, {"frames", 1}});
+    }
+    void MoveTo(Vec2 at) {
+        if (Phone())
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "move"}, {"at", {at.x, at.y}}});
+        else
+            Ask({{"do", "mouse"}, {"at", {at.x, at.y}}});
+        Ask({{"do", "wait"}, {"frames", 1}});
+    }
+    void Release(Vec2 at) {
+        if (Phone())
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "up"}, {"at", {at.x, at.y}}});
+        else
+            Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+        Ask({{"do", "wait"}, {"frames", 1}});
+    }
+    void Tap(Vec2 at) {
+        Press(at);
+        Release(at);
+    }
+    void EnterEdit() {
+        if (Phone())
+            Click("Edit");
+        else
+            Ask({{"do", "key"}, {"key", "Escape"}, {"state", "tap"}});
+        Wait(1);
+        ASSERT_EQ(Mode(), "Edit");
+    }
+    int Count(const std::string& dataId) {
+        std::vector<LevelItem*> all;
+        driver->World().FindAll(all, false);
+        int n = 0;
+        for (auto* i : all) n += i->DataId() == dataId && !i->GetObject().IsDestroying() && !i->IsDestroyed();
+        return n;
+    }
+    // Places one catalogue item at the screen centre through its tile and the placement panel.
+    LevelItem* PlaceFromCatalogue(const std::string& id) {
+        int before = Count(id);
+        if (!Click(id)) return nullptr;
+        Wait(0.3);
+        EXPECT_EQ(Count(id), before + 1) << "the placement shows its item";
+        if (!Click("Place")) return nullptr;
+        Wait(0.3);
+        if (!Click("Cancel")) return nullptr;
+        Wait(1);
+        EXPECT_EQ(Count(id), before + 1) << "one placed, the repeat's copy cancelled";
+        std::vector<LevelItem*> all;
+        driver->World().FindAll(all, false);
+        for (auto* i : all)
+            if (i->DataId() == id && i->SpawnedFromUi() && !i->IsDestroyed()) return i;
+        return nullptr;
+    }
+    Vec2 ScreenOf(const engine::Object& o) {
+        Json found = Ask({{"do", "find"}, {"type", "LevelItem"}})["objects"];
+        for (const Json& f : found)
+            if (f["id"].get<uint64_t>() == playtest::PlayDriver::IdOf(o) && f["screen"].is_array())
+                return {f["screen"][0].get<float>(), f["screen"][1].get<float>()};
+        ADD_FAILURE() << o.Name() << " is not on screen";
+        return {640, 360};
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<playtest::PlayDriver> driver;
+};
+
+TEST_P(EditPlayTest, TheModeButtonSwitchesAndACatalogueTilePlacesItsItem) {
+    // In Play every map item is awake and counted.
+    int mapCrates = Count("Crate");
+    EnterEdit();
+    LevelItem* crate = PlaceFromCatalogue("Crate");
+    ASSERT_NE(crate, nullptr);
+    Wait(1);
+    EXPECT_LT(glm::distance(Vec2(ScreenOf(crate->GetObject())), Vec2{640, 360}), 200) << "placed under the centre";
+    // Back to Play and again to Edit in the middle of a placement logs nothing and leaves no copy.
+    Click("Crate");
+    Wait(0.3);
+    Click("Play");
+    Wait(0.5);
+    EXPECT_EQ(Mode(), "Play");
+    EXPECT_EQ(Count("Crate"), mapCrates + 1) << "the unconfirmed copy is gone";
+    EnterEdit();
+}
+
+TEST_P(EditPlayTest, WithoutTicketsAnAdAndTheGiftPayForTheItem) {
+    auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+    ASSERT_EQ(profile->GetAdsCurrency(), 0);
+    EnterEdit();
+    Click("Boom");
+    Wait(0.3);
+    int before = Count("ExplosiveBarrel");
+    Click("ExplosiveBarrel");
+    Wait(5);
+    EXPECT_EQ(Count("ExplosiveBarrel"), before) << "nothing is placed before the ad";
+    Click("Close");
+    Wait(0.8);
+    // The gift window's button takes the ticket.
+    ASSERT_TRUE(Click("Take"));
+    Wait(1);
+    EXPECT_EQ(profile->GetAdsCurrency(), 1);
+    EXPECT_EQ(Count("ExplosiveBarrel"), before + 1) << "the placement began with the ticket";
+    Click("Place");
+    Wait(0.5);
+    EXPECT_EQ(profile->GetAdsCurrency(), 0) << "the placement spent it";
+    EXPECT_EQ(Count("ExplosiveBarrel"), before + 1) << "and offers no second one it cannot pay for";
+}
+
+TEST_P(EditPlayTest, AnItemIsDraggedThrownPinnedLockedAndDeleted) {
+    EnterEdit();
+    LevelItem* a = PlaceFromCatalogue("Crate");
+    ASSERT_NE(a, nullptr);
+    Wait(1.5);
+    Vec3 start = a->GetObject().Position();
+    // A press on the item and a drag of the first handle slides it over the ground, and the release throws it.
+    Vec2 at = ScreenOf(a->GetObject());
+    Tap(at);
+    // Past the half second in which a second release on the item would open its menu.
+    Wait(0.6);
+    Json handles = Ask({{"do", "find"}, {"type", "LevelDraggerToolItem"}})["objects"];
+    ASSERT_FALSE(handles.empty());
+    const Json& move = handles[0];
+    ASSERT_TRUE(move["active"].get<bool>());
+    Vec2 h{move["screen"][0].get<float>(), move["screen"][1].get<float>()};
+    Press(h);
+    for (int i = 1; i <= 10; ++i) MoveTo(h + Vec2{6.0f * static_cast<float>(i), 0});
+    Release(h + Vec2{60, 0});
+    Wait(1.5);
+    EXPECT_GT(glm::distance(a->GetObject().Position(), start), 0.5f);
+
+    // Lock fixes it; Delete removes it.
+    Wait(0.6);
+    Click("Lock");
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.2);
+    ASSERT_NE(a->GetObject().GetComponent<engine::FixedJoint>(), nullptr);
+    EXPECT_EQ(a->GetObject().GetComponent<engine::FixedJoint>()->ConnectedBody(), nullptr) << "held to the world";
+    Click("Delete");
+    engine::Ref<LevelItem> ref(*a);
+    Wait(0.6);
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.5);
+    EXPECT_TRUE(!ref.Get() || ref->IsDestroyed());
+}
+
+TEST_P(EditPlayTest, TwoItemsArePinnedAndThenRoped) {
+    EnterEdit();
+    LevelItem* a = PlaceFromCatalogue("Crate");
+    ASSERT_NE(a, nullptr);
+    Wait(1);
+    // The second one goes beside the first: the view moves before it is placed.
+    Vec2 from{900, 500};
+    Press(from);
+    for (int i = 1; i <= 10; ++i) MoveTo(from + Vec2{-12.0f * static_cast<float>(i), 0});
+    Release(from + Vec2{-120, 0});
+    Wait(0.6);
+    LevelItem* b = nullptr;
+    {
+        int before = Count("Crate");
+        Click("Crate");
+        Wait(0.3);
+        Click("Place");
+        Wait(0.3);
+        Click("Cancel");
+        Wait(1);
+        ASSERT_EQ(Count("Crate"), before + 1);
+        std::vector<LevelItem*> all;
+        driver->World().FindAll(all, false);
+        for (auto* i : all)
+            if (i != a && i->DataId() == "Crate" && i->SpawnedFromUi() && !i->IsDestroyed()) b = i;
+    }
+    ASSERT_NE(b, nullptr);
+    Click("Pin");
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.6);
+    Tap(ScreenOf(b->GetObject()));
+    Wait(0.6);
+    auto* pin = a->GetObject().GetComponent<engine::FixedJoint>();
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->ConnectedBody(), b->Rigid.Get());
+
+    // A rope between the two.
+    Click("Rope");
+    Tap(ScreenOf(a->GetObject()));
+    Wait(0.6);
+    Tap(ScreenOf(b->GetObject()));
+    Wait(0.6);
+    std::vector<Vexmor::Projects::Rope3D::Rope3D*> ropes;
+    driver->World().FindAll(ropes, false);
+    ASSERT_EQ(ropes.size(), 1u);
+    EXPECT_GT(ropes[0]->Segments().size(), 2u);
+}
+
+TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateAndResizeOpenTheGizmo) {
+    EnterEdit();
+    LevelItem* a = PlaceFromCatalogue("Crate");
+    ASSERT_NE(a, nullptr);
+    Wait(1.5);
+    Vec2 at = ScreenOf(a->GetObject());
+    Tap(at);
+    Tap(at);
+    Wait(0.2);
+    ASSERT_TRUE(Click("Rotate"));
+    Wait(0.7);
+    Json knobs = Ask({{"do", "find"}, {"type", "LevelRotationControllerKnob"}})["objects"];
+    ASSERT_EQ(knobs.size(), 3u);
+    ASSERT_TRUE(knobs[1]["active"].get<bool>());
+    Vec3 before = a->GetObject().EulerAngles();
+    Vec2 k{knobs[1]["screen"][0].get<float>(), knobs[1]["screen"][1].get<float>()};
+    // A drawn frame, as the game draws every frame: the knobs are found where the camera last drew them.
+    Ask({{"do", "shot"}, {"file", (dataDir / "gizmo.png").string()}});
+    Press(k);
+    for (int i = 1; i <= 10; ++i) MoveTo(k + Vec2{20.0f * static_cast<float>(i), 0});
+    Release(k + Vec2{200, 0});
+    Wait(0.2);
+    EXPECT_GT(glm::length(a->GetObject().EulerAngles() - before), 5);
+    EXPECT_EQ(Ask({{"do", "status"}})["timeScale"].get<double>(), 1.0) << "the level runs again after the knob";
+
+    // "Resize" opens it in scale mode: the X knob stretches the item along its own x.
+    Wait(0.6);
+    at = ScreenOf(a->GetObject());
+    Tap(at);
+    Tap(at);
+    Wait(0.2);
+    ASSERT_TRUE(Click("Resize"));
+    Wait(0.7);
+    knobs = Ask({{"do", "find"}, {"type", "LevelRotationControllerKnob"}})["objects"];
+    Vec2 x{knobs[0]["screen"][0].get<float>(), knobs[0]["screen"][1].get<float>()};
+    float width = a->GetObject().LocalScale().x;
+    Press(x);
+    for (int i = 1; i <= 10; ++i) MoveTo(x + Vec2{10.0f * static_cast<float>(i), 0});
+    Release(x + Vec2{100, 0});
+    Wait(0.2);
+    EXPECT_NEAR(a->GetObject().LocalScale().x, width + 1, 0.15f) << "100 pixels add one to the scale";
+}
+
+TEST_P(EditPlayTest, TheCameraPansZoomsAndOrbits) {
+    EnterEdit();
+    auto* rig = driver->World().FindFirst<LevelCamera>();
+    ASSERT_NE(rig, nullptr);
+    Vec3 start = rig->Camera()->GetObject().Position();
+    Vec2 from{900, 500};
+    Press(from);
+    for (int i = 1; i <= 10; ++i) MoveTo(from + Vec2{-20.0f * static_cast<float>(i), -10.0f * static_cast<float>(i)});
+    Release(from + Vec2{-200, -100});
+    Wait(0.5);
+    Vec3 panned = rig->Camera()->GetObject().Position();
+    EXPECT_GT(glm::distance(panned, start), 0.5f);
+    engine::Quat turned = rig->Camera()->GetObject().Rotation();
+    if (!Phone()) {
+        Ask({{"do", "mouse"}, {"at", {900, 500}}, {"wheel", 3}});
+        Wait(0.5);
+        EXPECT_GT(glm::distance(rig->Camera()->GetObject().Position(), panned), 0.2f);
+        // Both buttons held: the view orbits.
+        Ask({{"do", "mouse"}, {"at", {700, 400}}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+        Ask({{"do", "mouse"}, {"button", 1}, {"state", "down"}});
+        for (int i = 1; i <= 10; ++i) MoveTo(Vec2{700.0f + 15.0f * static_cast<float>(i), 400});
+        Ask({{"do", "mouse"}, {"button", 1}, {"state", "up"}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+    } else {
+        // Two fingers: apart to zoom, round each other to orbit.
+        Vec3 before = rig->Camera()->GetObject().Position();
+        Ask({{"do", "touch"}, {"finger", 1}, {"state", "down"}, {"at", {600, 400}}});
+        Ask({{"do", "touch"}, {"finger", 2}, {"state", "down"}, {"at", {800, 400}}});
+        Ask({{"do", "wait"}, {"frames", 1}});
+        for (int i = 1; i <= 10; ++i) {
+            float d = 10.0f * static_cast<float>(i);
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "move"}, {"at", {600 - d, 400 - d}}});
+            Ask({{"do", "touch"}, {"finger", 2}, {"state", "move"}, {"at", {800 + d, 400 + d}}});
+            Ask({{"do", "wait"}, {"frames", 1}});
+        }
+        Ask({{"do", "touch"}, {"finger", 1}, {"state", "up"}, {"at", {500, 300}}});
+        Ask({{"do", "touch"}, {"finger", 2}, {"state", "up"}, {"at", {900, 500}}});
+        Wait(0.5);
+        Vec3 after = rig->Camera()->GetObject().Position();
+        EXPECT_GT(glm::distance(after, before), 0.2f) << "the pinch moves the view";
+    }
+    Wait(0.5);
+    if (!Phone()) {
+        EXPECT_GT(engine::math::Angle(rig->Camera()->GetObject().Rotation(), turned), 2) << "the orbit turns it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, EditPlayTest,
+                         ::testing::Values(engine::PlatformKind::Desktop, engine::PlatformKind::Phone),
+                         [](const auto& info) {
+                             return info.param == engine::PlatformKind::Phone ? std::string("Phone")
+                                                                              : std::string("Desktop");
+                         });
+
+}  // namespace
