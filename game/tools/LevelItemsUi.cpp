@@ -52,8 +52,12 @@ void LevelItemsUiItem::Init(const Data::LevelItem* item, Callback onClick, Callb
     int cost = item ? item->TicketCost() : 0;
     if (auto* c = _cost.Get()) c->SetText(fmt::format("{0}", cost));
     tools::Show(_adsIcon, cost > 0);
-    // A record without a picture keeps the tile's own, so that the name alone shows.
-    if (auto* p = _picture.Get(); p && item && !item->Picture().empty()) p->SetPicture(item->Picture());
+    // A record without a picture shows its name alone.
+    if (auto* p = _picture.Get()) {
+        const bool has = item && !item->Picture().empty();
+        if (has) p->SetPicture(item->Picture());
+        p->GetObject().SetActive(has);
+    }
     tools::Show(_selected, false);
 }
 
