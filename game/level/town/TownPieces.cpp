@@ -16,7 +16,6 @@ using engine::Object;
 using engine::Quat;
 using engine::Vec3;
 
-
 Quat Yaw(float degrees) { return engine::math::Euler(Vec3{0, degrees, 0}); }
 
 }  // namespace
