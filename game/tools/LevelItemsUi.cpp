@@ -215,7 +215,7 @@ void LevelItemsUi::OfferAd(const Data::LevelItem* pref) {
     data.Map = GetWorld().ActiveScene().Name();
     if (!ads->IsInterReadyToShowAsReward() || !ads->IsInternetReachability) return;
     engine::Ref<LevelItemsUi> self(*this);
-    std::string id = pref->Id();
+    const std::string& id = pref->Id();
     ads->ShowInter(
         [self, id](bool watched) {
             auto* s = self.Get();

@@ -28,7 +28,8 @@ namespace {
 // and one that ended this frame is reported.
 void ScanTouches(Vexmor::ClickHandlerExtended& mine, Vexmor::ClickHandlerExtended* global,
                  const std::function<void(int)>& began, const std::function<void(int)>& ended) {
-    const auto touches = mine.Touches();
+    // A copy: the callbacks may press or release what changes the handler's list.
+    const auto touches = mine.Touches();  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& record : touches) {
         const engine::Touch& t = record->TouchSource;
         if (t.phase == engine::TouchPhase::Began) {
