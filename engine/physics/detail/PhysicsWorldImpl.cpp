@@ -416,11 +416,13 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
 
 void PhysicsWorldImpl::WakeTouchingMovedStatics() {
     if (movedStatics.empty()) return;
-    auto moved = [this](const btCollisionObject* o) {
-        const int index = o->getUserIndex();
-        if (index < 0 || static_cast<uint32_t>(index) >= bodies.Capacity()) return false;
-        const BodyRecord& b = bodies[static_cast<uint32_t>(index)];
-        return b.alive && b.wakeTouching && b.rigid.get() == o;
+    // Compared by address only: a manifold may still name an object that is already gone.
+    std::vector<const btCollisionObject*> statics;
+    for (uint32_t index : movedStatics)
+        if (index < bodies.Capacity() && bodies[index].alive && bodies[index].wakeTouching && bodies[index].rigid)
+            statics.push_back(bodies[index].rigid.get());
+    auto moved = [&statics](const btCollisionObject* o) {
+        return std::find(statics.begin(), statics.end(), o) != statics.end();
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
