@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/GameBench.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Yardstick.h"
@@ -26,21 +27,10 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-const char* const Kinds[] = {"BystanderA",  "BystanderB", "BystanderC", "Police", "BottleMan",
-                             "BottleMelon", "Kachok",     "Skromnik",   "ThinMan"};
-
-std::string ContentFolder() {
-    if (const char* dir = std::getenv("TERVANSK_CONTENT")) return dir;
-    std::error_code error;
-    auto exe = std::filesystem::canonical("/proc/self/exe", error);
-    return error ? std::string("content") : (exe.parent_path().parent_path() / "content").string();
-}
-
-class EmptyManager : public Vexmor::GameManager {
-protected:
-    void InstallControllers() override {}
-};
+using bench::ContentFolder;
+using bench::EmptyManager;
+using bench::kFrame;
+using bench::Kinds;
 
 // The town in a hidden window that is never drawn, with a level root in Play mode on its main square.
 struct CharacterWorld {

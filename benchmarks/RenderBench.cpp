@@ -17,6 +17,8 @@
 
 using namespace engine;
 
+#include "benchmarks/GameBench.h"
+
 namespace {
 constexpr IVec2 ScreenSize{1280, 720};
 constexpr int Props = 5000;
@@ -64,12 +66,7 @@ MeshData Crate() {
 }
 
 // The content folder beside the programs, where the build bakes the models.
-std::string ContentFolder() {
-    if (const char* dir = std::getenv("TERVANSK_CONTENT")) return dir;
-    std::error_code error;
-    auto exe = std::filesystem::canonical("/proc/self/exe", error);
-    return error ? std::string("content") : (exe.parent_path().parent_path() / "content").string();
-}
+using bench::ContentFolder;
 
 // 5,000 crates on a grid, seen from above at an angle, as scene objects drawn by the render system.
 void DrawCrates(benchmark::State& state, bool isStatic, bool lookAway = false) {
