@@ -11,6 +11,8 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/tools/LevelCamera.h"
@@ -371,8 +373,13 @@ LevelItem* LevelInputControl::TryCastItemAround(Vec2 screen) const {
     auto& physics = engine::PhysicsSystem::Of(GetWorld());
     auto hit = physics.Raycast(ray.origin, ray.direction, PickLength, AllButLayer6, engine::TriggerRule::Ignore);
     if (!hit) return nullptr;
-    for (engine::Collider* c : physics.OverlapSphere(hit->point, 1))
-        if (auto* item = c->GetObject().GetComponent<LevelItem>()) return item;
+    for (engine::Collider* c : physics.OverlapSphere(hit->point, 1)) {
+        engine::Object& o = c->GetObject();
+        if (auto* item = o.GetComponent<LevelItem>()) return item;
+        // A character carries no collider of its own: its limbs' colliders stand for it.
+        if (auto* part = o.GetComponent<LevelCharacterPart>())
+            if (LevelItemCharacter* character = part->Character()) return character;
+    }
     return nullptr;
 }
 
