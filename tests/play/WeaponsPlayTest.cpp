@@ -46,6 +46,38 @@ T* First(playtest::PlayDriver& d) {
     return all.empty() ? nullptr : all.front();
 }
 
+// The crosshair's hit markers on show, as the driver reads the on-screen controls: the colour of each and the two
+// they are drawn in, all without alpha (a marker fades); null while none is shown.
+engine::Json ShownMarkers(playtest::PlayDriver& d) {
+    auto rgb = [](const engine::Json& c) { return engine::Json::array({c[0], c[1], c[2]}); };
+    engine::Json shown = nullptr;
+    engine::Json drawings = Ask(d, {{"do", "find"}, {"type", "CrosshairDrawing"}})["objects"];
+    const engine::Json found = Ask(d, {{"do", "find"}, {"type", "CrosshairEffect"}})["objects"];
+    for (const engine::Json& effect : found) {
+        if (!effect["active"].get<bool>()) continue;
+        engine::Json fields = Ask(d, {{"do", "get"}, {"id", effect["id"]}, {"type", "CrosshairEffect"}})["fields"];
+        if (!fields["Running"].get<bool>()) continue;
+        const std::string mark = effect["path"].get<std::string>() + "/Mark";
+        for (const engine::Json& drawing : drawings) {
+            if (drawing["path"] != mark) continue;
+            if (shown.is_null())
+                shown = {{"colors", engine::Json::array()},
+                         {"hit", rgb(fields["_hitColor"])},
+                         {"kill", rgb(fields["_killColor"])}};
+            shown["colors"].push_back(
+                rgb(Ask(d, {{"do", "get"}, {"id", drawing["id"]}, {"type", "CrosshairDrawing"}})["fields"]["_color"]));
+        }
+    }
+    return shown;
+}
+
+bool Shows(const engine::Json& markers, const char* kind) {
+    if (markers.is_null()) return false;
+    for (const engine::Json& c : markers["colors"])
+        if (c == markers[kind]) return true;
+    return false;
+}
+
 struct Yard {
     Yard() : driver(Options()) {
         Frames(driver, 60);
@@ -139,9 +171,36 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     Frames(y.driver, 1);
     Shot(y.driver, "pistol-firing");
     y.Fire(false);
-    Frames(y.driver, 20);
+    // The hit shows its marker over the crosshair within the marker's 0.3 s.
+    engine::Json markers;
+    for (int i = 0; i < 15 && markers.is_null(); ++i) {
+        Frames(y.driver, 1);
+        markers = ShownMarkers(y.driver);
+    }
+    ASSERT_FALSE(markers.is_null()) << "no hit marker is shown";
+    Shot(y.driver, "pistol-hit-marker");
+    EXPECT_TRUE(Shows(markers, "hit")) << markers.dump();
+    EXPECT_NE(markers["hit"], markers["kill"]);
     EXPECT_LT(y.Held()->AmmunitionCount(), before);
     EXPECT_LT(target.TotalHealthPercent(), 1.0f);
+
+    // Shot on until it dies: the killing hit's marker is red.
+    engine::Object& chest = *target.GetObject().Find("Ragdoll/Chest");
+    for (int shot = 0; shot < 12 && !target.IsDead; ++shot) {
+        if (y.Held()->AmmunitionCount() == 0) {
+            y.Key("R");
+            Ask(y.driver, {{"do", "wait"}, {"seconds", y.Held()->Weapon()->reloadDuration + 0.5f}});
+        }
+        Ask(y.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(chest)}});
+        y.Fire(true);
+        Frames(y.driver, 1);
+        y.Fire(false);
+        for (int i = 0; i < 15 && !target.IsDead; ++i) Frames(y.driver, 1);
+    }
+    ASSERT_TRUE(target.IsDead) << "twelve pistol shots at the chest do not kill";
+    markers = ShownMarkers(y.driver);
+    Shot(y.driver, "pistol-kill-marker");
+    EXPECT_TRUE(Shows(markers, "kill")) << "no marker in the kill's colour: " << markers.dump();
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 

@@ -102,7 +102,8 @@ void CrosshairEffect::Describe(engine::Fields<CrosshairEffect>& f) {
         .Add("_gapDelta", &CrosshairEffect::_gapDelta)
         .Add("_angleDelta", &CrosshairEffect::_angleDelta)
         .Add("_hitEffectDuration", &CrosshairEffect::_hitEffectDuration)
-        .Add("_killEffectDuration", &CrosshairEffect::_killEffectDuration);
+        .Add("_killEffectDuration", &CrosshairEffect::_killEffectDuration)
+        .Add("Running", &CrosshairEffect::_running);
 }
 
 CrosshairDrawing* CrosshairEffect::Drawing(size_t i) const {
