@@ -44,7 +44,9 @@ void CustomChooserUi::OnClickRight() {
 }
 
 void CustomToggleUi::Describe(engine::Fields<CustomToggleUi>& f) {
-    f.Add("Enable", &CustomToggleUi::Enable).Add("Disable", &CustomToggleUi::Disable);
+    f.Add("Enable", &CustomToggleUi::Enable)
+        .Add("Disable", &CustomToggleUi::Disable)
+        .Add("OnValueChangeOnEvent", &CustomToggleUi::OnValueChangeOnEvent);
 }
 
 bool CustomToggleUi::IsOn() const {
@@ -70,7 +72,7 @@ void CustomToggleUi::OnDisable() {
 
 void CustomToggleUi::OnToggle(bool state) {
     Refresh(state);
-    if (state) OnValueChangeOnEvent();
+    if (state) OnValueChangeOnEvent.Invoke();
 }
 
 void CustomToggleUi::Refresh(bool on) {

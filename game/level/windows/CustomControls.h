@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/scene/EventList.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -40,7 +41,9 @@ class CustomToggleUi : public engine::Component {
 public:
     static void Describe(engine::Fields<CustomToggleUi>& f);
 
-    engine::Event<> OnValueChangeOnEvent;
+    // Runs, with its calls wired in data, only when the toggle turns on: a tab that another one turns off chooses
+    // nothing.
+    engine::EventList<> OnValueChangeOnEvent;
     engine::Ref<engine::Object> Enable;
     engine::Ref<engine::Object> Disable;
 

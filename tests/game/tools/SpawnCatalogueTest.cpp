@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Toggle.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/tools/LevelItemSpawner.h"
 #include "game/tools/LevelItemsUi.h"
@@ -47,7 +49,12 @@ protected:
             {"name": "Catalogue", "components": {"LevelItemsUi": {"_controller": "@/Tools", "_scroll": "@Scroll",
                 "_item": "Game/Prefabs/Ui/Tile"}},
              "children": [{"name": "Scroll", "components": {"RectTransform": {}, "ScrollRect": {"_content": "@Content"}},
-                           "children": [{"name": "Content", "components": {"RectTransform": {}}}]}]},)";
+                           "children": [{"name": "Content", "components": {"RectTransform": {}}}]}]},
+            {"name": "Tabs", "components": {"ToggleGroup": {}}, "children": [
+                {"name": "Probs", "components": {"Toggle": {"_group": "@..", "_isOn": true}, "CustomToggleUi": {
+                    "OnValueChangeOnEvent": [{"target": "@/Catalogue", "action": "OnClickCategory", "args": [0]}]}}},
+                {"name": "People", "components": {"Toggle": {"_group": "@.."}, "CustomToggleUi": {
+                    "OnValueChangeOnEvent": [{"target": "@/Catalogue", "action": "OnClickCategory", "args": [1]}]}}}]},)";
         std::string scene = Scene(std::string(extra) + R"({"name": "Field"},)");
         const std::string master = R"("LevelMasterWrapper": {})";
         scene.replace(scene.find(master), master.size(), R"("LevelMasterWrapper": {"_levelField": "@Field"})");
@@ -97,6 +104,18 @@ TEST_F(SpawnCatalogueTest, TilesListTheCategoryAndHiddenItemsOnceUnlocked) {
     Step();
     EXPECT_EQ(TileIds(), (std::vector<std::string>{"Box", "Crate", "Free", "Secret", "Statue"}));
     Catalogue().OnClickCategory(1);
+    Step();
+    EXPECT_EQ(TileIds(), (std::vector<std::string>{"Man"}));
+}
+
+TEST_F(SpawnCatalogueTest, ATabThatAnotherTurnsOffListsNothing) {
+    OpenEdit();
+    engine::Object& content = *world->Find("Level/Catalogue/Scroll/Content");
+    const int before = content.ChildCount();
+    ASSERT_EQ(before, 4);
+    world->Find("Level/Tabs/People")->GetComponent<engine::Toggle>()->SetIsOn(true);
+    // The old tiles go at the frame's end; beside them stands one new list, not the old tab's again.
+    EXPECT_EQ(content.ChildCount(), before + 1);
     Step();
     EXPECT_EQ(TileIds(), (std::vector<std::string>{"Man"}));
 }
