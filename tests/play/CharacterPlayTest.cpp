@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterMovement.h"
@@ -344,6 +345,16 @@ TEST(CharacterPlay, ABottleManShotInTheCapFliesAsARocketOrBurstsWhenShaken) {
     }
     Ask(driver, {{"do", "wait"}, {"frames", 12}});
     Shot(driver, "bottleman-rocket-and-burst");
+    // The rocket sprays from its neck; the burst leaves blood, a decal and the loose eyes.
+    std::vector<LevelEffect*> effects;
+    driver.World().FindAll(effects);
+    for (const char* id : {"BloodSprayBigReactive", "BloodExplosionBig", "BloodExplosionDecal"})
+        EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [&](LevelEffect* e) {
+            return e->GetObject().Name() == id && e->GetObject().ActiveInHierarchy();
+        })) << id;
+    std::vector<CharacterBodyPart*> loose;
+    driver.World().FindAll(loose);
+    EXPECT_GE(loose.size(), 2u) << "the burst bottle's eyes fly off";
     Ask(driver, {{"do", "wait"}, {"frames", 50}});
     Shot(driver, "bottleman-rocket-later");
     ASSERT_TRUE(shaken);
