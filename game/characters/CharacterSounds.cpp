@@ -74,6 +74,15 @@ engine::Vec3 CharacterSounds::PlayerPosition() const {
     return _character.Get() ? _character->Position() : GetObject().Position();
 }
 
+void CharacterSounds::PlayAt(const std::string& id, engine::Vec3 where) {
+    if (_audioController) _audioController->PlayOneShotInPlace3D(id, where);
+}
+
+void CharacterSounds::PlayOnSource(const std::string& id, engine::AudioSource* source) {
+    if (!source) source = _audioSource.Get();
+    if (_audioController && source) _audioController->PlayOneShotExternalSource(*source, id, -1, 1);
+}
+
 void CharacterSounds::PlayDeathAt(const std::string& id, bool fromCamera) {
     LevelItemCharacter* c = _character.Get();
     if (!_audioController || !c) return;

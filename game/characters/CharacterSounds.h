@@ -41,6 +41,11 @@ public:
     bool HoldsSlot() const;
     // Where a death is heard from: 5 m from the listener on the far side, or at the character when it is nearer.
     static engine::Vec3 DeathPoint(engine::Vec3 listener, engine::Vec3 character);
+    // The first-person player's position, else the main camera's, else the character's.
+    engine::Vec3 ListenerPosition() const { return PlayerPosition(); }
+    // A one-shot heard from a place, and one on the character's own source; the deaths' own sounds.
+    void PlayAt(const std::string& id, engine::Vec3 where);
+    void PlayOnSource(const std::string& id, engine::AudioSource* source = nullptr);
 
 protected:
     float Now() const;

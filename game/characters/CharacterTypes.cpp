@@ -10,6 +10,7 @@
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterHitDamageModificator.h"
 #include "game/characters/CharacterHitImpact.h"
+#include "game/characters/CharacterLiquid.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
@@ -21,6 +22,7 @@
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/characters/deaths/CharacterBottle.h"
 #include "game/characters/deaths/CharacterDeathBottleMan.h"
+#include "game/characters/deaths/CharacterDeathBottleMelon.h"
 #include "game/characters/deaths/CharacterDeathKachok.h"
 
 void RegisterCharacterTypes() {
@@ -114,6 +116,12 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterDeathBottleMan, CharacterDeath>("CharacterDeathBottleMan");
     types.RegisterComponent<CharacterDeathKachok, CharacterDeath>("CharacterDeathKachok");
     types.RegisterComponent<ReactiveFly>("ReactiveFly");
+    types.RegisterComponent<CharacterBottleMelon>("CharacterBottleMelon");
+    using L = CharacterLiquid::UpdateMode;
+    types.RegisterEnum<L>("LiquidUpdateMode", {{"Normal", L::Normal}, {"UnscaledTime", L::UnscaledTime}});
+    types.RegisterComponent<CharacterLiquid>("CharacterLiquid");
+    types.RegisterComponent<CharacterDeathBottleMelon, CharacterDeath>("CharacterDeathBottleMelon");
+    types.RegisterComponent<CharacterDeathBottleMelon::ReactiveFly>("CharacterDeathBottleMelon.ReactiveFly");
     types.RegisterComponent<AnimationLayer>("AnimationLayer");
     types.RegisterComponent<AnimationController>("AnimationController");
 }

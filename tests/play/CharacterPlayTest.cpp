@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterMovement.h"
@@ -344,6 +345,16 @@ TEST(CharacterPlay, ABottleManShotInTheCapFliesAsARocketOrBurstsWhenShaken) {
     }
     Ask(driver, {{"do", "wait"}, {"frames", 12}});
     Shot(driver, "bottleman-rocket-and-burst");
+    // The rocket sprays from its neck; the burst leaves blood, a decal and the loose eyes.
+    std::vector<LevelEffect*> effects;
+    driver.World().FindAll(effects);
+    for (const char* id : {"BloodSprayBigReactive", "BloodExplosionBig", "BloodExplosionDecal"})
+        EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [&](LevelEffect* e) {
+            return e->GetObject().Name() == id && e->GetObject().ActiveInHierarchy();
+        })) << id;
+    std::vector<CharacterBodyPart*> loose;
+    driver.World().FindAll(loose);
+    EXPECT_GE(loose.size(), 2u) << "the burst bottle's eyes fly off";
     Ask(driver, {{"do", "wait"}, {"frames", 50}});
     Shot(driver, "bottleman-rocket-later");
     ASSERT_TRUE(shaken);
@@ -355,6 +366,43 @@ TEST(CharacterPlay, ABottleManShotInTheCapFliesAsARocketOrBurstsWhenShaken) {
     Ask(driver, {{"do", "wait"}, {"seconds", 10.5}});
     EXPECT_EQ(calm.Get(), nullptr);
     EXPECT_EQ(shaken.Get(), nullptr);
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Sent to the far side of the town square's kiosk, a bystander walks round it on the navigation mesh and arrives.
+TEST(CharacterPlay, ABystanderWalksRoundTheKioskToItsFarSide) {
+    playtest::DriverOptions options;
+    options.scene = "Tervansk";
+    playtest::PlayDriver driver(options);
+    Ask(driver, {{"do", "wait"}, {"frames", 10}});
+    engine::Object& level = Level(driver);
+    const engine::Vec3 kiosk{22, 0, -18};
+    const engine::Quat toKiosk = glm::inverse(engine::math::Euler({0, 20, 0}));
+    engine::Ref<LevelItemCharacter> walker(Place(driver, level, "BystanderA", kiosk + engine::Vec3(0, 0, -4.5f)));
+    // The player turns to watch, off to the right of where it starts.
+    for (int i = 0; i < 20; ++i) {
+        Ask(driver, {{"do", "mouse"}, {"by", {8.5, 0}}});
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+    }
+    const engine::Vec3 goal = kiosk + engine::Vec3(0, 0, 4.5f);
+    walker->Movement()->Move(goal);
+    bool inside = false;
+    float widest = 0;
+    for (int i = 0; i < 20 * 10 && glm::distance(walker->GetObject().Position() * engine::Vec3(1, 0, 1), goal) > 0.8f;
+         ++i) {
+        Ask(driver, {{"do", "wait"}, {"seconds", 0.1}});
+        engine::Vec3 local = toKiosk * (walker->GetObject().Position() - kiosk);
+        inside = inside || (std::abs(local.x) < 1.5f && std::abs(local.z) < 1.25f);
+        widest = std::max(widest, std::abs(local.x));
+        if (i == 20 || i == 40) Shot(driver, "character-walking-round-the-kiosk-" + std::to_string(i));
+    }
+    EXPECT_LT(glm::distance(walker->GetObject().Position() * engine::Vec3(1, 0, 1), goal), 0.8f) << "it arrived";
+    EXPECT_FALSE(inside) << "it never walked through the kiosk";
+    EXPECT_GT(widest, 1.5f) << "it went round a side";
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 

@@ -1,8 +1,10 @@
 // Weapons in the real game by keys and mouse: walk up to the yard's pistol, take it and shoot a character; every
 // gun fires, reloads and hits; a rented gun stops firing once its rent runs out. Pictures of every gun held, aimed
 // and firing are written for looking at when TERVANSK_SHOTS names a folder.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/deaths/CharacterDeathBottleMelon.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/interaction/AimAssist.h"
@@ -95,8 +99,8 @@ struct Yard {
         return o;
     }
     // Moves the mouse a little each frame until the view meets the condition; false when it never does.
-    bool LookUntil(float dy, const std::function<bool()>& done, float dx = 0) {
-        for (int i = 0; i < 240; ++i) {
+    bool LookUntil(float dy, const std::function<bool()>& done, float dx = 0, int frames = 240) {
+        for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             Ask(driver, {{"do", "mouse"}, {"by", {dx, dy}}});
             Frames(driver, 1);
@@ -115,9 +119,18 @@ struct Yard {
     void Key(const std::string& key) { Ask(driver, {{"do", "key"}, {"key", key}, {"state", "tap"}}); }
     void Fire(bool down) { Ask(driver, {{"do", "mouse"}, {"button", 0}, {"state", down ? "down" : "up"}}); }
     FPC::LevelGun* Held() const { return hand ? dynamic_cast<FPC::LevelGun*>(hand->CurrentLevelItem()) : nullptr; }
-    LevelItemCharacter& Character(engine::Vec3 at) {
+    // The limb of c whose centre lies nearest the point under the crosshair, whether the ray struck the limb itself
+    // or the standing body's receiver.
+    LevelCharacterPart* AimedLimb(LevelItemCharacter& c) const {
+        if (!Aimed(c)) return nullptr;
+        engine::Object* visual = c.GetClosesPartOnBody(ray->NearestHit.point);
+        for (auto& l : c.Limbs())
+            if (LevelCharacterPart* p = l.Get(); p && visual && p->VisualTarget() == visual) return p;
+        return nullptr;
+    }
+    LevelItemCharacter& Character(engine::Vec3 at, const std::string& kind = "BystanderA") {
         auto* master = First<LevelMasterWrapper>(driver);
-        engine::Object* o = driver.World().Instantiate("Game/Prefabs/Level/Items/Characters/BystanderA", origin + at,
+        engine::Object* o = driver.World().Instantiate("Game/Prefabs/Level/Items/Characters/" + kind, origin + at,
                                                        engine::math::Euler({0, 180, 0}), master->Field());
         auto& c = *o->GetComponent<LevelItemCharacter>();
         c.SetSpawnedFromUi();
@@ -317,3 +330,107 @@ TEST(WeaponsPlay, BareHandsAndTheKnifeStrikeACharacterInFront) {
 }
 
 }  // namespace
+
+namespace {
+
+// Raises the view from below until the crosshair rests on a limb of that bone; false when it never does.
+bool AimAt(Yard& y, LevelItemCharacter& c, std::initializer_list<BoneType> bones) {
+    return y.LookUntil(
+        -1,
+        [&] {
+            LevelCharacterPart* p = y.AimedLimb(c);
+            return p && std::find(bones.begin(), bones.end(), p->Bone) != bones.end();
+        },
+        0, 600);
+}
+
+// Raises the view on until the crosshair's point stands at least that high above the limb's origin.
+bool RaiseAbove(Yard& y, LevelCharacterPart& limb, float above) {
+    return y.LookUntil(
+        -1, [&] { return y.ray->NearestHit.point.y >= limb.GetObject().Position().y + above; }, 0, 60);
+}
+
+void ShootOnce(Yard& y) {
+    y.Fire(true);
+    Frames(y.driver, 1);
+    y.Fire(false);
+}
+
+template <class T>
+int CountOn(engine::Object& o) {
+    std::vector<T*> all;
+    o.GetComponents(all);
+    return static_cast<int>(all.size());
+}
+
+}  // namespace
+
+// The player takes the pistol and shoots a bottle melon's arm off (it flies about alive), the next one's cap (its
+// neck flies off as a rocket, the chest bursts 3 s later) and the last one's neck (the neck glass bursts).
+TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
+    using Fly = CharacterDeathBottleMelon::ReactiveFly;
+    Yard y;
+    engine::Object& gun = y.Lay("Pistol", {0, 0.3f, 1.8f});
+    Frames(y.driver, 30);
+    ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(gun); })) << "never offered";
+    y.Key("F");
+    Frames(y.driver, 40);
+    ASSERT_NE(y.Held(), nullptr);
+
+    // Turned to face the player, the melon's right arm stands straight ahead.
+    engine::Ref<LevelItemCharacter> armless(y.Character({0.23f, 0, 5}, "BottleMelon"));
+    Frames(y.driver, 30);
+    ASSERT_TRUE(y.LookUntil(-6, [&] { return y.Aimed(*armless); })) << "the melon is never aimed at";
+    y.LookUntil(6, [&] { return !y.Aimed(*armless); });
+    ASSERT_TRUE(AimAt(y, *armless, {BoneType::RightLowerArm, BoneType::RightUpperArm})) << "the arm is never aimed at";
+    ShootOnce(y);
+    Frames(y.driver, 6);
+    Shot(y.driver, "bottlemelon-arm-off");
+    ASSERT_TRUE(armless);
+    EXPECT_FALSE(armless->IsDead) << "an arm alone does not kill";
+    EXPECT_LT(armless->Limbs().size(), 12u) << "the arm is off";
+    ASSERT_NE(armless->Body.Get(), nullptr);
+    EXPECT_EQ(CountOn<Fly>(armless->Body->GetObject()), 1) << "the living body flies";
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 1.2}});
+    Shot(y.driver, "bottlemelon-arm-off-flying");
+    y.driver.World().Destroy(armless->GetObject());  // mid-flight
+    Frames(y.driver, 2);
+
+    engine::Ref<LevelItemCharacter> capless(y.Character({0, 0, 5}, "BottleMelon"));
+    Frames(y.driver, 30);
+    y.LookUntil(6, [&] { return !y.Aimed(*capless); });
+    ASSERT_TRUE(AimAt(y, *capless, {BoneType::Head})) << "the cap is never in the crosshair";
+    ASSERT_TRUE(RaiseAbove(y, *capless->Head, 0.08f)) << "the cap's middle";
+    engine::Ref<LevelCharacterPart> neck(capless->GetLimb(BoneType::Neck));
+    ShootOnce(y);
+    Frames(y.driver, 8);
+    Shot(y.driver, "bottlemelon-cap-rocket");
+    ASSERT_TRUE(capless);
+    EXPECT_TRUE(capless->IsDead);
+    ASSERT_TRUE(neck);
+    EXPECT_EQ(CountOn<Fly>(neck->GetObject()), 1) << "the neck is a rocket";
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
+    Shot(y.driver, "bottlemelon-cap-rocket-flying");
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 2.1}});
+    Shot(y.driver, "bottlemelon-chest-burst");
+    EXPECT_EQ(capless->GetLimb(BoneType::Chest), nullptr) << "the chest bursts 3 s after";
+    y.driver.World().Destroy(capless->GetObject());
+    Frames(y.driver, 2);
+
+    engine::Ref<LevelItemCharacter> neckless(y.Character({0, 0, 5}, "BottleMelon"));
+    Frames(y.driver, 30);
+    y.LookUntil(6, [&] { return !y.Aimed(*neckless); });
+    ASSERT_TRUE(AimAt(y, *neckless, {BoneType::Neck})) << "the neck is never in the crosshair";
+    ASSERT_TRUE(RaiseAbove(y, *neckless->GetLimb(BoneType::Neck), 0.1f)) << "the neck's middle";
+    engine::Ref<engine::Object> shard(neckless->GetObject().Find("Ragdoll/Head/Mesh/Glass/Shard0"));
+    ShootOnce(y);
+    Frames(y.driver, 6);
+    Shot(y.driver, "bottlemelon-neck-burst");
+    ASSERT_TRUE(neckless);
+    EXPECT_TRUE(neckless->IsDead);
+    ASSERT_TRUE(shard);
+    EXPECT_EQ(shard->Parent(), nullptr) << "the neck glass flies";
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 10.5}});
+    EXPECT_FALSE(neckless) << "removed 10 s after its death";
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}

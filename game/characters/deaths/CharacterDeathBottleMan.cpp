@@ -1,22 +1,24 @@
 #include "game/characters/deaths/CharacterDeathBottleMan.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "framework/common/Layers.h"
+#include "framework/common/Names.h"
+#include "game/characters/CharacterEffects.h"
+#include "game/characters/CharacterEye.h"
 #include "game/characters/CharacterRagDoll.h"
+#include "game/characters/CharacterSounds.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/deaths/BottleDeath.h"
 #include "game/characters/deaths/CharacterBottle.h"
 
 namespace {
-constexpr float CapSeconds = 5;
-constexpr float ShardSeconds = 2;
 constexpr float LatePushSpeed = 500;
 constexpr float LateExplosionSeconds = 3;
-constexpr float ImmortalVetoSeconds = 1;
 }  // namespace
 
 void CharacterDeathBottleMan::Describe(engine::Fields<CharacterDeathBottleMan>& f) {
@@ -24,6 +26,8 @@ void CharacterDeathBottleMan::Describe(engine::Fields<CharacterDeathBottleMan>& 
     f.Add("PowerReactiveCap", &D::PowerReactiveCap)
         .Add("TorqueReactiveCap", &D::TorqueReactiveCap)
         .Add("MaxTorqueOffset", &D::MaxTorqueOffset)
+        .Add("_characterEye", &D::_characterEye)
+        .Add("_reactiveSprayPowerCurve", &D::_reactiveSprayPowerCurve)
         .Add("_ragDoll", &D::_ragDoll)
         .Add("_bottle", &D::_bottle)
         .Add("_partBodyBottle", &D::_partBodyBottle)
@@ -32,7 +36,8 @@ void CharacterDeathBottleMan::Describe(engine::Fields<CharacterDeathBottleMan>& 
         .Add("_cap", &D::_cap)
         .Add("_capPivot", &D::_capPivot)
         .Add("_capFirePowerMin", &D::_capFirePowerMin)
-        .Add("_capFirePowerMax", &D::_capFirePowerMax);
+        .Add("_capFirePowerMax", &D::_capFirePowerMax)
+        .Add("_audioSource", &D::_audioSource);
 }
 
 void CharacterDeathBottleMan::Start() {
@@ -46,16 +51,6 @@ void CharacterDeathBottleMan::Start() {
 float CharacterDeathBottleMan::Shake() const {
     CharacterBottle* b = _bottle.Get();
     return b ? b->ShakePercent : 0.0f;
-}
-
-bool CharacterDeathBottleMan::Heavy() const {
-    LevelItemCharacter* c = Character();
-    return c && c->CurrentVisualState() == LevelItemCharacter::VisualState::Heavy;
-}
-
-bool CharacterDeathBottleMan::Seen() const {
-    LevelItemCharacter* c = Character();
-    return c && c->IsSeen;
 }
 
 float CharacterDeathBottleMan::CapPower() const {
@@ -107,43 +102,43 @@ engine::Routine CharacterDeathBottleMan::LatePush(engine::Vec3 direction) {
     co_await engine::WaitSeconds(0.01f);
 }
 
-void CharacterDeathBottleMan::OnTakeDamageMainEvent(HitInformation& /*hit*/) {
+void CharacterDeathBottleMan::OnTakeDamageMainEvent(HitInformation& hit) {
     if (IsShowed) return;
-    if (Shake() >= 1) Execute(true, false, false, false, true, true);
-    // Below a full shake the bottle only sprays, which the effects show.
-}
-
-void CharacterDeathBottleMan::OnPartTakeDamageEvent(LevelCharacterPart& /*part*/, HitInformation& /*hit*/) {
-    // Short sprays on limbs are the effects' to show.
-}
-
-void CharacterDeathBottleMan::OnTryDestroyPart(LevelCharacterPart& part) {
-    if (!IsChestBone(part.Bone) || part.IsImmortal()) return;
-    LevelItemCharacter* c = Character();
-    if (!c) return;
-    if (IsCritical() || (c->IsDead && IsShowed)) {
-        ShowDeath(true);
-        MakeExplodeGlass();
+    if (Shake() >= 1) {
+        Execute(true, false, false, false, true, true);
         return;
     }
-    if (c->CurrentVisualState() != LevelItemCharacter::VisualState::Light) {
-        for (auto& p : part.ConnectedParts())
-            if (LevelCharacterPart* cp = p.Get()) cp->SetImmortal(static_cast<int>(ImmortalVetoSeconds));
-        part.SetImmortal(static_cast<int>(ImmortalVetoSeconds));
-        Execute(true, false, false, false, true, false);
-    } else {
-        Execute(true, false, true, false, false, false);
-    }
+    LevelItemCharacter* c = Character();
+    if (LevelCharacterPartSelfHealth* body = _partBodyBottle.Get(); body && c)
+        BottleDeath::PlaceEffectLooking(*c, "BloodSprayLong", 3, &body->GetObject(), hit.Place,
+                                        hit.Place - hit.Direction);
+}
+
+void CharacterDeathBottleMan::OnPartTakeDamageEvent(LevelCharacterPart& part, HitInformation& hit) {
+    SprayOnLimb(part, hit, false);
 }
 
 void CharacterDeathBottleMan::OnDestroyPart(LevelCharacterPart& part) {
     if (IsShowed) return;
     LevelItemCharacter* c = Character();
     if (!c) return;
-    if (c->IsNoLegs)
+    if (c->IsNoLegs) {
         Execute(true, false, false, false, true, false);
-    else if (IsHeadBone(part.Bone) || IsChestBone(part.Bone))
+    } else if (IsHeadBone(part.Bone) || IsChestBone(part.Bone)) {
         Execute(true, true, false, false, true, false);
+    } else if (Seen()) {
+        BurstAtLimb(*c, part);
+    }
+}
+
+void CharacterDeathBottleMan::ExplodeEyes() {
+    for (auto& e : _characterEye)
+        if (CharacterEye* eye = e.Get()) eye->ExplodeEye();
+}
+
+void CharacterDeathBottleMan::PlayHeadshotSound() {
+    LevelItemCharacter* c = Character();
+    if (c && Seen()) BottleDeath::PlayHeadshotSound(*c, GetObject().Position());
 }
 
 void CharacterDeathBottleMan::MakeExplodeGlass() {
@@ -151,21 +146,15 @@ void CharacterDeathBottleMan::MakeExplodeGlass() {
     if (!c) return;
     c->CutPart(BoneType::Chest);
     if (!Seen()) return;
+    if (CharacterSounds* s = c->Sounds()) s->PlayAt(Vexmor::SoundNames::Bottleman_death_normal, c->Position());
+    if (engine::Object* pivot = _capPivot.Get())
+        BottleDeath::PlaceEffect(*c, "BloodExplosionBig", 3, nullptr, pivot->Position(), pivot->Up());
     if (Heavy()) {
-        float f = CapPower();
-        auto& random = GetWorld().Random();
-        for (auto& g : _glass) {
-            engine::Object* shard = g.Get();
-            if (!shard) continue;
-            shard->SetActive(true);
-            shard->SetParent(nullptr);
-            if (auto* r = shard->GetComponent<engine::Rigidbody>()) {
-                engine::Vec2 v = random.InsideUnitCircle(), s = random.InsideUnitCircle();
-                r->SetVelocity({f * v.x, f * (v.y + 1), 0});
-                r->SetAngularVelocity(engine::Vec3(3 * f * s.x, 3 * f * s.y, 0) * 57.29578f);
-            }
-            GetWorld().Destroy(*shard, ShardSeconds);
-        }
+        BottleDeath::BurstShards(GetWorld(), _glass, CapPower());
+        ExplodeEyes();
+        BottleDeath::BloodDecal(*c);
+    } else {
+        ExplodeEyes();
     }
     c->Show(false, true);
 }
@@ -180,32 +169,30 @@ void CharacterDeathBottleMan::MakeFireCup(bool reactiveCap) {
         return;
     }
     if (CharacterRagDoll* r = _ragDoll.Get()) r->Drop(false);
-    if (reactiveCap) MakeReactiveCap();
+    PlayHeadshotSound();
     engine::Object* pivot = _capPivot.Get();
-    if (_cap.empty() || !pivot) return;
-    engine::Object* cap = GetWorld().Instantiate(_cap, pivot->Position(), engine::Quat(1, 0, 0, 0));
-    if (!cap) return;
-    cap->SetLayer(Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::GroundTrash));
-    cap->SetRotation(engine::math::FromToRotation(engine::math::Up, pivot->Up()));
-    cap->SetLocalScale(c->GetObject().LocalScale());
-    float f = CapPower();
-    if (auto* r = cap->GetComponent<engine::Rigidbody>()) {
-        engine::Vec2 s = GetWorld().Random().InsideUnitCircle();
-        r->SetAngularVelocity(engine::Vec3(f * s.x, f * s.y, 0) * 57.29578f);
-        r->SetVelocity(cap->Up() * f);
+    if (reactiveCap) {
+        MakeReactiveCap();
+    } else if (LevelCharacterPartSelfHealth* body = _partBodyBottle.Get(); body && pivot) {
+        BottleDeath::PlaceEffect(*c, "BloodSprayMiddle", 3, &body->GetObject(), pivot->Position(), pivot->Up());
     }
-    GetWorld().Destroy(*cap, CapSeconds);
+    if (pivot) BottleDeath::FireCap(*c, _cap, *pivot, CapPower());
 }
 
 void CharacterDeathBottleMan::MakeReactiveCap() {
     LevelItemCharacter* c = Character();
     if (!c) return;
     c->CutPart(BoneType::Head);
-    if (CharacterRagDoll* r = _ragDoll.Get()) r->Drop(false);
     LevelCharacterPartSelfHealth* body = _partBodyBottle.Get();
+    if (engine::Object* pivot = _capPivot.Get(); body && pivot)
+        BottleDeath::PlaceEffect(*c, "BloodSprayBigReactive", 3, &body->GetObject(), pivot->Position(), pivot->Up());
+    if (CharacterRagDoll* r = _ragDoll.Get()) r->Drop(false);
     if (!body || body->IsDestroyed()) return;
+    BottleDeath::PlayOnSource(*c, Vexmor::SoundNames::Bottleman_death_loop, _audioSource.Get());
     float k = c->IsDead ? 1.0f : 20.0f;
     auto& fly = body->GetObject().AddComponent<ReactiveFly>();
+    fly.Tr = engine::Ref<engine::Object>(body->GetObject());
+    fly.ReactiveSprayPowerCurve = _reactiveSprayPowerCurve;
     fly.Power = PowerReactiveCap * 1000 * k;
     fly.PowerTorque = TorqueReactiveCap * 45 * k;
     fly.MaxTorqueOffset = MaxTorqueOffset;
@@ -228,7 +215,11 @@ void CharacterDeathBottleMan::MakeReactiveBody() {
     if (CharacterRagDoll* r = _ragDoll.Get()) r->Drop(false);
     Invoke("LateDestroyExplosion", LateExplosionSeconds, [this] { LateDestroyExplosion(); });
     LevelCharacterPartSelfHealth* body = _partBodyBottle.Get();
-    if (body && !body->IsDestroyed()) HipsAsTrigger();
+    LevelItemCharacter* c = Character();
+    if (!Heavy() || !body || body->IsDestroyed() || !c) return;
+    HipsAsTrigger();
+    if (HitInformation* last = c->LastHit())
+        BottleDeath::PlaceEffect(*c, "BloodSpraySmallReactive", 2, &body->GetObject(), last->Place, -last->Direction);
 }
 
 void CharacterDeathBottleMan::LateDestroyExplosion() {
@@ -245,17 +236,7 @@ void CharacterDeathBottleMan::OnDeadEvent() {
     if (LevelItemCharacter* c = Character()) c->Show(false, true);
 }
 
-void ReactiveFly::Start() {
-    TotalPowerMultiplier = 1;
-    engine::Rigidbody* r = GetObject().GetComponent<engine::Rigidbody>();
-    if (!r) r = &GetObject().AddComponent<engine::Rigidbody>();
-    _rigid = engine::Ref<engine::Rigidbody>(r);
-    auto& random = GetWorld().Random();
-    _torqueDirection = {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
-    double now = GetWorld().Time().Time();
-    _changeDirectionTime = now + 0.5 + Delay;
-    _startDelay = now + Delay;
-}
+void ReactiveFly::Start() { Begin(0.5); }
 
 void ReactiveFly::Update() {
     double now = GetWorld().Time().Time();
@@ -264,21 +245,18 @@ void ReactiveFly::Update() {
     float dt = GetWorld().Time().DeltaTime();
     _tempLTime += dt;
     if (!_secondPhase) {
-        // The spray's power rises along the flight: a straight ramp until a curve is authored.
-        TotalPowerMultiplier = engine::math::Clamp01(_tempLTime / std::max(LifeTime, 1e-3f));
+        TotalPowerMultiplier = ReactiveSprayPowerCurve.Evaluate(_tempLTime / std::max(LifeTime, 1e-3f));
         LifeTime -= dt;
-        auto& random = GetWorld().Random();
         if (Direction == engine::Vec3(0)) {
-            auto offset = [&] { return random.Range(0, 100) <= 50 ? MaxTorqueOffset : -MaxTorqueOffset; };
-            Direction = GetObject().Right() + engine::Vec3(offset(), offset(), offset());
+            Direction = SeedDirection(Tr.Get() ? *Tr.Get() : GetObject());
         } else {
             r->SetVelocity(-Direction * Power * TotalPowerMultiplier);
-            if (now > _changeDirectionTime) {
-                _changeDirectionTime = now + 0.5;
-                Direction = random.InsideUnitSphere();
+            if (now > ChangeDirectionTime) {
+                ChangeDirectionTime = now + 0.5;
+                Direction = GetWorld().Random().InsideUnitSphere();
             }
         }
-        r->AddTorque(_torqueDirection * PowerTorque * TotalPowerMultiplier * 300.0f);
+        Spin(*r);
         if (_tempLTime > LifeTime) {
             _secondPhase = true;
             _secondPhaseVelocity = r->Velocity() * 5.0f;

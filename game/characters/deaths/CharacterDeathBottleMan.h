@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/CharacterDeath.h"
+#include "engine/math/Curve.h"
+#include "game/characters/deaths/BottleDeath.h"
 
 namespace engine {
+class AudioSource;
 class Rigidbody;
-}
+}  // namespace engine
 class CharacterBottle;
+class CharacterEye;
 class CharacterRagDoll;
 class LevelCharacterPartSelfHealth;
 
-class CharacterDeathBottleMan : public CharacterDeath {
+class CharacterDeathBottleMan : public CharacterDeathBottle {
 public:
     static void Describe(engine::Fields<CharacterDeathBottleMan>& f);
 
@@ -25,29 +28,33 @@ public:
 
     void Start() override;
     void OnPartTakeDamageEvent(LevelCharacterPart& part, HitInformation& hit) override;
-    void OnTryDestroyPart(LevelCharacterPart& part) override;
     void OnDestroyPart(LevelCharacterPart& part) override;
     void OnDeadEvent() override;
 
-    void Execute(bool isDeath, bool fireCap, bool explode, bool reactiveCap, bool ragDoll, bool reactiveBody);
+    void Execute(bool isDeath, bool fireCap, bool explode, bool reactiveCap, bool ragDoll, bool reactiveBody) override;
     void MakeExplodeGlass();
     void MakeFireCup(bool reactiveCap);
     void MakeReactiveCap();
     void MakeReactiveBody();
     void LateDestroyExplosion();
+    void PlayHeadshotSound();
     // The cap's decision on a lethal cap hit; public for the kinds that share it.
     void OnTakeDamageHeadEvent(HitInformation& hit);
     void OnTakeDamageMainEvent(HitInformation& hit);
 
+protected:
+    void BurstChest() override { MakeExplodeGlass(); }
+
 private:
     float Shake() const;
-    bool Heavy() const;
-    bool Seen() const;
     float CapPower() const;
     bool DropFailed();
     void HipsAsTrigger();
+    void ExplodeEyes();
     engine::Routine LatePush(engine::Vec3 direction);
 
+    std::vector<engine::Ref<CharacterEye>> _characterEye;
+    engine::Curve _reactiveSprayPowerCurve = engine::Curve::Linear(0, 0, 1, 1);
     engine::Ref<CharacterRagDoll> _ragDoll;
     engine::Ref<CharacterBottle> _bottle;
     engine::Ref<LevelCharacterPartSelfHealth> _partBodyBottle;
@@ -57,29 +64,19 @@ private:
     engine::Ref<engine::Object> _capPivot;
     float _capFirePowerMin = 1;
     float _capFirePowerMax = 5;
+    engine::Ref<engine::AudioSource> _audioSource;
 };
 
 // Added to the bottle part at run time: sprays it about like a rocket, then slows it to a stop.
-class ReactiveFly : public engine::Component {
+class ReactiveFly : public BottleReactiveFly {
 public:
-    float Power = 0;
-    float PowerTorque = 0;
-    float MaxTorqueOffset = 0.5f;
-    engine::Vec3 Direction{0};
-    float LifeTime = 3;
-    float Delay = 0.5f;
-    float TotalPowerMultiplier = 1;
+    engine::Ref<engine::Object> Tr;
 
     void Start() override;
     void Update() override;
 
 private:
-    engine::Ref<engine::Rigidbody> _rigid;
-    engine::Vec3 _torqueDirection{0};
-    double _changeDirectionTime = 0;
-    double _startDelay = 0;
     bool _secondPhase = false;
     engine::Vec3 _secondPhaseVelocity{0};
-    float _tempLTime = 0;
     float _tempRTime = 0;
 };

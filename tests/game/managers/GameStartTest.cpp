@@ -166,8 +166,10 @@ TEST_F(GameStartTest, EverySoundIdHasABakedClip) {
         if (name.back() == '_') {
             for (int n = 1; n <= 3; ++n)
                 EXPECT_NE(audioController->GetClip(name + std::to_string(n)), nullptr) << name << n;
-        } else {
-            EXPECT_NE(audioController->GetClip(name), nullptr) << name;
+        } else if (!audioController->GetClip(name)) {
+            // A stem that its player follows with 1 or 2 straight away.
+            for (int n = 1; n <= 2; ++n)
+                EXPECT_NE(audioController->GetClip(name + std::to_string(n)), nullptr) << name << n;
         }
     }
 }
