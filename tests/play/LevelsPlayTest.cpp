@@ -156,3 +156,23 @@ TEST_F(LevelsPlayTest, AScreenPointerMarksAFarItemOfTheYard) {
 }
 
 }  // namespace
+
+TEST_F(LevelsPlayTest, TheItemsNearThePlayerStayOnInEditModeAndAfterIt) {
+    Launch("Tervansk");
+    Wait(3);
+    auto activeItems = [&] {
+        int n = 0;
+        const Json found = Ask({{"do", "find"}, {"type", "LevelItem"}});
+        for (const Json& o : found["objects"]) n += o["active"].get<bool>() ? 1 : 0;
+        return n;
+    };
+    const int inPlay = activeItems();
+    ASSERT_GT(inPlay, 10) << "the square's crates, characters and guns are near the start";
+    Key("Escape");
+    Wait(1);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"].get<std::string>(), "Edit");
+    EXPECT_EQ(activeItems(), inPlay) << "leaving first person moves the player away from nothing";
+    Key("Escape");
+    Wait(1);
+    EXPECT_EQ(activeItems(), inPlay);
+}

@@ -134,6 +134,9 @@ void LevelPlayerInterestZone::OnTriggerEnter(engine::Collider& other) {
 }
 
 void LevelPlayerInterestZone::OnTriggerExit(engine::Collider& other) {
+    // A zone switched off with the first-person player (entering Edit mode) has not moved away from anything: the
+    // items it covered stay as they are.
+    if (!GetObject().ActiveInHierarchy()) return;
     if (auto* c = CompanionOf(other)) c->Activate(false);
 }
 
