@@ -1,6 +1,7 @@
 // Weapons in the real game by keys and mouse: walk up to the yard's pistol, take it and shoot a character; every
-// gun fires, reloads and hits; a rented gun stops firing once its rent runs out. Pictures of every gun held, aimed
-// and firing are written for looking at when TERVANSK_SHOTS names a folder.
+// gun fires, reloads and hits; a rented gun stops firing once its rent runs out, and a gun bought on its area
+// offers its rent again when the time is up. Pictures of every gun held, aimed and firing are written for looking
+// at when TERVANSK_SHOTS names a folder.
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "framework/windows/WindowController.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/health/HealthManager.h"
@@ -20,6 +23,9 @@
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pickup/ItemPickUpArea.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/windows/WindowGunOffer.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -258,3 +264,57 @@ TEST(WeaponsPlay, BareHandsAndTheKnifeStrikeACharacterInFront) {
 }
 
 }  // namespace
+
+TEST(WeaponsPlay, AGunBoughtOnItsAreaOffersItsRentAgainWhenTheTimeIsUp) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Instance(y.driver.World());
+    auto& profile = *manager->GetController<ProfileControllerWrapper>();
+    auto& windows = *manager->GetController<Vexmor::WindowController>();
+    profile.AddAdsCurrency(10);
+    engine::Object* area = nullptr;
+    std::vector<ItemPickUpArea*> areas;
+    y.driver.World().FindAll(areas, true);
+    for (ItemPickUpArea* a : areas)
+        if (a->GetObject().Name() == "AK47Tickeck") area = &a->GetObject();
+    ASSERT_NE(area, nullptr) << "the yard's rifle stands on no area";
+    // Turn to the area and walk into it.
+    auto facing = [&] {
+        const engine::Vec3 to = area->Position() - y.ray->GetObject().Position();
+        const engine::Vec3 f = y.ray->GetObject().Forward();
+        return glm::dot(glm::normalize(engine::Vec2(to.x, to.z)), glm::normalize(engine::Vec2(f.x, f.z))) > 0.995f;
+    };
+    ASSERT_TRUE(y.LookUntil(0, facing, 4) || y.LookUntil(0, facing, -4));
+    Frames(y.driver, 10);
+    Shot(y.driver, "pickup-area-rifle");
+    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
+    for (int i = 0; i < 300 && !y.Held(); ++i) Frames(y.driver, 1);
+    // On through the area and out of it, so that it sells nothing more when it comes back.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
+    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    FPC::LevelGun* held = y.Held();
+    ASSERT_NE(held, nullptr) << "walking in gave no gun";
+    EXPECT_EQ(held->ItemID(), FPC::ItemObject::ItemType::AK47);
+    EXPECT_EQ(profile.GetAdsCurrency(), 7);
+    ASSERT_TRUE(held->HasRentTime());
+    const long rent = held->RentTime();
+    EXPECT_GT(rent, 50);
+
+    // The yard rents its rifle for a minute: the simulated clock runs it out.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", rent + 1.5}});
+    EXPECT_TRUE(held->RentIsExpired());
+    ASSERT_TRUE(windows.IsOpen<WindowGunOffer>()) << "the expired rent offers nothing";
+    WindowGunOffer* offer = windows.Get<WindowGunOffer>();
+    EXPECT_EQ(offer->GetObject().Find("Panel/Title")->GetComponent<engine::Text>()->GetText(), "TIME'S\nUP!");
+    Shot(y.driver, "rent-offer-times-up");
+    Ask(y.driver, {{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*offer->GetObject().Find("Panel/Rent"))}});
+    Frames(y.driver, 30);
+    EXPECT_FALSE(windows.IsOpen<WindowGunOffer>());
+    EXPECT_EQ(profile.GetAdsCurrency(), 6);
+    ASSERT_EQ(y.Held(), held);
+    EXPECT_GT(held->RentTime(), 250);
+    const int before = held->AmmunitionCount();
+    y.Fire(true);
+    Frames(y.driver, 10);
+    y.Fire(false);
+    EXPECT_LT(held->AmmunitionCount(), before) << "the renewed gun does not fire";
+}

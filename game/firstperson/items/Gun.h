@@ -45,6 +45,7 @@ public:
 
 private:
     void TryThrow();
+    void UpdateWeaponUI();
     void Fire();
     void Shoot(const WeaponObject& w);
     void ReloadTimer();
@@ -66,6 +67,8 @@ private:
     bool _lastFrameFire = false, _fire = false;
     bool _thrown = false;
     int _state = 0;
+    // The rent window was shown for the current expiry.
+    bool windowGunOfferInvoked = false;
 };
 
 }  // namespace FPC
