@@ -25,6 +25,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/windows/AdWindows.h"
 #include "game/meta/windows/WindowGunOffer.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -76,6 +77,36 @@ struct Yard {
             Frames(driver, 1);
         }
         return done();
+    }
+    // The yard's rifle on its pick-up area.
+    engine::Object* OfferArea() {
+        std::vector<ItemPickUpArea*> areas;
+        driver.World().FindAll(areas, true);
+        for (ItemPickUpArea* a : areas)
+            if (a->GetObject().Name() == "AK47Tickeck") return &a->GetObject();
+        return nullptr;
+    }
+    // Turns to the area and walks into it and on through it; true once a gun is in hand.
+    bool WalkThrough(const engine::Object& area) {
+        auto facing = [&] {
+            const engine::Vec3 to = area.Position() - ray->GetObject().Position();
+            const engine::Vec3 f = ray->GetObject().Forward();
+            return glm::dot(glm::normalize(engine::Vec2(to.x, to.z)), glm::normalize(engine::Vec2(f.x, f.z))) > 0.995f;
+        };
+        if (!LookUntil(0, facing, 4) && !LookUntil(0, facing, -4)) return false;
+        Frames(driver, 10);
+        Shot(driver, "pickup-area-rifle");
+        Ask(driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
+        for (int i = 0; i < 300 && !Held() && !Covered(); ++i) Frames(driver, 1);
+        // On through the area and out of it, so that it sells nothing more when it comes back.
+        Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+        Ask(driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
+        return Held() != nullptr;
+    }
+    // An ad card covers the screen.
+    bool Covered() {
+        auto* windows = Vexmor::GameManager::Instance(driver.World())->GetController<Vexmor::WindowController>();
+        return windows->IsOpen<WindowAdCard>();
     }
     bool Offered(const engine::Object& o) const {
         return ray && ray->InteractableObjTransform.Get() == &o && ray->Interactable.Exists();
@@ -271,28 +302,10 @@ TEST(WeaponsPlay, AGunBoughtOnItsAreaOffersItsRentAgainWhenTheTimeIsUp) {
     auto& profile = *manager->GetController<ProfileControllerWrapper>();
     auto& windows = *manager->GetController<Vexmor::WindowController>();
     profile.AddAdsCurrency(10);
-    engine::Object* area = nullptr;
-    std::vector<ItemPickUpArea*> areas;
-    y.driver.World().FindAll(areas, true);
-    for (ItemPickUpArea* a : areas)
-        if (a->GetObject().Name() == "AK47Tickeck") area = &a->GetObject();
+    engine::Object* area = y.OfferArea();
     ASSERT_NE(area, nullptr) << "the yard's rifle stands on no area";
-    // Turn to the area and walk into it.
-    auto facing = [&] {
-        const engine::Vec3 to = area->Position() - y.ray->GetObject().Position();
-        const engine::Vec3 f = y.ray->GetObject().Forward();
-        return glm::dot(glm::normalize(engine::Vec2(to.x, to.z)), glm::normalize(engine::Vec2(f.x, f.z))) > 0.995f;
-    };
-    ASSERT_TRUE(y.LookUntil(0, facing, 4) || y.LookUntil(0, facing, -4));
-    Frames(y.driver, 10);
-    Shot(y.driver, "pickup-area-rifle");
-    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
-    for (int i = 0; i < 300 && !y.Held(); ++i) Frames(y.driver, 1);
-    // On through the area and out of it, so that it sells nothing more when it comes back.
-    Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
-    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    ASSERT_TRUE(y.WalkThrough(*area)) << "walking in gave no gun";
     FPC::LevelGun* held = y.Held();
-    ASSERT_NE(held, nullptr) << "walking in gave no gun";
     EXPECT_EQ(held->ItemID(), FPC::ItemObject::ItemType::AK47);
     EXPECT_EQ(profile.GetAdsCurrency(), 7);
     ASSERT_TRUE(held->HasRentTime());
@@ -317,4 +330,26 @@ TEST(WeaponsPlay, AGunBoughtOnItsAreaOffersItsRentAgainWhenTheTimeIsUp) {
     Frames(y.driver, 10);
     y.Fire(false);
     EXPECT_LT(held->AmmunitionCount(), before) << "the renewed gun does not fire";
+}
+
+TEST(WeaponsPlay, ShortOfTicketsTheAreaOffersAnAdAndAWatchedOneBuysTheGun) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Instance(y.driver.World());
+    auto& profile = *manager->GetController<ProfileControllerWrapper>();
+    auto& windows = *manager->GetController<Vexmor::WindowController>();
+    profile.AddAdsCurrency(1);
+    engine::Object* area = y.OfferArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(y.WalkThrough(*area));
+    ASSERT_TRUE(windows.IsOpen<WindowAdCard>()) << "1 ticket of 3 offers no ad";
+    Shot(y.driver, "pickup-area-ad");
+    // The card's whole countdown, then its close button: the ad pays the price and the rifle is handed over.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 3.5}});
+    engine::Object* close = windows.Get<WindowAdCard>()->GetObject().Find("Panel/Close");
+    ASSERT_NE(close, nullptr);
+    Ask(y.driver, {{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*close)}});
+    Frames(y.driver, 30);
+    ASSERT_NE(y.Held(), nullptr) << "the watched ad bought nothing";
+    EXPECT_EQ(y.Held()->ItemID(), FPC::ItemObject::ItemType::AK47);
+    EXPECT_EQ(profile.GetAdsCurrency(), 1);
 }
