@@ -163,7 +163,7 @@ void Gun::Update() {
     }
     _fire = owner->inputManager && owner->inputManager->fire;
     TryThrow();
-    UpdateWeaponUI();
+    OfferRentAgain();
     Fire();
     ReloadTimer();
     ManageAnimations();
@@ -191,7 +191,7 @@ void Gun::TryThrow() {
     GetObject().SetActive(false);
 }
 
-void Gun::UpdateWeaponUI() {
+void Gun::OfferRentAgain() {
     LevelGun* g = _item.Get();
     if (!g) return;
     const Data::LevelItem* data = g->Data();

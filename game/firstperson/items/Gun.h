@@ -45,7 +45,8 @@ public:
 
 private:
     void TryThrow();
-    void UpdateWeaponUI();
+    // Of the weapon info's frame step: the rent window once the rent of the gun in hand has run out.
+    void OfferRentAgain();
     void Fire();
     void Shoot(const WeaponObject& w);
     void ReloadTimer();
