@@ -149,7 +149,9 @@ void NavigationSystem::Animate(World& world) {
 }
 
 void NavigationSystem::SceneLoaded(World& /*world*/, Scene& scene) {
-    if (_gatherers.empty()) return;
+    // The mesh went with the last scene; one standing now was set by this scene's own objects, which know its
+    // walkable ground better than its colliders do.
+    if (_gatherers.empty() || _mesh) return;
     NavMeshSource source;
     const auto start = std::chrono::steady_clock::now();
     try {

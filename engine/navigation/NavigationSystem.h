@@ -26,7 +26,8 @@ public:
     NavigationSystem();
     ~NavigationSystem() override;
 
-    // Each loaded scene's mesh is built from what the gatherers give, with these settings.
+    // Each loaded scene's mesh is built from what the gatherers give, with these settings, unless the scene's own
+    // objects set one while it was built.
     void AddGeometryGatherer(NavGeometryGatherer gather) { _gatherers.push_back(std::move(gather)); }
     void SetBuildSettings(const NavBuildSettings& settings) { _buildSettings = settings; }
 

@@ -78,15 +78,19 @@ const char* LevelToolsController::ToolName(Tool tool) {
     return "";
 }
 
-void LevelToolsController::OnStart() {
-    LevelController::OnStart();
+void LevelToolsController::OnAwake() {
+    LevelController::OnAwake();
     // The handles and knobs (layer 5) and the orbit's catch plane (layer 4) are for rays only: nothing may bump
-    // into them.
+    // into them, and so nothing stands on them; said at creation, before the map's walkable ground is worked out.
     auto& physics = engine::PhysicsSystem::Of(GetWorld());
     for (int layer = 0; layer < 32; ++layer) {
         physics.IgnoreLayerCollision(ToolsLayer, layer);
         physics.IgnoreLayerCollision(OrbitLayer, layer);
     }
+}
+
+void LevelToolsController::OnStart() {
+    LevelController::OnStart();
     SetTool(static_cast<int>(Tool::MoveRotate));
 }
 

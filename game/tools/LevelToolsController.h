@@ -83,6 +83,7 @@ public:
     void Update() override;
 
 protected:
+    void OnAwake() override;
     void OnStart() override;
 
 private:

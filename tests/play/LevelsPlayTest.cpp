@@ -1,5 +1,5 @@
-// The level flow played through the real game: starts, the pause window's save and a relaunch, the lobby and
-// back, and a chain of barrels.
+// The level flow played through the real game: starts, the pause window's save and a relaunch, the lobby with its
+// music and back, and a chain of barrels.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -15,6 +17,7 @@
 #include "game/level/activation/LevelUiScreenPointer.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/saving/UniqueID.h"
 #include "tests/play/PlayFixture.h"
 
@@ -25,12 +28,26 @@ namespace fs = std::filesystem;
 
 class LevelsPlayTest : public playtest::PlayTest {
 protected:
+    // Whether a looping source of the scene plays a clip of that name.
+    bool Playing(const std::string& name) {
+        std::vector<engine::AudioSource*> sources;
+        driver->World().FindAll(sources, false);
+        for (engine::AudioSource* s : sources)
+            if (s->Clip() && s->Clip()->Name().find(name) != std::string::npos && s->Loop() && s->IsPlaying())
+                return true;
+        return false;
+    }
     std::map<std::string, engine::Vec3> Poses() {
         std::map<std::string, engine::Vec3> out;
         std::vector<UniqueID*> ids;
         driver->World().FindAll(ids, true);
-        for (UniqueID* u : ids)
+        for (UniqueID* u : ids) {
+            // A gun on a pick-up area floats where its area holds it, not where it was left.
+            auto* item = u->GetObject().GetComponent<LevelItem>();
+            auto* offer = item ? item->GetModule<CharacterPickUpModule>() : nullptr;
+            if (offer && offer->Area()) continue;
             if (!u->GetObject().IsDestroying() && !u->ID().empty()) out[u->ID()] = u->GetObject().Position();
+        }
         return out;
     }
 };
@@ -100,6 +117,7 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     StoreFpsTested();
     Launch("Lobby");
     Wait(1);
+    EXPECT_TRUE(Playing("SND_music_main_menu")) << "the lobby is silent";
     Click("Play");
     Wait(1);
     Click("Yard");
@@ -112,6 +130,7 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     Click("Leave");
     Wait(1);
     EXPECT_EQ(Scene(), "Lobby");
+    EXPECT_TRUE(Playing("SND_music_main_menu"));
 }
 
 TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRowAndShakesThePlayersView) {

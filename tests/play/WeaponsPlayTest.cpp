@@ -1,6 +1,7 @@
 // Weapons in the real game by keys and mouse: walk up to the yard's pistol, take it and shoot a character; every
-// gun fires, reloads and hits; a rented gun stops firing once its rent runs out. Pictures of every gun held, aimed
-// and firing are written for looking at when TERVANSK_SHOTS names a folder.
+// gun fires, reloads and hits; a rented gun stops firing once its rent runs out, and a gun bought on its area
+// offers its rent again when the time is up. Pictures of every gun held, aimed and firing are written for looking
+// at when TERVANSK_SHOTS names a folder.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,8 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "framework/windows/WindowController.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/deaths/CharacterDeathBottleMelon.h"
@@ -24,6 +27,10 @@
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/pickup/ItemPickUpArea.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/windows/AdWindows.h"
+#include "game/meta/windows/WindowGunOffer.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -106,6 +113,36 @@ struct Yard {
             Frames(driver, 1);
         }
         return done();
+    }
+    // The yard's rifle on its pick-up area.
+    engine::Object* OfferArea() {
+        std::vector<ItemPickUpArea*> areas;
+        driver.World().FindAll(areas, true);
+        for (ItemPickUpArea* a : areas)
+            if (a->GetObject().Name() == "AK47Tickeck") return &a->GetObject();
+        return nullptr;
+    }
+    // Turns to the area and walks into it and on through it; true once a gun is in hand.
+    bool WalkThrough(const engine::Object& area) {
+        auto facing = [&] {
+            const engine::Vec3 to = area.Position() - ray->GetObject().Position();
+            const engine::Vec3 f = ray->GetObject().Forward();
+            return glm::dot(glm::normalize(engine::Vec2(to.x, to.z)), glm::normalize(engine::Vec2(f.x, f.z))) > 0.995f;
+        };
+        if (!LookUntil(0, facing, 4) && !LookUntil(0, facing, -4)) return false;
+        Frames(driver, 10);
+        Shot(driver, "pickup-area-rifle");
+        Ask(driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
+        for (int i = 0; i < 300 && !Held() && !Covered(); ++i) Frames(driver, 1);
+        // On through the area and out of it, so that it sells nothing more when it comes back.
+        Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+        Ask(driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
+        return Held() != nullptr;
+    }
+    // An ad card covers the screen.
+    bool Covered() {
+        auto* windows = Vexmor::GameManager::Instance(driver.World())->GetController<Vexmor::WindowController>();
+        return windows->IsOpen<WindowAdCard>();
     }
     bool Offered(const engine::Object& o) const {
         return ray && ray->InteractableObjTransform.Get() == &o && ray->Interactable.Exists();
@@ -433,4 +470,62 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
     Ask(y.driver, {{"do", "wait"}, {"seconds", 10.5}});
     EXPECT_FALSE(neckless) << "removed 10 s after its death";
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+TEST(WeaponsPlay, AGunBoughtOnItsAreaOffersItsRentAgainWhenTheTimeIsUp) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Instance(y.driver.World());
+    auto& profile = *manager->GetController<ProfileControllerWrapper>();
+    auto& windows = *manager->GetController<Vexmor::WindowController>();
+    profile.AddAdsCurrency(10);
+    engine::Object* area = y.OfferArea();
+    ASSERT_NE(area, nullptr) << "the yard's rifle stands on no area";
+    ASSERT_TRUE(y.WalkThrough(*area)) << "walking in gave no gun";
+    FPC::LevelGun* held = y.Held();
+    EXPECT_EQ(held->ItemID(), FPC::ItemObject::ItemType::AK47);
+    EXPECT_EQ(profile.GetAdsCurrency(), 7);
+    ASSERT_TRUE(held->HasRentTime());
+    const long rent = held->RentTime();
+    EXPECT_GT(rent, 50);
+
+    // The yard rents its rifle for a minute: the simulated clock runs it out.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", rent + 1.5}});
+    EXPECT_TRUE(held->RentIsExpired());
+    ASSERT_TRUE(windows.IsOpen<WindowGunOffer>()) << "the expired rent offers nothing";
+    WindowGunOffer* offer = windows.Get<WindowGunOffer>();
+    EXPECT_EQ(offer->GetObject().Find("Panel/Title")->GetComponent<engine::Text>()->GetText(), "TIME'S\nUP!");
+    Shot(y.driver, "rent-offer-times-up");
+    Ask(y.driver, {{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*offer->GetObject().Find("Panel/Rent"))}});
+    Frames(y.driver, 30);
+    EXPECT_FALSE(windows.IsOpen<WindowGunOffer>());
+    EXPECT_EQ(profile.GetAdsCurrency(), 6);
+    ASSERT_EQ(y.Held(), held);
+    EXPECT_GT(held->RentTime(), 250);
+    const int before = held->AmmunitionCount();
+    y.Fire(true);
+    Frames(y.driver, 10);
+    y.Fire(false);
+    EXPECT_LT(held->AmmunitionCount(), before) << "the renewed gun does not fire";
+}
+
+TEST(WeaponsPlay, ShortOfTicketsTheAreaOffersAnAdAndAWatchedOneBuysTheGun) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Instance(y.driver.World());
+    auto& profile = *manager->GetController<ProfileControllerWrapper>();
+    auto& windows = *manager->GetController<Vexmor::WindowController>();
+    profile.AddAdsCurrency(1);
+    engine::Object* area = y.OfferArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(y.WalkThrough(*area));
+    ASSERT_TRUE(windows.IsOpen<WindowAdCard>()) << "1 ticket of 3 offers no ad";
+    Shot(y.driver, "pickup-area-ad");
+    // The card's whole countdown, then its close button: the ad pays the price and the rifle is handed over.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 3.5}});
+    engine::Object* close = windows.Get<WindowAdCard>()->GetObject().Find("Panel/Close");
+    ASSERT_NE(close, nullptr);
+    Ask(y.driver, {{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*close)}});
+    Frames(y.driver, 30);
+    ASSERT_NE(y.Held(), nullptr) << "the watched ad bought nothing";
+    EXPECT_EQ(y.Held()->ItemID(), FPC::ItemObject::ItemType::AK47);
+    EXPECT_EQ(profile.GetAdsCurrency(), 1);
 }

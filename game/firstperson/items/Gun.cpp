@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
+#include "framework/windows/WindowController.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/interaction/AimAssist.h"
@@ -20,6 +21,8 @@
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
+#include "game/meta/rewards/ShopPackController.h"
+#include "game/meta/windows/WindowGunOffer.h"
 
 namespace FPC {
 
@@ -160,6 +163,7 @@ void Gun::Update() {
     }
     _fire = owner->inputManager && owner->inputManager->fire;
     TryThrow();
+    OfferRentAgain();
     Fire();
     ReloadTimer();
     ManageAnimations();
@@ -185,6 +189,42 @@ void Gun::TryThrow() {
             thrower->Throw(g, PlayerWeaponThrow::EmptyGunForce);
     }
     GetObject().SetActive(false);
+}
+
+void Gun::OfferRentAgain() {
+    LevelGun* g = _item.Get();
+    if (!g) return;
+    const Data::LevelItem* data = g->Data();
+    const bool expired = g->HasRentTime() && g->RentIsExpired();
+    if (!windowGunOfferInvoked && data && !data->WithoutPurchase() && expired) {
+        auto* packs = Vexmor::GameManager::FindController<ShopPackController>();
+        auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>();
+        bool offered = false;
+        if (packs && windows)
+            for (const auto& pack : packs->GetShopPackByType(Data::ItemType::LevelItem))
+                if (pack->HasItem(g->DataId())) {
+                    offered = true;
+                    break;
+                }
+        if (offered) {
+            auto settings = std::make_shared<WindowGunOffer::WindowGunOfferSettings>();
+            settings->Placement = WindowGunOffer::WindowGunOfferSettings::PlacementType::RentOffer;
+            settings->LevelItem = g;
+            // Closed without a rent: the gun whose time is up leaves the hand for good.
+            LevelItemPlayer* player = _owner.Get();
+            engine::Ref<LevelInventoryController> inventory(
+                player && player->Master() ? player->Master()->GetController<LevelInventoryController>() : nullptr);
+            settings->CloseAction = [inventory] {
+                LevelInventoryController* inv = inventory.Get();
+                if (LevelInventoryElement* selected = inv ? inv->GetSelectElement() : nullptr)
+                    inv->DeleteItem(selected->Number, true);
+            };
+            windows->Show<WindowGunOffer>(settings);
+            windowGunOfferInvoked = true;
+        }
+    }
+    // A renewed rent ends this expiry.
+    if (windowGunOfferInvoked && g->TotalAmmunition() > 0 && !g->RentIsExpired()) windowGunOfferInvoked = false;
 }
 
 void Gun::Fire() {

@@ -45,6 +45,8 @@ public:
 
 private:
     void TryThrow();
+    // Of the weapon info's frame step: the rent window once the rent of the gun in hand has run out.
+    void OfferRentAgain();
     void Fire();
     void Shoot(const WeaponObject& w);
     void ReloadTimer();
@@ -66,6 +68,8 @@ private:
     bool _lastFrameFire = false, _fire = false;
     bool _thrown = false;
     int _state = 0;
+    // The rent window was shown for the current expiry.
+    bool windowGunOfferInvoked = false;
 };
 
 }  // namespace FPC

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/items/HandViews.h"
+#include "game/level/pickup/ItemPickUpArea.h"
 
 namespace FPC {
 
@@ -39,9 +40,13 @@ void LevelGun::OnAwake() {
     RestoreMagazineCount();
 }
 
+CharacterPickUpModule* LevelGun::PickUp() const { return GetModule<CharacterPickUpModule>(); }
+
 void LevelGun::RestoreTotalAmmunition(int customTotal) {
-    // Pick-up areas' multipliers come with the level's pick-up data; without it the multiplier is 1.
-    _totalAmmunition = customTotal > 0 ? customTotal : (_weapon ? _weapon->ShotsTotalQuantity : 0);
+    // A gun placed with the map carries its offer, whose multiplier scales the standard amount.
+    const CharacterPickUpModule* offer = SpawnedFromUi() ? nullptr : PickUp();
+    const int multiplier = offer ? offer->QuantityMultiplier() : 1;
+    _totalAmmunition = customTotal > 0 ? customTotal : (_weapon ? _weapon->ShotsTotalQuantity * multiplier : 0);
 }
 
 void LevelGun::RestoreMagazineCount() {
@@ -62,18 +67,21 @@ void LevelGun::SetRentTime(float customRentTime) {
     const double now = GetWorld().Time().Time();
     if (customRentTime > 0) {
         RentEndTime = now + customRentTime;
-    } else if (SpawnedFromUi() && _weapon) {
-        RentEndTime = now + _weapon->BaseRentTime;
+    } else if (SpawnedFromUi()) {
+        RentEndTime = now + (_weapon ? _weapon->BaseRentTime : 0);
     } else {
-        // Without pick-up data a map gun's rent time is 0.
-        RentEndTime = now;
+        // A map gun rents for its offer's time; without an offer its rent time is 0.
+        const CharacterPickUpModule* offer = PickUp();
+        RentEndTime = now + (offer ? offer->RentTime() : 0);
     }
 }
 
 bool LevelGun::HasRentTime() const {
     const ::Data::LevelItem* record = Data();
     if (record && record->WithoutPurchase()) return false;
-    return SpawnedFromUi() && _weapon && _weapon->BaseRentTime > 0;
+    if (SpawnedFromUi()) return _weapon && _weapon->BaseRentTime > 0;
+    const CharacterPickUpModule* offer = PickUp();
+    return offer && offer->RentTime() > 0;
 }
 
 int64_t LevelGun::RentTime() const { return static_cast<int64_t>(std::trunc(RentEndTime - GetWorld().Time().Time())); }
@@ -183,6 +191,7 @@ void LevelKnife::OnAwake() {
 }
 
 void LevelKnife::OnTrigger(engine::Collider& other) {
+    LevelItemEquip::OnTrigger(other);
     LevelEntity* owner = Owner();
     if (!owner || dynamic_cast<LevelPlayerModel*>(owner)) return;
     HitInformation hit;

@@ -15,6 +15,7 @@
 namespace engine {
 class ParticleSystem;
 }
+class CharacterPickUpModule;
 
 namespace FPC {
 
@@ -72,6 +73,8 @@ protected:
     void OnAwake() override;
 
 private:
+    // The offer of a gun placed with the map on a pick-up area: its rent time and ammunition multiplier.
+    CharacterPickUpModule* PickUp() const;
     std::shared_ptr<const WeaponObject> _weapon;
     int _ammunitionCount = 0;
     int _totalAmmunition = 0;

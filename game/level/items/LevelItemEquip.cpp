@@ -6,6 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelInventoryController.h"
+#include "game/firstperson/interaction/ISuggestWeaponControl.h"
 
 void LevelItemEquip::Describe(engine::Fields<LevelItemEquip>& f) {
     f.Add("_destroyTimer", &LevelItemEquip::_destroyTimer);
@@ -34,6 +35,16 @@ void LevelItemEquip::SetDestroyTimer(int seconds) { _destroyTimer = GetWorld().T
 
 void LevelItemEquip::Update() {
     if (_destroyTimer != 0 && !Owner() && _destroyTimer < GetWorld().Time().Time()) DestroyItem();
+}
+
+void LevelItemEquip::OnTrigger(engine::Collider& other) {
+    if (Owner()) return;
+    if (auto* s = other.GetObject().GetComponent<ISuggestWeaponControl>()) s->SuggestControl(*this);
+}
+
+void LevelItemEquip::OnTriggerExit(engine::Collider& other) {
+    // Withdrawn even when held by now, so that nothing keeps offering an item that is gone from the world.
+    if (auto* s = other.GetObject().GetComponent<ISuggestWeaponControl>()) s->RevokeControl(*this);
 }
 
 void LevelItemEquip::Interact(LevelItemPlayer* /*player*/) {

@@ -23,6 +23,11 @@ public:
     virtual bool IsReady() { return true; }
     virtual void CloneValues(LevelItemEquip& /*source*/) {}
     void Update() override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+protected:
+    // A free item offers itself to what enters its trigger; guns and knives add their own contact after this.
+    void OnTrigger(engine::Collider& other) override;
 
 private:
     void SetOwnCollider(bool enable);

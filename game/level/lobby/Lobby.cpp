@@ -15,6 +15,7 @@
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/managers/GameControllers.h"
+#include "game/meta/AnalyticsCollector.h"
 #include "game/meta/ads/InterstitialTimer.h"
 #include "game/meta/windows/ShopWindows.h"
 
@@ -70,8 +71,8 @@ void LobbyLevelMaster::OpenMain() {
 
 void LobbyLevelMaster::OpenMaps() {
     MainClick();
-    if (auto* p = Controller<ProfileControllerWrapper>())
-        p->SetValue(ProfileControllerWrapper::Key::AnalyticsFtueFirstOpenMapsEventSent, true);
+    if (auto* collector = Controller<AnalyticsCollector>())
+        collector->ReportFtue("AnalyticsFtueFirstOpenMapsEventSent", "FirstOpenMaps");
     ShowCategory(_main.Get(), _maps.Get());
 }
 
@@ -198,9 +199,10 @@ void LobbyMaps::SelectMaps(const Map* a) {
     if (auto* p = _preview.Get()) p->GetObject().SetActive(!ComingSoon(*a));
 }
 
-void LobbyMaps::OnSelectMaps(const Map*) {
-    if (auto* p = Controller<ProfileControllerWrapper>())
-        p->SetValue(ProfileControllerWrapper::Key::AnalyticsFtueFirstMapSelectionEventSent, true);
+void LobbyMaps::OnSelectMaps(const Map* map) {
+    if (auto* collector = Controller<AnalyticsCollector>(); collector && map)
+        collector->ReportFtue("AnalyticsFtueFirstMapSelectionEventSent", "FirstMapSelection", "AdditionalInfo",
+                              map->Name());
 }
 
 void LobbyMaps::OnClickPlay() {
@@ -209,8 +211,10 @@ void LobbyMaps::OnClickPlay() {
         LobbyMapItem* tile = t.Get();
         if (!tile || !tile->IsSelected) continue;
         if (auto* m = _levelMaster.Get()) m->StopMusic();
+        if (auto* collector = Controller<AnalyticsCollector>())
+            collector->ReportFtue("AnalyticsFtueFirstMapEventSent", "FirstMapLoading", "AdditionalInfo",
+                                  tile->Data->Name());
         auto* profile = Controller<ProfileControllerWrapper>();
-        if (profile) profile->SetValue(ProfileControllerWrapper::Key::AnalyticsFtueFirstMapEventSent, true);
         if (profile && profile->GetValue(ProfileControllerWrapper::Key::FpsTested, false)) {
             WindowLoading::Open(GetWorld(), tile->Data->Id());
         } else {

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "framework/common/Utils.h"
 #include "framework/time/TimeController.h"
 #include "game/level/data/GameData.h"
 #include "game/level/entities/LevelEntity.h"
@@ -81,9 +83,28 @@ void LevelMasterWrapper::OnStart() {
             }
         }
     }
-    _levelStartTime = static_cast<uint64_t>(std::floor(GetWorld().Time().Time()));
-    StartRoutine(RestoreRoutine());
     StartRoutine(InterstitialTimer::Run(*this, InterstitialTimer::Place::Map));
+    _levelStartTime = static_cast<uint64_t>(std::floor(GetWorld().Time().Time()));
+    AnalyticsFtueFirstMapLoadedEventSent(GetWorld().ActiveScene().Name());
+    StartRoutine(RestoreRoutine());
+}
+
+void LevelMasterWrapper::AnalyticsFtueFirstMapLoadedEventSent(const std::string& scene) {
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>())
+        collector->ReportFtue("AnalyticsFtueFirstMapLoadedEventSent", "FirstMapLoaded", "AdditionalInfo", scene);
+}
+
+std::vector<int> LevelMasterWrapper::DebugDrops(engine::Random& random) {
+    const std::vector<Vexmor::MathHelper::PercentDrop<int>> drops{{0.85f, 0}, {0.85f, 1}, {0.05f, 2}};
+    std::vector<int> draws;
+    draws.reserve(100);
+    for (int i = 0; i < 100; ++i) draws.push_back(Vexmor::MathHelper::GetDrop(drops, random));
+    return draws;
+}
+
+void LevelMasterWrapper::Update() {
+    if (!GetWorld().Input().GetKeyUp("U")) return;
+    for (int draw : DebugDrops(GetWorld().Random())) engine::Log::Info("drop {}", draw);
 }
 
 engine::Routine LevelMasterWrapper::RestoreRoutine() {
@@ -149,6 +170,8 @@ void LevelMasterWrapper::Exit() {
     auto result = std::make_shared<LevelResult>();
     result->Type = LevelResult::ResultType::Leave;
     CompleteLevel(result);
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>())
+        collector->StopGameOnMap(GetWorld().ActiveScene().Name());
     GetWorld().LoadScene(LobbyScene);
 }
 

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Routine.h"
 #include "framework/level/LevelMaster.h"
 #include "game/level/GameMode.h"
@@ -66,6 +69,10 @@ public:
     void Exit();
     void Restart();
     void StartPlay() { StartMode(GameModeE::Play); }
+    static void AnalyticsFtueFirstMapLoadedEventSent(const std::string& scene);
+    // A developer's check of the weighted drop: 100 draws of three weights into the log.
+    static std::vector<int> DebugDrops(engine::Random& random);
+    void Update() override;
     void StartEdit() { StartMode(GameModeE::Edit); }
 
 protected:

@@ -17,6 +17,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/ads/AdsController.h"
 #include "game/vehicles/LevelItemCar.h"
 
 namespace {
@@ -81,7 +82,9 @@ void ItemPickUpArea::Init(LevelItem& item, int ticketCost, int cooldown) {
     item.SetCollidersEnable(false);
     _cost = ticketCost;
     if (auto* t = _costText.Get()) t->SetText(std::to_string(ticketCost));
-    if (!dynamic_cast<LevelItemCar*>(&item)) {
+    if (auto* car = dynamic_cast<LevelItemCar*>(&item)) {
+        if (engine::Collider* idle = car->IdleCollider()) idle->GetObject().SetActive(false);
+    } else {
         if (auto* c = _costView.Get()) c->SetActive(_cost > 0);
         _status = std::min(_cost, MaxStatus);
     }
@@ -93,6 +96,13 @@ void ItemPickUpArea::SetView() {
     if (!item) return;
     item->GetObject().SetPosition(_startPos);
     GetObject().SetPositionAndRotation(_startPos, engine::Quat(1, 0, 0, 0));
+    auto* car = dynamic_cast<LevelItemCar*>(item);
+    const float carScale = car ? car->GetObject().LocalScale().x : 0;
+    if (car && carScale >= 1) {
+        if (engine::Collider* d = _detectCollider.Get()) d->GetObject().SetLocalScale(engine::Vec3(3 * carScale));
+        if (auto* info = _infoView.Get()) info->SetPosition(_startPos + engine::Vec3(0, 1.5f * carScale, 0));
+        return;
+    }
     engine::Vec3 ground = GetObject().Position();
     if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>())
         if (auto hit = physics->Raycast(ground + engine::Vec3(0, 1, 0), engine::Vec3(0, -1, 0), INFINITY,
@@ -109,9 +119,12 @@ void ItemPickUpArea::SetView() {
             }
         }
     _groundY = ground.y;
-    if (!dynamic_cast<LevelItemCar*>(item)) {
+    if (!car) {
         item->GetObject().SetLocalScale(engine::Vec3(FloatScale));
         _floatStart = GetWorld().Time().Time();
+    } else {
+        if (engine::Object* mark = _area.Get()) mark->SetLocalScale(engine::Vec3(2.5f * carScale));
+        if (engine::Collider* d = _detectCollider.Get()) d->GetObject().SetLocalScale(engine::Vec3(1.75f));
     }
     if (auto* info = _infoView.Get()) info->SetPosition(ground + engine::Vec3(0, InfoHeight, 0));
 }
@@ -138,30 +151,75 @@ void ItemPickUpArea::OnStart() {
     if (LevelItem* item = _levelItem.Get()) GetObject().SetName(item->GetObject().Name() + "Tickeck");
 }
 
-bool ItemPickUpArea::IsCanInteract() const { return dynamic_cast<LevelItemCar*>(_levelItem.Get()) != nullptr; }
+bool ItemPickUpArea::IsCanInteract() { return dynamic_cast<LevelItemCar*>(_levelItem.Get()) != nullptr; }
 
 void ItemPickUpArea::OnTriggerEnter(engine::Collider& other) {
-    auto* player = other.GetObject().GetComponentInParent<LevelItemPlayer>();
-    if (!player || IsCanInteract()) return;
-    Interact(player);
+    // The player's own body, not the zones it carries.
+    auto* player = other.IsTrigger() ? nullptr : other.GetObject().GetComponentInParent<LevelItemPlayer>();
+    if (!player) return;
+    if (IsCanInteract()) {
+        OfferToRay(player, true);
+    } else {
+        Interact(player);
+    }
+}
+
+void ItemPickUpArea::OnTriggerExit(engine::Collider& other) {
+    auto* player = other.IsTrigger() ? nullptr : other.GetObject().GetComponentInParent<LevelItemPlayer>();
+    if (player && IsCanInteract()) OfferToRay(player, false);
+}
+
+void ItemPickUpArea::OfferToRay(LevelItemPlayer* player, bool offer) {
+    auto* ray = player ? player->GetObject().GetComponentInChildren<FPC::CameraRayCast>(true) : nullptr;
+    if (!ray) return;
+    ray->ExternalInteractableInjected = offer;
+    ray->Interactable = offer ? FPC::Usable::Of(&GetObject()) : FPC::Usable{};
+    ray->InteractableObjTransform = engine::Ref<engine::Object>(offer ? &GetObject() : nullptr);
 }
 
 void ItemPickUpArea::Interact(LevelItemPlayer* player) {
     engine::Log::Info("Interact A: {}", GetWorld().Time().Time());
     if (TryGet(player)) return;
-    // The rewarded ad comes with the ad service; without one the offer simply stands.
+    LevelItem* item = _levelItem.Get();
+    const Data::LevelItem* data = item ? item->Data() : nullptr;
+    auto* ads = Controller<AdsController>();
+    if (!ads || !data) return;
+    auto adData = AdsController::AdEventData::Rewarded("Map", item->DataId(), engine::EnumName(data->Category()),
+                                                       GetWorld().ActiveScene().Name());
     engine::Log::Info("Interact B: {}", GetWorld().Time().Time());
+    engine::Ref<ItemPickUpArea> self(this);
+    engine::Ref<LevelItemPlayer> who(player);
+    ads->ShowReward(
+        [self, who](bool earned) {
+            ItemPickUpArea* area = self.Get();
+            if (!earned || !area) return;
+            if (auto* profile = Controller<ProfileControllerWrapper>()) profile->AddAdsCurrency(area->_cost);
+            area->TryGet(who.Get());
+        },
+        adData);
 }
 
-bool ItemPickUpArea::TryGet(LevelItemPlayer* /*player*/) {
+bool ItemPickUpArea::TryGet(LevelItemPlayer* player) {
     auto* profile = Controller<ProfileControllerWrapper>();
     int tickets = profile ? profile->GetAdsCurrency() : 0;
     if (_cost > 0 && tickets < _cost) return false;
-    // Nothing is spent unless the item was handed over: a full inventory refuses the gun.
-    if (!HandOverGun()) return false;
+    // Nothing is spent or counted unless the item was handed over: a full inventory refuses the gun.
+    if (!HandOverCar(player) && !HandOverGun()) return false;
     if (_cost == 0)
         if (auto* analytics = Controller<AnalyticsCollector>()) analytics->OnPickUpFreeGun();
     if (profile && _cost > 0) profile->RemoveAdsCurrency(_cost);
+    return true;
+}
+
+bool ItemPickUpArea::HandOverCar(LevelItemPlayer* player) {
+    auto* car = dynamic_cast<LevelItemCar*>(_levelItem.Get());
+    if (!car) return false;
+    if (engine::Collider* idle = car->IdleCollider()) idle->GetObject().SetActive(true);
+    car->SetKinematic(false);
+    car->SetCollidersEnable(true);
+    car->Interact(player);
+    OfferToRay(player, false);
+    GetWorld().Destroy(GetObject());
     return true;
 }
 

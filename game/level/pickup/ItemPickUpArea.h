@@ -7,6 +7,7 @@
 
 #include "engine/scene/Routine.h"
 #include "framework/level/LevelMaster.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/level/entities/LevelEntity.h"
 
 namespace engine {
@@ -41,20 +42,22 @@ private:
     engine::Ref<ItemPickUpArea> _area;
 };
 
-class ItemPickUpArea : public Vexmor::LevelBehaviour {
+class ItemPickUpArea : public Vexmor::LevelBehaviour, public FPC::IInteractable {
 public:
     static constexpr int MaxStatus = 4;
     static void Describe(engine::Fields<ItemPickUpArea>& f);
 
     void Init(LevelItem& item, int ticketCost, int cooldown);
     void SetView();
-    bool IsCanInteract() const;
-    void Interact(LevelItemPlayer* player);
+    // A car waits for the interact button; a gun is taken by walking in.
+    bool IsCanInteract() override;
+    void Interact(LevelItemPlayer* player) override;
     bool TryGet(LevelItemPlayer* player);
     bool IsInFront() const;
     int Status() const { return _status; }
     bool IsCoolingDown() const { return _coolingDown; }
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
     void Update() override;
     void OnEnable() override { SetView(); }
 
@@ -63,6 +66,9 @@ protected:
 
 private:
     bool HandOverGun();
+    bool HandOverCar(LevelItemPlayer* player);
+    // Offers the area to the player's camera ray while the player stands in a car's area, or takes it back.
+    void OfferToRay(LevelItemPlayer* player, bool offer);
     void OnItemInterest(bool active);
     engine::Routine Cooldown(int seconds);
     engine::Ref<engine::Text> _costText;

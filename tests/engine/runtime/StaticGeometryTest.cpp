@@ -1,4 +1,9 @@
-// A loaded scene's standing colliders become its navigation mesh; moving bodies and triggers do not.
+// A loaded scene's standing colliders become its navigation mesh; moving bodies, triggers and ray-only layers do
+// not, and a mesh that the scene's own objects set is kept.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/runtime/EngineTypes.h"
@@ -40,6 +45,39 @@ TEST_F(StaticGeometry, StandingCollidersMakeTheMeshAndWallsBendThePath) {
     float length = 0;
     for (size_t i = 1; i < path.corners.size(); ++i) length += glm::distance(path.corners[i - 1], path.corners[i]);
     EXPECT_GT(length, 20.0f) << "the path goes round the wall's open end";
+}
+
+// Sets a mesh of its own at creation: a small square far from the scene's floor.
+class OwnMesh : public Component {
+public:
+    void Awake() override {
+        NavMeshSource source;
+        source.AddBox(glm::translate(Mat4(1), Vec3{100, -0.5f, 100}), Vec3{5, 0.5f, 5});
+        GetWorld().GetSystem<NavigationSystem>()->SetNavMesh(NavMesh::Build(source));
+    }
+};
+
+TEST_F(StaticGeometry, RayOnlyLayersAreNoGroundAndAMeshTheSceneSetsIsKept) {
+    // The floor, and a wide catch plane for camera rays on a layer that collides with nothing.
+    for (int layer = 0; layer < 32; ++layer) world->GetSystem<PhysicsSystem>()->IgnoreLayerCollision(4, layer);
+    Write("Scenes/Yard.json", R"({"objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [20, 1, 20]}}},
+        {"name": "Catch", "layer": 4, "position": [0, -3, 0], "components": {"BoxCollider": {"size": [200, 0.1, 200]}}}
+    ]})");
+    ASSERT_TRUE(world->LoadSceneNow("Yard"));
+    auto& navigation = *world->GetSystem<NavigationSystem>();
+    ASSERT_NE(navigation.Mesh(), nullptr);
+    EXPECT_TRUE(navigation.SamplePosition({0, 0, 0}, 0.5f));
+    EXPECT_FALSE(navigation.SamplePosition({60, -3, 60}, 1.0f)) << "the catch plane became ground";
+
+    Types::Global().RegisterComponent<OwnMesh>("OwnMesh");
+    Write("Scenes/Town.json", R"({"objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [20, 1, 20]}}},
+        {"name": "Builder", "components": {"OwnMesh": {}}}
+    ]})");
+    ASSERT_TRUE(world->LoadSceneNow("Town"));
+    EXPECT_TRUE(navigation.SamplePosition({100, 0, 100}, 0.5f));
+    EXPECT_FALSE(navigation.SamplePosition({0, 0, 0}, 0.5f)) << "the colliders' mesh replaced the scene's own";
 }
 
 }  // namespace

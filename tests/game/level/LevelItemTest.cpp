@@ -1,9 +1,12 @@
-// Entities initialise their modules once and in order; items flip, end with their events and write their record.
+// Entities initialise their modules once and in order; items flip, end with their events and write their record;
+// a free equip item offers itself to what comes into reach.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsSystem.h"
+#include "game/firstperson/interaction/ISuggestWeaponControl.h"
 #include "game/level/saving/UniqueID.h"
 #include "tests/game/level/LevelFixture.h"
 
@@ -75,4 +78,42 @@ TEST_F(LevelTest, AnItemWithoutARestorableRecordSavesNothing) {
     auto record = Named("Crate")->Save();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(static_cast<SavedObjectData&>(*record).UniqueId, "map-crate");
+}
+
+namespace {
+// Hears which free items come into reach of its collider and go out of it.
+class Reach : public engine::Component, public ISuggestWeaponControl {
+public:
+    void SuggestControl(LevelItemEquip& item) override { log.push_back("offer " + item.GetObject().Name()); }
+    void RevokeControl(LevelItemEquip& item) override { log.push_back("withdraw " + item.GetObject().Name()); }
+    std::vector<std::string> log;
+};
+}  // namespace
+
+TEST_F(LevelTest, AFreeItemOffersItselfToWhatEntersItsTriggerAndWithdrawsWhenItLeaves) {
+    world->AddSystem<engine::PhysicsSystem>();
+    engine::Types::Global().RegisterComponent<Reach>("Reach");
+    Write("Scenes/Reach.json", R"({"objects": [{"name": "Level", "components": {"LevelMasterWrapper": {}}, "children": [
+        {"name": "Rifle", "components": {"LevelItemEquip": {}, "Rigidbody": {"isKinematic": true},
+                                         "SphereCollider": {"radius": 1, "isTrigger": true}}},
+        {"name": "Hand", "position": [5, 0, 0], "components": {"Reach": {}, "Rigidbody": {"isKinematic": true},
+                                                               "SphereCollider": {"radius": 0.2}}}]}]})");
+    ASSERT_TRUE(world->LoadSceneNow("Reach"));
+    Frames(3);
+    auto& hand = *world->FindFirst<Reach>();
+    auto& rifle = *world->FindFirst<LevelItemEquip>(true);
+    rifle.GetObject().SetActive(true);  // awake, as when the player stands near
+    auto step = [&](float x) {
+        hand.GetObject().SetPosition({x, 0, 0});
+        Frames(3);
+    };
+    step(0.5f);
+    step(5);
+    EXPECT_EQ(hand.log, (std::vector<std::string>{"offer Rifle", "withdraw Rifle"}));
+    // A held item offers nothing, yet leaving still withdraws it.
+    hand.log.clear();
+    rifle.SetOwner(&rifle);
+    step(0.5f);
+    step(5);
+    EXPECT_EQ(hand.log, (std::vector<std::string>{"withdraw Rifle"}));
 }
