@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "framework/Framework.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/CharacterTypes.h"
 #include "game/firstperson/FirstPersonTypes.h"
 #include "game/level/LevelTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     Vexmor::DataBaseTypes::Register<GameData>("GameData");
     RegisterLevelTypes();
     RegisterCharacterTypes();
+    types.RegisterComponent<CharacterAi>("CharacterAi");
     RegisterMetaTypes();
     RegisterToolsTypes();
     FPC::RegisterFirstPersonTypes();

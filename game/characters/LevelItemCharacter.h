@@ -82,6 +82,8 @@ public:
     CharacterFace* Face() const { return _face.Get(); }
     CharacterSounds* Sounds() const { return _characterSounds.Get(); }
     CharacterRagDoll* RagDoll() const { return _characterRagDoll.Get(); }
+    // The AI host that drives the character, or null.
+    engine::Component* AiHost() const { return _characterAi.Get(); }
     CharacterModel* Model() const { return _model.Get(); }
     std::vector<engine::Ref<LevelCharacterPart>>& Limbs() { return _limbs; }
     int Team() const { return _team; }

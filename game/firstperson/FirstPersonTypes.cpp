@@ -14,6 +14,7 @@
 #include "game/firstperson/input/TouchSwipeInput.h"
 #include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/interaction/LevelPlayerVision.h"
 #include "game/firstperson/interaction/Triggers.h"
 #include "game/firstperson/inventory/EditInventoryViews.h"
 #include "game/firstperson/inventory/InventoryViews.h"
@@ -31,6 +32,7 @@
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/firstperson/ui/TouchButtons.h"
+#include "game/firstperson/ui/UIManager.h"
 
 namespace FPC {
 
@@ -58,6 +60,7 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<Crouching>("Crouching");
     types.RegisterComponent<SlopeSliding, PlayerMechanic>("SlopeSliding");
     types.RegisterComponent<Sliding, PlayerMechanic>("Sliding");
+    types.RegisterComponent<Climbing, PlayerMechanic>("Climbing");
     types.RegisterComponent<SetCameraReferencePosition>("SetCameraReferencePosition");
     types.RegisterComponent<CameraLook>("CameraLook");
     types.RegisterComponent<FieldOfView>("FieldOfView");
@@ -115,6 +118,8 @@ void RegisterFirstPersonTypes() {
     types.RegisterRecord<LevelPlayerUiDamageWarnings::Arrow>("LevelPlayerUiDamageWarnings.Arrow");
     types.RegisterComponent<LevelPlayerUiDamageWarnings>("LevelPlayerUiDamageWarnings");
     types.RegisterComponent<FPItemInfoUI>("FPItemInfoUI");
+    types.RegisterComponent<UIManager>("UIManager");
+    types.RegisterComponent<LevelPlayerVision>("LevelPlayerVision");
     types.RegisterComponent<Inventory::InventorySlot>("InventorySlot");
     types.RegisterComponent<Inventory::InventoryView>("InventoryView");
     types.RegisterComponent<Inventory::InventoryPlayerModeView, Inventory::InventoryView>("InventoryPlayerModeView");

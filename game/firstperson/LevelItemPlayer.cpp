@@ -13,6 +13,7 @@
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
+#include "game/firstperson/interaction/LevelPlayerVision.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/level/data/GameData.h"
@@ -70,6 +71,7 @@ void LevelItemPlayer::OnAwake() {
     characterController = o.GetComponent<engine::CharacterController>();
     if (characterController) CCInitialHeight = characterController->Height();
     _lastPlayerPos = o.Position();
+    o.AddComponent<FPC::LevelPlayerVision>().Init(this);
     if (healthManager) {
         engine::Ref<LevelItemPlayer> self(this);
         healthManager->OnDeath.emplace_back([self] {

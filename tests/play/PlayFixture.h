@@ -5,11 +5,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "engine/scene/World.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace playtest {
@@ -62,6 +64,13 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no control '" << label << "' in " << controls.dump();
+    }
+    // The first component of the type in the running game, inactive objects included, or null.
+    template <class T>
+    T* One() {
+        std::vector<T*> all;
+        driver->World().FindAll(all, true);
+        return all.empty() ? nullptr : all.front();
     }
     // Marks the device as measured, so that a start goes past the frame-rate test.
     void StoreFpsTested() {

@@ -11,6 +11,8 @@
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/ui/TouchButtons.h"
+#include "game/firstperson/ui/UIManager.h"
 #include "game/level/items/LevelItemEquip.h"
 
 namespace FPC {
@@ -45,11 +47,17 @@ void Usable::Interact(LevelItemPlayer* player) const {
 void CameraRayCast::Describe(engine::Fields<CameraRayCast>& f) {
     f.Add("_player", &CameraRayCast::_player)
         .Add("interactDistance", &CameraRayCast::interactDistance)
-        .Add("raycastIgnoredLayers", &CameraRayCast::raycastIgnoredLayers)
-        .Add("interactUI", &CameraRayCast::interactUI);
+        .Add("raycastIgnoredLayers", &CameraRayCast::raycastIgnoredLayers);
 }
 
+UIManager* CameraRayCast::Screen() const { return _uiManager.Get(); }
+
 void CameraRayCast::Start() {
+    // The screen may still be hidden while the level starts, so hidden objects count.
+    GetWorld().ForEachObject([this](engine::Object& o) {
+        if (!_uiManager && o.CompareTag(UIManager::Tag))
+            _uiManager = engine::Ref<UIManager>(o.GetComponent<UIManager>());
+    });
     LevelItemPlayer* p = _player.Get();
     if (!p || !p->inputManager) return;
     engine::Ref<CameraRayCast> self(this);
@@ -67,11 +75,21 @@ void CameraRayCast::Update() {
     SetInteractUI();
     if (!DetectInteractableObjects) return;
     _interactableDetected = Interactable.Exists();
-    if (!Interactable.Exists() || !InteractableObjTransform) return;
-    if (!InteractableObjTransform->GetComponent<InteractableSettings>()) {
+    InteractButton* button = _uiManager ? _uiManager->interactButton.Get() : nullptr;
+    if (!Interactable.Exists()) {
+        if (button) button->SetText(std::string(), 0, false, InteractButton::IconType::Hand);
+        return;
+    }
+    if (!InteractableObjTransform) return;
+    const auto* settings = InteractableObjTransform->GetComponent<InteractableSettings>();
+    if (!settings) {
         engine::Log::Warning("No settigns for {}", InteractableObjTransform->Name());
         Interactable = Usable{};
+        return;
     }
+    const auto icon =
+        settings->interactInfo == "Drive" ? InteractButton::IconType::CarDoor : InteractButton::IconType::Hand;
+    if (button) button->SetText(settings->interactInfo, settings->TicketCost, settings->NeedToBuy, icon);
 }
 
 void CameraRayCast::RaycastFront() {
@@ -143,7 +161,7 @@ void CameraRayCast::MarkAimed(const std::vector<engine::RaycastHit>& hits) {
 }
 
 void CameraRayCast::SetInteractUI() {
-    engine::Object* ui = interactUI.Get();
+    engine::Object* ui = _uiManager ? _uiManager->interactUI.Get() : nullptr;
     if (!DetectInteractableObjects) {
         if (ui) ui->SetActive(false);
         _interactButtonEnabled = false;

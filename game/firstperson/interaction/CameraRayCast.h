@@ -13,6 +13,8 @@ class LevelItemPlayer;
 
 namespace FPC {
 
+class UIManager;
+
 class IInteractable {
 public:
     virtual ~IInteractable() = default;
@@ -49,8 +51,6 @@ public:
     engine::Ref<LevelItemPlayer> _player;
     float interactDistance = 3;
     uint32_t raycastIgnoredLayers = 0;
-    // The interact button's object on the first-person screen.
-    engine::Ref<engine::Object> interactUI;
     std::vector<engine::RaycastHit> Hits;
     // The owners marked as aimed at, each by the damageable first struck on it.
     size_t AimedCount() const { return _aimed.size(); }
@@ -59,12 +59,15 @@ public:
     void Update() override;
     void InteractInputDown();
     void SetFireKeyPressed(bool b) { _fireKeyPressed = b; }
+    UIManager* Screen() const;
 
 private:
     void RaycastFront();
     void MarkAimed(const std::vector<engine::RaycastHit>& hits);
     void SetInteractUI();
 
+    // The first-person screen, which holds the interact button.
+    engine::Ref<UIManager> _uiManager;
     bool _interactableDetected = false;
     bool _fireKeyPressed = false;
     bool _interactButtonEnabled = true;

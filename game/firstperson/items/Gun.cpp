@@ -19,6 +19,9 @@
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/firstperson/projectiles/Projectile.h"
+#include "game/firstperson/ui/CombatHud.h"
+#include "game/firstperson/ui/TouchButtons.h"
+#include "game/firstperson/ui/UIManager.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/meta/rewards/ShopPackController.h"
@@ -105,6 +108,8 @@ void Gun::Start() {
     if (!owner) return;
     const WeaponObject* w = _item ? _item->Weapon() : nullptr;
     if (_firstPersonAim && w) _firstPersonAim->sniper = w->sniper;
+    if (UIManager* screen = _itemManager ? _itemManager->UIReference.Get() : nullptr)
+        _itemInfoView = screen->FPItemInfoUI;
     engine::Ref<Gun> self(this);
     if (auto* hub = owner->inputManager; hub && w && w->holdAds) {
         hub->onADSInputUp.emplace_back([self] {
@@ -163,7 +168,7 @@ void Gun::Update() {
     }
     _fire = owner->inputManager && owner->inputManager->fire;
     TryThrow();
-    OfferRentAgain();
+    UpdateWeaponUI();
     Fire();
     ReloadTimer();
     ManageAnimations();
@@ -188,7 +193,23 @@ void Gun::TryThrow() {
         if (auto* thrower = player->GetObject().GetComponent<PlayerWeaponThrow>())
             thrower->Throw(g, PlayerWeaponThrow::EmptyGunForce);
     }
+    if (auto* info = _itemInfoView.Get()) info->SetActive(false);
     GetObject().SetActive(false);
+}
+
+void Gun::UpdateWeaponUI() {
+    LevelGun* g = _item.Get();
+    if (!g) return;
+    FPItemInfoUI* info = _itemInfoView.Get();
+    const ItemObject::ItemType type = g->ItemID();
+    if (info) info->SetActive(type != ItemObject::ItemType::HandStrike && type != ItemObject::ItemType::Knife);
+    OfferRentAgain();
+    if (!info) return;
+    if (g->HasRentTime()) {
+        info->RefreshView(g, g->AmmunitionCount(), g->TotalAmmunition(), static_cast<long>(g->RentTime()));
+    } else {
+        info->RefreshView(g, g->AmmunitionCount(), g->TotalAmmunition());
+    }
 }
 
 void Gun::OfferRentAgain() {
@@ -253,6 +274,8 @@ void Gun::Fire() {
             if (!hub->aim) pull = trigger && world.Time().Time() - _autoAimStartTime >= 0.35;
         }
     } else if (reload) {
+        if (UIManager* screen = _itemManager ? _itemManager->UIReference.Get() : nullptr)
+            if (auto* aim = screen->ADSButton.Get()) aim->SetPressed(false);
         _autoAimIsActive = false;
     }
     // The fire rate is kept on real time, so slow motion does not slow it; pause holds it.

@@ -16,6 +16,7 @@ class ParticleSystem;
 namespace FPC {
 
 class FirstPersonAim;
+class FPItemInfoUI;
 
 class Gun : public Weapon {
 public:
@@ -45,6 +46,7 @@ public:
 
 private:
     void TryThrow();
+    void UpdateWeaponUI();
     // Of the weapon info's frame step: the rent window once the rent of the gun in hand has run out.
     void OfferRentAgain();
     void Fire();
@@ -58,6 +60,7 @@ private:
     engine::Animator* gunAnimator = nullptr;
     ItemManager* _itemManager = nullptr;
     FirstPersonAim* _firstPersonAim = nullptr;
+    engine::Ref<FPItemInfoUI> _itemInfoView;
     engine::Ref<LevelItemPlayer> _owner;
     engine::Ref<LevelGun> _item;
     float _landTimer = 0;

@@ -9,6 +9,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/ui/UIManager.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -25,6 +26,7 @@ void SwitchCurveKey::Describe(engine::Fields<SwitchCurveKey>& f) {
 
 void ItemManager::Describe(engine::Fields<ItemManager>& f) {
     f.Add("LevelPlayerController", &ItemManager::_levelPlayerController)
+        .Add("UIReference", &ItemManager::UIReference)
         .Add("TransferringInventoryItem", &ItemManager::TransferringInventoryItem)
         .Add("EmptyArmInventoryItem", &ItemManager::EmptyArmInventoryItem)
         .Add("ReconstructionToolInventoryItem", &ItemManager::ReconstructionToolInventoryItem)

@@ -18,6 +18,7 @@ class AimAssist;
 class CameraRayCast;
 class InputManager;
 class ItemManager;
+class UIManager;
 
 // The bound view of an equip item in the hand: guns and melee.
 class Weapon : public engine::Component {
@@ -54,6 +55,8 @@ public:
 
     engine::Event<LevelItemEquip*> OnItemSelected;
     engine::Ref<LevelItemPlayer> _levelPlayerController;
+    // The first-person screen: the aim button, the crosshair and the weapon info.
+    engine::Ref<UIManager> UIReference;
     engine::Ref<TransferringObjects> TransferringInventoryItem;
     engine::Ref<FirstPersonInventoryItem> EmptyArmInventoryItem;
     engine::Ref<FirstPersonInventoryItem> ReconstructionToolInventoryItem;

@@ -10,7 +10,10 @@
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/ui/CombatHud.h"
+#include "game/firstperson/ui/UIManager.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 
@@ -55,6 +58,13 @@ void Melee::Start() {
     owner->inputManager->onFireInputDown.emplace_back([self] {
         if (auto* s = self.Get()) s->Fire();
     });
+}
+
+void Melee::OnEnable() {
+    if (!_itemManager) _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
+    // A melee weapon has no magazine to show.
+    UIManager* screen = _itemManager ? _itemManager->UIReference.Get() : nullptr;
+    if (auto* info = screen ? screen->FPItemInfoUI.Get() : nullptr) info->SetActive(false);
 }
 
 void Melee::Fire() {

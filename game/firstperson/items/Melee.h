@@ -28,6 +28,7 @@ public:
     // The swing sound of a weapon type; empty for none.
     static std::string SwingSound(ItemObject::ItemType type, int n);
 
+    void OnEnable() override;
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -53,6 +53,7 @@ void Collisions::Update() {
     auto front = physics->SphereCast(_castPos - up * (h * 0.5f - r), r, o.Forward(), r * 0.5f, some, ignore);
     frontCollision = front.has_value();
     frontHit = front.value_or(engine::RaycastHit{});
+    _frontCollider = engine::Ref<engine::Collider>(frontHit.collider);
 
     const float reach = (_initialHeight + s) * 2;
     auto above = physics->SphereCast(_castPos, r, up, reach, some, ignore);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Component.h"
 #include "framework/input/ClickHandler.h"
@@ -34,11 +35,15 @@ public:
     // Every first frame on the ground after being in the air, a rise onto a ledge included.
     Vexmor::Callbacks OnGrounded;
 
+    // The collider of the front hit, or null once it is gone: the hit record's own pointer may outlive it.
+    engine::Collider* FrontCollider() const { return _frontCollider.Get(); }
+
     void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
+    engine::Ref<engine::Collider> _frontCollider;
     float _lastYPos = 0;
     float _initialHeight = 2;
     bool _landed = false;

@@ -1,6 +1,7 @@
 #include "game/firstperson/movement/Posture.h"
 
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/input/ClickHandler.h"
@@ -191,6 +192,104 @@ void Sliding::Update() {
     if (_slide && p->collisions && p->collisions->frontCollision) CancelSlide();
     if (_slideTimer < timeBetweenSlides) _slideTimer += dt;
     if (_slide) SetVelocityVector(_slideDirection * slidingVelocity * (_slideDuration / slideDuration));
+}
+
+void Climbing::Describe(engine::Fields<Climbing>& f) {
+    f.Add("canClimb", &Climbing::canClimb)
+        .Add("climbingSpeed", &Climbing::climbingSpeed)
+        .Add("climbingLayerMask", &Climbing::climbingLayerMask);
+}
+
+void Climbing::Awake() {
+    PlayerMechanic::Awake();
+    _playerState = GetObject().GetComponent<PlayerState>();
+    _collisions = GetObject().GetComponent<Collisions>();
+}
+
+void Climbing::Start() {
+    mechanicEnabled = canClimb = true;
+    if (_collisions) {
+        engine::Ref<Climbing> self(this);
+        _collisions->OnLand.emplace_back([self] {
+            if (auto* s = self.Get()) s->ResetClimbingVelocity();
+        });
+    }
+    Claim();
+}
+
+void Climbing::Update() {
+    if (!levelPlayerController || !_collisions) return;
+    if (!mechanicEnabled) {
+        SetVelocityVector(engine::Vec3{0});
+        _climbing = false;
+        return;
+    }
+    // The move and the switch act on the climb of the last frame; the test below decides this frame's.
+    if (_climbing) ClimbMove();
+    SetVelocityVector(_climbing ? _climbingMovement : engine::Vec3{0});
+    SwitchMechanics();
+    ClimbTest();
+}
+
+void Climbing::ClimbMove() {
+    LevelItemPlayer& p = *levelPlayerController;
+    const engine::Vec2 in = p.inputManager ? p.inputManager->moveInput : engine::Vec2{0};
+    _input = engine::Vec3{in.x, in.y, 0};
+    const engine::Object& o = GetObject();
+    const engine::Vec3 right = o.Right();
+    // Across a wall that faces the player, right x normal points up: forward input climbs, sideways moves along.
+    engine::Vec3 m = glm::cross(right, _collisions->frontHit.normal) * in.y + right * in.x;
+    if (glm::length(m) > 1) m = glm::normalize(m);
+    _climbingMovement = m * climbingSpeed;
+    // A jump pushes off the wall.
+    if (p.jumping) p.jumping->jumpDirection = engine::math::Up - o.Forward();
+}
+
+void Climbing::SwitchMechanics() {
+    LevelItemPlayer& p = *levelPlayerController;
+    const auto setOthers = [&p](bool on) {
+        if (p.defaultMovement) p.defaultMovement->mechanicEnabled = on;
+        if (p.gravity) p.gravity->mechanicEnabled = on;
+        if (auto* slope = p.GetObject().GetComponent<SlopeSliding>()) slope->mechanicEnabled = on;
+        if (auto* slide = p.GetObject().GetComponent<Sliding>()) slide->mechanicEnabled = on;
+    };
+    if (_climbing && !_managedMechanics) {
+        _resetMechanics = false;
+        _managedMechanics = true;
+        setOthers(false);
+        if (p.jumping) {
+            p.jumping->ResetJumping();
+            p.jumping->forceJump = true;
+        }
+        if (_playerState) _playerState->climbing = true;
+    } else if (!_climbing && !_resetMechanics) {
+        setOthers(true);
+        _resetMechanics = true;
+        _managedMechanics = false;
+        if (_playerState) _playerState->climbing = false;
+        if (p.jumping) {
+            p.jumping->jumpDirection = engine::math::Up;
+            p.jumping->forceJump = false;
+        }
+    }
+}
+
+void Climbing::ClimbTest() {
+    const engine::Collider* wall = _collisions->FrontCollider();
+    if (!_collisions->frontCollision || !wall || (climbingLayerMask & (1u << wall->GetObject().Layer())) == 0 ||
+        !canClimb) {
+        _climbing = false;
+        return;
+    }
+    LevelItemPlayer& p = *levelPlayerController;
+    const engine::Vec2 in = p.inputManager ? p.inputManager->moveInput : engine::Vec2{0};
+    _input = engine::Vec3{in.x, in.y, 0};
+    const engine::Object& o = GetObject();
+    engine::Vec3 d = o.Right() * in.x + o.Forward() * in.y;
+    if (glm::dot(d, d) < 1e-10f) d = _lastMoveDir;
+    _lastMoveDir = d;
+    // Pushing into the wall climbs; turning or stepping away lets go.
+    _climbing = engine::math::Angle(d, _collisions->frontHit.normal) > 90 && !(_playerState && _playerState->crouching);
 }
 
 }  // namespace FPC

@@ -1,11 +1,15 @@
 #pragma once
-// The posture mechanics: crouching lowers the capsule, a crouch press at speed slides, and a slope steeper than
-// the controller may walk pulls the player down it.
+// The posture mechanics: crouching lowers the capsule, a crouch press at speed slides, a slope steeper than the
+// controller may walk pulls the player down it, and pushing into a wall of a climbable layer climbs it.
+
+#include <cstdint>
 
 #include "engine/math/Math.h"
 #include "game/firstperson/movement/Locomotion.h"
 
 namespace FPC {
+
+class Collisions;
 
 class Crouching : public engine::Component {
 public:
@@ -70,6 +74,38 @@ public:
 
 private:
     engine::Vec3 _SlopeMoveVector{0};
+};
+
+class Climbing : public PlayerMechanic {
+public:
+    static void Describe(engine::Fields<Climbing>& f);
+
+    bool canClimb = true;
+    float climbingSpeed = 3;
+    // The layers whose walls can be climbed.
+    uint32_t climbingLayerMask = 0;
+
+    bool IsClimbing() const { return _climbing; }
+    void EnableMovementMechanic(bool on) { mechanicEnabled = on; }
+    void ResetClimbingVelocity() { SetVelocityVector(engine::Vec3{0}); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void ClimbMove();
+    void SwitchMechanics();
+    void ClimbTest();
+
+    PlayerState* _playerState = nullptr;
+    Collisions* _collisions = nullptr;
+    bool _climbing = false;
+    bool _resetMechanics = false;
+    bool _managedMechanics = false;
+    engine::Vec3 _climbingMovement{0};
+    engine::Vec3 _input{0};
+    engine::Vec3 _lastMoveDir{0};
 };
 
 }  // namespace FPC

@@ -1,8 +1,11 @@
 // The camera ray: what it offers in reach, what the interact input uses, and what firing marks as aimed at.
 
+#include "engine/ui/Text.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/interaction/Triggers.h"
 #include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/ui/TouchButtons.h"
+#include "game/firstperson/ui/UIManager.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -133,6 +136,44 @@ TEST_F(RayTest, ADetectZoneOffersItsThingWhereverThePlayerLooksAndChildColliders
     EXPECT_EQ(part.marks, 1);
     EXPECT_EQ(standIn.GetOwner(), &arm);
     EXPECT_EQ(standIn.GetMinAttackDistance(), 0);
+}
+
+TEST_F(RayTest, TheScreenTaggedUIManagerShowsTheInteractButtonWithTheOfferedThingsText) {
+    Open();
+    engine::Object& screen = world->CreateObject("Screen");
+    screen.SetTag(FPC::UIManager::Tag);
+    auto& ui = screen.AddComponent<FPC::UIManager>();
+    engine::Object& buttonObject = world->CreateObject("Interact", &screen);
+    auto& button = buttonObject.AddComponent<FPC::InteractButton>();
+    button._text = engine::Ref<engine::Text>(buttonObject.AddComponent<engine::Text>());
+    engine::Object& hand = world->CreateObject("Hand", &buttonObject);
+    engine::Object& door = world->CreateObject("Door", &buttonObject);
+    button._handButton = engine::Ref<engine::Object>(hand);
+    button._driveButton = engine::Ref<engine::Object>(door);
+    ui.interactUI = engine::Ref<engine::Object>(buttonObject);
+    ui.interactButton = engine::Ref<FPC::InteractButton>(button);
+    engine::Object& car = Box("Car", 2);
+    car.AddComponent<Lever>();
+    auto& settings = car.AddComponent<FPC::InteractableSettings>();
+    settings.interactInfo = "Drive";
+    // The first frame finds the car; the button follows a frame later.
+    Step(1);
+    EXPECT_FALSE(buttonObject.ActiveSelf());
+    Step(1);
+    EXPECT_TRUE(buttonObject.ActiveSelf());
+    EXPECT_EQ(button._text->GetText(), "Drive");
+    EXPECT_TRUE(door.ActiveSelf());
+    EXPECT_FALSE(hand.ActiveSelf());
+    settings.interactInfo = "Take";
+    Step(1);
+    EXPECT_EQ(button._text->GetText(), "Take");
+    EXPECT_TRUE(hand.ActiveSelf());
+    // Nothing in reach: the text empties at once and the button hides a frame later.
+    car.SetPosition(car.Position() + engine::Vec3{0, 0, 10});
+    Step(1);
+    EXPECT_EQ(button._text->GetText(), "");
+    Step(1);
+    EXPECT_FALSE(buttonObject.ActiveSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/firstperson/ui/TouchButtons.h"
+#include "game/firstperson/ui/UIManager.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
@@ -93,6 +94,40 @@ TEST_F(CombatHudTest, ADryGunShowsRedNumbersAndTheThrowButtonAndAnEndlessReserve
     EXPECT_EQ(total->GetText(), "/60");
     EXPECT_EQ(count->GetColor(), (engine::Color{1, 1, 1, 1}));
     EXPECT_TRUE(Named<FPC::FireButtonWrapper>("Fire")->Enabled());
+}
+
+TEST_F(CombatHudTest, TheSlowMotionSignPulsesOnRealTimeWhileTimeRunsSlowAndFadesOutAfter) {
+    OpenPlay(R"({"name": "Screen", "tag": "UIManager", "components": {"RectTransform": {}, "Canvas": {},
+        "UIManager": {"slowMo": "@SlowMo"}},
+     "children": [{"name": "SlowMo", "components": {"RectTransform": {}, "Image": {"_color": [1, 0, 0, 1]}}}]},)");
+    auto* sign = Named<engine::Image>("SlowMo");
+    engine::Object& o = sign->GetObject();
+    EXPECT_FALSE(o.ActiveSelf());
+    world->Time().SetTimeScale(0.1f);
+    Step(1);
+    ASSERT_TRUE(o.ActiveSelf());
+    EXPECT_EQ(sign->GetColor(), (engine::Color{1, 1, 1, 0.4f}));
+    // A second of real time up to 1.2 and a second back, though the game runs at a tenth.
+    Step(60);
+    EXPECT_NEAR(o.LocalScale().x, 1.2f, 0.02f);
+    Step(60);
+    EXPECT_NEAR(o.LocalScale().x, 1.0f, 0.02f);
+    // A pause changes nothing.
+    world->Time().SetTimeScale(0);
+    Step(10);
+    EXPECT_TRUE(o.ActiveSelf());
+    world->Time().SetTimeScale(1);
+    Step(6);
+    EXPECT_TRUE(o.ActiveSelf());
+    EXPECT_LT(sign->GetColor().a, 0.4f);
+    EXPECT_GT(sign->GetColor().a, 0.0f);
+    Step(20);
+    EXPECT_FALSE(o.ActiveSelf());
+    // Slow again: on at full strength at once.
+    world->Time().SetTimeScale(0.1f);
+    Step(1);
+    EXPECT_TRUE(o.ActiveSelf());
+    EXPECT_FLOAT_EQ(sign->GetColor().a, 0.4f);
 }
 
 }  // namespace

@@ -267,4 +267,71 @@ TEST_F(FirstPersonTest, ACrouchPressAtSpeedSlidesForItsDurationAndASecondPressSo
     Key("W", false);
 }
 
+// A wall ahead on the climbable layer, and a box of the ordinary layer to its right.
+constexpr const char* ClimbWalls = R"(
+    {"name": "Ladder", "layer": 17, "position": [0, 3, 1.5], "components": {"BoxCollider": {"size": [3, 6, 0.2]}}},
+    {"name": "Plain", "position": [6, 3, 1.5], "components": {"BoxCollider": {"size": [3, 6, 0.2]}}},)";
+
+TEST_F(FirstPersonTest, PushingIntoAClimbableWallClimbsItAndAJumpPushesOff) {
+    OpenPlay(ClimbWalls);
+    auto& climb = Player().GetObject().AddComponent<FPC::Climbing>();
+    climb.climbingLayerMask = 1u << 17;
+    climb.climbingSpeed = 3;
+    Step(2);
+    Key("W", true);
+    Step(30);
+    ASSERT_TRUE(climb.IsClimbing());
+    EXPECT_TRUE(Player().playerState->climbing);
+    EXPECT_FALSE(Player().gravity->mechanicEnabled);
+    // Straight up the wall at the climbing speed, whatever the walk pushes into it.
+    float y = Pos().y;
+    Step(30);
+    EXPECT_NEAR(Pos().y - y, 1.5f, 0.1f);
+    EXPECT_LT(Pos().z, 1.5f);
+    // Letting go of the key keeps the last push: the player hangs where it is.
+    Key("W", false);
+    Step(1);
+    y = Pos().y;
+    Step(20);
+    EXPECT_TRUE(climb.IsClimbing());
+    EXPECT_NEAR(Pos().y, y, 0.01f);
+    // A jump needs no ground on the wall and leaves it backwards and up; then the jump is upwards again.
+    Key("Space", true);
+    Step(1);
+    Key("Space", false);
+    const engine::Vec3 off = Pos();
+    Step(10);
+    EXPECT_GT(Pos().y, off.y);
+    EXPECT_LT(Pos().z, off.z - 0.3f);
+    EXPECT_FALSE(climb.IsClimbing());
+    EXPECT_TRUE(Player().gravity->mechanicEnabled);
+    EXPECT_EQ(Player().jumping->jumpDirection, engine::math::Up);
+    EXPECT_FALSE(Player().jumping->forceJump);
+    Step(120);
+    EXPECT_TRUE(Player().collisions->isGrounded);
+}
+
+TEST_F(FirstPersonTest, AWallOfAnotherLayerOrACrouchedPlayerDoesNotClimb) {
+    OpenPlay(ClimbWalls);
+    auto& climb = Player().GetObject().AddComponent<FPC::Climbing>();
+    climb.climbingLayerMask = 1u << 17;
+    Player().Teleport(engine::Vec3{6, 0.95f, 0}, engine::Quat{1, 0, 0, 0});
+    Step(2);
+    Key("W", true);
+    Step(60);
+    EXPECT_TRUE(Player().collisions->frontCollision);
+    EXPECT_FALSE(climb.IsClimbing());
+    EXPECT_NEAR(Pos().y, 0.95f, 0.05f);
+    Key("W", false);
+    Player().Teleport(engine::Vec3{0, 0.95f, 0}, engine::Quat{1, 0, 0, 0});
+    Key("C", true);
+    Step(1);
+    Key("C", false);
+    Key("W", true);
+    Step(60);
+    EXPECT_FALSE(climb.IsClimbing());
+    EXPECT_LT(Pos().y, 0.95f);
+    Key("W", false);
+}
+
 }  // namespace

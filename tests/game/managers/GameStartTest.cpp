@@ -192,7 +192,8 @@ TEST_F(GameStartTest, TheNamedLayersOfTheContentAreTheOnesTheCastsUse) {
         }
     }
     EXPECT_EQ(all & Vexmor::Layers::GetRoughLayersWithItems(), Vexmor::Layers::GetRoughLayersWithItems());
-    EXPECT_EQ(all, Vexmor::Layers::GetRoughLayersWithItems() | (1u << 19));
+    // Beside them only the ground trash and the climbable layer of ladders.
+    EXPECT_EQ(all, Vexmor::Layers::GetRoughLayersWithItems() | (1u << 19) | (1u << 17));
 }
 
 TEST_F(GameStartTest, SettingsTogglesAreStoredAtOnceAndApplied) {
