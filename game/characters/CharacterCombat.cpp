@@ -154,8 +154,18 @@ void CharacterCombat::Attack(FPC::IWeaponDamageable* target) {
     engine::Vec3 forward = c->GetObject().Forward();
     if (equip && _range.Get()) SetRangeWeight(1);
     c->Log("Attack 55" + EntityText(target));
-    // A gun's shot goes through the gun item, which fires once the first-person guns exist; until then an armed
-    // character strikes as an unarmed one.
+    engine::Ref<engine::Object> victim;
+    if (LevelEntity* e = target->GetEntity()) victim = engine::Ref<engine::Object>(e->GetObject());
+    auto* gun = dynamic_cast<FPC::LevelGun*>(equip);
+    if (AnimationLayer* range = _range.Get(); gun && range) {
+        c->Log("Attack 66" + EntityText(target));
+        // The shot leaves at 0.8 of the gun's cool-down into the clip, so that the next one is ready in time.
+        range->SetEventTimeFor("AttackRange", 0.8f * gun->TimeBetweenShots());
+        gun->TryFire();
+        c->Log("Try at");
+        range->Play("AttackRange", [this, forward, victim](bool finished) { Shot(finished, forward, victim); });
+        return;
+    }
     AnimationLayer* melee = _melee.Get();
     if (!melee) {
         engine::Log::Info("No animation controllers");
@@ -166,8 +176,6 @@ void CharacterCombat::Attack(FPC::IWeaponDamageable* target) {
     if (!m.IsCanAttack(now)) return;
     if (movement) movement->Stop();
     m.Attack(now, GetWorld().Random().Range(-1.0f, 1.0f));
-    engine::Ref<engine::Object> victim;
-    if (LevelEntity* e = target->GetEntity()) victim = engine::Ref<engine::Object>(e->GetObject());
     melee->Play("AttackMelee", [this, forward, victim](bool finished) {
         if (!finished) {
             engine::Log::Info("cant play");
@@ -181,6 +189,35 @@ void CharacterCombat::Attack(FPC::IWeaponDamageable* target) {
         self->FireEvent(attack);
         Strike(true, forward);
     });
+}
+
+void CharacterCombat::Shot(bool finished, engine::Vec3 forward, const engine::Ref<engine::Object>& victim) {
+    LevelItemCharacter* c = Character();
+    if (!c) return;
+    c->Log(std::string("Res") + (finished ? "True" : "False"));
+    if (!finished) return;
+    LevelItemEquip* equip = c->Equip.Get();
+    c->Log("DO" + (equip ? equip->GetObject().Name() : std::string()));
+    LevelCharacterAttackEvent attack;
+    attack.Target = victim;
+    c->FireEvent(attack);
+    auto* gun = dynamic_cast<FPC::LevelGun*>(c->Equip.Get());
+    engine::Object* target = victim.Get();
+    if (!gun || !target) return;
+    // A target that faces the shooter gets the tight spread; others mostly the wide one.
+    auto& random = GetWorld().Random();
+    float a = 0.15f, b = 0.15f;
+    if (-glm::dot(forward, target->Forward()) < 0.5f) {
+        bool tight = random.Range(0, 100) > 90;
+        a = tight ? 0.15f : 0.3f;
+        b = tight ? 0.3f : 0.6f;
+    }
+    float x = random.Range(-a, a);
+    float y = random.Range(-a, a);
+    float z = random.Range(-b, b);
+    gun->SetTarget(target->GetComponent<LevelEntity>(), engine::Vec3(x, y, z) * 0.5f);
+    gun->Fire(true);
+    c->Log("FIre");
 }
 
 void CharacterCombat::Strike(bool /*finished*/, engine::Vec3 /*forward*/) {

@@ -42,6 +42,7 @@ private:
     void OnEquip(LevelItemEquip* equip);
     void SetRangeWeight(float w);
     void Strike(bool finished, engine::Vec3 forward);
+    void Shot(bool finished, engine::Vec3 forward, const engine::Ref<engine::Object>& victim);
     LevelItemCharacter* Character() const { return _character.Get(); }
 
     engine::Ref<LevelItemCharacter> _character;

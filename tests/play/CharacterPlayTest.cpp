@@ -20,6 +20,7 @@
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/deaths/CharacterBottle.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/items/LevelGun.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -403,6 +404,37 @@ TEST(CharacterPlay, ABystanderWalksRoundTheKioskToItsFarSide) {
     EXPECT_LT(glm::distance(walker->GetObject().Position() * engine::Vec3(1, 0, 1), goal), 0.8f) << "it arrived";
     EXPECT_FALSE(inside) << "it never walked through the kiosk";
     EXPECT_GT(widest, 1.5f) << "it went round a side";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A police officer handed a pistol, in combat, shoots the bystander across from it: the shot leaves at the clip's
+// event through the gun and its projectile, and the bystander is hurt.
+TEST(CharacterPlay, AnArmedOfficerFiresItsPistolAtABystander) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    // Side on to the player's view, facing each other.
+    engine::Ref<LevelItemCharacter> officer(Place(driver, *yard.level, "Police", {-3, 0, -6}));
+    engine::Ref<LevelItemCharacter> victim(Place(driver, *yard.level, "BystanderC", {3, 0, -6}));
+    engine::Object* pistol = driver.World().Instantiate("Game/Prefabs/Level/Items/Weapons/Pistol", {1, 0.3f, -3},
+                                                        engine::Quat(1, 0, 0, 0), yard.level);
+    ASSERT_NE(pistol, nullptr);
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    auto* gun = pistol->GetComponent<FPC::LevelGun>();
+    ASSERT_TRUE(officer->TryEquip(gun));
+    officer->Movement()->SetRotateAndLookDirectionInstant({1, 0, 0});
+    victim->Movement()->SetRotateAndLookDirectionInstant({-1, 0, 0});
+    officer->Combat()->SetCombat(true);
+    Ask(driver, {{"do", "wait"}, {"frames", 20}});
+    float was = victim->TotalHealthPercent();
+    officer->Combat()->Attack(victim->Body.Get());
+    Ask(driver, {{"do", "wait"}, {"frames", 7}});
+    Shot(driver, "character-firing");
+    Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+    EXPECT_LT(victim->TotalHealthPercent(), was) << "the shot hurt the bystander";
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 

@@ -311,15 +311,10 @@ void Gun::Shoot(const WeaponObject& w) {
     PlayFireSFX(w.ShotsQuantityOnFire < 3 ? 1 : 3);
     if (g.AmmunitionCount() < 1) return;
     g.SubstractFiredAmmo(1);
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
-    auto* pool = master ? master->GetController<LevelPoolController>() : nullptr;
-    const std::string key = Projectile::PoolKey(w);
     engine::Random& random = GetWorld().Random();
     for (int i = 0; i < w.ShotsQuantityOnFire; ++i) {
         try {
-            engine::Object* o = pool ? pool->FromPoolPrefab(w.projectileLogicPrefab, key, 0) : nullptr;
-            auto* p = o ? o->GetComponent<Projectile>() : nullptr;
+            Projectile* p = Projectile::FromPool(w);
             if (!p) continue;
             const engine::Vec3 d = AimDirection();
             const engine::Vec3 r = Unit(glm::cross(d, engine::Vec3{0, 1, 0}));

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/items/HandViews.h"
+#include "game/firstperson/projectiles/Projectile.h"
 #include "game/level/pickup/ItemPickUpArea.h"
 
 namespace FPC {
@@ -89,6 +92,27 @@ int64_t LevelGun::RentTime() const { return static_cast<int64_t>(std::trunc(Rent
 void LevelGun::SetTarget(LevelEntity* place, engine::Vec3 offset) {
     _target = engine::Ref<LevelEntity>(place);
     _offset = offset;
+}
+
+void LevelGun::Fire(bool ignoreCoolDown) {
+    if (!_weapon || _weapon->projectileLogicPrefab.empty() || (!IsReady() && !ignoreCoolDown)) return;
+    Projectile* p = Projectile::FromPool(*_weapon);
+    if (!p) return;
+    engine::Vec3 direction{0};
+    if (LevelEntity* t = _target.Get()) {
+        const engine::Vec3 d = t->CenterPosition() - GetObject().Position();
+        const float l = glm::length(d);
+        if (l >= 1e-5f) direction = d / l;
+    }
+    // The offset is added after the unit direction, so it also changes the shot's speed a little.
+    direction += _offset;
+    engine::Object* pivot = _pivot.Get();
+    p->Init(pivot ? pivot : &GetObject(), direction, Owner(), _weapon.get());
+    if (pivot) {
+        std::vector<engine::ParticleSystem*> flashes;
+        pivot->GetComponentsInChildren(flashes, true);
+        if (!flashes.empty()) flashes.front()->Play();
+    }
 }
 
 engine::Vec3 LevelGun::Forward() const {

@@ -60,6 +60,9 @@ public:
     bool IsReady() override { return _currentFireTimer <= 0; }
     void TryFire() { _currentFireTimer = TimeBetweenShots(); }
     void SetTarget(LevelEntity* place, engine::Vec3 offset);
+    // A character's shot at the target set last: a projectile from the pivot towards it; without ignoreCoolDown only
+    // once the fire cool-down has run out.
+    void Fire(bool ignoreCoolDown);
     engine::Vec3 Forward() const;
     void CloneValues(LevelItemEquip& other) override;
     void Equip(LevelEntity* newOwner, bool hideGraphic) override;

@@ -52,6 +52,11 @@ IWeaponDamageable* DamageableOf(engine::Object* o) {
     return nullptr;
 }
 
+// Whether the damageable is the shooter or one of its body parts, which a shot passes through.
+bool IsShooter(IWeaponDamageable* d, const LevelEntity* owner) {
+    return owner && d && (d->GetEntity() == owner || d->GetOwner() == &owner->GetObject());
+}
+
 void Face(engine::Object& o, engine::Vec3 forward) {
     if (glm::length(forward) > 1e-5f) o.SetForward(forward);
 }
@@ -83,6 +88,14 @@ std::map<const LevelEntity*, std::vector<engine::Ref<engine::Object>>>& Projecti
 std::string Projectile::PoolKey(const WeaponObject& weapon) {
     return LevelPoolController::TemplateName(weapon.projectileLogicPrefab) +
            LevelPoolController::TemplateName(weapon.projectileVisualPrefab);
+}
+
+Projectile* Projectile::FromPool(const WeaponObject& weapon) {
+    auto* manager = Vexmor::GameManager::Instance();
+    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+    auto* pool = master ? master->GetController<LevelPoolController>() : nullptr;
+    engine::Object* o = pool ? pool->FromPoolPrefab(weapon.projectileLogicPrefab, PoolKey(weapon), 0) : nullptr;
+    return o ? o->GetComponent<Projectile>() : nullptr;
 }
 
 void Projectile::Describe(engine::Fields<Projectile>& f) {
@@ -165,15 +178,18 @@ std::optional<engine::RaycastHit> Projectile::Ray(float moveDelta) const {
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     if (!physics) return std::nullopt;
     const LevelEntity* owner = _owner.Get();
-    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), moveDelta, _layerMask)) {
+    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), Travel(moveDelta), _layerMask)) {
         if (!h.collider || &h.collider->GetObject() == &GetObject()) continue;
         // A shot flies on through the one who fired it.
         IWeaponDamageable* d = DamageableOf(&h.collider->GetObject());
-        if (owner && d && d->GetEntity() == owner) continue;
+        if (IsShooter(d, owner)) continue;
         return h;
     }
     return std::nullopt;
 }
+
+// A character's shot flies along a direction that is not unit: the whole of each frame's move is checked.
+float Projectile::Travel(float moveDelta) const { return moveDelta * glm::length(Direction); }
 
 void Projectile::StopAt(engine::Vec3 point) {
     engine::Object& o = GetObject();
@@ -206,7 +222,7 @@ bool Projectile::Impact(engine::Collider& collider, engine::Vec3 point, engine::
     if (&struck == &GetObject()) return false;
     if (IWeaponDamageable* d = DamageableOf(&struck)) {
         LevelEntity* entity = d->GetEntity();
-        if (entity && entity == _owner.Get()) {
+        if (IsShooter(d, _owner.Get())) {
             PlayImpactSound(struck);
             return false;
         }
@@ -290,7 +306,7 @@ bool ProjectilePenetrating::CheckImpaction(float moveDelta) {
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     if (!physics) return false;
     const LevelEntity* owner = _owner.Get();
-    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), moveDelta, _layerMask)) {
+    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), Travel(moveDelta), _layerMask)) {
         if (!h.collider || &h.collider->GetObject() == &GetObject()) continue;
         engine::Object& struck = h.collider->GetObject();
         if (struck.Layer() == GroundLayer) {
@@ -299,7 +315,7 @@ bool ProjectilePenetrating::CheckImpaction(float moveDelta) {
             return true;
         }
         IWeaponDamageable* d = DamageableOf(&struck);
-        if (owner && d && d->GetEntity() == owner) continue;
+        if (IsShooter(d, owner)) continue;
         // One target counts once, however many of its colliders the line crosses.
         const void* key = d ? static_cast<const void*>(d->GetOwner() ? d->GetOwner() : &struck) : &struck;
         if (!_struck.insert(key).second) continue;

@@ -38,6 +38,8 @@ public:
     static std::map<const LevelEntity*, std::vector<engine::Ref<engine::Object>>>& Holes();
     // The pool key: the logic template's name followed by the visual template's.
     static std::string PoolKey(const WeaponObject& weapon);
+    // A shot of that weapon from the level's pool; null without a level pool or a projectile on the template.
+    static Projectile* FromPool(const WeaponObject& weapon);
 
     void Init(engine::Object* pos, engine::Vec3 dir, LevelEntity* owner, const WeaponObject* weaponData);
     void Fire();
@@ -64,6 +66,8 @@ protected:
     virtual bool EndsAtTarget() const { return true; }
 
     std::optional<engine::RaycastHit> Ray(float moveDelta) const;
+    // How far a frame's move of moveDelta carries the shot.
+    float Travel(float moveDelta) const;
     void StopAt(engine::Vec3 point);
     engine::Object* FromPool(const std::string& templatePath, engine::Vec3 point, engine::Vec3 normal,
                              float returnAfter);

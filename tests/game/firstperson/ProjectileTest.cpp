@@ -1,5 +1,6 @@
 // Shots: what they hit and what they fly through, the kinds' ends, holes, announcements and the pool.
 
+#include "engine/physics/ShapeColliders.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/level/LevelMessages.h"
@@ -137,3 +138,22 @@ TEST_F(ShotTest, OnlyOneShotIn0_2SecondsAnnouncesItsImpactAndTheSlowMotionShotIs
 }
 
 }  // namespace
+
+TEST_F(ShotTest, AShotAlongALongerThanUnitDirectionChecksTheWholeOfEachMove) {
+    // A character's aim offset makes the direction longer than a unit, and the shot goes that much further each
+    // frame (15 m here instead of 5): thin plates stand beyond the first 5 m, before the near target.
+    std::vector<Target*> plates;
+    for (int i = 0; i < 4; ++i) {
+        engine::Object& o = world->CreateObject("Plate" + std::to_string(i));
+        o.SetPosition({0, 1.5f, 8 + 0.4f * static_cast<float>(i)});
+        o.AddComponent<engine::BoxCollider>().SetSize({1, 1, 0.05f});
+        plates.push_back(&o.AddComponent<Target>());
+    }
+    Step(1);
+    Shoot(Weapon("Projectile"), {0, 1.5f, 2}, {0, 0, 3});
+    Step(3);
+    EXPECT_EQ(plates[0]->hits.size(), 1u) << "the first plate stops the shot";
+    for (size_t i = 1; i < plates.size(); ++i) EXPECT_TRUE(plates[i]->hits.empty()) << i;
+    EXPECT_TRUE(T("Near").hits.empty());
+    EXPECT_TRUE(T("Far").hits.empty());
+}
