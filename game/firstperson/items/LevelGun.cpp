@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/LineRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelItemPlayer.h"
@@ -23,7 +24,10 @@ void LevelGun::Describe(engine::Fields<LevelGun>& f) {
     f.Add("_pivot", &LevelGun::_pivot)
         .Add("_enableWhenPlayerUse", &LevelGun::_enableWhenPlayerUse)
         .Add("WeaponObject", &LevelGun::_weaponObject)
-        .Add("_raycastIgnoredLayers", &LevelGun::_raycastIgnoredLayers);
+        .Add("_raycastIgnoredLayers", &LevelGun::_raycastIgnoredLayers)
+        .Add("_lineRenderers", &LevelGun::_lineRenderers)
+        .Add("_trailsFade", &LevelGun::_trailsFade)
+        .Action("ShowBulletTrail", &LevelGun::ShowBulletTrail);
 }
 
 void LevelGun::OnAwake() {
@@ -81,6 +85,11 @@ int64_t LevelGun::RentTime() const { return static_cast<int64_t>(std::trunc(Rent
 void LevelGun::SetTarget(LevelEntity* place, engine::Vec3 offset) {
     _target = engine::Ref<LevelEntity>(place);
     _offset = offset;
+}
+
+void LevelGun::ShowBulletTrail() {
+    engine::Object* pivot = _pivot.Get();
+    _trails.Show(_lineRenderers, _trailsFade, (pivot ? *pivot : GetObject()).Position(), Forward());
 }
 
 engine::Vec3 LevelGun::Forward() const {

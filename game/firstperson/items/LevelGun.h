@@ -9,6 +9,7 @@
 
 #include "game/characters/IWeaponDamageable.h"
 #include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/items/TrailFaide.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/meta/rewards/IRentableGun.h"
 
@@ -60,6 +61,10 @@ public:
     void TryFire() { _currentFireTimer = TimeBetweenShots(); }
     void SetTarget(LevelEntity* place, engine::Vec3 offset);
     engine::Vec3 Forward() const;
+    // A trail from the muzzle along the aim.
+    void ShowBulletTrail();
+    TrailLines _lineRenderers;
+    TrailFades _trailsFade;
     void CloneValues(LevelItemEquip& other) override;
     void Equip(LevelEntity* newOwner, bool hideGraphic) override;
     void UnEquip(bool destroyAfterTime) override;
@@ -73,6 +78,7 @@ protected:
 
 private:
     std::shared_ptr<const WeaponObject> _weapon;
+    BulletTrails _trails;
     int _ammunitionCount = 0;
     int _totalAmmunition = 0;
     engine::Ref<LevelEntity> _lastOwner;

@@ -10,6 +10,7 @@
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/input/InputManager.h"
+#include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -49,6 +50,7 @@ void Melee::Start() {
     if (!Owner && _itemManager) Owner = engine::Ref<LevelItemPlayer>(_itemManager->LevelPlayerController());
     const WeaponObject* w = Data();
     _currentFireTimer = w ? w->timeBetweenShots : 0;
+    PlayMovementAnimations(false);
     LevelItemPlayer* owner = Owner.Get();
     if (!owner || !owner->inputManager) return;
     engine::Ref<Melee> self(this);
@@ -56,6 +58,19 @@ void Melee::Start() {
         if (auto* s = self.Get()) s->Fire();
     });
 }
+
+// The swing is the view's own motion: the hands' bob keeps still while the view is shown.
+void Melee::PlayMovementAnimations(bool on) const {
+    if (FirstPersonItemHeadbob* bob = _itemManager ? _itemManager->firstPersonItemHeadbob : nullptr)
+        bob->PlayMovementAnimations = on;
+}
+
+void Melee::OnEnable() {
+    if (!_itemManager) _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
+    PlayMovementAnimations(false);
+}
+
+void Melee::OnDisable() { PlayMovementAnimations(true); }
 
 void Melee::Fire() {
     if (!fireMelee && GetObject().ActiveInHierarchy()) fireMelee = true;

@@ -30,9 +30,12 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    void PlayMovementAnimations(bool on) const;
     const WeaponObject* Data() const;
     void Strike();
 
