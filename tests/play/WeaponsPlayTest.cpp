@@ -23,6 +23,7 @@
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/items/ViewModelMotion.h"
+#include "game/firstperson/ui/CombatHud.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -337,6 +338,10 @@ TEST(WeaponsPlay, AimingBringsTheGunUpAndStillsItsSway) {
     Frames(y.driver, 20);
     EXPECT_TRUE(aim->isAiming);
     EXPECT_LT(glm::length(view.LocalPosition() - aim->aimPosition), 0.005f) << "the gun is not brought up";
+    auto* crosshair = First<FPC::PlayerCrosshair>(y.driver);
+    ASSERT_NE(crosshair, nullptr);
+    ASSERT_NE(crosshair->_point.Get(), nullptr);
+    EXPECT_FALSE(crosshair->_point->ActiveSelf()) << "the sights take the crosshair's point's place";
     Shot(y.driver, "Pistol-aimed-held");
     EXPECT_LT(flick(), 0.01f) << "the held aim still sways";
     // The aim control toggles: released, the gun stays aimed and sways only a little.
@@ -350,6 +355,7 @@ TEST(WeaponsPlay, AimingBringsTheGunUpAndStillsItsSway) {
     Frames(y.driver, 30);
     EXPECT_FALSE(aim->isAiming);
     EXPECT_LT(glm::length(view.LocalPosition() - rest), 0.005f) << "the gun does not go back down";
+    EXPECT_TRUE(crosshair->_point->ActiveSelf());
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 

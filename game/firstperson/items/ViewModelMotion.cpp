@@ -49,13 +49,11 @@ void FirstPersonItemHeadbob::PlayLandingHeadbob() {
 }
 
 void FirstPersonItemHeadbob::Update() {
-    if (Aiming) {
-        _state = 0;
-    } else if (_playLandHeadbob) {
+    const PlayerState* s = _playerState;
+    const bool still = !s || s->idle || s->inAir || s->climbing || s->sliding;
+    if (_playLandHeadbob && !Aiming) {
         _state = LandState;
-    } else if (!PlayMovementAnimations) {
-        _state = 0;
-    } else if (const PlayerState* s = _playerState; !s || s->idle || s->inAir || s->climbing || s->sliding) {
+    } else if (Aiming || !PlayMovementAnimations || still) {
         _state = 0;
     }
     // Walking or running on the ground keeps the state as it is.
