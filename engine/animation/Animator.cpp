@@ -238,7 +238,7 @@ bool Animator::IsInTransition(int layer) const {
 }
 
 namespace {
-float ClipLength(const detail::StateMachine& machine, int layer, const detail::PlayingState& p) {
+float DominantClipLength(const detail::StateMachine& machine, int layer, const detail::PlayingState& p) {
     const detail::CompiledState& state = machine.StateOf(layer, p);
     int dominant = machine.Dominant(state);
     return dominant < 0 ? 0.0f : state.motions[static_cast<size_t>(dominant)].clip->Duration();
@@ -247,13 +247,22 @@ float ClipLength(const detail::StateMachine& machine, int layer, const detail::P
 
 float Animator::CurrentClipLength(int layer) const {
     if (!Ready(layer, "CurrentClipLength")) return 0;
-    return ClipLength(*_machine, layer, _machine->layers[static_cast<size_t>(layer)].current);
+    return DominantClipLength(*_machine, layer, _machine->layers[static_cast<size_t>(layer)].current);
 }
 
 float Animator::NextClipLength(int layer) const {
     if (!Ready(layer, "NextClipLength")) return 0;
     const auto& l = _machine->layers[static_cast<size_t>(layer)];
-    return l.fading ? ClipLength(*_machine, layer, l.next) : 0.0f;
+    return l.fading ? DominantClipLength(*_machine, layer, l.next) : 0.0f;
+}
+
+float Animator::ClipLength(std::string_view clip) const {
+    if (!_compiled) return 0;
+    for (const detail::CompiledLayer& layer : _compiled->layers)
+        for (const detail::CompiledState& state : layer.states)
+            for (const detail::CompiledMotion& motion : state.motions)
+                if (motion.name == clip) return motion.clip->Duration();
+    return 0;
 }
 
 void Animator::Tick(float seconds) {

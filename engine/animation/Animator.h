@@ -74,6 +74,8 @@ public:
     // Seconds of the clip that weighs most in the current (or next) state; 0 when none.
     float CurrentClipLength(int layer) const;
     float NextClipLength(int layer) const;
+    // Seconds of the controller's clip of that name (the last part of its path), wherever it plays; 0 when none.
+    float ClipLength(std::string_view clip) const;
 
     float Speed() const { return _speed; }
     void SetSpeed(float speed);

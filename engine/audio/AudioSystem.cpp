@@ -242,7 +242,7 @@ void AudioSystem::RemoveListener(AudioListener& listener) {
     std::erase_if(_listeners, [&](const Ref<AudioListener>& l) { return l.Get() == &listener || !l; });
 }
 
-void AudioSystem::Draw(World& world, float /*alpha*/) {
+void AudioSystem::EndFrame(World& world) {
     for (const auto& ref : _listeners) {
         AudioListener* listener = ref.Get();
         if (!listener || !listener->IsActiveAndEnabled()) continue;

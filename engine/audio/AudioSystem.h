@@ -88,8 +88,9 @@ public:
     void RemoveSource(AudioSource& source);
     void AddListener(AudioListener& listener);
     void RemoveListener(AudioListener& listener);
-    // After everything has moved: the first active listener's pose, each source's place, then Update.
-    void Draw(World& world, float alpha) override;
+    // After everything has moved, drawn or not (a run without a window still sounds and logs what played): the
+    // first active listener's pose, each source's place, then Update.
+    void EndFrame(World& world) override;
 
 private:
     struct Slot {

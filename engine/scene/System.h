@@ -19,6 +19,8 @@ public:
     virtual void Update(World&) {}
     // Phase 5: navigation agents and animators.
     virtual void Animate(World&) {}
+    // Phase 6, after the late updates, every frame whether it is drawn or not: what follows the final poses.
+    virtual void EndFrame(World&) {}
     // Phase 7: drawing; alpha is how far game time is between the last two steps.
     virtual void Draw(World&, float /*alpha*/) {}
     // Around a scene change.

@@ -493,6 +493,7 @@ void World::Frame(float realDelta) {
     ForEachSystem([&](System& s) { s.Update(*this); });
     ForEachSystem([&](System& s) { s.Animate(*this); });
     RunPerFrame<LateList>();
+    ForEachSystem([&](System& s) { s.EndFrame(*this); });
     float alpha = InterpolationAlpha();
     if (_drawing) ForEachSystem([&](System& s) { s.Draw(*this, alpha); });
     _routines->ResumeEndOfFrameWaits();

@@ -25,6 +25,8 @@
 #include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/items/Melee.h"
 #include "game/firstperson/items/PlayerWeaponThrow.h"
+#include "game/firstperson/items/TrailFaide.h"
+#include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/firstperson/movement/PlayerSounds.h"
@@ -80,6 +82,9 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<Gun, Weapon>("Gun");
     types.RegisterComponent<Melee, Weapon>("Melee");
     types.RegisterComponent<FirstPersonAim>("FirstPersonAim");
+    types.RegisterComponent<FirstPersonItemHeadbob>("FirstPersonItemHeadbob");
+    types.RegisterComponent<FirstPersonSway>("FirstPersonSway");
+    types.RegisterComponent<TrailFaide>("TrailFaide");
     types.RegisterComponent<AimAssist>("AimAssist");
     types.RegisterComponent<InteractableTrigger>("InteractableTrigger");
     types.RegisterComponent<IInteractiveTrigger>("IInteractiveTrigger");

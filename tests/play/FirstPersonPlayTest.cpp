@@ -1,5 +1,6 @@
 // First-person play in the real game, by keys and mouse and by touch: walking, jumping and crouching at several
-// frame rates, unlocking a slot, dying from a fall and both respawns, and carrying a crate with the beam.
+// frame rates, the view's bob and footsteps, unlocking a slot, dying from a fall and both respawns, and carrying a
+// crate with the beam.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,11 @@
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/beam/LevelPlayerItemDragger.h"
+#include "game/firstperson/camera/CameraLook.h"
 #include "game/firstperson/health/DeathScreen.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/inventory/InventoryViews.h"
+#include "game/firstperson/items/ViewModelMotion.h"
 #include "game/level/items/LevelItem.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -129,9 +132,70 @@ protected:
         return {walked, rise};
     }
 
+    // The footsteps heard since the last look.
+    int Footsteps() {
+        int n = 0;
+        const Json status = Ask({{"do", "status"}});
+        for (const Json& clip : status["sounds"])
+            n += clip.get<std::string>().find("PlayerFootstep") != std::string::npos;
+        return n;
+    }
+
     fs::path dataDir;
     std::unique_ptr<playtest::PlayDriver> driver;
 };
+
+TEST_F(FirstPersonPlayTest, WalkingAndRunningBobTheViewAndSoundTheStepsAndAJumpBobsTheHands) {
+    Launch();
+    auto* bob = One<FPC::CameraHeadbob>();
+    auto* hands = One<FPC::FirstPersonItemHeadbob>();
+    ASSERT_NE(bob, nullptr);
+    ASSERT_NE(hands, nullptr);
+    engine::Object& pivot = *bob->GetObject().Find("Pivot");
+    engine::Object& manager = *hands->GetObject().Find("Manager");
+    Footsteps();
+    Wait(1);
+    EXPECT_EQ(Footsteps(), 0) << "standing still is silent";
+    // Forward runs and sideways walks: both bob the view and sound a step as each foot lands.
+    struct Gait {
+        const char* key;
+        int state;
+    };
+    for (Gait gait : {Gait{"W", 2}, Gait{"A", 1}}) {
+        SCOPED_TRACE(gait.key);
+        Key(gait.key, "down");
+        Wait(0.4);
+        float low = 0, high = 0;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            low = std::min(low, pivot.LocalPosition().y);
+            high = std::max(high, pivot.LocalPosition().y);
+        }
+        EXPECT_EQ(bob->State(), gait.state);
+        Shot(std::string("fp-bob-") + gait.key);
+        Key(gait.key, "up");
+        EXPECT_LT(low, -0.02f) << "the view never dips";
+        EXPECT_GE(high - low, 0.02f);
+        // A second at two steps each 0.6 s walking, or 0.5 s running.
+        EXPECT_GE(Footsteps(), 3);
+        Wait(1);
+        Footsteps();
+    }
+    // A jump lifts the view's bob; its landing sinks the hands, which spring back to rest.
+    Key("Space");
+    bool jumped = false, landed = false;
+    float sunk = 0;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        jumped = jumped || bob->State() == 3;
+        landed = landed || hands->State() == FPC::FirstPersonItemHeadbob::LandState;
+        sunk = std::min(sunk, manager.LocalPosition().y);
+    }
+    EXPECT_TRUE(jumped);
+    EXPECT_TRUE(landed);
+    EXPECT_LT(sunk, -0.02f) << "the landing does not show on the hands";
+    EXPECT_NEAR(glm::length(manager.LocalPosition()), 0, 1e-3);
+}
 
 TEST_F(FirstPersonPlayTest, KeysWalkJumpAndCrouch) {
     Launch();

@@ -1,7 +1,8 @@
 // Weapons in the real game by keys and mouse: walk up to the yard's pistol, take it and shoot a character; every
-// gun fires, reloads and hits; a rented gun stops firing once its rent runs out, and a gun bought on its area
-// offers its rent again when the time is up. Pictures of every gun held, aimed and firing are written for looking
-// at when TERVANSK_SHOTS names a folder.
+// gun fires, reloads and hits, kicks when it fires and moves when it reloads; aiming brings the gun up and stills
+// its sway; a rented gun stops firing once its rent runs out, and a gun bought on its area offers its rent again
+// when the time is up. Pictures of every gun held, aimed, firing, at rest, mid-recoil and mid-reload are written
+// for looking at when TERVANSK_SHOTS names a folder.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -23,9 +24,12 @@
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/items/ViewModelMotion.h"
+#include "game/firstperson/ui/CombatHud.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -183,11 +187,37 @@ struct Yard {
         o->GetComponent<LevelItemEquip>()->SetSpawnedFromUi();
         return *o;
     }
+    // Lays the gun ahead and takes it with the interact key, as a player would.
+    FPC::LevelGun* Take(const std::string& name) {
+        engine::Object& gun = Lay(name, {0, 0.3f, 1.8f});
+        Frames(driver, 30);
+        if (!LookUntil(6, [&] { return Offered(gun); })) return nullptr;
+        Key("F");
+        switchTilt = 0;
+        for (int i = 0; i < 40; ++i) {
+            Frames(driver, 1);
+            switchTilt = std::max(switchTilt, glm::degrees(glm::angle(hand->GetObject().LocalRotation())));
+        }
+        return Held();
+    }
+    // The most the hands tipped while the last gun was taken into them.
+    float switchTilt = 0;
+    void ClearRange() {
+        // The yard's barrels and mine would go up with a rocket and take the player with them.
+        std::vector<LevelItem*> items;
+        driver.World().FindAll(items, true);
+        for (LevelItem* item : items)
+            if (item->GetObject().Name() == "ExplosiveBarrel" || item->GetObject().Name() == "Mine")
+                driver.World().Destroy(item->GetObject());
+        Frames(driver, 1);
+    }
     playtest::PlayDriver driver;
     engine::Vec3 origin{0};
     FPC::ItemManager* hand = nullptr;
     FPC::CameraRayCast* ray = nullptr;
 };
+
+float Degrees(const engine::Object& o) { return glm::degrees(glm::angle(o.LocalRotation())); }
 
 TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     Yard y;
@@ -254,28 +284,22 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 
-TEST(WeaponsPlay, EveryGunFiresReloadsAndHits) {
-    const std::vector<std::string> names = {"Pistol",           "AK47",    "Shotgun",       "Sniper",
-                                            "RicochetRevolver", "RailGun", "RocketLauncher"};
+TEST(WeaponsPlay, EveryGunFiresReloadsAndHitsKickingAsItFiresAndMovingAsItReloads) {
     Yard y;
     ASSERT_NE(y.hand, nullptr);
-    // A clear range: the yard's barrels and mine would go up with the rocket and take the player with them.
-    std::vector<LevelItem*> items;
-    y.driver.World().FindAll(items, true);
-    for (LevelItem* item : items)
-        if (item->GetObject().Name() == "ExplosiveBarrel" || item->GetObject().Name() == "Mine")
-            y.driver.World().Destroy(item->GetObject());
-    Frames(y.driver, 1);
-    for (const std::string& name : names) {
+    y.ClearRange();
+    for (const char* gun : {"Pistol", "AK47", "Shotgun", "Sniper", "RicochetRevolver", "RailGun", "RocketLauncher"}) {
+        const std::string name = gun;
         SCOPED_TRACE(name);
-        engine::Object& gun = y.Lay(name, {0, 0.3f, 1.8f});
-        Frames(y.driver, 30);
-        ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(gun); })) << "never offered";
-        y.Key("F");
-        Frames(y.driver, 40);
-        FPC::LevelGun* held = y.Held();
-        ASSERT_NE(held, nullptr);
+        FPC::LevelGun* held = y.Take(name);
+        ASSERT_NE(held, nullptr) << "never offered";
         ASSERT_EQ(held->GetObject().Name(), name);
+        engine::Object* motion = held->GetObject().Find("View/Sway/Motion");
+        ASSERT_NE(motion, nullptr);
+        engine::Object* arm = motion->Find("LeftArm");
+        ASSERT_NE(arm, nullptr);
+        const engine::Vec3 armRest = arm->LocalPosition();
+        EXPECT_LT(glm::length(motion->LocalPosition()), 0.005f) << "not at rest";
         Shot(y.driver, name + "-held");
         LevelItemCharacter& target = y.Character({0, 0, 10});
         Frames(y.driver, 30);
@@ -287,19 +311,46 @@ TEST(WeaponsPlay, EveryGunFiresReloadsAndHits) {
         Frames(y.driver, 10);
         Shot(y.driver, name + "-aimed");
         const int before = held->AmmunitionCount();
+        // The shot kicks the gun back and tips it up; the picture of the second frame is mid-recoil.
+        float back = 0, lift = 0;
+        auto kick = [&] {
+            back = std::max(back, -motion->LocalPosition().z);
+            lift = std::max(lift, Degrees(*motion));
+        };
         y.Fire(true);
         Frames(y.driver, 1);
+        kick();
         Shot(y.driver, name + "-firing");
+        kick();
         y.Fire(false);
+        for (int i = 0; i < 5; ++i) {
+            Frames(y.driver, 1);
+            kick();
+        }
+        EXPECT_GT(back, 0.015f) << "the shot does not push the gun back";
+        EXPECT_GT(lift, 2.5f) << "the shot does not tip the gun up";
         Ask(y.driver, {{"do", "mouse"}, {"button", 1}, {"state", "up"}});
-        Ask(y.driver, {{"do", "wait"}, {"seconds", 1.5}});
         EXPECT_EQ(held->AmmunitionCount(), before - 1);
+        // The reload tips the gun over while the left hand goes for the magazine, then brings it back up. A gun
+        // whose last round went may have begun it already, with the trigger still down.
+        y.Key("R");
+        const int frames = static_cast<int>(held->Weapon()->reloadDuration * 60);
+        float tipped = 0, reached = 0;
+        for (int i = 0; i < frames; ++i) {
+            Frames(y.driver, 1);
+            if (i == frames * 2 / 5) Shot(y.driver, name + "-reload");
+            tipped = std::max(tipped, Degrees(*motion));
+            reached = std::max(reached, glm::length(arm->LocalPosition() - armRest));
+        }
+        EXPECT_GT(tipped, 20.0f) << "the reload does not tip the gun over";
+        EXPECT_GT(reached, 0.1f) << "the left hand never goes for the magazine";
+        Ask(y.driver, {{"do", "wait"}, {"seconds", 0.5}});
+        EXPECT_EQ(held->AmmunitionCount(), held->Weapon()->ShotsOnMagazine) << "not reloaded";
+        EXPECT_LT(Degrees(*motion), 2.0f) << "the gun does not come back up";
+        EXPECT_LT(glm::length(arm->LocalPosition() - armRest), 0.005f);
         // A blast ten metres away leaves the player whole.
         EXPECT_EQ(First<LevelItemPlayer>(y.driver)->GetObject().GetComponent<FPC::HealthManager>()->Health(), 100);
         EXPECT_LT(target.TotalHealthPercent(), 1.0f);
-        y.Key("R");
-        Ask(y.driver, {{"do", "wait"}, {"seconds", held->Weapon()->reloadDuration + 0.5f}});
-        EXPECT_EQ(held->AmmunitionCount(), held->Weapon()->ShotsOnMagazine) << "not reloaded";
         // The next gun's target stands where this one stood.
         y.driver.World().Destroy(target.GetObject());
     }
@@ -363,6 +414,56 @@ TEST(WeaponsPlay, BareHandsAndTheKnifeStrikeACharacterInFront) {
     y.Fire(false);
     Frames(y.driver, 40);
     EXPECT_LT(second.TotalHealthPercent(), 1.0f) << "the cut missed";
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+TEST(WeaponsPlay, AimingBringsTheGunUpAndStillsItsSway) {
+    Yard y;
+    FPC::LevelGun* held = y.Take("Pistol");
+    ASSERT_NE(held, nullptr);
+    engine::Object& view = *held->GetObject().Find("View");
+    auto* aim = view.GetComponent<FPC::FirstPersonAim>();
+    auto* sway = view.GetComponentInChildren<FPC::FirstPersonSway>(true);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(sway, nullptr);
+    const engine::Vec3 rest = view.LocalPosition();
+    // The hands' own bob leaves the hand switch its tilt.
+    EXPECT_GT(y.switchTilt, 20.0f);
+    // The same flick of the mouse, turning right, tilts the gun the less the more it is aimed.
+    auto flick = [&] {
+        float most = 0;
+        for (int i = 0; i < 8; ++i) {
+            Ask(y.driver, {{"do", "mouse"}, {"by", {20, 0}}});
+            Frames(y.driver, 1);
+            most = std::max(most, Degrees(sway->GetObject()));
+        }
+        Frames(y.driver, 30);
+        return most;
+    };
+    const float free = flick();
+    EXPECT_GT(free, 2.0f) << "the gun does not sway against the look";
+    Ask(y.driver, {{"do", "mouse"}, {"button", 1}, {"state", "down"}});
+    Frames(y.driver, 20);
+    EXPECT_TRUE(aim->isAiming);
+    EXPECT_LT(glm::length(view.LocalPosition() - aim->aimPosition), 0.005f) << "the gun is not brought up";
+    auto* crosshair = First<FPC::PlayerCrosshair>(y.driver);
+    ASSERT_NE(crosshair, nullptr);
+    ASSERT_NE(crosshair->_point.Get(), nullptr);
+    EXPECT_FALSE(crosshair->_point->ActiveSelf()) << "the sights take the crosshair's point's place";
+    Shot(y.driver, "Pistol-aimed-held");
+    EXPECT_LT(flick(), 0.01f) << "the held aim still sways";
+    // The aim control toggles: released, the gun stays aimed and sways only a little.
+    Ask(y.driver, {{"do", "mouse"}, {"button", 1}, {"state", "up"}});
+    Frames(y.driver, 2);
+    EXPECT_TRUE(aim->isAiming);
+    const float aimed = flick();
+    EXPECT_GT(aimed, 0.0f);
+    EXPECT_LT(aimed, free * 0.5f);
+    Ask(y.driver, {{"do", "mouse"}, {"button", 1}, {"state", "tap"}});
+    Frames(y.driver, 30);
+    EXPECT_FALSE(aim->isAiming);
+    EXPECT_LT(glm::length(view.LocalPosition() - rest), 0.005f) << "the gun does not go back down";
+    EXPECT_TRUE(crosshair->_point->ActiveSelf());
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 

@@ -152,6 +152,7 @@ private:
         if (!_resources.Exists(clipPath)) Fail(place, fmt::format("there is no clip '{}'", clipPath));
         CompiledMotion motion;
         motion.clip = _resources.LoadRecord<AnimationClip>(clipPath);
+        motion.name = clipPath.substr(clipPath.find_last_of('/') + 1);
         if (!motion.clip) throw ReportedFault(clipPath);
         const AnimationClip& clip = *motion.clip;
         if (!std::isfinite(clip.length) || clip.length < 0)

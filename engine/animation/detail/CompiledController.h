@@ -39,6 +39,8 @@ struct CompiledTransition {
 
 struct CompiledMotion {
     std::shared_ptr<const AnimationClip> clip;
+    // The last part of the clip's path: the name a clip is asked for by.
+    std::string name;
     // For each track of the clip, its bone in the controller's bone list.
     std::vector<int> trackBones;
     float threshold = 0;

@@ -26,6 +26,7 @@ public:
     float Width() const { return _width; }
     void SetWidth(float width) { _width = width; }
     void SetColors(Color start, Color end);
+    Color StartColor() const { return _startColor; }
     // Points in world space, or in the object's.
     bool UseWorldSpace() const { return _worldSpace; }
     void SetUseWorldSpace(bool on) { _worldSpace = on; }

@@ -116,18 +116,16 @@ void CameraHeadbob::Describe(engine::Fields<CameraHeadbob>& f) {
 
 void CameraHeadbob::Start() {
     _headbobAnimator = GetObject().GetComponent<engine::Animator>();
+    // The bob's own clips say how long a jump and a landing hold it.
+    if (_headbobAnimator) {
+        if (const float jump = _headbobAnimator->ClipLength("JumpHeadbob"); jump > 0) _jumpAnimationLength = jump;
+        if (const float land = _headbobAnimator->ClipLength("LandHeadbob"); land > 0) _landAnimationLength = land;
+    }
     LevelItemPlayer* p = levelPlayerController.Get();
     if (!p) return;
     _playerState = p->playerState;
-    engine::Ref<CameraHeadbob> self(this);
-    if (p->jumping)
-        p->jumping->OnJump.emplace_back([self] {
-            if (auto* s = self.Get()) s->PlayJumpHeadbob();
-        });
-    if (p->collisions)
-        p->collisions->OnLand.emplace_back([self] {
-            if (auto* s = self.Get()) s->PlayLandingHeadbob();
-        });
+    OnJumpAndLand(
+        *p, *this, [this] { PlayJumpHeadbob(); }, [this] { PlayLandingHeadbob(); });
 }
 
 engine::Routine CameraHeadbob::ClearAfter(float seconds, bool& flag) {

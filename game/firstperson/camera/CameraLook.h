@@ -81,7 +81,7 @@ class CameraHeadbob : public engine::Component {
 public:
     static void Describe(engine::Fields<CameraHeadbob>& f);
     engine::Ref<LevelItemPlayer> levelPlayerController;
-    // The lengths of the "JumpHeadbob" and "LandHeadbob" clips.
+    // The lengths of the "JumpHeadbob" and "LandHeadbob" clips, taken from the animator when it has them.
     float _jumpAnimationLength = 0.5f;
     float _landAnimationLength = 0.5f;
 
@@ -90,6 +90,7 @@ public:
     void PlayJumpHeadbob();
     void PlayLandingHeadbob();
     int State() const { return _state; }
+    float JumpAnimationLength() const { return _jumpAnimationLength; }
 
 private:
     engine::Routine ClearAfter(float seconds, bool& flag);

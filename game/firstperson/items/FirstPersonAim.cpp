@@ -7,7 +7,10 @@
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/ui/CombatHud.h"
+#include "game/firstperson/ui/UIManager.h"
 
 namespace FPC {
 
@@ -41,6 +44,7 @@ void FirstPersonAim::Start() {
     isAiming = false;
     canAim = true;
     _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
+    if (GetObject().ChildCount() > 0) _firstPersonSway = GetObject().Child(0).GetComponent<FirstPersonSway>();
     _initialPosition = GetObject().LocalPosition();
     _aimTransitionTimer = aimTransitionDuration;
     if (auto* settings = GetObject().GetComponent<ItemSettings>()) _weaponItem = settings->Weapon();
@@ -68,6 +72,8 @@ void FirstPersonAim::SwitchAiming(bool aim) {
     }
     isAiming = aim;
     _aimTransitionTimer = aimTransitionDuration;
+    SetHeadbobAiming(aim);
+    if (_firstPersonSway) _firstPersonSway->AimSway(aim);
     if (!_itemManager) return;
     if (_itemManager->cameraLook)
         _itemManager->cameraLook->SensitivityMultiplier = aim ? aimSensitivityMultiplier * 0.5f : 1;
@@ -76,10 +82,23 @@ void FirstPersonAim::SwitchAiming(bool aim) {
     if (FieldOfView* fov = _itemManager->fieldOfView) fov->targetFOV = aim ? aimFieldOfView : fov->initialFOV;
 }
 
+void FirstPersonAim::SetHeadbobAiming(bool aim) const {
+    if (FirstPersonItemHeadbob* bob = _itemManager ? _itemManager->firstPersonItemHeadbob : nullptr) bob->Aiming = aim;
+}
+
+PlayerCrosshair* FirstPersonAim::Crosshair() {
+    UIManager* screen = _itemManager ? _itemManager->UIReference.Get() : nullptr;
+    return screen ? screen->crosshair.Get() : nullptr;
+}
+
 void FirstPersonAim::OnDisable() {
     if (!_started) return;
+    const bool wasAiming = isAiming;
     isAiming = false;
     GetObject().SetLocalPosition(_initialPosition);
+    if (_firstPersonSway) _firstPersonSway->AimSway(false);
+    // Nor may it leave the hands' bob thinking the player still aims.
+    if (wasAiming) SetHeadbobAiming(false);
     if (!_itemManager) return;
     if (FieldOfView* fov = _itemManager->fieldOfView) fov->targetFOV = fov->initialFOV;
     // Hiding an aimed view must not leave the player unable to run.
@@ -99,6 +118,8 @@ void FirstPersonAim::Update() {
     _aimTransitionTimer -= clock.DeltaTime();
     if (_aimTransitionTimer >= aimTransitionDuration * 0.5f) return;
     _aimTransitionTimer = aimTransitionDuration;
+    if (PlayerCrosshair* crosshair = Crosshair())
+        crosshair->SetShowPoint(!(_weaponItem && _weaponItem->Type == ItemObject::ItemType::Sniper) && !isAiming);
     LevelItemPlayer* player = _itemManager ? _itemManager->LevelPlayerController() : nullptr;
     if (player && player->defaultMovement) player->defaultMovement->forceWalkSpeed = isAiming;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Moves a weapon view into its aimed pose and back, and with it the field of view, the look sensitivity, the
-// running ability and the objects hidden while aiming.
+// sway, the hands' bob, the running ability, the crosshair's point and the objects hidden while aiming.
 
 #include <vector>
 
@@ -10,7 +10,9 @@
 
 namespace FPC {
 
+class FirstPersonSway;
 class ItemManager;
+class PlayerCrosshair;
 
 class FirstPersonAim : public engine::Component {
 public:
@@ -37,7 +39,11 @@ public:
     void Update() override;
 
 private:
+    void SetHeadbobAiming(bool aim) const;
+    PlayerCrosshair* Crosshair();
+
     ItemManager* _itemManager = nullptr;
+    FirstPersonSway* _firstPersonSway = nullptr;
     const WeaponObject* _weaponItem = nullptr;
     engine::Vec3 _initialPosition{0};
     bool _started = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/LineRenderer.h"
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -43,7 +44,12 @@ Vexmor::AudioController* Audio() {
 
 }  // namespace
 
-void Gun::Describe(engine::Fields<Gun>& f) { f.Add("MuzzleFlash", &Gun::MuzzleFlash); }
+void Gun::Describe(engine::Fields<Gun>& f) {
+    f.Add("MuzzleFlash", &Gun::MuzzleFlash)
+        .Add("lineRenderers", &Gun::lineRenderers)
+        .Add("trailsFade", &Gun::trailsFade)
+        .Action("ShowBulletTrail", &Gun::ShowBulletTrail);
+}
 
 std::string Gun::FireSound(ItemObject::ItemType type) {
     using T = ItemObject::ItemType;

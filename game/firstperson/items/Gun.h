@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/items/TrailFaide.h"
 
 namespace engine {
 class Animator;
@@ -24,6 +25,8 @@ public:
 
     engine::Ref<engine::Object> MuzzleFlash;
     bool reload = false;
+    TrailLines lineRenderers;
+    TrailFades trailsFade;
 
     void SetItem(LevelItemEquip* item) override { _item = engine::Ref<LevelGun>(dynamic_cast<LevelGun*>(item)); }
     void Init(LevelItemPlayer* owner) { _owner = engine::Ref<LevelItemPlayer>(owner); }
@@ -34,6 +37,8 @@ public:
     bool ThrownAway() const { return _thrown; }
 
     void ReloadWeapon();
+    // A trail from the view along its forward direction.
+    void ShowBulletTrail() { _trails.Show(lineRenderers, trailsFade, GetObject().Position(), GetObject().Forward()); }
     void ResetLandTimer() { _landTimer = 0.2f; }
     static std::string FireSound(ItemObject::ItemType type);
     static std::string ReloadSound(ItemObject::ItemType type);
@@ -57,6 +62,7 @@ private:
     void SetState(int s);
     engine::Vec3 AimDirection() const;
 
+    BulletTrails _trails;
     engine::Animator* gunAnimator = nullptr;
     ItemManager* _itemManager = nullptr;
     FirstPersonAim* _firstPersonAim = nullptr;

@@ -9,6 +9,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/ui/UIManager.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -45,6 +46,8 @@ void ItemManager::Awake() {
     // The ray and the assist may sit with the hands under the camera.
     if (!cameraRayCast) cameraRayCast = GetObject().GetComponentInParent<CameraRayCast>(true);
     aimAssist = GetObject().GetComponentInParent<AimAssist>(true);
+    if (engine::Object* parent = GetObject().Parent())
+        firstPersonItemHeadbob = parent->GetComponent<FirstPersonItemHeadbob>();
     if (auto* p = _levelPlayerController.Get()) inputManager = p->inputManager;
 }
 

@@ -16,6 +16,7 @@ namespace FPC {
 
 class AimAssist;
 class CameraRayCast;
+class FirstPersonItemHeadbob;
 class InputManager;
 class ItemManager;
 class UIManager;
@@ -64,6 +65,7 @@ public:
     CameraLook* cameraLook = nullptr;
     CameraRayCast* cameraRayCast = nullptr;
     AimAssist* aimAssist = nullptr;
+    FirstPersonItemHeadbob* firstPersonItemHeadbob = nullptr;
     InputManager* inputManager = nullptr;
     float SlowMoAnimatorSpeed = 0.5f;
     std::vector<SwitchCurveKey> itemSwitchAnimation{{0, 0}, {0.2f, 1}, {0.4f, 0}};

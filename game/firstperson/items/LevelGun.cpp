@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/LineRenderer.h"
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -27,7 +28,10 @@ void LevelGun::Describe(engine::Fields<LevelGun>& f) {
     f.Add("_pivot", &LevelGun::_pivot)
         .Add("_enableWhenPlayerUse", &LevelGun::_enableWhenPlayerUse)
         .Add("WeaponObject", &LevelGun::_weaponObject)
-        .Add("_raycastIgnoredLayers", &LevelGun::_raycastIgnoredLayers);
+        .Add("_raycastIgnoredLayers", &LevelGun::_raycastIgnoredLayers)
+        .Add("_lineRenderers", &LevelGun::_lineRenderers)
+        .Add("_trailsFade", &LevelGun::_trailsFade)
+        .Action("ShowBulletTrail", &LevelGun::ShowBulletTrail);
 }
 
 void LevelGun::OnAwake() {
@@ -113,6 +117,11 @@ void LevelGun::Fire(bool ignoreCoolDown) {
         pivot->GetComponentsInChildren(flashes, true);
         if (!flashes.empty()) flashes.front()->Play();
     }
+}
+
+void LevelGun::ShowBulletTrail() {
+    engine::Object* pivot = _pivot.Get();
+    _trails.Show(_lineRenderers, _trailsFade, (pivot ? *pivot : GetObject()).Position(), Forward());
 }
 
 engine::Vec3 LevelGun::Forward() const {

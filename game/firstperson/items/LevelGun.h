@@ -9,6 +9,7 @@
 
 #include "game/characters/IWeaponDamageable.h"
 #include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/items/TrailFaide.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/meta/rewards/IRentableGun.h"
 
@@ -64,6 +65,10 @@ public:
     // once the fire cool-down has run out.
     void Fire(bool ignoreCoolDown);
     engine::Vec3 Forward() const;
+    // A trail from the muzzle along the aim.
+    void ShowBulletTrail();
+    TrailLines _lineRenderers;
+    TrailFades _trailsFade;
     void CloneValues(LevelItemEquip& other) override;
     void Equip(LevelEntity* newOwner, bool hideGraphic) override;
     void UnEquip(bool destroyAfterTime) override;
@@ -79,6 +84,7 @@ private:
     // The offer of a gun placed with the map on a pick-up area: its rent time and ammunition multiplier.
     CharacterPickUpModule* PickUp() const;
     std::shared_ptr<const WeaponObject> _weapon;
+    BulletTrails _trails;
     int _ammunitionCount = 0;
     int _totalAmmunition = 0;
     engine::Ref<LevelEntity> _lastOwner;

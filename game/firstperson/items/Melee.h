@@ -28,12 +28,14 @@ public:
     // The swing sound of a weapon type; empty for none.
     static std::string SwingSound(ItemObject::ItemType type, int n);
 
-    void OnEnable() override;
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    void PlayMovementAnimations(bool on) const;
     const WeaponObject* Data() const;
     void Strike();
 

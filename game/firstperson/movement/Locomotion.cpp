@@ -30,15 +30,13 @@ engine::Vec3 RemoveAlong(engine::Vec3 v, engine::Vec3 axis) {
     return v - axis * (glm::dot(v, axis) / sq);
 }
 
-template <class F>
-void OnEvent(Vexmor::Callbacks& list, engine::Component& owner, F f) {
-    engine::Ref<engine::Component> self(&owner);
-    list.emplace_back([self, f] {
-        if (self.Get()) f();
-    });
-}
-
 }  // namespace
+
+void OnJumpAndLand(LevelItemPlayer& player, engine::Component& owner, const std::function<void()>& jump,
+                   const std::function<void()>& land) {
+    if (player.jumping) OnEvent(player.jumping->OnJump, owner, jump);
+    if (player.collisions) OnEvent(player.collisions->OnLand, owner, land);
+}
 
 void PlayerMechanic::Awake() { levelPlayerController = GetObject().GetComponent<LevelItemPlayer>(); }
 

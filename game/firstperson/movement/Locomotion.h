@@ -2,6 +2,8 @@
 // The player's summary flags and the three mechanics every player has: walking and running, gravity, jumping.
 // Each mechanic owns one slot of the player's velocity table and writes its whole velocity there.
 
+#include <functional>
+
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "framework/input/ClickHandler.h"
@@ -9,6 +11,19 @@
 class LevelItemPlayer;
 
 namespace FPC {
+
+// Adds f to an event list; it runs for as long as its owner lives.
+template <class F>
+void OnEvent(Vexmor::Callbacks& list, engine::Component& owner, F f) {
+    engine::Ref<engine::Component> self(&owner);
+    list.emplace_back([self, f] {
+        if (self.Get()) f();
+    });
+}
+
+// Runs jump on each of the player's jumps and land on each landing, for as long as owner lives.
+void OnJumpAndLand(LevelItemPlayer& player, engine::Component& owner, const std::function<void()>& jump,
+                   const std::function<void()>& land);
 
 class PlayerMechanic : public engine::Component {
 public:

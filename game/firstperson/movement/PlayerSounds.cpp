@@ -65,7 +65,9 @@ void SFXManager::PlayDamagedSFX() {
 }
 
 void FootstepSFXTrigger::Describe(engine::Fields<FootstepSFXTrigger>& f) {
-    f.Add("_SFXManager", &FootstepSFXTrigger::_SFXManager);
+    f.Add("_SFXManager", &FootstepSFXTrigger::_SFXManager)
+        .Action("PlayWalkSFX", &FootstepSFXTrigger::PlayWalkSFX)
+        .Action("PlayRunSFX", &FootstepSFXTrigger::PlayRunSFX);
 }
 
 void FootstepSFXTrigger::Awake() {

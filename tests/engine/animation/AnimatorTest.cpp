@@ -79,6 +79,16 @@ TEST_F(AnimationTest, TriggerFiresOnceAndTheExitTransitionReturnsToTheDefaultSta
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(AnimationTest, ClipLengthIsAskedByTheClipsNameWhereverItPlays) {
+    Animator& a = MakeHero();
+    // Wave plays on a state and on the masked layer, Run in a blend: each is found by the last part of its path.
+    EXPECT_FLOAT_EQ(a.ClipLength("Wave"), 1);
+    EXPECT_FLOAT_EQ(a.ClipLength("Run"), 2);
+    EXPECT_FLOAT_EQ(a.ClipLength("Anim/Run"), 0);
+    EXPECT_FLOAT_EQ(a.ClipLength("Jump"), 0);
+    EXPECT_FLOAT_EQ(MakeHero("Bare", false).ClipLength("Wave"), 0);
+}
+
 TEST_F(AnimationTest, IntegerAndBoolConditionsMustAllHold) {
     Animator& a = MakeHero();
     EXPECT_TRUE(a.GetBool("Grounded"));  // its starting value

@@ -182,6 +182,14 @@ TEST_F(AudioScene, PlaybackKeepsTheEnginesClock) {
     EXPECT_FLOAT_EQ(source.Time(), 0.75f);
     world->Time().SetTimeScale(1);
 
+    // A frame that is not drawn still sounds: a run without a window hears and logs its clips.
+    world->SetDrawing(false);
+    audio->TakePlayedClips();
+    source.PlayOneShot(SineClip("knock", 0.5f, 8000));
+    Frames(1, 0.25f);
+    EXPECT_EQ(audio->TakePlayedClips(), std::vector<std::string>{"knock"});
+    world->SetDrawing(true);
+
     // One-shots overlap the clip and outlast its stop only if played after it.
     source.PlayOneShot(SineClip("click", 0.5f, 8000));
     source.Stop();

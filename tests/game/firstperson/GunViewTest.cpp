@@ -1,6 +1,8 @@
-// The gun in the player's hands: pellets per pull, the fire rate and reload on real time, and an empty gun.
+// The gun in the player's hands: pellets per pull, the fire rate and reload on real time, an empty gun, and its
+// trail lines.
 
 #include "engine/input/InputEvent.h"
+#include "engine/render/scene/LineRenderer.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/projectiles/Projectile.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
@@ -90,6 +92,33 @@ TEST_F(GunViewTest, AFullMagazineIsNotReloadedAndAnEmptyGunIsThrownAway) {
     EXPECT_TRUE(view->ThrownAway());
     EXPECT_FALSE(view->GetObject().ActiveSelf());
     EXPECT_EQ(Flying(), 0);
+}
+
+TEST_F(GunViewTest, EachTrailTakesTheNextLineAndFadesOutByItself) {
+    Open(1);
+    std::vector<engine::LineRenderer*> lines;
+    std::vector<FPC::TrailFaide*> fades;
+    for (const char* name : {"TrailA", "TrailB"}) {
+        engine::Object& o = world->CreateObject(name);
+        lines.push_back(&o.AddComponent<engine::LineRenderer>());
+        lines.back()->SetColors({1, 0.8f, 0.2f, 1}, {1, 0.8f, 0.2f, 1});
+        fades.push_back(&o.AddComponent<FPC::TrailFaide>());
+        view->lineRenderers.emplace_back(lines.back());
+        view->trailsFade.emplace_back(fades.back());
+    }
+    Step(1);
+    EXPECT_FLOAT_EQ(fades[0]->Alpha(), 0) << "a line starts invisible";
+    EXPECT_FLOAT_EQ(lines[0]->StartColor().g, 0.8f);
+    for (int shot = 0; shot < 3; ++shot) view->ShowBulletTrail();
+    // Three trails on two lines: the first line is drawn again.
+    const engine::Vec3 from = view->GetObject().Position();
+    ASSERT_EQ(lines[0]->PositionCount(), 2);
+    EXPECT_NEAR(glm::distance(lines[0]->GetPosition(1), from + view->GetObject().Forward() * 30.0f), 0, 1e-4);
+    EXPECT_FLOAT_EQ(fades[1]->Alpha(), 1);
+    // At 45 a second and 60 frames a second, each frame keeps a quarter.
+    Step(1);
+    EXPECT_NEAR(fades[1]->Alpha(), 0.25f, 1e-5);
+    EXPECT_NEAR(lines[1]->StartColor().a, 0.25f, 1e-5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/movement/Locomotion.h"
 #include "game/level/LevelMessages.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
@@ -23,6 +24,7 @@ protected:
         FPC::FirstPersonInventoryItem& tool = view("Tool").AddComponent<FPC::FirstPersonInventoryItem>();
         FPC::TransferringObjects& carry = view("Carry").AddComponent<FPC::TransferringObjects>();
         hands.SetActive(false);
+        bob = &Look().GetObject().AddComponent<FPC::FirstPersonItemHeadbob>();
         manager = &hands.AddComponent<FPC::ItemManager>();
         manager->_levelPlayerController = engine::Ref<LevelItemPlayer>(Player());
         manager->EmptyArmInventoryItem = engine::Ref<FPC::FirstPersonInventoryItem>(empty);
@@ -40,6 +42,7 @@ protected:
         return dynamic_cast<LevelItemEquip&>(item);
     }
     FPC::ItemManager* manager = nullptr;
+    FPC::FirstPersonItemHeadbob* bob = nullptr;
     std::vector<LevelItemEquip*> equipped;
 };
 
@@ -121,14 +124,15 @@ TEST_F(HandTest, ATakenGunJoinsTheHandWithItsViewBoundAndLeavesItWhenDropped) {
     EXPECT_EQ(gun.Owner(), nullptr);
 }
 
-TEST_F(HandTest, AimingSlowsTheLookAndStopsRunningUntilTheViewIsAimedOffOrHidden) {
+TEST_F(HandTest, AimingSlowsTheLookStillsTheSwayAndBobAndStopsRunningUntilTheViewIsAimedOffOrHidden) {
     Write("Game/Data/Weapons/Held.json", R"({"Type": "Pistol", "ShotsOnMagazine": 5, "ShotsTotalQuantity": 10})");
     Write("Game/Data/Items/Held.json", R"({"_name": "Held", "_category": "Weapons", "_withoutPurchase": true})");
     Write("Game/Prefabs/Level/Items/Weapons/Held.json",
           R"({"components": {"LevelGun": {"_data": "Held", "WeaponObject": "Game/Data/Weapons/Held",
                                           "_enableWhenPlayerUse": ["@View"]}, "UniqueID": {}},
               "children": [{"name": "View", "active": false, "components": {"Gun": {},
-                  "FirstPersonAim": {"aimFieldOfView": 40, "aimSensitivityMultiplier": 0.8}}}]})");
+                  "FirstPersonAim": {"aimFieldOfView": 40, "aimSensitivityMultiplier": 0.8}},
+                  "children": [{"name": "Sway", "components": {"FirstPersonSway": {"aimSwayMultiplier": 0.3}}}]}]})");
     StartGame();
     Open();
     auto& gun = dynamic_cast<FPC::LevelGun&>(Place("Held", engine::Vec3{0, 5, 0}));
@@ -144,12 +148,18 @@ TEST_F(HandTest, AimingSlowsTheLookAndStopsRunningUntilTheViewIsAimedOffOrHidden
     aim->canAim = true;
     aim->SwitchAiming(true);
     EXPECT_TRUE(aim->isAiming);
+    auto* sway = gun.GetObject().GetComponentInChildren<FPC::FirstPersonSway>(true);
+    ASSERT_NE(sway, nullptr);
+    EXPECT_FLOAT_EQ(sway->swayMultiplier, 0.3f);
+    EXPECT_TRUE(bob->Aiming);
     EXPECT_FLOAT_EQ(Look().SensitivityMultiplier, 0.4f);
     EXPECT_FALSE(move.canRun);
     EXPECT_FLOAT_EQ(manager->fieldOfView->targetFOV, 40);
     aim->SwitchAiming(false);
     EXPECT_TRUE(move.canRun);
     EXPECT_FLOAT_EQ(Look().SensitivityMultiplier, 1);
+    EXPECT_FLOAT_EQ(sway->swayMultiplier, 1);
+    EXPECT_FALSE(bob->Aiming);
     aim->SwitchAiming(true);
     // Hiding the aimed view, by switching to the bare hands, must not leave the player unable to run.
     manager->SwitchToEmptyArm();
@@ -157,6 +167,9 @@ TEST_F(HandTest, AimingSlowsTheLookAndStopsRunningUntilTheViewIsAimedOffOrHidden
     EXPECT_FALSE(aim->isAiming);
     EXPECT_TRUE(move.canRun);
     EXPECT_FLOAT_EQ(manager->fieldOfView->targetFOV, manager->fieldOfView->initialFOV);
+    EXPECT_FLOAT_EQ(sway->swayMultiplier, 1);
+    // Nor may it leave the hands' bob held still as if still aiming.
+    EXPECT_FALSE(bob->Aiming);
 }
 
 }  // namespace
