@@ -193,10 +193,13 @@ TEST_F(EditCharacterPlayTest, ADraggedCharacterFollowsThePointerSmoothlyAndWhole
 }
 
 TEST_F(EditCharacterPlayTest, ACharacterIsPinnedAndRopedToACrateAndTheRopeParts) {
+    // The view starts on the player's own figure: panned off it first, so that neither placed item stands on it
+    // and a tap on them picks them, not the figure.
+    Pan(-250);
     LevelItemCharacter* c = PlaceCharacter();
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->Rigid.Get(), nullptr);
-    Pan(250);
+    Pan(-250);
     LevelItem* crate = Place("Props", "Crate");
     ASSERT_NE(crate, nullptr);
     // The catalogue slides away, so that no tap on the two lands on a tile.

@@ -482,6 +482,12 @@ bool AimAt(Yard& y, LevelItemCharacter& c, std::initializer_list<BoneType> bones
         0, 600);
 }
 
+// Lowers the view onto the character and on past its feet, from wherever the last aim left it: a crosshair that
+// grazed the last one's cap may pass just over the next one's.
+bool LowerBelow(Yard& y, LevelItemCharacter& c) {
+    return y.LookUntil(6, [&] { return y.Aimed(c); }) && y.LookUntil(6, [&] { return !y.Aimed(c); });
+}
+
 // Raises the view on until the crosshair's point stands at least that high above the limb's origin.
 bool RaiseAbove(Yard& y, LevelCharacterPart& limb, float above) {
     return y.LookUntil(
@@ -536,7 +542,7 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
 
     engine::Ref<LevelItemCharacter> capless(y.Character({0, 0, 5}, "BottleMelon"));
     Frames(y.driver, 30);
-    y.LookUntil(6, [&] { return !y.Aimed(*capless); });
+    ASSERT_TRUE(LowerBelow(y, *capless)) << "the crosshair never passes below the melon";
     ASSERT_TRUE(AimAt(y, *capless, {BoneType::Head})) << "the cap is never in the crosshair";
     ASSERT_TRUE(RaiseAbove(y, *capless->Head, 0.08f)) << "the cap's middle";
     engine::Ref<LevelCharacterPart> neck(capless->GetLimb(BoneType::Neck));
@@ -557,7 +563,7 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
 
     engine::Ref<LevelItemCharacter> neckless(y.Character({0, 0, 5}, "BottleMelon"));
     Frames(y.driver, 30);
-    y.LookUntil(6, [&] { return !y.Aimed(*neckless); });
+    ASSERT_TRUE(LowerBelow(y, *neckless)) << "the crosshair never passes below the melon";
     ASSERT_TRUE(AimAt(y, *neckless, {BoneType::Neck})) << "the neck is never in the crosshair";
     ASSERT_TRUE(RaiseAbove(y, *neckless->GetLimb(BoneType::Neck), 0.1f)) << "the neck's middle";
     engine::Ref<engine::Object> shard(neckless->GetObject().Find("Ragdoll/Head/Mesh/Glass/Shard0"));
