@@ -216,6 +216,71 @@ TEST_P(EditPlayTest, AnItemIsDraggedThrownPinnedLockedAndDeleted) {
     EXPECT_TRUE(!ref.Get() || ref->IsDestroyed());
 }
 
+// Mid-drag, the mode switches (the Escape key, or a second finger on the mode button); back in Edit, a second
+// finger deletes the item being dragged. Nothing is logged as an error and the level runs on.
+TEST_P(EditPlayTest, SwitchingModeOrDeletingTheItemInTheMiddleOfADragLogsNothing) {
+    EnterEdit();
+    LevelItem* a = PlaceFromCatalogue("Crate");
+    ASSERT_NE(a, nullptr);
+    engine::Ref<LevelItem> ref(*a);
+    Wait(1.5);
+    auto grab = [&]() -> Vec2 {
+        Tap(ScreenOf(a->GetObject()));
+        Wait(0.6);
+        Json handles = Ask({{"do", "find"}, {"type", "LevelDraggerToolItem"}})["objects"];
+        EXPECT_FALSE(handles.empty());
+        if (handles.empty()) return {};
+        Vec2 h{handles[0]["screen"][0].get<float>(), handles[0]["screen"][1].get<float>()};
+        Press(h);
+        for (int i = 1; i <= 5; ++i) MoveTo(h + Vec2{6.0f * static_cast<float>(i), 0});
+        return h + Vec2{30, 0};
+    };
+    // A tap by a finger that is not the dragging one.
+    auto secondFinger = [&](const std::string& label) {
+        const Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label) {
+                const Json& r = c["rect"];
+                Vec2 at{r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
+                Ask({{"do", "touch"}, {"finger", 2}, {"state", "down"}, {"at", {at.x, at.y}}});
+                Ask({{"do", "wait"}, {"frames", 1}});
+                Ask({{"do", "touch"}, {"finger", 2}, {"state", "up"}, {"at", {at.x, at.y}}});
+                Ask({{"do", "wait"}, {"frames", 1}});
+                return;
+            }
+        ADD_FAILURE() << "no control '" << label << "'";
+    };
+
+    const Vec3 start = a->GetObject().Position();
+    Vec2 held = grab();
+    Wait(0.2);
+    ASSERT_GT(glm::distance(a->GetObject().Position(), start), 0.05f) << "the crate follows the drag";
+    if (Phone())
+        secondFinger("Play");
+    else
+        Ask({{"do", "key"}, {"key", "Escape"}, {"state", "tap"}});
+    Wait(0.5);
+    Release(held);
+    Wait(1);
+    EXPECT_EQ(Mode(), "Play");
+    EXPECT_EQ(Ask({{"do", "status"}})["timeScale"].get<double>(), 1.0) << "the level runs in Play";
+
+    if (!Phone()) return;  // one mouse cannot press Delete while it drags
+    EnterEdit();
+    held = grab();
+    secondFinger("Delete");
+    Wait(0.6);
+    const Vec2 on = ScreenOf(a->GetObject());
+    Ask({{"do", "touch"}, {"finger", 2}, {"state", "down"}, {"at", {on.x, on.y}}});
+    Ask({{"do", "wait"}, {"frames", 1}});
+    Ask({{"do", "touch"}, {"finger", 2}, {"state", "up"}, {"at", {on.x, on.y}}});
+    Wait(0.5);
+    Release(held);
+    Wait(1);
+    EXPECT_TRUE(!ref.Get() || ref->IsDestroyed()) << "the dragged crate was deleted";
+    EXPECT_EQ(Mode(), "Edit");
+}
+
 TEST_P(EditPlayTest, TwoItemsArePinnedAndThenRoped) {
     EnterEdit();
     LevelItem* a = PlaceFromCatalogue("Crate");
