@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -141,8 +142,8 @@ void ItemPickUpArea::Update() {
         item->GetObject().SetLocalEulerAngles(engine::Vec3(FloatTilt, std::fmod(t / FloatPeriod, 1.0f) * 360, 0));
     }
     if (engine::Object* info = _infoView.Get())
-        if (engine::Object* camera = GetWorld().FindWithTag("MainCamera"))
-            info->LookAt(info->Position() * 2.0f - camera->Position());
+        if (engine::Camera* camera = engine::Camera::Main(GetWorld()))
+            info->LookAt(info->Position() * 2.0f - camera->GetObject().Position());
 }
 
 void ItemPickUpArea::OnStart() {
