@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
 #include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterCombat.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
@@ -435,6 +437,62 @@ TEST(CharacterPlay, AnArmedOfficerFiresItsPistolAtABystander) {
     Shot(driver, "character-firing");
     Ask(driver, {{"do", "wait"}, {"seconds", 1}});
     EXPECT_LT(victim->TotalHealthPercent(), was) << "the shot hurt the bystander";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A bystander just in front of the first-person view shows a calm face, and its dead face as it drops when the
+// player's shots kill it.
+TEST(CharacterPlay, AFaceChangesFromCalmToDeadWhenShotDead) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
+    std::vector<LevelItemPlayer*> players;
+    driver.World().FindAll(players);
+    ASSERT_FALSE(players.empty());
+    LevelItemPlayer& player = *players[0];
+    engine::Vec3 forward = player.GetObject().Forward();
+    forward.y = 0;
+    forward = glm::normalize(forward);
+    engine::Vec3 at = player.GetObject().Position() + forward * 1.1f;
+    at.y = 0;
+    engine::Object* o = driver.World().Instantiate("Game/Prefabs/Level/Items/Characters/BystanderA", at,
+                                                   engine::math::LookRotation(-forward), &level);
+    ASSERT_NE(o, nullptr);
+    engine::Ref<LevelItemCharacter> c(o->GetComponent<LevelItemCharacter>());
+    c->SetSpawnedFromUi();
+    c->Spawned();
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    ASSERT_NE(c->Face(), nullptr);
+    const CharacterFace& face = *c->Face();
+    ASSERT_NE(face.CurrentFace(), nullptr);
+    EXPECT_EQ(face.CurrentFace()->Type, CharacterFace::FaceType::Idle);
+    auto* render = c->GetObject().Find("Ragdoll/Head/Mesh/Face")->GetComponent<engine::MeshRenderer>();
+    const engine::Texture* calm = render->GetMaterial().GetTexture(engine::Material::TextureName);
+    EXPECT_NE(calm, nullptr) << "the calm face's picture is on the face";
+    Shot(driver, "face-calm");
+
+    engine::Object& head = *c->GetObject().Find("Ragdoll/Head");
+    for (int i = 0; i < 40 && !c->IsDead; ++i) {
+        HitInformation hit;
+        hit.Type = HitInformation::HitType::Gun;
+        hit.Owner = &player;
+        hit.Direction = -forward;
+        hit.Place = head.Position();
+        hit.Damage = 25;
+        head.GetComponent<LevelCharacterPart>()->TakeDamage(hit);
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+    }
+    ASSERT_TRUE(c->IsDead);
+    EXPECT_EQ(face.CurrentFace()->Type, CharacterFace::FaceType::Dead);
+    const engine::Texture* dead = render->GetMaterial().GetTexture(engine::Material::TextureName);
+    EXPECT_NE(dead, nullptr);
+    EXPECT_NE(dead, calm) << "another picture shows";
+    Ask(driver, {{"do", "wait"}, {"frames", 3}});
+    Shot(driver, "face-dead");
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
