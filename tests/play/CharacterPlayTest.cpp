@@ -2,6 +2,7 @@
 // error; a strip of pictures is written for looking at.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/characters/deaths/CharacterBottle.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -444,9 +446,9 @@ TEST(CharacterPlay, AnArmedOfficerFiresItsPistolAtABystander) {
 
 namespace {
 
-// A bystander just in front of the first-person view shows a calm face, and its dead face as it drops when the
-// player's shots kill it.
-TEST(CharacterPlay, AFaceChangesFromCalmToDeadWhenShotDead) {
+// A bystander just in front of the first-person view shows its calm faces by turns, and its dead face when the
+// player's shots kill it (as the bystander bursts, the face is read at the death's announcement).
+TEST(CharacterPlay, AFaceChangesFromCalmToCalmAndToDeadWhenShotDead) {
     Yard yard;
     playtest::PlayDriver& driver = yard.driver;
     engine::Object& level = *yard.level;
@@ -466,17 +468,31 @@ TEST(CharacterPlay, AFaceChangesFromCalmToDeadWhenShotDead) {
     c->SetSpawnedFromUi();
     c->Spawned();
     Ask(driver, {{"do", "wait"}, {"frames", 30}});
-    ASSERT_NE(c->Face(), nullptr);
-    const CharacterFace& face = *c->Face();
-    ASSERT_NE(face.CurrentFace(), nullptr);
-    EXPECT_EQ(face.CurrentFace()->Type, CharacterFace::FaceType::Idle);
-    auto* render = c->GetObject().Find("Ragdoll/Head/Mesh/Face")->GetComponent<engine::MeshRenderer>();
-    const engine::Texture* calm = render->GetMaterial().GetTexture(engine::Material::TextureName);
-    EXPECT_NE(calm, nullptr) << "the calm face's picture is on the face";
+    engine::Ref<CharacterFace> face(c->Face());
+    ASSERT_NE(face.Get(), nullptr);
+    engine::Ref<engine::MeshRenderer> render(
+        c->GetObject().Find("Ragdoll/Head/Mesh/Face")->GetComponent<engine::MeshRenderer>());
+    auto picture = [&] { return render->GetMaterial().GetTexture(engine::Material::TextureName); };
+    ASSERT_NE(picture(), nullptr) << "the calm face's picture is on the face";
     Shot(driver, "face-calm");
 
+    // Calm faces take turns every 3 s.
+    std::set<const engine::Texture*> calm{picture()};
+    for (int i = 0; i < 16 && calm.size() < 2; ++i) {
+        Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+        EXPECT_EQ(face->CurrentFace()->Type, CharacterFace::FaceType::Idle);
+        if (calm.insert(picture()).second) Shot(driver, "face-calm-other");
+    }
+    EXPECT_GE(calm.size(), 2u) << "another calm face came";
+
+    CharacterFace::FaceType atDeath = CharacterFace::FaceType::Idle;
+    const engine::Texture* deadPicture = nullptr;
+    c->Master()->EventManager().Subscribe(Vexmor::EventHandler<LevelCharacterDeadEvent>([&](LevelCharacterDeadEvent&) {
+        atDeath = face->CurrentFace()->Type;
+        deadPicture = picture();
+    }));
     engine::Object& head = *c->GetObject().Find("Ragdoll/Head");
-    for (int i = 0; i < 40 && !c->IsDead; ++i) {
+    for (int i = 0; i < 40 && c.Get() && !c->IsDead; ++i) {
         HitInformation hit;
         hit.Type = HitInformation::HitType::Gun;
         hit.Owner = &player;
@@ -484,15 +500,13 @@ TEST(CharacterPlay, AFaceChangesFromCalmToDeadWhenShotDead) {
         hit.Place = head.Position();
         hit.Damage = 25;
         head.GetComponent<LevelCharacterPart>()->TakeDamage(hit);
-        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+        if (!c->IsDead) Ask(driver, {{"do", "wait"}, {"frames", 1}});
     }
-    ASSERT_TRUE(c->IsDead);
-    EXPECT_EQ(face.CurrentFace()->Type, CharacterFace::FaceType::Dead);
-    const engine::Texture* dead = render->GetMaterial().GetTexture(engine::Material::TextureName);
-    EXPECT_NE(dead, nullptr);
-    EXPECT_NE(dead, calm) << "another picture shows";
+    EXPECT_EQ(atDeath, CharacterFace::FaceType::Dead);
+    EXPECT_NE(deadPicture, nullptr);
+    EXPECT_EQ(calm.count(deadPicture), 0u) << "the dead face is a picture of its own";
     Ask(driver, {{"do", "wait"}, {"frames", 3}});
-    Shot(driver, "face-dead");
+    Shot(driver, "face-dead-burst");
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
