@@ -23,6 +23,7 @@ void CharacterFace::Describe(engine::Fields<CharacterFace>& f) {
 }
 
 void CharacterFace::Awake() {
+    _random.Seed(GetWorld().Random().Next());
     // The first face shows from the start, slot or none.
     if (!_faces.empty()) Show(_faces.front());
     StartRoutine(RandomLoop());
@@ -65,7 +66,7 @@ void CharacterFace::SetFace(FaceType type) {
     for (const Face& f : _faces)
         if (f.Type == type) matching.push_back(&f);
     if (matching.empty()) return;
-    const int pick = GetWorld().Random().Range(0, static_cast<int>(matching.size()));
+    const int pick = _random.Range(0, static_cast<int>(matching.size()));
     Show(*matching[static_cast<size_t>(pick)]);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -56,6 +57,8 @@ private:
     bool _randomSet = false;
 
     const Face* _current = nullptr;
+    // Its own draws, so that a change of mood leaves the world's sequence (aim spread, hit chances) as it was.
+    engine::Random _random;
 
     static inline std::array<CharacterFace*, Slots> _face{};
 };
