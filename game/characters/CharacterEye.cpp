@@ -7,7 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/characters/CharacterBodyPart.h"
-#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/deaths/CharacterBottle.h"
 

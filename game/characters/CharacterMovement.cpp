@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelItemCharacter.h"
 

@@ -9,7 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/common/Layers.h"
-#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"

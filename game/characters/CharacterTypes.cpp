@@ -2,11 +2,11 @@
 
 #include "engine/core/Types.h"
 #include "game/characters/CharacterBodyPart.h"
-#include "game/characters/CharacterCompanions.h"
 #include "game/characters/CharacterDamageReceiver.h"
 #include "game/characters/CharacterDeath.h"
 #include "game/characters/CharacterEffects.h"
 #include "game/characters/CharacterEye.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterHitDamageModificator.h"
 #include "game/characters/CharacterHitImpact.h"
@@ -57,6 +57,10 @@ void RegisterCharacterTypes() {
                                       {"HandStrike", H::HandStrike},
                                       {"None", H::None}});
     using V = CharacterVisualState;
+    using FT = CharacterFace::FaceType;
+    types.RegisterEnum<FT>(
+        "FaceType",
+        {{"Idle", FT::Idle}, {"Cry", FT::Cry}, {"Dead", FT::Dead}, {"Angry", FT::Angry}, {"Surprised", FT::Surprised}});
     types.RegisterEnum<V>("VisualState", {{"None", V::None}, {"Light", V::Light}, {"Heavy", V::Heavy}});
     using R = CharacterRagDoll::State;
     types.RegisterEnum<R>("RagDollState", {{"Static", R::Static}, {"RagDoll", R::RagDoll}, {"Animated", R::Animated}});

@@ -7,7 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/common/Utils.h"
-#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/level/items/LevelItemEquip.h"

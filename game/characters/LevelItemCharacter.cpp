@@ -14,7 +14,7 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
-#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterMovement.h"
@@ -96,8 +96,12 @@ void LevelItemCharacter::OnStart() {
     } else if (ragDoll) {
         ragDoll->SetState(CharacterRagDoll::State::Static);
     }
-    if (CharacterFace* face = _face.Get()) face->SetFace(CharacterFace::FaceType::Idle);
+    SetFace(CharacterFace::FaceType::Idle);
     if (ragDoll) ragDoll->OnChangeStateEvent.Add(*this, &LevelItemCharacter::OnRagDollChangeState);
+}
+
+void LevelItemCharacter::SetFace(CharacterFace::FaceType type) {
+    if (CharacterFace* face = _face.Get(); face && !IsDead) face->SetFace(type);
 }
 
 void LevelItemCharacter::OnEnable() {

@@ -11,8 +11,9 @@
 #include "engine/core/Event.h"
 #include "framework/events/EventManagerLocal.h"
 #include "game/characters/BoneType.h"
-#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterEffects.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/CharacterMovement.h"
@@ -135,6 +136,8 @@ public:
     void SetLookConstrainsOffset(engine::Vec3 offset);
     bool CheckIfLookAtThis(engine::Vec3 place) const;
     bool CheckIfSeeWall() const;
+    // A face of that type, unless the character is dead or has no face.
+    void SetFace(CharacterFace::FaceType type);
 
     // ---- Motion ----
     void Jump();

@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
-#include "game/characters/CharacterCompanions.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterModel.h"
 #include "game/characters/LevelCharacterPart.h"

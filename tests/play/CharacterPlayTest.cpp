@@ -2,17 +2,20 @@
 // error; a strip of pictures is written for looking at.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
 #include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterCombat.h"
+#include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
@@ -21,6 +24,7 @@
 #include "game/characters/deaths/CharacterBottle.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -435,6 +439,74 @@ TEST(CharacterPlay, AnArmedOfficerFiresItsPistolAtABystander) {
     Shot(driver, "character-firing");
     Ask(driver, {{"do", "wait"}, {"seconds", 1}});
     EXPECT_LT(victim->TotalHealthPercent(), was) << "the shot hurt the bystander";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A bystander just in front of the first-person view shows its calm faces by turns, and its dead face when the
+// player's shots kill it (as the bystander bursts, the face is read at the death's announcement).
+TEST(CharacterPlay, AFaceChangesFromCalmToCalmAndToDeadWhenShotDead) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Object& level = *yard.level;
+    std::vector<LevelItemPlayer*> players;
+    driver.World().FindAll(players);
+    ASSERT_FALSE(players.empty());
+    LevelItemPlayer& player = *players[0];
+    engine::Vec3 forward = player.GetObject().Forward();
+    forward.y = 0;
+    forward = glm::normalize(forward);
+    engine::Vec3 at = player.GetObject().Position() + forward * 1.1f;
+    at.y = 0;
+    engine::Object* o = driver.World().Instantiate("Game/Prefabs/Level/Items/Characters/BystanderA", at,
+                                                   engine::math::LookRotation(-forward), &level);
+    ASSERT_NE(o, nullptr);
+    engine::Ref<LevelItemCharacter> c(o->GetComponent<LevelItemCharacter>());
+    c->SetSpawnedFromUi();
+    c->Spawned();
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    engine::Ref<CharacterFace> face(c->Face());
+    ASSERT_NE(face.Get(), nullptr);
+    engine::Ref<engine::MeshRenderer> render(
+        c->GetObject().Find("Ragdoll/Head/Mesh/Face")->GetComponent<engine::MeshRenderer>());
+    auto picture = [&] { return render->GetMaterial().GetTexture(engine::Material::TextureName); };
+    ASSERT_NE(picture(), nullptr) << "the calm face's picture is on the face";
+    Shot(driver, "face-calm");
+
+    // Calm faces take turns every 3 s.
+    std::set<const engine::Texture*> calm{picture()};
+    for (int i = 0; i < 16 && calm.size() < 2; ++i) {
+        Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+        EXPECT_EQ(face->CurrentFace()->Type, CharacterFace::FaceType::Idle);
+        if (calm.insert(picture()).second) Shot(driver, "face-calm-other");
+    }
+    EXPECT_GE(calm.size(), 2u) << "another calm face came";
+
+    CharacterFace::FaceType atDeath = CharacterFace::FaceType::Idle;
+    const engine::Texture* deadPicture = nullptr;
+    c->Master()->EventManager().Subscribe(Vexmor::EventHandler<LevelCharacterDeadEvent>([&](LevelCharacterDeadEvent&) {
+        atDeath = face->CurrentFace()->Type;
+        deadPicture = picture();
+    }));
+    engine::Object& head = *c->GetObject().Find("Ragdoll/Head");
+    for (int i = 0; i < 40 && c.Get() && !c->IsDead; ++i) {
+        HitInformation hit;
+        hit.Type = HitInformation::HitType::Gun;
+        hit.Owner = &player;
+        hit.Direction = -forward;
+        hit.Place = head.Position();
+        hit.Damage = 25;
+        head.GetComponent<LevelCharacterPart>()->TakeDamage(hit);
+        if (!c->IsDead) Ask(driver, {{"do", "wait"}, {"frames", 1}});
+    }
+    EXPECT_EQ(atDeath, CharacterFace::FaceType::Dead);
+    EXPECT_NE(deadPicture, nullptr);
+    EXPECT_EQ(calm.count(deadPicture), 0u) << "the dead face is a picture of its own";
+    Ask(driver, {{"do", "wait"}, {"frames", 3}});
+    Shot(driver, "face-dead-burst");
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 

@@ -116,6 +116,39 @@ TEST_F(Baking, ModelsKeepTheirNodesColoursMirrorsAndRepeats) {
     for (const Vec4& c : cubes.colors) EXPECT_NEAR(glm::distance(Vec3(c), blue), 0, 1e-3f);
 }
 
+TEST_F(Baking, PartsThatAskForUvsSpanTheirFrontWithThePicture) {
+    // A thin board carries a picture on its front; the block beside it asks for none, so the node still has one
+    // coordinate per corner, all at zero.
+    auto glb = Bake("board.json", R"({
+        "color": "red",
+        "parts": [{ "box": [2, 1, 0.1], "uv": true }, { "box": [1, 1, 1], "position": [5, 0, 0] }]
+    })",
+                    "board.glb");
+    auto model = LoadModel(glb);
+    ASSERT_TRUE(model.has_value());
+    const ModelMesh& mesh = model->meshes.at(0);
+    ASSERT_EQ(mesh.uvs.size(), mesh.positions.size());
+    int front = 0;
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 p = mesh.positions[i];
+        const Vec2 uv = mesh.uvs[i];
+        if (p.x > 2) {
+            EXPECT_EQ(uv, Vec2{0}) << "vertex " << i;
+            continue;
+        }
+        // Seen from the front (+Z), the picture's left edge is at +X and its bottom at -Y, upright and unmirrored.
+        EXPECT_NEAR(uv.x, (1 - p.x) / 2, 1e-5f) << "vertex " << i;
+        EXPECT_NEAR(uv.y, p.y + 0.5f, 1e-5f) << "vertex " << i;
+        front += p.z > 0 ? 1 : 0;
+    }
+    EXPECT_GE(front, 4);
+
+    // Without a part that asks, nothing is written.
+    auto plain = LoadModel(Bake("plain.json", R"({"color": "blue", "parts": [{ "box": [1, 1, 1] }]})", "plain.glb"));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_TRUE(plain->meshes.at(0).uvs.empty());
+}
+
 TEST_F(Baking, BadRecipesNameTheFileAndThePlace) {
     struct Case {
         const char* output;

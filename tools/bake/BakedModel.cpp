@@ -19,23 +19,30 @@ constexpr float MinArea = 1e-10f;
 
 }  // namespace
 
-void BakedMesh::AddPolygon(const std::vector<engine::Vec3>& points, engine::Vec3 color) {
+void BakedMesh::AddPolygon(const std::vector<engine::Vec3>& points, engine::Vec3 color,
+                           const std::vector<engine::Vec2>& pointUvs) {
     // Corners that repeat (a bevel of zero, a lathe point on the axis) would make slivers.
     std::vector<engine::Vec3> p;
-    for (const engine::Vec3& v : points) {
-        if (p.empty() || glm::distance(p.back(), v) > 1e-6f) p.push_back(v);
+    std::vector<engine::Vec2> uv;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!p.empty() && glm::distance(p.back(), points[i]) <= 1e-6f) continue;
+        p.push_back(points[i]);
+        if (!pointUvs.empty()) uv.push_back(pointUvs[i]);
     }
-    while (p.size() > 1 && glm::distance(p.front(), p.back()) <= 1e-6f) p.pop_back();
+    while (p.size() > 1 && glm::distance(p.front(), p.back()) <= 1e-6f) {
+        p.pop_back();
+        if (!uv.empty()) uv.pop_back();
+    }
     if (p.size() < 3) return;
     const engine::Vec3 n = AreaNormal(p);
     if (glm::length(n) < MinArea) return;
     std::vector<std::uint32_t> fan;
     for (uint32_t i = 1; i + 1 < p.size(); ++i) fan.insert(fan.end(), {0, i, i + 1});
-    AddFlat(p, fan, color);
+    AddFlat(p, fan, color, uv);
 }
 
 void BakedMesh::AddFlat(const std::vector<engine::Vec3>& points, const std::vector<std::uint32_t>& triangles,
-                        engine::Vec3 color) {
+                        engine::Vec3 color, const std::vector<engine::Vec2>& pointUvs) {
     // From the triangles, not the outline: a cap may list its outline the other way round.
     engine::Vec3 n{0};
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -44,11 +51,13 @@ void BakedMesh::AddFlat(const std::vector<engine::Vec3>& points, const std::vect
     }
     if (glm::length(n) < MinArea) return;
     const auto base = static_cast<std::uint32_t>(positions.size());
-    for (const engine::Vec3& v : points) {
-        positions.push_back(v);
+    for (size_t i = 0; i < points.size(); ++i) {
+        positions.push_back(points[i]);
         normals.push_back(glm::normalize(n));
         colors.push_back(color);
+        uvs.push_back(pointUvs.empty() ? engine::Vec2{0} : pointUvs[i]);
     }
+    if (!pointUvs.empty()) hasUvs = true;
     for (std::uint32_t i : triangles) indices.push_back(base + i);
 }
 

@@ -14,13 +14,19 @@ struct BakedMesh {
     std::vector<engine::Vec3> positions;
     std::vector<engine::Vec3> normals;
     std::vector<engine::Vec3> colors;  // linear
+    // One per position, (0, 0) where no part asked for them; u right, v up across the picture.
+    std::vector<engine::Vec2> uvs;
     std::vector<std::uint32_t> indices;
+    // Some part maps a picture, so the texture coordinates are written.
+    bool hasUvs = false;
 
-    // Adds a flat convex polygon in one colour; degenerate ones are dropped.
-    void AddPolygon(const std::vector<engine::Vec3>& points, engine::Vec3 color);
+    // Adds a flat convex polygon in one colour, with a texture coordinate for each point or none; degenerate ones
+    // are dropped.
+    void AddPolygon(const std::vector<engine::Vec3>& points, engine::Vec3 color,
+                    const std::vector<engine::Vec2>& pointUvs = {});
     // Adds a flat triangle list sharing one normal (a concave cap).
     void AddFlat(const std::vector<engine::Vec3>& points, const std::vector<std::uint32_t>& triangles,
-                 engine::Vec3 color);
+                 engine::Vec3 color, const std::vector<engine::Vec2>& pointUvs = {});
     size_t Triangles() const { return indices.size() / 3; }
 };
 

@@ -38,6 +38,14 @@ public:
         return AddAccessor(std::move(a));
     }
 
+    int AddVec2(const std::vector<engine::Vec2>& values) {
+        std::vector<float> flat;
+        for (const engine::Vec2& v : values) flat.insert(flat.end(), {v.x, v.y});
+        const int view = AddView(flat.data(), flat.size() * sizeof(float), ArrayBuffer);
+        return AddAccessor(
+            {{"bufferView", view}, {"componentType", Float}, {"count", values.size()}, {"type", "VEC2"}});
+    }
+
     int AddIndices(const std::vector<std::uint32_t>& indices, size_t vertexCount) {
         int view;
         int type;
@@ -126,6 +134,12 @@ std::vector<std::uint8_t> WriteGlb(const BakedModel& model) {
             Json attributes = {{"POSITION", glb.AddVec3(positions, true)},
                                {"NORMAL", glb.AddVec3(normals, false)},
                                {"COLOR_0", glb.AddVec3(m.colors, false)}};
+            if (m.hasUvs) {
+                // glTF counts v down from the picture's top.
+                std::vector<engine::Vec2> uvs;
+                for (const auto& uv : m.uvs) uvs.emplace_back(uv.x, 1 - uv.y);
+                attributes["TEXCOORD_0"] = glb.AddVec2(uvs);
+            }
             Json primitive = {
                 {"attributes", attributes}, {"indices", glb.AddIndices(indices, positions.size())}, {"material", 0}};
             root["meshes"].push_back({{"name", n.name}, {"primitives", Json::array({primitive})}});

@@ -1,6 +1,7 @@
 #include "tools/bake/ModelRecipe.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -24,7 +25,7 @@ const std::initializer_list<std::string_view> ShapeKeys = {"box",   "cylinder", 
                                                            "lathe", "extrude",  "group",   "use"};
 const std::initializer_list<std::string_view> PartKeys = {
     "box",   "cylinder", "capsule", "sphere", "lathe", "extrude", "group", "use",   "position", "rotation",
-    "scale", "color",    "mirror",  "repeat", "bevel", "sides",   "rings", "depth", "axis"};
+    "scale", "color",    "mirror",  "repeat", "bevel", "sides",   "rings", "depth", "axis",     "uv"};
 
 Mat4 LocalMatrix(const Field& f) {
     const Vec3 position = f.Has("position") ? f["position"].Vec3() : Vec3{0};
@@ -177,7 +178,8 @@ private:
         if (!color) f.Fail("no colour: give \"color\" here or on a group or node above");
         const Solid solid = MakeSolid(f, kind);
         const Mat4 axis = kind == "extrude" ? AxisMatrix(f) : Mat4{1};
-        for (const Mat4& m : placements) AddSolid(solid, m * axis, *color, mesh);
+        const bool uv = f.Has("uv") && f["uv"].Bool();
+        for (const Mat4& m : placements) AddSolid(solid, m * axis, *color, uv, mesh);
         if (mesh.Triangles() > MaxTriangles) f.Fail("the model has grown past the triangle limit");
     }
 
@@ -209,21 +211,38 @@ private:
         return *solid;
     }
 
-    static void AddSolid(const Solid& solid, const Mat4& m, Vec3 color, BakedMesh& mesh) {
+    // With uv, a picture spans the solid's front as one looks at it from +Z: u runs from its +X edge to its -X
+    // edge (the viewer's left to right), v from its bottom to its top. A face or a label is a thin box.
+    static void AddSolid(const Solid& solid, const Mat4& m, Vec3 color, bool uv, BakedMesh& mesh) {
         const bool mirrored = glm::determinant(Mat4(m)) < 0;
+        Vec3 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+        for (const Surface& s : solid) {
+            for (const Vec3& p : s.points) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+        }
+        const Vec3 extent = glm::max(hi - lo, Vec3{1e-6f});
         for (const Surface& s : solid) {
             std::vector<Vec3> points;
+            std::vector<Vec2> uvs;
             points.reserve(s.points.size());
-            for (const Vec3& p : s.points) points.emplace_back(m * engine::Vec4(p, 1));
+            for (const Vec3& p : s.points) {
+                points.emplace_back(m * engine::Vec4(p, 1));
+                if (uv) uvs.emplace_back((hi.x - p.x) / extent.x, (p.y - lo.y) / extent.y);
+            }
             if (s.triangles.empty()) {
-                if (mirrored) std::reverse(points.begin(), points.end());
-                mesh.AddPolygon(points, color);
+                if (mirrored) {
+                    std::reverse(points.begin(), points.end());
+                    std::reverse(uvs.begin(), uvs.end());
+                }
+                mesh.AddPolygon(points, color, uvs);
             } else {
                 std::vector<std::uint32_t> triangles = s.triangles;
                 if (mirrored) {
                     for (size_t t = 0; t < triangles.size(); t += 3) std::swap(triangles[t + 1], triangles[t + 2]);
                 }
-                mesh.AddFlat(points, triangles, color);
+                mesh.AddFlat(points, triangles, color, uvs);
             }
         }
     }
