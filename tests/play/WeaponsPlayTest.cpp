@@ -488,10 +488,23 @@ bool LowerBelow(Yard& y, LevelItemCharacter& c) {
     return y.LookUntil(6, [&] { return y.Aimed(c); }) && y.LookUntil(6, [&] { return !y.Aimed(c); });
 }
 
-// Raises the view on until the crosshair's point stands at least that high above the limb's origin.
-bool RaiseAbove(Yard& y, LevelCharacterPart& limb, float above) {
-    return y.LookUntil(
-        -1, [&] { return y.ray->NearestHit.point.y >= limb.GetObject().Position().y + above; }, 0, 60);
+// From the lower edge of the limb in the crosshair, raises the view a step at a time, letting the look's smoothing
+// come to rest after each, while the crosshair stays on that limb, then lowers it back by half as many: the middle
+// of the limb as the crosshair sees it. The pistol's hip spread throws a shot up to two hundredths of a radian off
+// the crosshair, so a point near the limb's edge may miss it.
+bool CentreOn(Yard& y, LevelItemCharacter& c, BoneType bone) {
+    auto on = [&] {
+        const LevelCharacterPart* p = y.AimedLimb(c);
+        return p && p->Bone == bone;
+    };
+    auto step = [&](float dy) {
+        Ask(y.driver, {{"do", "mouse"}, {"by", {0, dy}}});
+        Frames(y.driver, 12);
+    };
+    int steps = 0;
+    for (; steps < 60 && on(); ++steps) step(-1);
+    for (int i = 0; i < steps / 2; ++i) step(1);
+    return steps > 1 && on();
 }
 
 void ShootOnce(Yard& y) {
@@ -540,11 +553,12 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
     y.driver.World().Destroy(armless->GetObject());  // mid-flight
     Frames(y.driver, 2);
 
-    engine::Ref<LevelItemCharacter> capless(y.Character({0, 0, 5}, "BottleMelon"));
+    // Near enough that the hip spread cannot carry a shot at the middle of the cap or the neck off it.
+    engine::Ref<LevelItemCharacter> capless(y.Character({0, 0, 2.5f}, "BottleMelon"));
     Frames(y.driver, 30);
     ASSERT_TRUE(LowerBelow(y, *capless)) << "the crosshair never passes below the melon";
     ASSERT_TRUE(AimAt(y, *capless, {BoneType::Head})) << "the cap is never in the crosshair";
-    ASSERT_TRUE(RaiseAbove(y, *capless->Head, 0.08f)) << "the cap's middle";
+    ASSERT_TRUE(CentreOn(y, *capless, BoneType::Head)) << "the cap's middle";
     engine::Ref<LevelCharacterPart> neck(capless->GetLimb(BoneType::Neck));
     ShootOnce(y);
     Frames(y.driver, 8);
@@ -561,11 +575,11 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
     y.driver.World().Destroy(capless->GetObject());
     Frames(y.driver, 2);
 
-    engine::Ref<LevelItemCharacter> neckless(y.Character({0, 0, 5}, "BottleMelon"));
+    engine::Ref<LevelItemCharacter> neckless(y.Character({0, 0, 2.5f}, "BottleMelon"));
     Frames(y.driver, 30);
     ASSERT_TRUE(LowerBelow(y, *neckless)) << "the crosshair never passes below the melon";
     ASSERT_TRUE(AimAt(y, *neckless, {BoneType::Neck})) << "the neck is never in the crosshair";
-    ASSERT_TRUE(RaiseAbove(y, *neckless->GetLimb(BoneType::Neck), 0.1f)) << "the neck's middle";
+    ASSERT_TRUE(CentreOn(y, *neckless, BoneType::Neck)) << "the neck's middle";
     engine::Ref<engine::Object> shard(neckless->GetObject().Find("Ragdoll/Head/Mesh/Glass/Shard0"));
     ShootOnce(y);
     Frames(y.driver, 6);
