@@ -485,7 +485,10 @@ bool AimAt(Yard& y, LevelItemCharacter& c, std::initializer_list<BoneType> bones
 // Lowers the view onto the character and on past its feet, from wherever the last aim left it: a crosshair that
 // grazed the last one's cap may pass just over the next one's.
 bool LowerBelow(Yard& y, LevelItemCharacter& c) {
-    return y.LookUntil(6, [&] { return y.Aimed(c); }) && y.LookUntil(6, [&] { return !y.Aimed(c); });
+    auto aimed = [&] { return y.Aimed(c); };
+    // A view already below this one (a nearer melon stands lower in it) finds it looking up again.
+    if (!y.LookUntil(6, aimed) && !y.LookUntil(-6, aimed)) return false;
+    return y.LookUntil(6, [&] { return !y.Aimed(c); });
 }
 
 // From the lower edge of the limb in the crosshair, raises the view a step at a time, letting the look's smoothing
@@ -534,12 +537,14 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
     Frames(y.driver, 40);
     ASSERT_NE(y.Held(), nullptr);
 
-    // Turned to face the player, the melon's right arm stands straight ahead.
-    engine::Ref<LevelItemCharacter> armless(y.Character({0.23f, 0, 5}, "BottleMelon"));
+    // Turned to face the player, the melon's right arm stands straight ahead, near enough that the hip spread
+    // cannot carry a shot at its middle into the chest beside it.
+    engine::Ref<LevelItemCharacter> armless(y.Character({0.23f, 0, 2.5f}, "BottleMelon"));
     Frames(y.driver, 30);
     ASSERT_TRUE(y.LookUntil(-6, [&] { return y.Aimed(*armless); })) << "the melon is never aimed at";
     y.LookUntil(6, [&] { return !y.Aimed(*armless); });
     ASSERT_TRUE(AimAt(y, *armless, {BoneType::RightLowerArm, BoneType::RightUpperArm})) << "the arm is never aimed at";
+    ASSERT_TRUE(CentreOn(y, *armless, y.AimedLimb(*armless)->Bone)) << "the arm's middle";
     ShootOnce(y);
     Frames(y.driver, 6);
     Shot(y.driver, "bottlemelon-arm-off");
@@ -577,6 +582,9 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
 
     engine::Ref<LevelItemCharacter> neckless(y.Character({0, 0, 2.5f}, "BottleMelon"));
     Frames(y.driver, 30);
+    // The burst beside the player may have turned it: the look comes round onto the melon first.
+    Ask(y.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(neckless->GetObject())}});
+    Frames(y.driver, 12);
     ASSERT_TRUE(LowerBelow(y, *neckless)) << "the crosshair never passes below the melon";
     ASSERT_TRUE(AimAt(y, *neckless, {BoneType::Neck})) << "the neck is never in the crosshair";
     ASSERT_TRUE(CentreOn(y, *neckless, BoneType::Neck)) << "the neck's middle";
