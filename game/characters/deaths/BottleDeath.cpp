@@ -14,7 +14,6 @@ namespace {
 constexpr float ShardSeconds = 2;
 constexpr float CapSeconds = 5;
 constexpr float ShardSpin = 3;
-constexpr float DegreesPerRadian = 57.29578f;
 constexpr double HitEffectCoolDown = 0.1;
 constexpr int ImmortalVetoSeconds = 1;
 constexpr float TorqueScale = 300;
@@ -61,7 +60,7 @@ void BurstShards(engine::World& world, std::vector<engine::Ref<engine::Object>>&
         if (auto* r = shard->GetComponent<engine::Rigidbody>()) {
             engine::Vec2 v = random.InsideUnitCircle(), s = random.InsideUnitCircle();
             r->SetVelocity({f * v.x, f * (v.y + 1), 0});
-            r->SetAngularVelocity(engine::Vec3(ShardSpin * f * s.x, ShardSpin * f * s.y, 0) * DegreesPerRadian);
+            r->SetAngularVelocity(glm::degrees(engine::Vec3(ShardSpin * f * s.x, ShardSpin * f * s.y, 0)));
         }
         world.Destroy(*shard, ShardSeconds);
     }
@@ -87,7 +86,7 @@ void FireCap(LevelItemCharacter& c, const std::string& capTemplate, engine::Obje
     cap->SetLocalScale(c.GetObject().LocalScale());
     if (auto* r = cap->GetComponent<engine::Rigidbody>()) {
         engine::Vec2 s = world.Random().InsideUnitCircle();
-        r->SetAngularVelocity(engine::Vec3(f * s.x, f * s.y, 0) * DegreesPerRadian);
+        r->SetAngularVelocity(glm::degrees(engine::Vec3(f * s.x, f * s.y, 0)));
         r->SetVelocity(cap->Up() * f);
     }
     world.Destroy(*cap, CapSeconds);

@@ -28,7 +28,6 @@ constexpr float ItemPush = 1000;
 constexpr float DebrisSpeed = 10;
 constexpr float DebrisSeconds = 2;
 constexpr float DecalSeconds = 5;
-constexpr float DegreesPerRadian = 57.29578f;
 }  // namespace
 
 void CharacterDeathKachok::Describe(engine::Fields<CharacterDeathKachok>& f) {
@@ -144,7 +143,7 @@ void CharacterDeathKachok::Explosion() {
             if (auto* r = piece->GetComponent<engine::Rigidbody>()) {
                 engine::Vec2 v = random.InsideUnitCircle(), s = random.InsideUnitCircle();
                 r->SetVelocity({DebrisSpeed * v.x, DebrisSpeed * (v.y + 1), 0});
-                r->SetAngularVelocity(engine::Vec3(30 * s.x, 30 * s.y, 0) * DegreesPerRadian);
+                r->SetAngularVelocity(glm::degrees(engine::Vec3(30 * s.x, 30 * s.y, 0)));
             }
             GetWorld().Destroy(*piece, DebrisSeconds);
         }
