@@ -32,9 +32,11 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
     // A fresh start of the game over the same data folder; an empty scene is the game's own first scene.
-    void Launch(const std::string& scene = {}, engine::PlatformKind platform = engine::PlatformKind::Desktop) {
+    void Launch(const std::string& scene = {}, engine::PlatformKind platform = engine::PlatformKind::Desktop,
+                uint64_t seed = 1) {
         driver.reset();
         DriverOptions options;
+        options.seed = seed;
         options.dataDir = dataDir.string();
         options.scene = scene;
         options.platform = platform;
