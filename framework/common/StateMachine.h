@@ -50,21 +50,23 @@ public:
     std::shared_ptr<State> CurrentStatePtr() const { return _current; }
     void SetCurrentState(std::shared_ptr<State> state) { _current = std::move(state); }
 
-    // Ends the running state (change true), then makes state current and starts it.
+    // Ends the running state (change true), then makes state current and starts it. Each call keeps the state it
+    // works on alive to its end: a listener may start the next state from inside a hook, which drops the machine's
+    // hold on the one whose hook is still running.
     void StartState(std::shared_ptr<State> state) {
         if (!state) throw std::invalid_argument("a state machine was asked to start no state");
-        if (Running()) _current->End(true);
-        _current = std::move(state);
-        _current->Start([this](bool change) { EndStateCallback(change); });
+        if (Running()) std::shared_ptr<State>(_current)->End(true);
+        _current = state;
+        state->Start([this](bool change) { EndStateCallback(change); });
     }
     void UpdateState() {
-        if (Running()) _current->Update();
+        if (Running()) std::shared_ptr<State>(_current)->Update();
     }
     void StopState() {
-        if (Running()) _current->Stop();
+        if (Running()) std::shared_ptr<State>(_current)->Stop();
     }
     void EndState(bool change) {
-        if (Running()) _current->End(change);
+        if (Running()) std::shared_ptr<State>(_current)->End(change);
     }
 
     // Listeners of every end, with its cause and the state that ended.

@@ -106,9 +106,30 @@ public:
         return v ? *v : def;
     }
 
+    // Reads without a default: a missing or unreadable file leaves the slot and the file as they are.
     template <class V>
     V Load(T key) {
-        return LoadDefault<V>(key, V{});
+        auto* slot = Slot(key);
+        if (!slot) return V{};
+        if (*slot && (*slot)->Value.has_value()) {
+            const V* v = std::any_cast<V>(&(*slot)->Value);
+            return v ? *v : V{};
+        }
+        engine::ReadResult r = engine::Files::ReadWhole(FileOf(key));
+        if (!r.Ok()) {
+            engine::Log::Error("{} could not be read: {}", FileOf(key).string(),
+                               r.status == engine::ReadStatus::Missing ? "no such file" : r.error);
+            return V{};
+        }
+        try {
+            V parsed = Utils::FromJson<V>(r.bytes);
+            *slot = Variable{GetIndexName(static_cast<int>(key)), std::any(parsed), true, Writer<V>()};
+            Notify(key, {}, (*slot)->Value);
+            return parsed;
+        } catch (const JsonError& e) {
+            engine::Log::Error("{} holds no readable value: {}", FileOf(key).string(), e.what());
+            return V{};
+        }
     }
     template <class V>
     void UnLoad(T key) {

@@ -180,7 +180,8 @@ T& WindowController::Show(std::shared_ptr<WindowControllerWindowSettings> settin
 template <class T>
 void WindowController::Close(bool withDestroy, bool withSound) {
     if (auto* last = dynamic_cast<T*>(LastOpen())) {
-        --SortingOrder;
+        // A window already in its close (asked again from its own close hook) gives the counter back only once.
+        if (!last->IsClosing()) --SortingOrder;
         CloseWindow(last, withDestroy, withSound);
         return;
     }

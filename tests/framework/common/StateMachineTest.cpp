@@ -54,3 +54,44 @@ TEST(StateMachine, ReplacingEndsTheOldStateFirstAndSelfEndedStatesAreNotEndedAga
     EXPECT_TRUE(gLog.empty());
     EXPECT_EQ(m.CurrentState(), b.get());
 }
+
+namespace {
+// Ends itself from a hook and then looks at whether it still exists, as a state that tests IsEnded after End does.
+int gAlive = 0;
+std::vector<bool> gAliveAfterEnd;
+class SelfEnding : public State {
+public:
+    explicit SelfEnding(bool inStart) : inStart(inStart) { ++gAlive; }
+    ~SelfEnding() override { --gAlive; }
+    bool inStart;
+
+protected:
+    void OnStart() override {
+        if (inStart) Finish();
+    }
+    void OnUpdate() override { Finish(); }
+
+private:
+    void Finish() {
+        int before = gAlive;
+        End(false);
+        gAliveAfterEnd.push_back(gAlive == before);
+    }
+};
+}  // namespace
+
+TEST(StateMachine, AStateThatEndsItselfOutlivesItsHookWhenTheListenerStartsTheNext) {
+    for (bool inStart : {false, true}) {
+        gAliveAfterEnd.clear();
+        StateMachine m;
+        int next = 0;
+        m.OnEndStateEvent.push_back([&](bool change, State*) {
+            if (!change && next++ == 0) m.StartState(std::make_shared<Named>("after"));
+        });
+        m.StartState(std::make_shared<SelfEnding>(inStart));  // the machine holds the only reference
+        m.UpdateState();
+        EXPECT_EQ(gAliveAfterEnd, std::vector<bool>{true}) << (inStart ? "ended in its start" : "ended in its update");
+        EXPECT_EQ(gAlive, 0);
+        EXPECT_EQ(static_cast<Named*>(m.CurrentState())->name, "after");
+    }
+}

@@ -77,3 +77,32 @@ TEST(FileStorageEnum, SlotsPerMemberAndOneNoticePerCallback) {
     EXPECT_TRUE(store.Destroy(Slot::Second));
     EXPECT_FALSE(store.IsExist(Slot::Second));
 }
+
+// A read without a default never writes: an unreadable file stays for a later look, a missing one is not made.
+TEST(FileStorageEnum, LoadWithoutDefaultLeavesFilesAndSlotsAlone) {
+    TempFolder folder;
+    FileStorageEnum<Slot> store(folder / "Slots", folder / "Temp");
+    ASSERT_TRUE(engine::Files::WriteAtomic(folder / "Slots" / "First", "{broken", folder / "Temp").Ok());
+    ASSERT_TRUE(engine::Files::WriteAtomic(folder / "Slots" / "Third", "12", folder / "Temp").Ok());
+    int notices = 0;
+    FileStorageEnum<Slot>::Callback cb([&](FileStorageEnum<Slot>::ValueChange& c) {
+        ++notices;
+        EXPECT_FALSE(c.Was.has_value());
+    });
+    store.Subscribe(cb);
+    {
+        LogCapture log;
+        EXPECT_EQ(store.Load<int>(Slot::First), 0);
+        EXPECT_EQ(store.Load<int>(Slot::Second), 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    }
+    EXPECT_EQ(engine::Files::ReadWhole(folder / "Slots" / "First").bytes, "{broken");
+    EXPECT_FALSE(engine::Files::IsFile(folder / "Slots" / "Second"));
+    EXPECT_FALSE(store.IsExist(Slot::Second));
+    EXPECT_EQ(notices, 0);
+
+    EXPECT_EQ(store.Load<int>(Slot::Third), 12);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(store.Save());  // read from its file, so marked saved: nothing to write
+    EXPECT_EQ(engine::Files::ReadWhole(folder / "Slots" / "Third").bytes, "12");
+}

@@ -27,8 +27,9 @@ protected:
     void OnBecameCurrent() override { Note("current"); }
     void OnClose() override {
         Note("close");
-        // A close asked for again from inside the close changes nothing.
+        // A close asked for again from inside the close changes nothing, by the window or by its type.
         if (_controller()) _controller()->Close(this);
+        if (_controller()) _controller()->template Close<TestWindow<Name>>();
     }
     void OnRefreshLanguage() override { Note("language"); }
     WindowController* _controller() { return GameManager::Instance()->GetController<WindowController>(); }
@@ -110,6 +111,15 @@ TEST_F(WindowTest, ShowingStacksAndClosingTheTopGivesTheOrderBack) {
     EXPECT_EQ(&again, &b);
     EXPECT_EQ(hooks, (std::vector<std::string>{"B:ready", "B:show", "open:B", "B:finished"}));
     EXPECT_EQ(b.SettingsAs<Settings>(), nullptr);
+}
+
+TEST_F(WindowTest, ClosingTheTopWindowByTypeGivesTheOrderBackOnce) {
+    windows->Show<WindowA>();
+    windows->Show<WindowB>();
+    hooks.clear();
+    windows->Close<WindowB>();
+    EXPECT_EQ(WindowController::SortingOrder, 101);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"B:close", "became:A", "A:current", "closed:B"}));
 }
 
 TEST_F(WindowTest, ClosingAWindowThatIsNotOnTopKeepsTheCounter) {
