@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
 #include "framework/common/Names.h"
+#include "game/firstperson/health/HealthManager.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -200,8 +201,12 @@ void WindowPause::OnClickConfirmExit(bool a) {
     }
 }
 
-// The respawn itself belongs to the first-person player; the window only closes until that exists.
-void WindowPause::OnClickRespawn() { ClickClose(); }
+void WindowPause::OnClickRespawn() {
+    if (LevelMasterWrapper* master = MapMaster())
+        if (LevelItemPlayer* player = master->PlayerController())
+            if (player->playerRespawn) player->playerRespawn->RespawnPlayer(true, true);
+    ClickClose();
+}
 
 void WindowPause::OnClickSettings() {
     _noUnPause = true;
