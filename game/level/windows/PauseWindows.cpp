@@ -54,6 +54,10 @@ void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::
 }
 }  // namespace
 
+void MenuKeys::NoteEscapePress(engine::World& world) {
+    if (world.Input().GetKeyDown("Escape")) EscapePressFrame = world.Time().FrameCount();
+}
+
 bool MenuKeys::TakeEscape(engine::World& world) {
     int64_t frame = world.Time().FrameCount();
     if (frame == EscapeTakenFrame || !world.Input().GetKeyDown("Escape")) return false;
