@@ -104,8 +104,7 @@ void ShowEffect(engine::World& world, const std::string& effect, engine::Vec3 at
 // One blast: the entities on the colliders in range, each handled once per collider. `detonated` is set on the
 // first level entity found, before it is handled, so that a chain leading back here finds this blast gone off.
 // A barrel hurts every body part in range; a mine only those that keep their own health.
-void Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float force, bool anyBodyPart,
-           bool& detonated) {
+void Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float force, bool anyBodyPart, bool& detonated) {
     auto* physics = self.GetWorld().GetSystem<engine::PhysicsSystem>();
     if (!physics) return;
     for (engine::Collider* c : physics->OverlapSphere(p, radius, BlastMask)) {
