@@ -228,6 +228,8 @@ template <>
 struct JsonCodec<std::string> {
     static void Write(const std::string& v, engine::Json& j) { jsonio::SetString(j, v); }
     static void Read(const engine::Json& j, std::string& v, int) {
+        // Stored strings may be null (a map save writes some as none); they read as empty.
+        if (engine::json::IsNull(j)) return v.clear();
         if (!jsonio::GetString(j, v)) jsonio::Fail("expected a string");
     }
 };
@@ -306,10 +308,10 @@ struct JsonCodec<std::shared_ptr<T>, std::enable_if_t<detail::HasJsonFields<T>>>
         if (const engine::Json* tag = jsonio::TypeTag(j)) {
             std::string text;
             jsonio::GetString(*tag, text);
-            std::string suffix = std::string(", ") + JsonModuleName;
-            if (text.size() <= suffix.size() || text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
-                jsonio::Fail("unknown record type '" + text + "'");
-            const auto* e = JsonTypes<T>::ByName(text.substr(0, text.size() - suffix.size()));
+            // Only the class name before the comma counts: a file written by a build with another module name
+            // must still read.
+            std::string name = text.substr(0, text.find(','));
+            const auto* e = JsonTypes<T>::ByName(name);
             if (!e) jsonio::Fail("record type '" + text + "' cannot stand here");
             std::shared_ptr<T> made = e->create();
             e->read(j, *made, depth);

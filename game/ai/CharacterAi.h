@@ -1,6 +1,7 @@
 #pragma once
-// A character's AI host, as far as first-person play needs it: it is told when the player sees its character and
-// passes that on to whatever behaviour listens. The behaviours come with the AI subsystem.
+// A character's AI host, as far as the level and first-person play need it: the level's switch of every
+// character's AI, and the player's sight of its character, passed on to whatever behaviour listens. The behaviours
+// come with the AI subsystem.
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -15,4 +16,17 @@ public:
     engine::Event<LevelEntity*> OnSeeByPlayerEvent;
 
     void OnSeeByPlayer(LevelEntity* player) { OnSeeByPlayerEvent.Invoke(player); }
+
+    // Stores the switch and activates or deactivates the AI when that differs from its activation.
+    void SetEnable(bool a) {
+        _enable = a;
+        if (a != _active) Activate(a);
+    }
+    void Activate(bool a) { _active = a; }
+    bool IsEnable() const { return _enable; }
+    bool IsActive() const { return _active; }
+
+private:
+    bool _enable = false;
+    bool _active = false;
 };

@@ -21,6 +21,8 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/meta/analytics/AnalyticsPlayerActivity.h"
 
 namespace {
 
@@ -108,17 +110,23 @@ void LevelItemPlayer::Update() {
     // A paused frame has no game time to divide by: the last measure stands.
     if (clock.DeltaTime() > 0) playerVelocity = (o.Position() - _lastPlayerPos) / clock.DeltaTime();
     _lastPlayerPos = o.Position();
-    if (inputManager && glm::dot(inputManager->moveInput, inputManager->moveInput) >= 1e-10f) ReportFirstMovement();
+    if (inputManager && glm::dot(inputManager->moveInput, inputManager->moveInput) >= 1e-10f) {
+        if (auto* m = Vexmor::GameManager::Instance())
+            if (auto* collector = m->GetController<AnalyticsCollector>())
+                if (AnalyticsPlayerActivity* activity = collector->PlayerActivity()) activity->IncreaseWalkingTime();
+        ReportFirstMovement();
+    }
 }
 
 void LevelItemPlayer::ReportFirstMovement() {
     auto* manager = Vexmor::GameManager::Instance();
-    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
-    if (!profile) return;
-    using Key = ProfileControllerWrapper::Key;
-    if (profile->GetValue(Key::AnalyticsFtueFirstPlayerMovementEventSent, false)) return;
-    // The analytics report itself comes with the analytics service; the step is marked as sent here.
-    profile->SetValue(Key::AnalyticsFtueFirstPlayerMovementEventSent, true);
+    auto* collector = manager ? manager->GetController<AnalyticsCollector>() : nullptr;
+    if (!collector) return;
+    auto* master = GetMaster<LevelMasterWrapper>();
+    collector->ReportFtueAt(
+        master ? master->LevelPlayTime() : 0,
+        ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstPlayerMovementEventSent),
+        "FirstPlayerMovement");
 }
 
 void LevelItemPlayer::SetPosition(engine::Vec3 position) {

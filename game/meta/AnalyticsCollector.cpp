@@ -249,11 +249,16 @@ void AnalyticsCollector::SentPlayerInfoEvent() {
 
 void AnalyticsCollector::ReportFtue(const std::string& flagKey, const std::string& stepName,
                                     const std::string& extraName, const std::string& extraValue) {
+    ReportFtueAt(Playtime(), flagKey, stepName, extraName, extraValue);
+}
+
+void AnalyticsCollector::ReportFtueAt(uint64_t playtime, const std::string& flagKey, const std::string& stepName,
+                                      const std::string& extraName, const std::string& extraValue) {
     auto* profile = Profile();
     if (!profile || profile->Get(flagKey, false)) return;
     auto params = Vexmor::jsonio::NewValue();
     engine::json::MakeObject(*params);
-    Vexmor::jsonio::SetUInt(engine::json::SetMember(*params, "Playtime"), Playtime());
+    Vexmor::jsonio::SetUInt(engine::json::SetMember(*params, "Playtime"), playtime);
     Vexmor::jsonio::SetString(engine::json::SetMember(*params, "StepName"), stepName);
     if (!extraName.empty()) Vexmor::jsonio::SetString(engine::json::SetMember(*params, extraName), extraValue);
     if (_analytics) _analytics->ReportEvent("FTUE", *params);

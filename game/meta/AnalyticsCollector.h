@@ -131,6 +131,9 @@ public:
     // Sends a first-time step once per profile, guarded by its flag key; extra is null or one named field.
     void ReportFtue(const std::string& flagKey, const std::string& stepName, const std::string& extraName = {},
                     const std::string& extraValue = {});
+    // The same with a play time of the caller's own (the player's step counts the level's time).
+    void ReportFtueAt(uint64_t playtime, const std::string& flagKey, const std::string& stepName,
+                      const std::string& extraName = {}, const std::string& extraValue = {});
 
     const std::string& CurrentMap() const { return _currentMap; }
 

@@ -217,12 +217,14 @@ void LevelUiController::Update() {
             fps->SetText(std::to_string(perf->AverageFps()) + " FPS");
     if (GetWorld().Platform().IsPhone()) return;
     auto& input = GetWorld().Input();
+    MenuKeys::NoteEscapePress(GetWorld());
     // While the pause or settings window is up its own keys rule; Escape there closes it.
     auto* windows = Windows();
     if (windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>())) return;
     if (input.GetKeyUp("T")) TakeScreenshot(true);
     if (input.GetKeyUp("Y")) TakeScreenshot(false);
-    if (input.GetKeyUp("Escape")) OnClickStart();
+    // The release of an Escape that closed a menu only closed it.
+    if (input.GetKeyUp("Escape") && !MenuKeys::ReleaseOfTakenEscape()) OnClickStart();
     if (input.GetKeyUp("Backspace")) OnClickPause();
     if (input.GetKeyUp("Q")) OnCLickTimeSlow();
 }

@@ -1,5 +1,6 @@
 // Edit mode played through the real game by mouse and by finger: the mode switch, placing from the catalogue,
 // dragging and throwing, the tools, the gizmo, the action menu and the camera gestures.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/level/tutorial/LevelTutorialController.h"
 #include "game/tools/LevelCamera.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/Rope3D.h"
@@ -89,6 +91,15 @@ protected:
             Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
         Ask({{"do", "wait"}, {"frames", 1}});
     }
+    // The desktop orbit: both buttons held while the mouse moves.
+    void OrbitWithBothButtons() {
+        Ask({{"do", "mouse"}, {"at", {700, 400}}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+        Ask({{"do", "mouse"}, {"button", 1}, {"state", "down"}});
+        for (int i = 1; i <= 10; ++i) MoveTo(Vec2{700.0f + 15.0f * static_cast<float>(i), 400});
+        Ask({{"do", "mouse"}, {"button", 1}, {"state", "up"}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+    }
     void Tap(Vec2 at) {
         Press(at);
         Release(at);
@@ -132,6 +143,11 @@ protected:
                 return {f["screen"][0].get<float>(), f["screen"][1].get<float>()};
         ADD_FAILURE() << o.Name() << " is not on screen";
         return {640, 360};
+    }
+
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("TERVANSK_SHOTS"))
+            Ask({{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
     }
 
     fs::path dataDir;
@@ -390,12 +406,7 @@ TEST_P(EditPlayTest, TheCameraPansZoomsAndOrbits) {
         Wait(0.5);
         EXPECT_GT(glm::distance(rig->Camera()->GetObject().Position(), panned), 0.2f);
         // Both buttons held: the view orbits.
-        Ask({{"do", "mouse"}, {"at", {700, 400}}});
-        Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
-        Ask({{"do", "mouse"}, {"button", 1}, {"state", "down"}});
-        for (int i = 1; i <= 10; ++i) MoveTo(Vec2{700.0f + 15.0f * static_cast<float>(i), 400});
-        Ask({{"do", "mouse"}, {"button", 1}, {"state", "up"}});
-        Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+        OrbitWithBothButtons();
     } else {
         // Two fingers: apart to zoom, round each other to orbit.
         Vec3 before = rig->Camera()->GetObject().Position();
@@ -418,6 +429,46 @@ TEST_P(EditPlayTest, TheCameraPansZoomsAndOrbits) {
     if (!Phone()) {
         EXPECT_GT(engine::math::Angle(rig->Camera()->GetObject().Rotation(), turned), 2) << "the orbit turns it";
     }
+}
+
+TEST_P(EditPlayTest, TheFirstVisitToEditTeachesTheCameraForATicketAGesture) {
+    auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+    auto* tutorial = driver->World().FindFirst<LevelTutorialController>(true);
+    ASSERT_NE(tutorial, nullptr);
+    engine::Object* overlay = tutorial->GetObject().Find("Overlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->ActiveSelf()) << "Play mode shows no tutorial";
+    EnterEdit();
+    EXPECT_TRUE(overlay->ActiveSelf());
+    const std::string platform = Phone() ? "phone" : "desktop";
+    Shot("tutorial-move-" + platform);
+    Vec2 from{900, 500};
+    Press(from);
+    for (int i = 1; i <= 10; ++i) MoveTo(from + Vec2{-20.0f * static_cast<float>(i), -10.0f * static_cast<float>(i)});
+    Release(from + Vec2{-200, -100});
+    EXPECT_EQ(profile->GetAdsCurrency(), 1);
+    EXPECT_EQ(profile->TutorialStep(), 1);
+    Wait(2.5);
+    EXPECT_EQ(tutorial->Step(), LevelTutorialController::StepId::Rotate);
+    Shot("tutorial-rotate-" + platform);
+    if (Phone()) return;
+    OrbitWithBothButtons();
+    Wait(0.2);
+    EXPECT_EQ(profile->GetAdsCurrency(), 2);
+    Wait(2.5);
+    Shot("tutorial-zoom-" + platform);
+    Ask({{"do", "mouse"}, {"at", {900, 500}}, {"wheel", 3}});
+    Wait(0.2);
+    EXPECT_EQ(profile->GetAdsCurrency(), 3);
+    EXPECT_TRUE(tutorial->IsCompleted());
+    Shot("tutorial-done-" + platform);
+    Wait(2);
+    EXPECT_EQ(overlay->Find("Hand"), nullptr) << "the hand goes once the last step is done";
+    // Later pans pay nothing.
+    Press(from);
+    for (int i = 1; i <= 5; ++i) MoveTo(from + Vec2{20.0f * static_cast<float>(i), 0});
+    Release(from + Vec2{100, 0});
+    EXPECT_EQ(profile->GetAdsCurrency(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, EditPlayTest,

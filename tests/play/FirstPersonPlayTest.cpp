@@ -28,6 +28,7 @@
 #include "game/firstperson/inventory/InventoryViews.h"
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -303,6 +304,23 @@ TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {
     int left = -1;
     stored >> left;
     EXPECT_EQ(left, 0);
+}
+
+TEST_F(FirstPersonPlayTest, ThePauseWindowsRespawnPutsThePlayerBackAtTheSpawn) {
+    Launch();
+    const Vec3 start = Feet();
+    Key("W", "down");
+    Wait(1.5);
+    Key("W", "up");
+    Wait(0.3);
+    ASSERT_GT(Flat(Feet(), start), 3.0f);
+    Key("Backspace");  // the pause key
+    Wait(0.1);
+    Click("Respawn");
+    Frames(3);
+    EXPECT_LT(Flat(Feet(), start), 2.0f);
+    auto* master = Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>();
+    EXPECT_FALSE(master->IsPause());
 }
 
 // The crate nearest the player, set down a few metres ahead of it.

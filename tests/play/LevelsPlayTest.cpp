@@ -113,6 +113,34 @@ TEST_F(LevelsPlayTest, WhatThePlayerMovedAndPlacedIsWhereItWasAfterSavingAndStar
     EXPECT_GE(placed, 20);
 }
 
+TEST_F(LevelsPlayTest, EscapeOnAMenuOnlyClosesItAndAFreeEscapeSwitchesToEdit) {
+    Launch("Yard");
+    Wait(1.5);
+    auto status = [&] { return Ask({{"do", "status"}}); };
+    Key("Backspace");
+    Wait(0.1);
+    EXPECT_EQ(status()["timeScale"], 0.0);
+    Key("Escape");
+    Wait(0.3);
+    EXPECT_EQ(status()["mode"], "Play") << "resuming does not switch the mode";
+    EXPECT_EQ(status()["timeScale"], 1.0);
+    // Through the settings and back out: each Escape closes one window.
+    Key("Backspace");
+    Wait(0.1);
+    Click("Settings");
+    Wait(0.1);
+    Key("Escape");
+    Wait(0.1);
+    EXPECT_EQ(status()["timeScale"], 0.0) << "the settings close into the pause window";
+    Key("Escape");
+    Wait(0.3);
+    EXPECT_EQ(status()["mode"], "Play");
+    EXPECT_EQ(status()["timeScale"], 1.0);
+    Key("Escape");
+    Wait(0.3);
+    EXPECT_EQ(status()["mode"], "Edit");
+}
+
 TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     StoreFpsTested();
     Launch("Lobby");

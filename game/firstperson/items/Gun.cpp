@@ -25,6 +25,8 @@
 #include "game/firstperson/ui/UIManager.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/meta/analytics/AnalyticsPlayerActivity.h"
 #include "game/meta/rewards/ShopPackController.h"
 #include "game/meta/windows/WindowGunOffer.h"
 
@@ -292,7 +294,12 @@ void Gun::Fire() {
         ReloadWeapon();
         return;
     }
-    if (!pull || g->CurrentFireTimer > 0) return;
+    if (!pull) return;
+    // The held trigger counts as shooting time, also while the gun waits for its next round.
+    if (auto* m = Vexmor::GameManager::Instance())
+        if (auto* collector = m->GetController<AnalyticsCollector>())
+            if (AnalyticsPlayerActivity* activity = collector->PlayerActivity()) activity->IncreaseShootingTime();
+    if (g->CurrentFireTimer > 0) return;
     Shoot(*w);
 }
 

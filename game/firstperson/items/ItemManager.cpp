@@ -14,6 +14,7 @@
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/AnalyticsCollector.h"
 
 namespace FPC {
 
@@ -160,14 +161,12 @@ void ItemManager::ActivateItem(FirstPersonInventoryItem* view) {
     _shown = engine::Ref<FirstPersonInventoryItem>(view);
 }
 
-void ItemManager::ReportFirstWeapon(const std::string& /*weapon*/) {
+void ItemManager::ReportFirstWeapon(const std::string& weapon) {
     auto* manager = Vexmor::GameManager::Instance();
-    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
-    if (!profile) return;
-    using Key = ProfileControllerWrapper::Key;
-    if (profile->GetValue(Key::AnalyticsFtueFirstWeaponEventSent, false)) return;
-    // The analytics report itself comes with the analytics service; the step is marked as sent here.
-    profile->SetValue(Key::AnalyticsFtueFirstWeaponEventSent, true);
+    if (auto* collector = manager ? manager->GetController<AnalyticsCollector>() : nullptr)
+        collector->ReportFtue(
+            ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstWeaponEventSent),
+            "FirstWeapon", "AdditionalInfo", weapon);
 }
 
 }  // namespace FPC

@@ -1,6 +1,7 @@
 #include "game/level/flow/StartRouting.h"
 
 #include <cmath>
+#include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
@@ -10,6 +11,7 @@
 #include "game/level/flow/WindowLoading.h"
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/analytics/AnalyticsManager.h"
 
 namespace {
 using Key = ProfileControllerWrapper::Key;
@@ -91,8 +93,19 @@ engine::Routine FpsTestLevelMaster::Test() {
         auto [view, resolution] = StepsFor(average);
         profile->SetValue(Key::ViewDistance, view);
         profile->SetValue(Key::ResolutionScale, resolution);
-        int stored = profile->GetValue(Key::ResolutionScale, P::DefaultResolution);
-        engine::Log::Info("Device detected as {}", engine::EnumName(static_cast<P::TotalQuality>(stored)));
+        // The report must not keep the player in the test scene.
+        try {
+            auto quality = static_cast<P::TotalQuality>(profile->GetValue(Key::ResolutionScale, P::DefaultResolution));
+            engine::Log::Info("Device detected as {}", engine::EnumName(quality));
+            if (auto* analytics = Vexmor::GameManager::Instance()->GetController<AnalyticsManager>()) {
+                auto params = Vexmor::jsonio::NewValue();
+                engine::json::MakeObject(*params);
+                Vexmor::JsonCodec<P::TotalQuality>::Write(quality, engine::json::SetMember(*params, "Quality"));
+                analytics->ReportEvent("FTUE", *params);
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error("frame-rate test: {}", e.what());
+        }
     }
     Finish();
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
@@ -103,13 +103,9 @@ void WindowNetworkNotReachable::OnShow() {
 }
 
 engine::Routine WindowNetworkNotReachable::Fade() {
+    // The whole notice, its text with it.
     auto alpha = [this](float a) {
-        if (engine::Object* g = _group.Get())
-            if (auto* graphic = g->GetComponent<engine::Graphic>()) {
-                engine::Color c = graphic->GetColor();
-                c.a = a;
-                graphic->SetColor(c);
-            }
+        if (engine::CanvasGroup* g = _group.Get()) g->SetAlpha(a);
     };
     for (float t = 0; t < FadeSeconds; t += GetWorld().Time().UnscaledDeltaTime()) {
         alpha(t / FadeSeconds);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Routine.h"
+#include "engine/ui/Canvas.h"
 #include "framework/windows/WindowController.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ protected:
 
 private:
     engine::Routine Fade();
-    engine::Ref<engine::Object> _group;
+    engine::Ref<engine::CanvasGroup> _group;
     engine::RoutineHandle _sequence;
 };
 

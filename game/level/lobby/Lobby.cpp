@@ -16,6 +16,7 @@
 #include "game/level/windows/PauseWindows.h"
 #include "game/managers/GameControllers.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/ads/AdsController.h"
 #include "game/meta/ads/InterstitialTimer.h"
 #include "game/meta/windows/ShopWindows.h"
 
@@ -52,6 +53,7 @@ void LobbyLevelMaster::OnAwake() {
 void LobbyLevelMaster::OnStart() {
     LevelMaster::OnStart();
     StartRoutine(InterstitialTimer::Run(*this, InterstitialTimer::Place::Lobby));
+    if (auto* ads = Controller<AdsController>()) ads->HideBanner();
 }
 
 void LobbyLevelMaster::PlayMusic() {
@@ -102,7 +104,6 @@ engine::Routine LobbyLevelMaster::Change(engine::Ref<engine::Object> prevCat, en
     _lock = false;
 }
 
-// The shop comes with the rewards subsystem.
 void LobbyLevelMaster::OnClickShop() {
     MainClick();
     if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowShop>();

@@ -9,6 +9,8 @@
 #include "engine/scene/World.h"
 #include "framework/common/Utils.h"
 #include "framework/time/TimeController.h"
+#include "game/ai/CharacterAi.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/level/data/GameData.h"
 #include "game/level/entities/LevelEntity.h"
 #include "game/level/saving/MapObjectsSaver.h"
@@ -83,6 +85,12 @@ void LevelMasterWrapper::OnStart() {
             }
         }
     }
+    // The first behaviour on the player's object; the player also names itself at its own start.
+    for (Vexmor::LevelBehaviour* b : LevelBehaviourList())
+        if (b->GetComponent<LevelItemPlayer>()) {
+            _player = engine::Ref<LevelItemPlayer>(dynamic_cast<LevelItemPlayer*>(b));
+            break;
+        }
     StartRoutine(InterstitialTimer::Run(*this, InterstitialTimer::Place::Map));
     _levelStartTime = static_cast<uint64_t>(std::floor(GetWorld().Time().Time()));
     AnalyticsFtueFirstMapLoadedEventSent(GetWorld().ActiveScene().Name());
@@ -148,8 +156,13 @@ void LevelMasterWrapper::EnableAi(bool aiEnable) {
     ActivateAllCharacters(aiEnable);
 }
 
-// Characters and their AI come with their own subsystems; until then no behaviour answers.
-void LevelMasterWrapper::ActivateAllCharacters(bool /*a*/) {}
+void LevelMasterWrapper::ActivateAllCharacters(bool a) {
+    for (Vexmor::LevelBehaviour* b : LevelBehaviourList()) {
+        auto* character = dynamic_cast<LevelItemCharacter*>(b);
+        if (!character || !character->IsActivate) continue;
+        if (auto* ai = dynamic_cast<CharacterAi*>(character->AiHost())) ai->SetEnable(a);
+    }
+}
 
 void LevelMasterWrapper::SetTimeSlow(bool off) {
     IsSlowMo = !off;

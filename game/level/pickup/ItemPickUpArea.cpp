@@ -137,8 +137,9 @@ void ItemPickUpArea::Update() {
         auto t = static_cast<float>(GetWorld().Time().Time() - _floatStart);
         float phase = std::fmod(t, 2 * FloatPeriod) / FloatPeriod;
         float h = phase <= 1 ? phase : 2 - phase;
-        item->GetObject().SetPosition(
-            engine::Vec3(_startPos.x, _groundY + FloatHeight * (0.6f + 0.4f * h), _startPos.z));
+        // From the spot where the item was set down up to its height above the ground, and back.
+        float top = _groundY + FloatHeight;
+        item->GetObject().SetPosition(engine::Vec3(_startPos.x, _startPos.y + (top - _startPos.y) * h, _startPos.z));
         item->GetObject().SetLocalEulerAngles(engine::Vec3(FloatTilt, std::fmod(t / FloatPeriod, 1.0f) * 360, 0));
     }
     if (engine::Object* info = _infoView.Get())

@@ -6,7 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelCharacterPartSelfHealth.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/vehicles/LevelItemCar.h"
 
@@ -54,13 +56,16 @@ void LevelItemBox::Pressure(engine::Rigidbody* body, float mass, engine::Vec2 ve
 
 void LevelItemBox::Crack(engine::Rigidbody* body) {
     if (IsDestroyed()) return;
-    // A limb that strikes the box is knocked back; falling over comes with the characters' ragdolls.
+    // A limb with its own health that strikes the box knocks its character over.
     if (body)
-        if (auto* part = body->GetObject().GetComponent<LevelCharacterPartSelfHealth>(); part && Rigid) {
-            engine::Vec3 v = Rigid->Velocity();
-            engine::Vec3 push = Unit(v) + engine::Vec3(0, 1, 0) * (0.2f * _pushForce * 0.4f * glm::length(v));
-            body->AddForce(push, engine::ForceMode::VelocityChange);
-        }
+        if (auto* part = body->GetObject().GetComponent<LevelCharacterPartSelfHealth>())
+            if (LevelItemCharacter* character = part->Character()) {
+                if (CharacterRagDoll* ragDoll = character->RagDoll()) ragDoll->Drop(false);
+                character->PlayDropSound();
+                engine::Vec3 v = Rigid ? Rigid->Velocity() : engine::Vec3(0);
+                engine::Vec3 push = Unit(v) + engine::Vec3(0, 1, 0) * (0.2f * _pushForce * 0.4f * glm::length(v));
+                if (LevelCharacterPart* bodyPart = character->Body.Get()) bodyPart->Push(push);
+            }
     SetKinematic(true);
     engine::Random& random = GetWorld().Random();
     for (auto& p : _parts)

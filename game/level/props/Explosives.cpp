@@ -101,18 +101,18 @@ void ShowEffect(engine::World& world, const std::string& effect, engine::Vec3 at
     }
 }
 
-// One blast: the entities on the colliders in range, each handled once per collider. Returns whether any
-// level entity was in range.
-bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float force) {
+// One blast: the entities on the colliders in range, each handled once per collider. `detonated` is set on the
+// first level entity found, before it is handled, so that a chain leading back here finds this blast gone off.
+// A barrel hurts every body part in range; a mine only those that keep their own health.
+void Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float force, bool anyBodyPart, bool& detonated) {
     auto* physics = self.GetWorld().GetSystem<engine::PhysicsSystem>();
-    if (!physics) return false;
-    bool any = false;
+    if (!physics) return;
     for (engine::Collider* c : physics->OverlapSphere(p, radius, BlastMask)) {
         engine::Object& o = c->GetObject();
         if (&o == &self.GetObject()) continue;
         auto* entity = o.GetComponent<LevelEntity>();
         if (!entity) continue;
-        any = true;
+        detonated = true;
         if (auto* car = dynamic_cast<LevelItemCar*>(entity)) {
             car->Detonate();
         } else if (auto* player = dynamic_cast<LevelItemPlayer*>(entity)) {
@@ -128,7 +128,8 @@ bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float forc
         } else if (auto* barrel = dynamic_cast<LevelBarrel*>(entity)) {
             barrel->Detonate();
         } else {
-            if (auto* part = dynamic_cast<LevelCharacterPartSelfHealth*>(entity)) {
+            auto* part = dynamic_cast<LevelCharacterPart*>(entity);
+            if (part && (anyBodyPart || dynamic_cast<LevelCharacterPartSelfHealth*>(part))) {
                 HitInformation hit;
                 hit.Type = HitInformation::HitType::Explosion;
                 hit.Damage = damage;
@@ -139,7 +140,6 @@ bool Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float forc
                 item->Push(Away(p, item->GetObject().Position()) * force);
         }
     }
-    return any;
 }
 }  // namespace
 
@@ -183,7 +183,7 @@ void LevelBarrel::Detonate() {
     if (Detonated) return;
     Detonated = true;
     engine::Vec3 p = GetObject().Position();
-    Blast(*this, p, 2 * _radius, _damage, _force);
+    Blast(*this, p, 2 * _radius, _damage, _force, true, Detonated);
     PlaySound(GetWorld(), p, _maxSoundDistance);
     float g = _radius * _visualMultiplerRadius;
     LayDecal(*this, p, engine::Vec3(5 * g, 5 * g, 0.5f * g),
@@ -225,7 +225,7 @@ void LevelMine::Detonate(bool detonateAnyway) {
     if (Detonated) return;
     engine::Vec3 p = GetObject().Position();
     Detonated = detonateAnyway;
-    if (Blast(*this, p, _radius, _damage, _force)) Detonated = true;
+    Blast(*this, p, _radius, _damage, _force, false, Detonated);
     if (!Detonated) return;
     PlaySound(GetWorld(), p, MineSoundDistance);
     LayDecal(*this, p, engine::Vec3(3, 3, 0.5f), static_cast<float>(GetWorld().Random().Range(2, 4)));

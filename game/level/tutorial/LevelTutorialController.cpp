@@ -6,6 +6,9 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/common/PositionAndRotationHelper.h"
 #include "framework/events/Messages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -125,6 +128,12 @@ void LevelTutorialController::UnSub() {
 
 engine::Vec3 LevelTutorialController::GetPosition() const {
     engine::Object* hand = _hand.Get();
+    // A hand drawn on a canvas: where the canvas shows it, since its transform is not a place in the world.
+    if (auto* rect = hand ? hand->GetComponent<engine::RectTransform>() : nullptr)
+        if (engine::Canvas* canvas = rect->GetCanvas()) {
+            engine::Vec2 at = Vexmor::PositionAndRotationHelper::GetViewportPosition(*canvas, *rect);
+            return {at.x, at.y, 0};
+        }
     engine::Object* cameraObject = GetWorld().FindWithTag("MainCamera");
     auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     if (!hand || !camera) return engine::Vec3(0.5f, 0.5f, 0);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
 #include "framework/common/Names.h"
+#include "game/firstperson/health/HealthManager.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -52,6 +53,10 @@ void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::
         if (engine::Toggle* raw = t->Toggle()) raw->OnValueChanged().Add(owner, method);
 }
 }  // namespace
+
+void MenuKeys::NoteEscapePress(engine::World& world) {
+    if (world.Input().GetKeyDown("Escape")) EscapePressFrame = world.Time().FrameCount();
+}
 
 bool MenuKeys::TakeEscape(engine::World& world) {
     int64_t frame = world.Time().FrameCount();
@@ -200,8 +205,12 @@ void WindowPause::OnClickConfirmExit(bool a) {
     }
 }
 
-// The respawn itself belongs to the first-person player; the window only closes until that exists.
-void WindowPause::OnClickRespawn() { ClickClose(); }
+void WindowPause::OnClickRespawn() {
+    if (LevelMasterWrapper* master = MapMaster())
+        if (LevelItemPlayer* player = master->PlayerController())
+            if (player->playerRespawn) player->playerRespawn->RespawnPlayer(true, true);
+    ClickClose();
+}
 
 void WindowPause::OnClickSettings() {
     _noUnPause = true;

@@ -21,7 +21,12 @@ class LevelMasterWrapper;
 // On a desktop Escape closes the menu on top; the frame it did so, so that nothing else takes the same press.
 struct MenuKeys {
     static inline int64_t EscapeTakenFrame = -1;
+    static inline int64_t EscapePressFrame = -2;
     static bool TakeEscape(engine::World& world);
+    // Notes the frame of each press of Escape; run every frame by whoever acts on its release.
+    static void NoteEscapePress(engine::World& world);
+    // Whether the release now ends a press that a menu took, so that closing a menu does nothing more.
+    static bool ReleaseOfTakenEscape() { return EscapePressFrame == EscapeTakenFrame; }
 };
 
 // The sound and music switches and the frame counter, stored in the profile and applied to the sound groups.

@@ -75,6 +75,17 @@ TEST(JsonConvert, TagsDerivedListElementsAndReadsThemBack) {
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->Scale, 2);
     EXPECT_EQ(typeid(*back[0]), typeid(Saved));
+    // The kind is the text before the comma: another build's module name still reads.
+    auto other =
+        Utils::FromJson<std::vector<std::shared_ptr<Saved>>>(R"([{"$type":"SavedObject, Elsewhere","Scale":3}])");
+    ASSERT_EQ(other.size(), 1u);
+    ASSERT_NE(dynamic_cast<SavedObject*>(other[0].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<SavedObject*>(other[0].get())->Scale, 3);
+    // A string stored as null reads as empty.
+    auto none =
+        Utils::FromJson<std::vector<std::shared_ptr<Saved>>>(R"([{"$type":"SavedObject, Tervansk","Id":null}])");
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0]->Id, "");
 }
 
 TEST(JsonConvert, RefusesWhatDoesNotFitTheDeclaredType) {
@@ -88,7 +99,6 @@ TEST(JsonConvert, RefusesWhatDoesNotFitTheDeclaredType) {
     const Case cases[] = {
         {"unknown type", R"([{"$type":"Nothing, Tervansk"}])"},
         {"unrelated registered type", R"([{"$type":"Stranger, Tervansk","X":1}])"},
-        {"another module", R"([{"$type":"SavedObject, Elsewhere"}])"},
         {"tag that is not text", R"([{"$type":5}])"},
         {"field of the wrong type", R"([{"Id":7}])"},
         {"not an array", R"({"Id":"x"})"},

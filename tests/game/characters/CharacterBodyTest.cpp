@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsSystem.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/animation/AnimationLayer.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
+#include "game/level/props/Breakables.h"
+#include "game/level/props/Explosives.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using chartest::CharacterTest;
@@ -78,6 +83,87 @@ TEST_F(CharacterTest, ABodyDeactivatedWhileGettingUpStartsAgainWhenActive) {
     // The lost routine is forgotten and the per-frame check has started a new one.
     EXPECT_TRUE(c.RagDoll()->IsGettingUp());
     EXPECT_EQ(c.RagDoll()->CurrentState(), RS::RagDoll);
+}
+
+TEST_F(CharacterTest, TheModeSwitchTurnsTheAiOfActiveCharactersOnlyAndOnlyWhenItChanges) {
+    WriteCharacter("Thinker", "CharacterHealthSystem", "", R"("PartsCanBeCute": true, "CanDrop": true)",
+                   "LevelCharacterPart", R"(, "_characterAi": "@Ai")",
+                   R"({"name": "Ai", "components": {"CharacterAi": {}}})");
+    LevelItemCharacter& awake = Spawn("Thinker");
+    LevelItemCharacter& asleep = Spawn("Thinker", {5, 0, 0});
+    awake.Activate(true);
+    asleep.Activate(false);
+    auto& ai = *awake.GetObject().Find("Ai")->GetComponent<CharacterAi>();
+    auto& idle = *asleep.GetObject().Find("Ai")->GetComponent<CharacterAi>();
+    Master().StartMode(GameModeE::Edit);
+    EXPECT_FALSE(ai.IsEnable());
+    Master().StartMode(GameModeE::Play);
+    EXPECT_TRUE(ai.IsEnable());
+    EXPECT_TRUE(ai.IsActive());
+    EXPECT_FALSE(idle.IsEnable()) << "an inactive character is skipped";
+    Master().EnableAi(false);
+    EXPECT_FALSE(ai.IsActive());
+}
+
+TEST_F(CharacterTest, TheZoneSwitchesACharacterAndLeavesADeadOneWhereItLies) {
+    LevelItemCharacter& c = Spawn();
+    engine::Ref<LevelPlayerInterestItem> companion(c.Interest());
+    ASSERT_NE(companion.Get(), nullptr);
+    companion->Activate(true);
+    EXPECT_TRUE(c.IsActivate);
+    companion->Activate(false);
+    EXPECT_FALSE(c.IsActivate);
+    EXPECT_FALSE(c.GetObject().ActiveSelf());
+    companion->Activate(true);
+    c.Death();
+    companion->Activate(false);
+    Frames(1);
+    EXPECT_EQ(companion.Get(), nullptr);
+    EXPECT_TRUE(c.GetObject().ActiveSelf()) << "the body is not switched off";
+}
+
+TEST_F(CharacterTest, ABarrelBlastHurtsEveryBodyPartInReachAndAMineOnlyThoseWithTheirOwnHealth) {
+    world->AddSystem<engine::PhysicsSystem>();
+    limbLayer = 9;  // the ragdoll layer, which blasts reach
+    WriteCharacter("Target", "CharacterHealthSystem", "");
+    const char* body = R"("layer": 11, "components": {"Rigidbody": {"useGravity": false}, "BoxCollider": {}, )";
+    Write("Game/Prefabs/Level/Items/Explosive/Barrel.json", std::string("{") + body + R"("LevelBarrel": {}}})");
+    Write("Game/Prefabs/Level/Items/Explosive/Mine.json", std::string("{") + body + R"("LevelMine": {}}})");
+    for (bool barrel : {false, true}) {
+        const float x = barrel ? 0.0f : 50.0f;
+        LevelItemCharacter& c = Spawn("Target", {x, 0, 0});
+        int before = c.GetComponent<CharacterHealthSystem>()->Health;
+        engine::Object* blast = world->Instantiate(
+            barrel ? "Game/Prefabs/Level/Items/Explosive/Barrel" : "Game/Prefabs/Level/Items/Explosive/Mine",
+            {x + 1, 1, 0}, engine::Quat(1, 0, 0, 0), Master().Field());
+        blast->GetComponent<LevelItem>()->SetSpawnedFromUi();
+        Frames(2);
+        if (barrel)
+            blast->GetComponent<LevelBarrel>()->Detonate();
+        else
+            blast->GetComponent<LevelMine>()->Detonate(true);
+        int after = c.GetComponent<CharacterHealthSystem>()->Health;
+        if (barrel)
+            EXPECT_LT(after, before);
+        else
+            EXPECT_EQ(after, before) << "plain body parts take nothing from a mine";
+    }
+}
+
+TEST_F(CharacterTest, ABoxStruckByALimbWithItsOwnHealthKnocksItsCharacterOver) {
+    WriteCharacter("Bottle", "CharacterPartsHealthSystem", "", R"("PartsCanBeCute": true, "CanDrop": true)",
+                   "LevelCharacterPartSelfHealth");
+    Write("Game/Prefabs/Level/Items/Probs/Box.json",
+          R"({"components": {"Rigidbody": {"useGravity": false}, "BoxCollider": {}, "LevelItemBox": {}}})");
+    LevelItemCharacter& c = Spawn("Bottle");
+    ASSERT_FALSE(c.IsRagDoll());
+    c.Aimed(true);  // only a detailed body can fall
+    engine::Object* box =
+        world->Instantiate("Game/Prefabs/Level/Items/Probs/Box", {3, 1, 0}, engine::Quat(1, 0, 0, 0), Master().Field());
+    box->GetComponent<LevelItem>()->SetSpawnedFromUi();
+    Frames(1);
+    box->GetComponent<LevelItemBox>()->Crack(Part(c, BoneType::Head).GetComponent<engine::Rigidbody>());
+    EXPECT_TRUE(c.IsRagDoll());
 }
 
 TEST_F(CharacterTest, LossesWithinOneSecondAddUpToACriticalHit) {

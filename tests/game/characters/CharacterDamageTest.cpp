@@ -117,6 +117,8 @@ TEST_F(CharacterTest, AnExplosionThatKillsPublishesOnlyTheDeath) {
     Part(c, BoneType::Chest).TakeDamage(h);
     EXPECT_EQ(markers, 0);
     EXPECT_EQ(deaths, 1);
+    // The first death of any character is the profile's first kill.
+    EXPECT_EQ(Ftue("FirstNpcKilling").value("ItemId", "?"), c.DataId());
 }
 
 TEST_F(CharacterTest, CuttingALegKillsAnArmDoesNotAndCuttingNeedsPermission) {

@@ -28,10 +28,12 @@ protected:
         LevelItemCharacter::CurrentHeavyVisualCharacter = 0;
         WriteCharacter("Dummy", "CharacterHealthSystem", R"("CharacterDeathUsual": {"_character": "@."},)");
     }
-    // settings: extra fields of the character's settings record, as JSON members; fields: more of the character's.
+    // settings: extra fields of the character's settings record, as JSON members; fields: more of the character's;
+    // children: more child objects, as JSON objects.
     void WriteCharacter(const std::string& name, const std::string& health, const std::string& extraComponents,
                         const std::string& settings = R"("PartsCanBeCute": true, "CanDrop": true)",
-                        const std::string& headAndChest = "LevelCharacterPart", const std::string& fields = "") {
+                        const std::string& headAndChest = "LevelCharacterPart", const std::string& fields = "",
+                        const std::string& children = "") {
         Write("Game/Prefabs/Level/Items/Characters/" + name + ".json",
               R"({"components": {
                   "LevelItemCharacter": {"_healthSystem": "@.", "_characterRagDoll": "@.", "_settings": {)" +
@@ -47,7 +49,7 @@ protected:
                   OnLayer(Limb("Hips", "Hips", 1.0f)) + "," + OnLayer(Limb("Chest", "Chest", 1.4f, "", headAndChest)) +
                   "," + OnLayer(Limb("Head", "Head", 1.75f, "", headAndChest)) + "," +
                   OnLayer(Limb("LeftUpperLeg", "LeftUpperLeg", 0.6f)) + "," +
-                  OnLayer(Limb("RightLowerArm", "RightLowerArm", 1.3f)) +
+                  OnLayer(Limb("RightLowerArm", "RightLowerArm", 1.3f)) + (children.empty() ? "" : "," + children) +
                   R"(,
                   {"name": "Receiver", "components": {"CharacterDamageReceiver": {"_character": "@.."},
                                                       "CapsuleCollider": {"radius": 0.3, "height": 1.8}}}

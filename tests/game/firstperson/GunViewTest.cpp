@@ -5,6 +5,7 @@
 #include "engine/render/scene/LineRenderer.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/projectiles/Projectile.h"
+#include "game/meta/analytics/AnalyticsPlayerActivity.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -77,6 +78,18 @@ TEST_F(GunViewTest, SlowMotionKeepsTheFireRateAndPauseHoldsItWhileAReloadRunsOn)
     EXPECT_EQ(gun->AmmunitionCount(), 5);
     // The new gun filled its magazine from the reserve of 10.
     EXPECT_EQ(gun->TotalAmmunition(), 5 - (5 - left));
+}
+
+TEST_F(GunViewTest, AHeldTriggerCountsAsShootingTimeAlsoWhileTheGunWaitsForItsNextRound) {
+    Open(1);
+    auto* activity = Manager().GetController<AnalyticsCollector>()->PlayerActivity();
+    ASSERT_NE(activity, nullptr);
+    activity->Collect(0);
+    gun->CurrentFireTimer = 100;
+    Mouse(true);
+    Step(70);
+    Mouse(false);
+    EXPECT_EQ(activity->Collect(1).ShootingTime, 1u);
 }
 
 TEST_F(GunViewTest, AFullMagazineIsNotReloadedAndAnEmptyGunIsThrownAway) {

@@ -6,6 +6,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/input/ClickHandler.h"
 #include "game/firstperson/input/DesktopInput.h"
+#include "game/meta/analytics/AnalyticsPlayerActivity.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -26,6 +27,9 @@ TEST_F(FirstPersonTest, KeysAndMouseFillTheHubAndTheCursorFollowsTheInventory) {
     Step();
     EXPECT_EQ(Hub().moveInput, (engine::Vec2{1, 1}));
     EXPECT_TRUE(Hub().jump);
+    Step();
+    // The first move of the profile is reported with the level's play time.
+    EXPECT_TRUE(Ftue("FirstPlayerMovement")["Playtime"].is_number_unsigned());
     Key("Space", false);
     world->Input().Push(InputEvent::MouseButton(0, true, engine::Vec2{10, 10}));
     world->Input().Push(InputEvent::MouseButton(1, true, engine::Vec2{10, 10}));
@@ -38,6 +42,18 @@ TEST_F(FirstPersonTest, KeysAndMouseFillTheHubAndTheCursorFollowsTheInventory) {
     Step();
     EXPECT_FALSE(world->Input().CursorLocked());
     EXPECT_TRUE(world->Input().CursorVisible());
+}
+
+TEST_F(FirstPersonTest, WalkingCountsTowardsThePlayerActivityReport) {
+    OpenPlay();
+    auto* activity = Manager().GetController<AnalyticsCollector>()->PlayerActivity();
+    ASSERT_NE(activity, nullptr);
+    activity->Collect(0);
+    Key("W", true);
+    Step(70);
+    Key("W", false);
+    Step();
+    EXPECT_EQ(activity->Collect(1).WalkingTime, 1u);
 }
 
 TEST_F(FirstPersonTest, SwitchingTheHubOffReleasesWhatIsHeld) {

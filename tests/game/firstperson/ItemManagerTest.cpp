@@ -96,6 +96,7 @@ TEST_F(HandTest, TheFirstItemInHandIsReportedOnce) {
     manager->SwitchToItem(&Gun("A"));
     Step(30);
     EXPECT_TRUE(Profile().GetValue(Key::AnalyticsFtueFirstWeaponEventSent, false));
+    EXPECT_EQ(Ftue("FirstWeapon").value("AdditionalInfo", ""), "A");
 }
 
 TEST_F(HandTest, ATakenGunJoinsTheHandWithItsViewBoundAndLeavesItWhenDropped) {

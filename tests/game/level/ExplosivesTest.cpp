@@ -2,16 +2,27 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeColliders.h"
 #include "game/level/props/Explosives.h"
+#include "game/vehicles/LevelItemCar.h"
 #include "tests/game/level/LevelFixture.h"
 
 using leveltest::LevelTest;
 
 namespace {
+// A car that counts its detonations: blowing up comes with the vehicles.
+class CountingCar : public LevelItemCar {
+public:
+    void Detonate() override { ++detonations; }
+    int detonations = 0;
+};
+
 class ExplosivesTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
+        engine::Types::Global().RegisterComponent<CountingCar, LevelItemCar>("CountingCar");
         world->AddSystem<engine::PhysicsSystem>();
         const char* body =
             R"("layer": 11, "components": {"Rigidbody": {"mass": 10, "useGravity": false}, "BoxCollider": {}, )";
@@ -62,4 +73,28 @@ TEST_F(ExplosivesTest, AMineIsArmedAtItsSpawnAndAnUnforcedOneWithNothingNearStay
     EXPECT_FALSE(mine->Detonated);
     mine->Detonate(true);
     EXPECT_TRUE(mine->Detonated);
+}
+
+TEST_F(ExplosivesTest, AMineWhoseBlastComesBackAlongAChainGoesOffOnce) {
+    // Far from the rest: a mine, a barrel beside it and a car in reach of both.
+    // Placed as the catalogue places items: awake, with no companion to switch them off.
+    auto make = [&](const std::string& base, float x) {
+        engine::Object* o = world->Instantiate(base, {100 + x, 1, 0}, engine::Quat(1, 0, 0, 0), &Master().GetObject());
+        o->GetComponent<LevelItem>()->SetSpawnedFromUi();
+        return o;
+    };
+    auto* mine = make("Game/Prefabs/Level/Items/Explosive/Mine", 0)->GetComponent<LevelMine>();
+    make("Game/Prefabs/Level/Items/Explosive/Barrel", 2);
+    engine::Object& car = world->CreateObject("Car", &Master().GetObject());
+    car.SetLayer(11);
+    car.SetPosition({101, 1, 0});
+    car.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    car.AddComponent<engine::BoxCollider>();
+    auto& counting = car.AddComponent<CountingCar>();
+    counting.SetSpawnedFromUi();
+    Frames(2);
+    mine->Detonate(false);
+    EXPECT_TRUE(mine->Detonated);
+    // Once by the mine and once by the barrel it set off; the barrel's blast finds the mine gone off already.
+    EXPECT_EQ(counting.detonations, 2);
 }

@@ -2,7 +2,10 @@
 // A world with the game's manager and the level controllers, a small catalogue and a map scene "TestMap": a
 // level root with the inventory, a field for spawned items and one map crate.
 
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +18,8 @@
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/managers/GameControllers.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/meta/analytics/AnalyticsManager.h"
+#include "game/meta/analytics/LocalAnalyticsFile.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace leveltest {
@@ -26,6 +31,7 @@ protected:
     void InstallControllers() override {
         this->template AddController<ProfileControllerWrapper>().Install();
         this->template AddController<DataBaseControllerWrapper>().Install();
+        this->template AddController<AnalyticsManager>().Install();
         this->template AddController<AnalyticsCollector>().Install();
         this->template AddController<MapObjectsSaver>().Install();
         this->template AddController<Vexmor::WindowController>().Install();
@@ -88,6 +94,15 @@ protected:
         int n = 0;
         for (T* t : all) n += t->GetObject().Name() == name && !t->GetObject().IsDestroying();
         return n;
+    }
+    // The parameters of the first-time step of that name in the analytics file, null when it was never sent.
+    nlohmann::json Ftue(const std::string& step) {
+        std::ifstream in(root / "data" / LocalAnalyticsFile::FileName);
+        for (std::string line; std::getline(in, line);) {
+            auto e = nlohmann::json::parse(line);
+            if (e.value("event", "") == "FTUE" && e["params"].value("StepName", "") == step) return e["params"];
+        }
+        return nullptr;
     }
     // A catalogue item placed as a confirmed placement does.
     LevelItem& Place(const std::string& id, engine::Vec3 at) {

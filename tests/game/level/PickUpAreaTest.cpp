@@ -47,6 +47,19 @@ TEST_F(PickUpAreaTest, WalkingInBuysTheGunAndTheAreaComesBackAfterItsCooldown) {
     EXPECT_FALSE(Area().TryGet(nullptr));  // 2 tickets do not pay 3
 }
 
+TEST_F(PickUpAreaTest, TheGunRisesFromItsSpotToAboveTheGroundAndBackEveryFiveSeconds) {
+    Area().GetObject().SetActive(true);
+    Area().SetView();
+    LevelItem* gun = Named("Rifle");
+    ASSERT_NE(gun, nullptr);
+    Frames(1);
+    EXPECT_NEAR(gun->GetObject().Position().y, 0, 0.05f);
+    Frames(5 * 60);
+    EXPECT_NEAR(gun->GetObject().Position().y, 1.25f, 0.05f);
+    Frames(5 * 60);
+    EXPECT_NEAR(gun->GetObject().Position().y, 0, 0.05f);
+}
+
 TEST_F(PickUpAreaTest, AFullInventoryRefusesTheGunAndNothingIsSpent) {
     Profile().AddAdsCurrency(100);
     for (int i = 0; i < LevelInventoryController::SlotCount; ++i)

@@ -23,7 +23,7 @@ TEST_F(LevelTest, FirstRunGoesThroughTheFrameRateTestAndLaterRunsStraightToTheTo
     Write("Scenes/Tervansk.json", R"({"objects": [{"name": "Town"}]})");
     Write("Scenes/Start.json", R"({"objects": [{"name": "Router", "components": {"InitializeLevelMaster": {}}}]})");
     Write("Game/Windows/WindowLoading.json",
-          R"({"components": {"WindowLoading": {"_tipsList": ["Press Esc to pause"]}}})");
+          R"({"components": {"WindowLoading": {"_tipsList": ["Press Backspace to pause"]}}})");
     ASSERT_TRUE(world->LoadSceneNow("Start"));
     world->FindFirst<InitializeLevelMaster>()->LoadScene();
     Frames(30);

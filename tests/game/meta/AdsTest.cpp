@@ -1,5 +1,7 @@
 #include <memory>
 
+#include "engine/ui/Canvas.h"
+#include "game/level/flow/WindowLoading.h"
 #include "game/meta/windows/AdWindows.h"
 #include "tests/game/meta/MetaFixture.h"
 
@@ -207,6 +209,22 @@ TEST_F(AdsTest, ARepeatedNoticePaysOnceAndAnEarlyOrOrphanedRequestIsSettled) {
     network.notices.RewardedClosed(true);
     EXPECT_EQ(answers, 2);
     EXPECT_EQ(Tickets(), 5);
+}
+
+TEST_F(AdsTest, TheNetworkNoticeFadesInWholeHoldsFadesOutAndClosesOnRealTime) {
+    Write("Game/Windows/WindowNetworkNotReachable.json",
+          R"({"components": {"WindowNetworkNotReachable": {"_group": "@Notice"}},
+              "children": [{"name": "Notice", "components": {"CanvasGroup": {"_alpha": 0}}}]})");
+    StartGame();
+    world->Time().SetTimeScale(0);  // a frozen game does not hold the notice
+    auto& notice = Windows().Show<WindowNetworkNotReachable>();
+    auto& group = *notice.GetObject().Find("Notice")->GetComponent<engine::CanvasGroup>();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(group.Alpha(), 1);
+    EXPECT_TRUE(Windows().IsOpen<WindowNetworkNotReachable>());
+    Seconds(1.8f);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0);
+    EXPECT_FALSE(Windows().IsOpen<WindowNetworkNotReachable>());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "game/level/flow/StartRouting.h"
 #include "game/meta/analytics/AnalyticsPlayerActivity.h"
 #include "tests/game/meta/MetaFixture.h"
 
@@ -149,6 +150,24 @@ TEST_F(AnalyticsTest, ANewDriveClearsTheEndOfTheLastSoARunningDriveIsKeptAcrossE
     Seconds(2.05f);
     // The drive still runs: the next event counts its time since the last one.
     EXPECT_EQ(activity.Collect(2).DriveTime, 2u);
+}
+
+TEST_F(AnalyticsTest, TheFrameRateTestReportsTheQualityItChose) {
+    StartGame();
+    Write("Game/Windows/WindowLoading.json", R"({"components": {"WindowLoading": {}}})");
+    Write("Scenes/FpsTest.json", R"({"objects": [{"name": "Test", "components": {"FpsTestLevelMaster": {}}}]})");
+    FpsTestLevelMaster::NextScene = "Map";
+    ASSERT_TRUE(world->LoadSceneNow("FpsTest"));
+    Seconds(6);
+    // No frame rate was measured, so the device counts as the low step.
+    bool reported = false;
+    for (auto& e : Events())
+        if (e.contains("event") && e["event"] == "FTUE" && e["params"].contains("Quality")) {
+            EXPECT_EQ(e["params"].dump(), R"({"Quality":0})");
+            reported = true;
+        }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(Profile().GetValue(Key::ResolutionScale, -1), 0);
 }
 
 }  // namespace
