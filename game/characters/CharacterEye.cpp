@@ -15,11 +15,6 @@ namespace {
 constexpr float GlanceDegrees = 40;
 constexpr float SquintDegrees = 45;
 constexpr float SquintScale = 0.22f;
-
-engine::Quat Interpolate(engine::Quat a, engine::Quat b, float t) {
-    if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(glm::lerp(a, b, std::clamp(t, 0.0f, 1.0f)));
-}
 }  // namespace
 
 void CharacterEye::Describe(engine::Fields<CharacterEye>& f) {
@@ -96,7 +91,7 @@ void CharacterEye::Glance(float now) {
         // A pair looks the same way.
         if (CharacterEye* other = _otherEye.Get()) other->SetRandomRotation(_target);
     }
-    pupil->SetLocalRotation(Interpolate(pupil->LocalRotation(), _target, 5 * GetWorld().Time().DeltaTime()));
+    pupil->SetLocalRotation(engine::math::Lerp(pupil->LocalRotation(), _target, 5 * GetWorld().Time().DeltaTime()));
 }
 
 void CharacterEye::LateUpdate() {
@@ -141,7 +136,7 @@ void CharacterEye::LateUpdate() {
         _target = _lastTargetRotation;
     if (std::abs(glm::dot(_target, engine::Quat(1, 0, 0, 0))) > 0.999999f) return;
     if (_target.w + _target.x + _target.y + _target.z == 0) _target = engine::Quat(1, 0, 0, 0);
-    pupil->SetRotation(Interpolate(pupil->Rotation(), _target, 50 * GetWorld().Time().DeltaTime()));
+    pupil->SetRotation(engine::math::Lerp(pupil->Rotation(), _target, 50 * GetWorld().Time().DeltaTime()));
 }
 
 void CharacterEye::ExplodeEye() {
