@@ -35,39 +35,29 @@ void CharacterEyeSimple::Awake() {
     GetObject().SetLocalRotation(AwayFromTarget());
     _startRotation = GetObject().LocalRotation();
     if (auto* render = GetWorld().GetSystem<engine::RenderSystem>(); render && !_blinkMaterial.empty())
-        _closedMaterial = render->Content(GetWorld()).SharedMaterial(_blinkMaterial);
+        _blink.shut = render->Content(GetWorld()).SharedMaterial(_blinkMaterial);
 }
 
 void CharacterEyeSimple::Start() {
     // The eye's own copy of its material, to return to after each blink.
     if (engine::MeshRenderer* m = _eyeMesh.Get()) {
-        _originalMaterial = std::make_shared<engine::Material>(m->GetMaterial());
-        m->SetSharedMaterial(_originalMaterial);
+        _blink.open = std::make_shared<engine::Material>(m->GetMaterial());
+        m->SetSharedMaterial(_blink.open);
     }
-}
-
-void CharacterEyeSimple::SetMaterial(bool closed) {
-    _closed = closed;
-    engine::MeshRenderer* m = _eyeMesh.Get();
-    std::shared_ptr<engine::Material> wanted = closed ? _closedMaterial : _originalMaterial;
-    if (m && wanted && m->SharedMaterial() != wanted) m->SetSharedMaterial(wanted);
 }
 
 void CharacterEyeSimple::Blink() {
     const float now = static_cast<float>(GetWorld().Time().Time());
-    _blinkCount = 1;
-    _blinkCoolDownTimer = now + _blinkCoolDown + _random.Range(0.0f, 1.0f);
-    _blinkCloseTimeTimer = now + _blinkCloseTime;
-    SetMaterial(true);
+    _blink.Close(_eyeMesh.Get(), now, _blinkCoolDown + _random.Range(0.0f, 1.0f), _blinkCloseTime);
 }
 
 void CharacterEyeSimple::LateUpdate() {
     const float now = static_cast<float>(GetWorld().Time().Time());
-    if (_blinkCount > 0 && _blinkCloseTimeTimer < now) {
-        SetMaterial(false);
-        --_blinkCount;
+    if (_blink.count > 0 && _blink.openAfter < now) {
+        _blink.Show(_eyeMesh.Get(), false);
+        --_blink.count;
     }
-    if (_blinkCoolDownTimer < now) {
+    if (_blink.nextBlink < now) {
         Blink();
         if (CharacterEyeSimple* other = _otherEye.Get()) other->Blink();
     }
