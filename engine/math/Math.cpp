@@ -100,6 +100,8 @@ float SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
 
 Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
+Quat Lerp(Quat a, Quat b, float t) { return glm::normalize(glm::lerp(a, glm::dot(a, b) < 0 ? -b : b, Clamp01(t))); }
+
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0) return to;

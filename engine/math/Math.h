@@ -57,6 +57,8 @@ float Angle(Quat a, Quat b);
 float Angle(Vec3 a, Vec3 b);
 float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 Quat Slerp(Quat a, Quat b, float t);
+// Linear rotation interpolation along the shorter way, renormalised; t is clamped to [0, 1].
+Quat Lerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 
 float Clamp01(float t);

@@ -123,24 +123,17 @@ engine::Vec3 Utils::RotateZVec(engine::Vec3 from, engine::Vec3 pos) {
     return e;
 }
 
-namespace {
-engine::Quat Toward(engine::Quat current, engine::Quat target, float t) {
-    return glm::normalize(
-        glm::lerp(current, glm::dot(current, target) < 0 ? -target : target, std::clamp(t, 0.0f, 1.0f)));
-}
-}  // namespace
-
 void Utils::RotateZExtraOffset(engine::Object& t, engine::Vec3 pos, float offset, float time) {
-    t.SetRotation(Toward(t.Rotation(), RotationTowardZ(t.Position(), pos, offset), time));
+    t.SetRotation(engine::math::Lerp(t.Rotation(), RotationTowardZ(t.Position(), pos, offset), time));
 }
 void Utils::RotateZ(engine::Object& t, engine::Vec3 pos, float percent) {
-    t.SetRotation(Toward(t.Rotation(), RotationTowardZ(t.Position(), pos, -90), percent));
+    t.SetRotation(engine::math::Lerp(t.Rotation(), RotationTowardZ(t.Position(), pos, -90), percent));
 }
 void Utils::RotateReverseZ(engine::Object& t, engine::Vec3 pos, float percent) {
-    t.SetRotation(Toward(t.Rotation(), RotationTowardZ(pos, t.Position(), -90), percent));
+    t.SetRotation(engine::math::Lerp(t.Rotation(), RotationTowardZ(pos, t.Position(), -90), percent));
 }
 engine::Quat Utils::RotateZReturn(engine::Object& t, engine::Vec3 pos, float percent) {
-    return Toward(t.Rotation(), RotationTowardZ(t.Position(), pos, -90), percent);
+    return engine::math::Lerp(t.Rotation(), RotationTowardZ(t.Position(), pos, -90), percent);
 }
 
 namespace {

@@ -15,11 +15,6 @@ namespace {
 constexpr float GlanceDegrees = 40;
 constexpr float SquintDegrees = 45;
 constexpr float SquintScale = 0.22f;
-
-engine::Quat Interpolate(engine::Quat a, engine::Quat b, float t) {
-    if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(glm::lerp(a, b, std::clamp(t, 0.0f, 1.0f)));
-}
 }  // namespace
 
 void CharacterEye::Describe(engine::Fields<CharacterEye>& f) {
@@ -40,14 +35,14 @@ void CharacterEye::Describe(engine::Fields<CharacterEye>& f) {
 
 void CharacterEye::Awake() {
     if (engine::Object* pupil = _transform.Get()) _startRotation = pupil->LocalRotation();
-    if (engine::MeshRenderer* m = _eyeMesh.Get()) _originalMaterial = m->SharedMaterial();
+    if (engine::MeshRenderer* m = _eyeMesh.Get()) _blink.open = m->SharedMaterial();
     if (auto* render = GetWorld().GetSystem<engine::RenderSystem>(); render && !_blinkMaterial.empty())
-        _closedMaterial = render->Content(GetWorld()).SharedMaterial(_blinkMaterial);
+        _blink.shut = render->Content(GetWorld()).SharedMaterial(_blinkMaterial);
 }
 
 void CharacterEye::OnEnable() {
-    SetMaterial(false);
-    _blinkCount = 0;
+    _blink.Show(_eyeMesh.Get(), false);
+    _blink.count = 0;
     auto free = std::find(_eyes.begin(), _eyes.end(), nullptr);
     if (free != _eyes.end()) *free = this;
 }
@@ -56,23 +51,12 @@ void CharacterEye::OnDisable() { std::replace(_eyes.begin(), _eyes.end(), this, 
 
 bool CharacterEye::IsCanShow() const { return std::find(_eyes.begin(), _eyes.end(), this) != _eyes.end(); }
 
-void CharacterEye::SetMaterial(bool closed) {
-    _closed = closed;
-    engine::MeshRenderer* m = _eyeMesh.Get();
-    if (!m) return;
-    std::shared_ptr<engine::Material> wanted = closed ? _closedMaterial : _originalMaterial;
-    if (wanted && m->SharedMaterial() != wanted) m->SetSharedMaterial(wanted);
-}
-
 void CharacterEye::Blink() {
     float now = static_cast<float>(GetWorld().Time().Time());
-    _blinkCount = 1;
     LevelItemCharacter* c = _character.Get();
     CharacterCombat* combat = c ? c->Combat() : nullptr;
     float cool = combat && combat->IsCombat() ? _blinkCoolDown * 2 : _blinkCoolDown;
-    _blinkCoolDownTimer = now + cool + GetWorld().Random().Range(0.0f, 1.0f);
-    _blinkCloseTimeTimer = now + _blinkCloseTime;
-    SetMaterial(true);
+    _blink.Close(_eyeMesh.Get(), now, cool + GetWorld().Random().Range(0.0f, 1.0f), _blinkCloseTime);
 }
 
 void CharacterEye::Look(engine::Vec3 direction) {
@@ -96,7 +80,7 @@ void CharacterEye::Glance(float now) {
         // A pair looks the same way.
         if (CharacterEye* other = _otherEye.Get()) other->SetRandomRotation(_target);
     }
-    pupil->SetLocalRotation(Interpolate(pupil->LocalRotation(), _target, 5 * GetWorld().Time().DeltaTime()));
+    pupil->SetLocalRotation(engine::math::Lerp(pupil->LocalRotation(), _target, 5 * GetWorld().Time().DeltaTime()));
 }
 
 void CharacterEye::LateUpdate() {
@@ -107,11 +91,11 @@ void CharacterEye::LateUpdate() {
         return;
     }
     float now = static_cast<float>(GetWorld().Time().Time());
-    if (_blinkCloseTimeTimer < now) {
-        SetMaterial(false);
-        if (_blinkCount > 0) --_blinkCount;
+    if (_blink.openAfter < now) {
+        _blink.Show(_eyeMesh.Get(), false);
+        if (_blink.count > 0) --_blink.count;
     }
-    if (_blinkCoolDownTimer < now) {
+    if (_blink.nextBlink < now) {
         Blink();
         if (CharacterEye* other = _otherEye.Get()) other->Blink();
     }
@@ -141,7 +125,7 @@ void CharacterEye::LateUpdate() {
         _target = _lastTargetRotation;
     if (std::abs(glm::dot(_target, engine::Quat(1, 0, 0, 0))) > 0.999999f) return;
     if (_target.w + _target.x + _target.y + _target.z == 0) _target = engine::Quat(1, 0, 0, 0);
-    pupil->SetRotation(Interpolate(pupil->Rotation(), _target, 50 * GetWorld().Time().DeltaTime()));
+    pupil->SetRotation(engine::math::Lerp(pupil->Rotation(), _target, 50 * GetWorld().Time().DeltaTime()));
 }
 
 void CharacterEye::ExplodeEye() {

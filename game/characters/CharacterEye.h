@@ -7,11 +7,11 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "game/characters/EyeBlink.h"
 
 namespace engine {
-class Material;
 class MeshRenderer;
-}  // namespace engine
+}
 class CharacterBottle;
 class LevelItemCharacter;
 
@@ -34,10 +34,9 @@ public:
     void Look(engine::Vec3 direction);
     void SetRandomRotation(engine::Quat rotation);
     bool IsCanShow() const;
-    bool IsClosed() const { return _closed; }
+    bool IsClosed() const { return _blink.closed; }
 
 private:
-    void SetMaterial(bool closed);
     void Glance(float now);
 
     std::string _blinkMaterial;
@@ -55,12 +54,8 @@ private:
     engine::Quat _startRotation{1, 0, 0, 0};
     engine::Quat _lastTargetRotation{0, 0, 0, 0};
     float _randomRotateCooldownTimer = 0;
-    float _blinkCoolDownTimer = 0;
-    float _blinkCloseTimeTimer = 0;
-    int _blinkCount = 0;
-    bool _closed = false;
-    std::shared_ptr<engine::Material> _originalMaterial;
-    std::shared_ptr<engine::Material> _closedMaterial;
+    // The blink timers, the count and the eye's own and closed materials.
+    EyeBlink _blink;
 
     static inline std::array<CharacterEye*, Slots> _eyes{};
 };

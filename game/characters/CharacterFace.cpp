@@ -9,10 +9,6 @@
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/LevelItemCharacter.h"
 
-void CharacterFace::Face::Describe(engine::Fields<Face>& f) {
-    f.Add("Texture", &Face::Texture).Add("Type", &Face::Type);
-}
-
 void CharacterFace::Describe(engine::Fields<CharacterFace>& f) {
     using F = CharacterFace;
     f.Add("_character", &F::_character)

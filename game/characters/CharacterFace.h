@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Component.h"
+#include "game/characters/FacePicture.h"
 
 namespace engine {
 class MeshRenderer;
@@ -22,12 +23,7 @@ public:
     static constexpr float RandomInterval = 3;
 
     enum class FaceType { Idle = 0, Cry = 1, Dead = 2, Angry = 3, Surprised = 4 };
-    struct Face {
-        static void Describe(engine::Fields<Face>& f);
-        // An image path ("images/faces/idle_smile.png").
-        std::string Texture;
-        FaceType Type = FaceType::Idle;
-    };
+    using Face = FacePicture<FaceType>;
     static void Describe(engine::Fields<CharacterFace>& f);
 
     void Awake() override;

@@ -6,7 +6,10 @@
 #include "game/characters/CharacterDeath.h"
 #include "game/characters/CharacterEffects.h"
 #include "game/characters/CharacterEye.h"
+#include "game/characters/CharacterEyeSimple.h"
 #include "game/characters/CharacterFace.h"
+#include "game/characters/CharacterFaceSimple.h"
+#include "game/characters/CharacterFaceSkromnik.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterHitDamageModificator.h"
 #include "game/characters/CharacterHitImpact.h"
@@ -61,6 +64,12 @@ void RegisterCharacterTypes() {
     types.RegisterEnum<FT>(
         "FaceType",
         {{"Idle", FT::Idle}, {"Cry", FT::Cry}, {"Dead", FT::Dead}, {"Angry", FT::Angry}, {"Surprised", FT::Surprised}});
+    using SFT = CharacterFaceSimple::FaceType;
+    types.RegisterEnum<SFT>("FaceSimpleType", {{"Idle", SFT::Idle},
+                                               {"Cry", SFT::Cry},
+                                               {"Dead", SFT::Dead},
+                                               {"Angry", SFT::Angry},
+                                               {"Surprised", SFT::Surprised}});
     types.RegisterEnum<V>("VisualState", {{"None", V::None}, {"Light", V::Light}, {"Heavy", V::Heavy}});
     using R = CharacterRagDoll::State;
     types.RegisterEnum<R>("RagDollState", {{"Static", R::Static}, {"RagDoll", R::RagDoll}, {"Animated", R::Animated}});
@@ -92,6 +101,9 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterInCombatHandsExtraRotation>("CharacterInCombatHandsExtraRotation");
     types.RegisterComponent<CharacterFace>("CharacterFace");
     types.RegisterComponent<CharacterEye>("CharacterEye");
+    types.RegisterComponent<CharacterFaceSimple>("CharacterFaceSimple");
+    types.RegisterComponent<CharacterEyeSimple>("CharacterEyeSimple");
+    types.RegisterComponent<CharacterFaceSkromnik>("CharacterFaceSkromnik");
     types.RegisterComponent<MotionDetect>("MotionDetect");
     types.RegisterComponent<ParticlesAutoClean>("ParticlesAutoClean");
     types.RegisterComponent<ParticleRecolor>("ParticleRecolor");

@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "framework/windows/WindowController.h"
+#include "game/characters/CharacterCombat.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/deaths/CharacterDeathBottleMelon.h"
@@ -598,6 +599,68 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
     EXPECT_EQ(shard->Parent(), nullptr) << "the neck glass flies";
     Ask(y.driver, {{"do", "wait"}, {"seconds", 10.5}});
     EXPECT_FALSE(neckless) << "removed 10 s after its death";
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+// The skromnik wears its good face; shot by the player it falls and gets up still good, since only the AI, which the
+// game does not have yet, takes a character into combat. Told into combat here as the AI would, it shows its evil
+// face with its own eyes, and the good one again out of combat.
+TEST(WeaponsPlay, TheSkromnikStaysGoodWhenShotAndTurnsEvilInCombat) {
+    Yard y;
+    // Close before the player and facing it, for pictures of the face.
+    engine::Vec3 forward = y.ray->GetObject().Forward();
+    forward = glm::normalize(engine::Vec3(forward.x, 0, forward.z));
+    engine::Object* placed = y.driver.World().Instantiate(
+        "Game/Prefabs/Level/Items/Characters/Skromnik", y.origin + forward * 1.2f, engine::math::LookRotation(-forward),
+        First<LevelMasterWrapper>(y.driver)->Field());
+    ASSERT_NE(placed, nullptr);
+    engine::Ref<LevelItemCharacter> s(placed->GetComponent<LevelItemCharacter>());
+    s->SetSpawnedFromUi();
+    s->Spawned();
+    Frames(y.driver, 30);
+    Ask(y.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*s->GetObject().Find("Ragdoll/Head"))}});
+    Frames(y.driver, 20);
+    engine::Ref<engine::Object> good(s->GetObject().Find("Ragdoll/Head/Mesh/GoodFace"));
+    engine::Ref<engine::Object> evil(s->GetObject().Find("Ragdoll/Head/Mesh/EvilFace"));
+    ASSERT_TRUE(good && evil);
+    EXPECT_TRUE(good->ActiveInHierarchy());
+    EXPECT_FALSE(evil->ActiveInHierarchy());
+    Shot(y.driver, "skromnik-good");
+
+    s->Combat()->SetCombat(true);
+    Frames(y.driver, 20);
+    EXPECT_FALSE(good->ActiveInHierarchy());
+    EXPECT_TRUE(evil->ActiveInHierarchy());
+    EXPECT_TRUE(evil->Find("EyeL")->ActiveInHierarchy());
+    Shot(y.driver, "skromnik-evil");
+    s->Combat()->SetCombat(false);
+    Frames(y.driver, 2);
+    EXPECT_TRUE(good->ActiveInHierarchy());
+    EXPECT_FALSE(evil->ActiveInHierarchy());
+
+    y.driver.World().Destroy(s->GetObject());
+    Frames(y.driver, 2);
+
+    ASSERT_NE(y.Take("Pistol"), nullptr);
+    s = engine::Ref<LevelItemCharacter>(y.Character({0, 0, 4}, "Skromnik"));
+    good = engine::Ref<engine::Object>(s->GetObject().Find("Ragdoll/Head/Mesh/GoodFace"));
+    evil = engine::Ref<engine::Object>(s->GetObject().Find("Ragdoll/Head/Mesh/EvilFace"));
+    Frames(y.driver, 30);
+    engine::Object& chest = *s->GetObject().Find("Ragdoll/Chest");
+    const float before = s->TotalHealthPercent();
+    for (int shot = 0; shot < 3; ++shot) {
+        Ask(y.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(chest)}});
+        ShootOnce(y);
+        Frames(y.driver, 20);
+    }
+    EXPECT_LT(s->TotalHealthPercent(), before) << "the shots hit";
+    for (int i = 0; i < 10 * 60; ++i) {
+        Frames(y.driver, 1);
+        EXPECT_FALSE(s->Combat()->IsCombat());
+        EXPECT_FALSE(evil->ActiveInHierarchy());
+    }
+    EXPECT_TRUE(good->ActiveInHierarchy());
+    Shot(y.driver, "skromnik-shot-good");
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 
