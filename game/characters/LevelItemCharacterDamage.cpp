@@ -15,6 +15,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/AnalyticsCollector.h"
 
 namespace {
 constexpr float RemoveAfterDeathSeconds = 10;
@@ -100,13 +101,10 @@ void LevelItemCharacter::OnTakeDamage(HitInformation& info) {
 
 void LevelItemCharacter::ReportFirstKill() {
     auto* manager = Vexmor::GameManager::Instance();
-    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
-    if (!profile) return;
-    using K = ProfileControllerWrapper::Key;
-    if (profile->GetValue(K::AnalyticsFtueFirstNpcKillingEventSent, false)) return;
-    // The analytics service reports "FTUE" with "FirstNpcKilling" once it exists; the flag is the profile's.
-    engine::Log::Info("FTUE FirstNpcKilling {}", DataId());
-    profile->SetValue(K::AnalyticsFtueFirstNpcKillingEventSent, true);
+    if (auto* analytics = manager ? manager->GetController<AnalyticsCollector>() : nullptr)
+        analytics->ReportFtue(
+            ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstNpcKillingEventSent),
+            "FirstNpcKilling", "ItemId", DataId());
 }
 
 void LevelItemCharacter::Death() {
