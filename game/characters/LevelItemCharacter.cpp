@@ -231,9 +231,15 @@ void LevelItemCharacter::ShowHeldItem() {
     if (LevelItemEquip* e = Equip.Get()) e->ShowGraphic(IsSeen);
 }
 
-LevelItemEquip* LevelItemCharacter::TryEquip(LevelItemEquip* equip, bool /*needInstantiate*/) {
+LevelItemEquip* LevelItemCharacter::TryEquip(LevelItemEquip* equip, bool needInstantiate) {
     if (!equip || !_settings.CanEquip || !GetEquipPart()) return nullptr;
     DropEquip();
+    // The spawner hands over its placement, which it discards: the hand takes a copy of its own.
+    if (needInstantiate) {
+        auto* master = GetMaster<LevelMasterWrapper>();
+        equip = equip->MakeCopy(master ? master->Field() : nullptr);
+        if (!equip) return nullptr;
+    }
     equip->Equip(this, false);
     if (engine::Object* point = _equipPoint.Get()) {
         equip->GetObject().SetParent(point, false);
@@ -381,8 +387,7 @@ void LevelItemCharacter::SetLookConstrainsEnable(bool on) {
 }
 
 void LevelItemCharacter::SetLookConstrainsOffset(engine::Vec3 offset) {
-    // The engine's look constraint aims the object's forward axis and takes no offset: the pose is authored so.
-    (void)offset;
+    if (engine::LookAtConstraint* c = _lookConstrains.Get()) c->SetRotationOffset(offset);
 }
 
 bool LevelItemCharacter::CheckIfLookAtThis(engine::Vec3 place) const {

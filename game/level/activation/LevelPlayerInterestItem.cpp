@@ -5,6 +5,7 @@
 #include "engine/physics/ShapeColliders.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
@@ -92,8 +93,15 @@ void LevelPlayerInterestItem::Activate(bool b) {
     Follow();
     LevelItem* item = _levelItem.Get();
     if (item && item->IgnoreInteresZone) return;
+    auto* character = dynamic_cast<LevelItemCharacter*>(item);
+    if (character && character->IsDead) {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
     o->SetActive(b);
     OnActivate(b);
+    // A character switched back on gets its animation layers back, which switching its object off had stopped.
+    if (character) character->Activate(b);
     if (item) item->OnInterestChangeActivateEvent(b);
 }
 
