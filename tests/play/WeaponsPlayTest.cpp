@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/windows/WindowController.h"
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
@@ -277,6 +278,8 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
         // It rises from where the shot landed, not from elsewhere on the screen.
         auto* rect = hud->BattleTexts().back()->GetComponent<engine::RectTransform>();
         ASSERT_NE(rect, nullptr);
+        // Undrawn frames lay nothing out.
+        if (auto* ui = y.driver.World().GetSystem<engine::UiSystem>()) ui->UpdateLayout();
         engine::UiRect bounds = rect->CanvasBounds();
         engine::Vec2 number = (bounds.min + bounds.max) * 0.5f * rect->GetCanvas()->ScaleFactor();
         engine::Vec3 hit = engine::Camera::Main(y.driver.World())->WorldToScreenPoint(y.ray->NearestHit.point);
