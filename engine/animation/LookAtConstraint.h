@@ -17,6 +17,9 @@ public:
     // 0 leaves the animated rotation, 1 faces the target fully.
     void SetWeight(float weight) { _weight = math::Clamp01(weight); }
     float Weight() const { return _weight; }
+    // Euler degrees turned after the look, for objects that do not aim along their Z axis.
+    void SetRotationOffset(Vec3 degrees) { _rotationOffset = degrees; }
+    Vec3 RotationOffset() const { return _rotationOffset; }
 
     // Called by the animation system after the animators.
     void Apply();

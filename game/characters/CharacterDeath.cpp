@@ -8,6 +8,7 @@
 #include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/tools/LevelUiController.h"
 
 void CharacterDeath::Describe(engine::Fields<CharacterDeath>& f) {
     f.Add("_character", &CharacterDeath::_character)
@@ -28,6 +29,13 @@ void CharacterDeath::Start() {
     c->OnPartTakeDamageEvent.Add(*this, &CharacterDeath::OnPartTakeDamageEvent);
     if (CharacterHealthSystem* h = c->HealthSystem()) h->OnHitInfoEvent.Add(*this, &CharacterDeath::OnHitInfoEvent);
     _healthPercentWas = 1;
+    FindUi();
+}
+
+void CharacterDeath::FindUi() {
+    LevelItemCharacter* c = _character.Get();
+    if (Vexmor::LevelMaster* m = c ? c->Master() : nullptr)
+        _ui = engine::Ref<LevelUiController>(m->GetController<LevelUiController>());
 }
 
 void CharacterDeath::OnHitEvent(HitInformation& /*hit*/) {
@@ -49,8 +57,9 @@ void CharacterDeath::OnHitEvent(HitInformation& /*hit*/) {
 
 void CharacterDeath::OnHitInfoEvent(HitInformation& hit, int damage) {
     if (!dynamic_cast<LevelItemPlayer*>(hit.Owner)) return;
-    if (damage == 0) return;  // the interface shows nothing for "0"
-    if (BattleText) BattleText(hit.Place, std::to_string(damage), _isCritical);
+    // A character that started before the level's interface finds it at its first number.
+    if (!_ui.Get()) FindUi();
+    if (LevelUiController* ui = _ui.Get()) ui->FireBattleText(hit.Place, std::to_string(damage), _isCritical, 0);
 }
 
 void CharacterDeathUsual::Describe(engine::Fields<CharacterDeathUsual>& f) {

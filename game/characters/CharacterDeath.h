@@ -2,7 +2,6 @@
 // The death reaction of a kind: listens to the character's hits, parts and death, tells critical hits, shows the
 // floating damage number of the player's hits, and plays the kind's death show once.
 
-#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -10,12 +9,11 @@
 
 class LevelItemCharacter;
 class LevelCharacterPart;
+class LevelUiController;
 
 class CharacterDeath : public engine::Component {
 public:
     static void Describe(engine::Fields<CharacterDeath>& f);
-    // Where the floating numbers go until the level's interface shows them: (place, text, critical).
-    static inline std::function<void(engine::Vec3, const std::string&, bool)> BattleText;
 
     bool IsShowed = false;
 
@@ -34,6 +32,7 @@ protected:
 
 private:
     void OnHitInfoEvent(HitInformation& hit, int damage);
+    void FindUi();
 
     engine::Ref<LevelItemCharacter> _character;
     float _criticalHitCoolDown = 1;
@@ -42,6 +41,8 @@ private:
     float _healthPercentWas = 1;
     float _percentDestroyed = 0;
     double _lastTimeHit = 0;
+    // The level's interface, which shows the floating numbers.
+    engine::Ref<LevelUiController> _ui;
 };
 
 // Ordinary people: every limb bursts.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -17,6 +18,9 @@ namespace {
 using Multiplier = CharacterScaleSettings::ScaleMultiplierType;
 constexpr float MovedEnough = 0.01f;
 constexpr float Gravity = 9.8f;
+constexpr int RandomPlaceTries = 30;
+constexpr float NavReach = 1;
+constexpr uint32_t GroundOnly = 0x8000;
 
 engine::Vec3 Flat(engine::Vec3 v) {
     v.y = 0;
@@ -269,3 +273,50 @@ void CharacterMovement::SetRotateAndLookTargetInstant(engine::Vec3 place) {
     LookingDirection = glm::dot(d, d) < 1e-10f ? engine::Vec3(0) : glm::normalize(d);
     RotateInstant(LookingDirection);
 }
+
+// ---------------------------------------------------------------- place searches
+
+bool CharacterMovement::GetRandomPlaceAround(engine::Vec3 center, float range, engine::Vec3& place) {
+    if (const auto* nav = GetWorld().GetSystem<engine::NavigationSystem>()) {
+        for (int i = 0; i < RandomPlaceTries; ++i) {
+            auto found = nav->SamplePosition(center + GetWorld().Random().InsideUnitSphere() * range, NavReach);
+            if (found && nav->SamplePosition(found->position, NavReach)) {
+                place = found->position;
+                return true;
+            }
+        }
+    }
+    place = engine::Vec3(0);
+    return false;
+}
+
+bool CharacterMovement::GetRandomPlaceAround(float range, engine::Vec3& place) {
+    return GetRandomPlaceAround(Root().Position(), range, place);
+}
+
+bool CharacterMovement::CanReachArea(engine::Vec3 target) const { return IsAgentOnNavMesh(target, NavReach); }
+
+bool CharacterMovement::CanReachAreaWithCast(engine::Vec3 target) const {
+    return CanReachArea(GetPlaceWithCast(target));
+}
+
+engine::Vec3 CharacterMovement::GetPlaceWithCast(engine::Vec3 place) const {
+    auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+    auto hit = physics ? physics->Linecast(place + engine::Vec3(0, 1, 0), place - engine::Vec3(0, 10, 0), GroundOnly)
+                       : std::nullopt;
+    return hit ? hit->point : place;
+}
+
+bool CharacterMovement::IsAgentOnNavMesh(engine::Vec3 position, float distance) const {
+    const auto* nav = GetWorld().GetSystem<engine::NavigationSystem>();
+    return nav && nav->SamplePosition(position, distance).has_value();
+}
+
+engine::NavPath CharacterMovement::GetPath(engine::Vec3 from, engine::Vec3 to) const {
+    engine::NavPath path;
+    if (const auto* nav = GetWorld().GetSystem<engine::NavigationSystem>())
+        nav->CalculatePath(from, to, engine::AllNavAreas, path);
+    return path;
+}
+
+engine::NavPath CharacterMovement::GetPath(engine::Vec3 to) { return GetPath(Root().Position(), to); }

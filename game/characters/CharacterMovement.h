@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
+#include "engine/navigation/NavTypes.h"
 #include "engine/scene/Component.h"
 #include "game/characters/CharacterRagDoll.h"
 
@@ -52,6 +53,23 @@ public:
         Rotate(dir);
     }
     void LookDirection(engine::Vec3 dir) { LookingDirection = dir; }
+
+    // Place searches for whoever sends the character somewhere. A random reachable place within range of the
+    // centre (the root's position without one): false, and the zero vector, after 30 tries.
+    bool GetRandomPlaceAround(engine::Vec3 center, float range, engine::Vec3& place);
+    bool GetRandomPlaceAroundPlace(engine::Vec3 center, float range, engine::Vec3& place) {
+        return GetRandomPlaceAround(center, range, place);
+    }
+    bool GetRandomPlaceAround(float range, engine::Vec3& place);
+    // The walking mesh lies within 1 m of the target (first dropped to the ground in the second form).
+    bool CanReachArea(engine::Vec3 target) const;
+    bool CanReachAreaWithCast(engine::Vec3 target) const;
+    // The ground under the place (from 1 m above to 10 m below), or the place itself when there is none.
+    engine::Vec3 GetPlaceWithCast(engine::Vec3 place) const;
+    bool IsAgentOnNavMesh(engine::Vec3 position, float distance) const;
+    // A path over every area, whatever it reached.
+    engine::NavPath GetPath(engine::Vec3 from, engine::Vec3 to) const;
+    engine::NavPath GetPath(engine::Vec3 to);
 
 private:
     engine::Object& Root();

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -85,7 +86,13 @@ void CharacterRagDoll::OnEnable() {
 
 void CharacterRagDoll::Update() {
     LevelItemCharacter* c = _character.Get();
-    if (c && !c->IsDead && _currentState == State::RagDoll && !_gettingUp && _canGetUp) GetUp();
+    if (!c) return;
+    // A developer key: every character shows its full body and falls where a hit could make it fall.
+    if (GetWorld().Input().GetKeyUp("G")) {
+        c->ShowVisualState(LevelItemCharacter::VisualState::Heavy, true, true);
+        Drop(false);
+    }
+    if (!c->IsDead && _currentState == State::RagDoll && !_gettingUp && _canGetUp) GetUp();
 }
 
 void CharacterRagDoll::SetAndRaise(State to) {

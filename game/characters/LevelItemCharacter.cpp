@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/CharacterFace.h"
 #include "game/characters/CharacterHealthSystem.h"
 #include "game/characters/CharacterModel.h"
@@ -231,9 +232,15 @@ void LevelItemCharacter::ShowHeldItem() {
     if (LevelItemEquip* e = Equip.Get()) e->ShowGraphic(IsSeen);
 }
 
-LevelItemEquip* LevelItemCharacter::TryEquip(LevelItemEquip* equip, bool /*needInstantiate*/) {
+LevelItemEquip* LevelItemCharacter::TryEquip(LevelItemEquip* equip, bool needInstantiate) {
     if (!equip || !_settings.CanEquip || !GetEquipPart()) return nullptr;
     DropEquip();
+    // The spawner hands over its placement, which it discards: the hand takes a copy of its own.
+    if (needInstantiate) {
+        auto* master = GetMaster<LevelMasterWrapper>();
+        equip = equip->MakeCopy(master ? master->Field() : nullptr);
+        if (!equip) return nullptr;
+    }
     equip->Equip(this, false);
     if (engine::Object* point = _equipPoint.Get()) {
         equip->GetObject().SetParent(point, false);
@@ -339,9 +346,7 @@ void LevelItemCharacter::Hide(bool b) {
     engine::Object& me = GetObject();
     for (int i = 0; i < me.ChildCount(); ++i) {
         engine::Object& child = me.Child(i);
-        bool carriesAi = false;
-        for (int k = 0; k < child.ComponentCount(); ++k) carriesAi |= child.ComponentAt(k).TypeName() == "CharacterAi";
-        if (!carriesAi) child.SetActive(!b);
+        if (!child.GetComponent<CharacterAi>()) child.SetActive(!b);
     }
 }
 
@@ -381,8 +386,7 @@ void LevelItemCharacter::SetLookConstrainsEnable(bool on) {
 }
 
 void LevelItemCharacter::SetLookConstrainsOffset(engine::Vec3 offset) {
-    // The engine's look constraint aims the object's forward axis and takes no offset: the pose is authored so.
-    (void)offset;
+    if (engine::LookAtConstraint* c = _lookConstrains.Get()) c->SetRotationOffset(offset);
 }
 
 bool LevelItemCharacter::CheckIfLookAtThis(engine::Vec3 place) const {

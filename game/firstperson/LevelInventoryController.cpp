@@ -8,7 +8,6 @@
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
-#include "game/level/saving/UniqueID.h"
 
 namespace {
 ProfileControllerWrapper* Profile() {
@@ -56,13 +55,8 @@ LevelItemEquip* LevelInventoryController::Prepare(LevelItemEquip* item, bool nee
     if (auto* master = GetMaster<LevelMasterWrapper>()) field = master->Field();
     LevelItemEquip* placed = item;
     if (needInstantiate) {
-        engine::Object* copy = GetWorld().Instantiate(item->GetObject(), field ? field : item->GetObject().Parent());
-        placed = copy ? copy->GetComponent<LevelItemEquip>() : nullptr;
+        placed = item->MakeCopy(field ? field : item->GetObject().Parent());
         if (!placed) return nullptr;
-        // A copy is its own object: it must not answer to the picked item's save record.
-        if (auto* unique = copy->GetComponent<UniqueID>()) unique->GenerateID();
-        placed->SetKinematic(false);
-        placed->SetCollidersEnable(true);
         if (spawnedFromUi) placed->SetSpawnedFromUi();
     }
     if (field && placed->GetObject().Parent() != field) placed->GetObject().SetParent(field);

@@ -5,13 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "framework/common/PositionAndRotationHelper.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
 #include "framework/windows/WindowController.h"
@@ -276,9 +276,10 @@ void LevelUiController::FireBattleText(Vec3 pos, const std::string& txt, bool /*
     }
     o->SetLocalScale(Vec3{1});
     float r = _random.Range(-0.3f, 0.3f);
-    Vec3 at{0};
-    if (auto* cam = engine::Camera::Main(GetWorld())) at = cam->WorldToScreenPoint(pos);
-    o->SetPosition(Vec3{at.x, at.y, 0} + Vec3{r, 1, 0});
+    // The HUD's own point of the hit (screen pixels are not the canvas's units), for a number anchored at the
+    // canvas's lower left corner.
+    engine::Canvas* canvas = _canvas.Get() ? _canvas->GetComponent<engine::Canvas>() : nullptr;
+    o->SetLocalPosition(Vexmor::PositionAndRotationHelper::WorldToUISpace(canvas, pos) + Vec3{r, 1, 0});
     engine::Ref<engine::Object> self(*o);
     if (text) {
         engine::Ref<engine::Text> t(*text);

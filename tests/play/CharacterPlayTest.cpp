@@ -198,6 +198,24 @@ TEST(CharacterPlay, AStandingBodyBreathesWalksAndGetsUpWhole) {
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
+TEST(CharacterPlay, ReleasingGDropsEveryCharacterAndEachGetsUpAgain) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    std::vector<engine::Ref<LevelItemCharacter>> placed;
+    for (float x : {-1.0f, 1.0f}) placed.emplace_back(Place(driver, *yard.level, "BystanderB", {x, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 30}});
+    Ask(driver, {{"do", "key"}, {"key", "G"}, {"state", "tap"}});
+    Ask(driver, {{"do", "wait"}, {"frames", 60}});
+    Shot(driver, "characters-dropped-by-g");
+    for (auto& c : placed) {
+        ASSERT_NE(c.Get(), nullptr);
+        EXPECT_EQ(c->RagDoll()->CurrentState(), CharacterRagDoll::State::RagDoll);
+    }
+    Ask(driver, {{"do", "wait"}, {"seconds", 8}});
+    for (auto& c : placed) EXPECT_EQ(c->RagDoll()->CurrentState(), CharacterRagDoll::State::Animated);
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
 }  // namespace
 
 namespace {

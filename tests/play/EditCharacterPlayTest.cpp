@@ -1,6 +1,7 @@
 // The town's characters under the Edit tools, by mouse as a player would: one is dragged over the square by its
 // handle and must follow the pointer smoothly and whole; one is pinned and roped to a crate, and the rope parts
-// when the crate is pulled away. Pictures go to the folder that TERVANSK_SHOTS names.
+// when the crate is pulled away; a gun placed on an officer is held in its hand. Pictures go to the folder that
+// TERVANSK_SHOTS names.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -251,6 +252,32 @@ TEST_F(EditCharacterPlayTest, ACharacterIsPinnedAndRopedToACrateAndTheRopeParts)
     driver->World().FindAll(ropes, false);
     EXPECT_GE(ropes.size(), 2u) << "the rope does not part";
     Shot("edit-character-rope-parted");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditCharacterPlayTest, AGunPlacedOnAnOfficerIsHeldInItsHand) {
+    auto* officer = dynamic_cast<LevelItemCharacter*>(Place("People", "Police"));
+    ASSERT_NE(officer, nullptr);
+    const int pistols = Count("Pistol");
+    // The gun's placement starts at the screen centre, over the officer just placed there.
+    Click("Guns");
+    Wait(0.3);
+    Click("Pistol");
+    Wait(0.3);
+    Shot("officer-gun-over");
+    Click("Place");
+    Wait(0.3);
+    Click("Cancel");
+    Wait(1);
+    Shot("officer-gun-held");
+    ASSERT_NE(officer->Equip.Get(), nullptr) << "the officer holds nothing";
+    EXPECT_EQ(officer->Equip->DataId(), "Pistol");
+    EXPECT_FALSE(officer->Equip->GetObject().IsDestroying());
+    EXPECT_EQ(Count("Pistol"), pistols + 1);  // the one in the hand; the placement is gone
+    EXPECT_EQ(driver->ErrorCount(), 0);
 }
 
 }  // namespace

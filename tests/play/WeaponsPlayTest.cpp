@@ -4,6 +4,7 @@
 // when the time is up. Pictures of every gun held, aimed, firing, at rest, mid-recoil and mid-reload are written
 // for looking at when TERVANSK_SHOTS names a folder.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -13,9 +14,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/windows/WindowController.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/LevelCharacterPart.h"
@@ -36,6 +41,7 @@
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/AdWindows.h"
 #include "game/meta/windows/WindowGunOffer.h"
+#include "game/tools/LevelUiController.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -264,6 +270,24 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     EXPECT_NE(markers["hit"], markers["kill"]);
     EXPECT_LT(y.Held()->AmmunitionCount(), before);
     EXPECT_LT(target.TotalHealthPercent(), 1.0f);
+    // The player's hit rises from the character as a floating number.
+    auto* hud = First<LevelUiController>(y.driver);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_FALSE(hud->BattleTexts().empty()) << "the hit shows no floating number";
+    Shot(y.driver, "pistol-hit-number");
+    {
+        // It rises from where the shot landed, not from elsewhere on the screen.
+        auto* rect = hud->BattleTexts().back()->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        // Undrawn frames lay nothing out.
+        if (auto* ui = y.driver.World().GetSystem<engine::UiSystem>()) ui->UpdateLayout();
+        engine::UiRect bounds = rect->CanvasBounds();
+        engine::Vec2 number = (bounds.min + bounds.max) * 0.5f * rect->GetCanvas()->ScaleFactor();
+        engine::Vec3 hit = engine::Camera::Main(y.driver.World())->WorldToScreenPoint(y.ray->NearestHit.point);
+        EXPECT_LT(std::abs(number.x - hit.x), 100.0f) << number.x << " " << hit.x;
+        EXPECT_GT(number.y, hit.y - 20.0f) << number.y << " " << hit.y;
+        EXPECT_LT(number.y, hit.y + 200.0f) << number.y << " " << hit.y;
+    }
 
     // Shot on until it dies: the killing hit's marker is red.
     engine::Object& chest = *target.GetObject().Find("Ragdoll/Chest");

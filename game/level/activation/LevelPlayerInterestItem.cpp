@@ -101,6 +101,7 @@ void LevelPlayerInterestItem::Activate(bool b) {
     }
     o->SetActive(b);
     OnActivate(b);
+    // A character switched back on gets its animation layers back, which switching its object off had stopped.
     if (character) character->Activate(b);
     if (item) item->OnInterestChangeActivateEvent(b);
 }

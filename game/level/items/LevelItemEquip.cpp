@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/interaction/ISuggestWeaponControl.h"
+#include "game/level/saving/UniqueID.h"
 
 void LevelItemEquip::Describe(engine::Fields<LevelItemEquip>& f) {
     f.Add("_destroyTimer", &LevelItemEquip::_destroyTimer);
@@ -14,6 +15,17 @@ void LevelItemEquip::Describe(engine::Fields<LevelItemEquip>& f) {
 
 void LevelItemEquip::SetOwnCollider(bool enable) {
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(enable);
+}
+
+LevelItemEquip* LevelItemEquip::MakeCopy(engine::Object* parent) {
+    engine::Object* copy = GetWorld().Instantiate(GetObject(), parent);
+    auto* placed = copy ? copy->GetComponent<LevelItemEquip>() : nullptr;
+    if (!placed) return nullptr;
+    // A copy must not answer to the original's save record.
+    if (auto* unique = copy->GetComponent<UniqueID>()) unique->GenerateID();
+    placed->SetKinematic(false);
+    placed->SetCollidersEnable(true);
+    return placed;
 }
 
 void LevelItemEquip::Equip(LevelEntity* newOwner, bool hideGraphic) {

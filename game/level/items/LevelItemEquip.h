@@ -22,6 +22,8 @@ public:
     void Interact(LevelItemPlayer* player);
     virtual bool IsReady() { return true; }
     virtual void CloneValues(LevelItemEquip& /*source*/) {}
+    // A copy as an item of its own (a new save identity), physical and with its colliders on; null on failure.
+    LevelItemEquip* MakeCopy(engine::Object* parent);
     void Update() override;
     void OnTriggerExit(engine::Collider& other) override;
 

@@ -1,16 +1,21 @@
-// A character's body: detail states, dropping into ragdoll and getting up, the critical-hit window, animation layers.
+// A character's body: detail states, dropping into ragdoll and getting up, the critical-hit window, the place
+// searches of its movement, animation layers.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/ShapeColliders.h"
 #include "game/ai/CharacterAi.h"
+#include "game/characters/CharacterMovement.h"
 #include "game/characters/CharacterRagDoll.h"
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/props/Breakables.h"
 #include "game/level/props/Explosives.h"
+#include "tests/engine/navigation/NavFixture.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using chartest::CharacterTest;
@@ -189,6 +194,34 @@ TEST_F(CharacterTest, ACharacterWithoutADefaultLayerSkipsItsPlaysAndTellsTheCall
     c.PlayAnimation("GetUp", true, [&](bool finished) { ends.push_back(finished); });
     EXPECT_EQ(ends, (std::vector<bool>{false}));
     c.ForceAnimation("Idle");  // no callback, nothing to tell
+}
+
+TEST_F(CharacterTest, PlaceSearchesFindTheWalkingMeshAndTheGroundAndSayWhenThereIsNone) {
+    WriteCharacter("Walker", "CharacterHealthSystem", R"("CharacterMovement": {"_character": "@."},)");
+    LevelItemCharacter& c = Spawn("Walker");
+    CharacterMovement& m = *c.GetObject().GetComponent<CharacterMovement>();
+    world->AddSystem<engine::NavigationSystem>().SetNavMesh(enginetest::WallCourtMesh());
+    engine::Object& ground = world->CreateObject("Ground");
+    ground.SetLayer(15);
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({10, 1, 10});
+    Frames(1);
+
+    engine::Vec3 place{1};
+    ASSERT_TRUE(m.GetRandomPlaceAround({-5, 0, -5}, 3, place));
+    EXPECT_LT(glm::distance(place, engine::Vec3(-5, 0, -5)), 4.0f);
+    EXPECT_FALSE(m.GetRandomPlaceAround({0, 0, 100}, 2, place));  // off the mesh
+    EXPECT_EQ(place, engine::Vec3(0));
+    EXPECT_TRUE(m.CanReachArea({-5, 0.5f, 5}));
+    EXPECT_FALSE(m.CanReachArea({0, 3, 100}));
+    EXPECT_TRUE(m.CanReachAreaWithCast({-3, 4, 3}));  // too high above the mesh, dropped onto the ground first
+    EXPECT_FALSE(m.CanReachArea({-3, 4, 3}));
+    EXPECT_NEAR(m.GetPlaceWithCast({2, 0.5f, 2}).y, 0, 1e-3f);
+    EXPECT_EQ(m.GetPlaceWithCast({50, 3, 50}), engine::Vec3(50, 3, 50));
+    // Round the wall's end: more corners than the straight line has.
+    engine::NavPath path = m.GetPath({-5, 0, -5}, {-5, 0, 5});
+    EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+    EXPECT_GT(path.corners.size(), 2u);
 }
 
 namespace {
