@@ -22,7 +22,9 @@
 #include "framework/level/LevelMaster.h"
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 
 namespace {
 
@@ -37,8 +39,10 @@ constexpr int StreetDrawCallLimit = 200;
 // The map must be up within the loading window's one second.
 constexpr double LoadLimitMs = 1000;
 constexpr int StreetTriangleLimit = 100000;
-// The far plane of the middle view step, "Medium", whose items show out to 120 m.
-constexpr float MiddleViewDistance = 150;
+// The middle view step, "Medium", as the settings window stores it: the map sets the far plane and fog from it.
+constexpr int MiddleViewStep = 2;
+// Frames for the map to start, and for the first-person camera to join the player where it was put.
+constexpr int StandFrames = 30;
 
 engine::RuntimeOptions TownOptions();
 
@@ -224,10 +228,31 @@ static void TownStreetView(benchmark::State& state, engine::Quality quality, boo
         state.SkipWithError("no camera or nothing draws");
         return;
     }
+    if (!Vexmor::GameManager::Instance(world)) world.Instantiate("Game/Prefabs/GameManager");
+    auto* manager = Vexmor::GameManager::Instance(world);
+    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
+    engine::Object* player = world.FindWithTag("Player");
+    engine::Object* rig = camera->Parent() ? camera->Parent()->Parent() : nullptr;
+    if (!profile || !player || !rig) {
+        state.SkipWithError("no profile or no first-person player");
+        return;
+    }
+    profile->SetValue(ProfileControllerWrapper::Key::ViewDistance, MiddleViewStep);
+    // The map's start puts the player at its spawn point first.
+    for (int i = 0; i < StandFrames; ++i) town->Frame(FrameTime, false);
     render->SetQuality(quality);
-    if (auto* view = camera->GetComponent<engine::Camera>()) view->SetClipPlanes(0.1f, MiddleViewDistance);
-    // On Factory Street's pavement by the square, looking east past the courtyards and the yard.
-    camera->SetPositionAndRotation({-58, 1.8f, -64}, engine::math::Euler(engine::Vec3{3, 90, 0}));
+    // On Factory Street's pavement by the square, looking east past the courtyards and the yard. The camera
+    // follows the player's head and turn, so the player stands there.
+    const engine::Quat east = engine::math::Euler(engine::Vec3{0, 90, 0});
+    auto* walker = player->GetComponent<LevelItemPlayer>();
+    if (!walker) {
+        state.SkipWithError("the player cannot be placed");
+        return;
+    }
+    walker->SetPosition({-58, 1.1f, -64});
+    walker->RotateTo({0, 90, 0});
+    rig->SetRotation(east);
+    for (int i = 0; i < StandFrames; ++i) town->Frame(FrameTime, false);
     world.SetDrawing(true);
     for (auto _ : state) town->Frame(FrameTime, false);
     const engine::RenderStats& stats = render->Stats();

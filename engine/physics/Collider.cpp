@@ -100,7 +100,10 @@ void Collider::LoadMaterial() {
 
 void Collider::OnEnable() { Create(); }
 void Collider::OnDisable() { Remove(); }
-void Collider::OnDestroy() { Remove(); }
+void Collider::OnDestroy() {
+    if (auto* sys = GetWorld().GetSystem<PhysicsSystem>()) sys->ColliderGone(*this);
+    Remove();
+}
 
 void Collider::Rebuild() {
     Remove();
@@ -153,6 +156,7 @@ void Collider::Create() {
     _appliedScale = self.LossyScale();
     _appliedLocal = p.local;
     _id = w.AddCollider(body, desc);
+    if (_id) sys.ColliderPlaced(*this);
 }
 
 void Collider::Remove() {

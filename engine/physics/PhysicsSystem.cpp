@@ -60,9 +60,43 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) { _world.Set
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const { return !_world.LayersCollide(a, b); }
 
 void PhysicsSystem::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    if (&a == &b) return;
+    const uint64_t ka = KeyOf(a), kb = KeyOf(b);
+    auto note = [this, ignore](uint64_t self, uint64_t other) {
+        std::vector<uint64_t>& list = _ignored[self];
+        std::erase(list, other);
+        if (ignore) list.push_back(other);
+        if (list.empty()) _ignored.erase(self);
+    };
+    note(ka, kb);
+    note(kb, ka);
     const BodyId ba = a.Body(), bb = b.Body();
     if (!ba || !bb || ba == bb) return;
     _world.IgnorePair(ba, bb, ignore);
+}
+
+void PhysicsSystem::ColliderPlaced(const Collider& collider) {
+    const auto found = _ignored.find(KeyOf(collider));
+    const BodyId own = collider.Body();
+    if (found == _ignored.end() || !own) return;
+    for (uint64_t key : found->second) {
+        const Collider* other = ColliderOf(key);
+        const BodyId body = other ? other->Body() : BodyId{};
+        if (body && body != own && _world.IsValid(body)) _world.IgnorePair(own, body, true);
+    }
+}
+
+void PhysicsSystem::ColliderGone(const Collider& collider) {
+    const auto found = _ignored.find(KeyOf(collider));
+    if (found == _ignored.end()) return;
+    const uint64_t self = found->first;
+    for (uint64_t key : found->second) {
+        auto other = _ignored.find(key);
+        if (other == _ignored.end()) continue;
+        std::erase(other->second, self);
+        if (other->second.empty()) _ignored.erase(other);
+    }
+    _ignored.erase(self);
 }
 
 // ---- Tracking ----

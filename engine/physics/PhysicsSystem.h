@@ -3,6 +3,7 @@
 // poses back to their objects and delivers contacts, triggers and broken joints to the components.
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -39,7 +40,8 @@ public:
     // Layers 0 to 31; all meet each other at first.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
-    // No contacts between the bodies of these two colliders.
+    // No contacts between the bodies of these two colliders, for as long as both live. Asked before they have
+    // bodies (an object's components wake before its children are enabled), it holds from when both have one.
     void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
 
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
@@ -78,6 +80,9 @@ public:
     void PutBack(Rigidbody& body);
     void Track(CharacterController& controller);
     void Untrack(const CharacterController& controller);
+    // A collider that has a body now, or is gone: the pairs asked to ignore each other follow it.
+    void ColliderPlaced(const Collider& collider);
+    void ColliderGone(const Collider& collider);
 
 private:
     RaycastHit Convert(const RayHit& hit) const;
@@ -94,6 +99,8 @@ private:
     std::vector<Handle> _putBack;
     std::vector<Handle> _bodies;
     std::vector<Handle> _controllers;
+    // Each collider's key to the keys of the colliders it ignores; both sides are listed.
+    std::unordered_map<uint64_t, std::vector<uint64_t>> _ignored;
 };
 
 }  // namespace engine

@@ -48,6 +48,15 @@ bool Drawable(const DrawItem& item, size_t index, bool& reported) {
     reported = true;
     return false;
 }
+
+// Wholly further from a perspective camera than its far distance: the frustum's corners reach half as far again, out
+// where fog has long hidden everything, and a wide box there would be drawn whole for a sliver.
+bool Beyond(const Bounds& box, const CameraView& camera) {
+    if (camera.orthographic) return false;
+    const Vec3 nearest = glm::clamp(camera.position, box.min, box.max);
+    const Vec3 d = nearest - camera.position;
+    return glm::dot(d, d) > camera.farClip * camera.farClip;
+}
 }  // namespace
 
 struct Renderer::Impl {
@@ -143,7 +152,7 @@ void Renderer::Impl::RenderCamera(FrameContext& context, const CameraView& camer
         if (!context.drawable[i]) continue;
         const DrawItem& item = frame.items[i];
         if (!(camera.layerMask & (1u << item.layer))) continue;
-        if (!frustum.Intersects(context.worldBounds[i])) {
+        if (!frustum.Intersects(context.worldBounds[i]) || Beyond(context.worldBounds[i], camera)) {
             ++stats.culledItems;
             continue;
         }

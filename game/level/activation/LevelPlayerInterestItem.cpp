@@ -26,15 +26,19 @@ ProfileControllerWrapper* Profile() {
 LevelPlayerInterestItem* CompanionOf(engine::Collider& c) {
     return c.GetObject().GetComponentInParent<LevelPlayerInterestItem>();
 }
-// Companions are many and overlap each other and everything near their items: they meet the zone and nothing else,
-// so that a map full of resting items tracks no trigger pairs.
-void KeepCompanionsToTheZone(engine::World& world) {
+// The companions and the zone meet each other and nothing else. Companions are many and overlap each other and
+// everything near their items; the zone is as wide as the view and would otherwise overlap every building, ground
+// tile and item in it each step, although only companions mean anything to it.
+void KeepLayerTo(engine::World& world, int layer, int only) {
     auto& physics = engine::PhysicsSystem::Of(world);
-    for (int layer = 0; layer < engine::LayerCount; ++layer) {
-        const bool ignore = layer != LevelPlayerInterestZone::ZoneLayer;
-        if (physics.GetIgnoreLayerCollision(LevelPlayerInterestItem::CompanionLayer, layer) != ignore)
-            physics.IgnoreLayerCollision(LevelPlayerInterestItem::CompanionLayer, layer, ignore);
+    for (int other = 0; other < engine::LayerCount; ++other) {
+        const bool ignore = other != only;
+        if (physics.GetIgnoreLayerCollision(layer, other) != ignore) physics.IgnoreLayerCollision(layer, other, ignore);
     }
+}
+void KeepCompanionsToTheZone(engine::World& world) {
+    KeepLayerTo(world, LevelPlayerInterestItem::CompanionLayer, LevelPlayerInterestZone::ZoneLayer);
+    KeepLayerTo(world, LevelPlayerInterestZone::ZoneLayer, LevelPlayerInterestItem::CompanionLayer);
 }
 }  // namespace
 
@@ -115,6 +119,7 @@ void LevelPlayerInterestZone::Describe(engine::Fields<LevelPlayerInterestZone>& 
 }
 
 void LevelPlayerInterestZone::Start() {
+    KeepCompanionsToTheZone(GetWorld());
     GetObject().SetLayer(ZoneLayer);
     if (auto* p = Profile()) {
         p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));

@@ -183,6 +183,27 @@ TEST_F(PhysicsTest, SleepersWakeWhenWhatTheyRestOnMovesOrGoes) {
     EXPECT_NEAR(onTable.Position().y, 0.5f, 0.01f);
 }
 
+// As a component asks in its Awake, before its object's children are enabled and so before they have bodies.
+TEST_F(PhysicsTest, CollidersAskedToIgnoreEachOtherBeforeTheyHadBodiesStayApart) {
+    Object& group = world->CreateObject("Group");
+    group.SetActive(false);
+    Object& floor = world->CreateObject("Floor", &group);
+    floor.SetPosition({0, -0.5f, 0});
+    auto& solid = floor.AddComponent<engine::BoxCollider>();
+    solid.SetSize({4, 1, 4});
+    Object& ball = world->CreateObject("Ball", &group);
+    ball.SetPosition({0, 0.5f, 0});
+    ball.AddComponent<Rigidbody>();
+    auto& round = ball.AddComponent<engine::SphereCollider>();
+    round.SetRadius(0.5f);
+    auto& log = ball.AddComponent<ContactLog>();
+    Physics().IgnoreCollision(round, solid);
+    group.SetActive(true);
+    Steps(30);
+    EXPECT_EQ(log.Count("enter"), 0);
+    EXPECT_LT(ball.Position().y, -1.0f) << "the ball fell through the floor it ignores";
+}
+
 TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     Object& slab = Box("Slab", {0, 0, 0}, {1, 1, 1}, 1.0f);
     slab.GetComponent<Rigidbody>()->SetUseGravity(false);

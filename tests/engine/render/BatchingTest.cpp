@@ -33,14 +33,14 @@ TEST_F(RenderTest, ThousandsOfCopiesDrawInAFewCalls) {
     EXPECT_GT(s.culledItems, 0);
 }
 
-TEST_F(RenderTest, CullingSkipsWhatIsBehindOrBesideTheCamera) {
+// Also what lies in a corner of the view but further away than the far distance, where fog has hidden it.
+TEST_F(RenderTest, CullingSkipsWhatIsBehindOrBesideTheCameraOrPastItsReach) {
     Mesh cube(BevelBox({1, 1, 1}, 0, Color{1, 1, 1}), "cube");
     Material lit(Shading::Lit), other(Shading::Lit);
     RenderFrame f = PlainFrame();
     f.cameras = {LookAt({0, 0, 0}, {0, 0, 1})};
     f.cameras[0].farClip = 100;
-    const Vec3 places[] = {{0, 0, 5}, {0, 0, -5}, {50, 0, 5}, {0, 0, 150}, {0.5f, 0, 0.2f}};
-    const bool seen[] = {true, false, false, false, true};
+    const Vec3 places[] = {{0, 0, 5}, {0, 0, -5}, {50, 0, 5}, {0, 0, 150}, {45, 45, 95}, {0.5f, 0, 0.2f}};
     for (Vec3 p : places) {
         DrawItem item;
         item.mesh = &cube;
@@ -52,9 +52,8 @@ TEST_F(RenderTest, CullingSkipsWhatIsBehindOrBesideTheCamera) {
     f.items.back().material = &other;
     renderer->Render(f, {64, 64});
     EXPECT_EQ(renderer->Stats().visibleItems, 2);
-    EXPECT_EQ(renderer->Stats().culledItems, 3);
+    EXPECT_EQ(renderer->Stats().culledItems, 4);
     EXPECT_EQ(renderer->Stats().drawCalls, 2 + 2);
-    (void)seen;
 }
 
 TEST_F(RenderTest, StaticMeshesMergeByAreaAndStillDrawInPlace) {

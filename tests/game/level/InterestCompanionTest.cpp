@@ -1,4 +1,5 @@
-// The distance companions' own layer: the zone sees them, the limbs of a crowd around them do not.
+// The distance companions' own layer: the zone sees them, the limbs of a crowd around them do not, and the zone,
+// as wide as the view, sees nothing else.
 #include <gtest/gtest.h>
 
 #include "game/level/activation/LevelPlayerInterestItem.h"
@@ -28,7 +29,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(InterestCompanionTest, OnlyTheZoneMeetsACompanion) {
+TEST_F(InterestCompanionTest, OnlyTheZoneAndTheCompanionsMeet) {
     Object& item = world->CreateObject("Item");
     world->CreateObject("ItemInterest").AddComponent<LevelPlayerInterestItem>().Init(item, false);
     ContactLog& zone = Toucher("Zone", LevelPlayerInterestZone::ZoneLayer, true);
@@ -36,7 +37,7 @@ TEST_F(InterestCompanionTest, OnlyTheZoneMeetsACompanion) {
     ContactLog& receiver = Toucher("Receiver", 8, true);
     Steps(2);
     EXPECT_TRUE(Heard(zone, "ItemInterest"));
-    EXPECT_TRUE(Heard(zone, "Limb")) << "the zone still meets the rest";
+    EXPECT_FALSE(Heard(zone, "Limb")) << "a zone that met the rest tested every building in view each step";
     EXPECT_FALSE(Heard(limb, "ItemInterest"));
     EXPECT_FALSE(Heard(receiver, "ItemInterest"));
 }
