@@ -21,8 +21,8 @@ std::filesystem::path FindContent(const char* argv0) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) self = std::filesystem::absolute(argv0);
     const std::filesystem::path prefix = self.parent_path().parent_path();
-    const std::filesystem::path beside = prefix / "content";
-    const std::filesystem::path installed = prefix / "share" / "tervansk" / "content";
+    std::filesystem::path beside = prefix / "content";
+    std::filesystem::path installed = prefix / "share" / "tervansk" / "content";
     if (!std::filesystem::is_directory(beside / "Scenes") && std::filesystem::is_directory(installed / "Scenes"))
         return installed;
     return beside;
