@@ -12,13 +12,20 @@
 
 namespace {
 
-// The content folder beside the program (build/<preset>/content for bin/tervansk), unless TERVANSK_CONTENT says.
-std::filesystem::path ContentBeside(const char* argv0) {
+// The content folder: build/<preset>/content beside bin/tervansk in a build tree, <prefix>/share/tervansk/content
+// once installed, unless TERVANSK_CONTENT says. Found from the program's own place, so an installed copy runs
+// from any prefix.
+std::filesystem::path FindContent(const char* argv0) {
     if (const char* env = std::getenv("TERVANSK_CONTENT"); env && *env) return env;
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) self = std::filesystem::absolute(argv0);
-    return self.parent_path().parent_path() / "content";
+    const std::filesystem::path prefix = self.parent_path().parent_path();
+    std::filesystem::path beside = prefix / "content";
+    std::filesystem::path installed = prefix / "share" / "tervansk" / "content";
+    if (!std::filesystem::is_directory(beside / "Scenes") && std::filesystem::is_directory(installed / "Scenes"))
+        return installed;
+    return beside;
 }
 
 }  // namespace
@@ -62,7 +69,7 @@ int main(int argc, char** argv) {
         options.fullScreen = false;
         std::sscanf(window.c_str(), "%dx%d", &options.size.x, &options.size.y);
     }
-    std::filesystem::path content = ContentBeside(argv[0]);
+    std::filesystem::path content = FindContent(argv[0]);
     if (!std::filesystem::is_directory(content / "Scenes")) {
         fmt::print(stderr, "tervansk: no content at {}: build it with ./dev build\n", content.string());
         return 1;

@@ -78,6 +78,31 @@ void LevelUiController::OnChangeState(Vexmor::LevelMaster::LevelState state) {
     Refresh();
 }
 
+void LevelUiController::OnStart() {
+    LevelController::OnStart();
+    ShowFpsCounter();
+    if (auto* profile = tools::Controller<ProfileControllerWrapper>()) {
+        profile->Subscribe(ProfileControllerWrapper::Key::ShowFps,
+                           Vexmor::FileStorageString::Callback(this, &LevelUiController::OnChangeShowFps));
+        _fpsSubscribed = true;
+    }
+}
+
+void LevelUiController::OnOnDestroy() {
+    if (_fpsSubscribed)
+        if (auto* profile = tools::Controller<ProfileControllerWrapper>())
+            profile->Unsubscribe(ProfileControllerWrapper::Key::ShowFps,
+                                 Vexmor::FileStorageString::Callback(this, &LevelUiController::OnChangeShowFps));
+    LevelController::OnOnDestroy();
+}
+
+void LevelUiController::ShowFpsCounter() {
+    auto* profile = tools::Controller<ProfileControllerWrapper>();
+    if (auto* fps = _fpsCounter.Get()) fps->GetObject().SetActive(profile && profile->IsShowFps());
+}
+
+void LevelUiController::OnChangeShowFps(Vexmor::FileStorageString::ValueChange& /*change*/) { ShowFpsCounter(); }
+
 void LevelUiController::StartMode() {
     tools::Show(_playMode, true);
     tools::Show(_editMode, false);
@@ -213,7 +238,7 @@ void LevelUiController::SetTextTop(const std::string& name) {
 
 void LevelUiController::Update() {
     if (auto* fps = _fpsCounter.Get())
-        if (auto* perf = Vexmor::PerformanceManager::Instance())
+        if (auto* perf = Vexmor::PerformanceManager::Instance(GetWorld()))
             fps->SetText(std::to_string(perf->AverageFps()) + " FPS");
     if (GetWorld().Platform().IsPhone()) return;
     auto& input = GetWorld().Input();

@@ -13,6 +13,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Routine.h"
 #include "framework/level/LevelMaster.h"
+#include "framework/storage/FileStorageString.h"
 
 namespace engine {
 class Object;
@@ -67,9 +68,14 @@ public:
 
 protected:
     void OnChangeState(Vexmor::LevelMaster::LevelState state) override;
+    void OnStart() override;
+    void OnOnDestroy() override;
 
 private:
     void ReturnBattleText(engine::Object& text);
+    // The frame-rate label follows the profile's frame-rate option, also when it changes.
+    void ShowFpsCounter();
+    void OnChangeShowFps(Vexmor::FileStorageString::ValueChange& change);
     engine::Routine ScreenshotRoutine(bool clean);
     LevelInputControl* Input() const;
     LevelToolsController* Tools() const;
@@ -88,5 +94,6 @@ private:
     engine::Ref<LevelItemSelectionUi> _menu;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
+    bool _fpsSubscribed = false;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};
 };

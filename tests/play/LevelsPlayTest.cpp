@@ -202,6 +202,38 @@ TEST_F(LevelsPlayTest, AScreenPointerMarksAFarItemOfTheYard) {
     EXPECT_GE(std::stoi(label), 4);
 }
 
+TEST_F(LevelsPlayTest, TheSettingsFrameRateOptionShowsTheMeterAtOnceAndKeepsItForTheNextStart) {
+    Launch("Yard");
+    Wait(1.5);
+    auto meter = [&]() -> engine::Text* {
+        std::vector<engine::Text*> texts;
+        driver->World().FindAll(texts, true);
+        for (engine::Text* t : texts)
+            if (t->GetObject().Path() == "Level/Hud/Fps") return t;
+        return nullptr;
+    };
+    ASSERT_NE(meter(), nullptr);
+    EXPECT_FALSE(meter()->GetObject().ActiveInHierarchy()) << "off by default";
+    Key("Backspace");
+    Wait(0.5);
+    Click("Settings");
+    Wait(0.5);
+    Click("Show FPS");
+    Wait(1);
+    ASSERT_TRUE(meter()->GetObject().ActiveInHierarchy());
+    // The simulated clock runs at 60 frames a second; the meter never reads above the target rate.
+    const std::string text = meter()->GetText();
+    ASSERT_GE(text.size(), 5u) << text;
+    EXPECT_EQ(text.substr(text.size() - 4), " FPS");
+    EXPECT_GT(std::stoi(text), 20) << text;
+    driver->End();
+
+    Launch("Yard");
+    Wait(1.5);
+    ASSERT_NE(meter(), nullptr);
+    EXPECT_TRUE(meter()->GetObject().ActiveInHierarchy()) << "the option is kept";
+}
+
 }  // namespace
 
 TEST_F(LevelsPlayTest, TheItemsNearThePlayerStayOnInEditModeAndAfterIt) {

@@ -1,0 +1,132 @@
+#!/usr/bin/env node
+// Takes the README's pictures by playing the real game through the play-test driver, with keys, mouse and
+// fingers only, into docs/screenshots/. Run it after ./dev build: node tools/screenshots.mjs
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const driverPath = join(root, 'build/release/bin/playtest');
+const out = join(root, 'docs/screenshots');
+
+// One run of the driver: a request a line in, an answer a line out.
+class Game {
+    constructor(args) {
+        this.process = spawn(driverPath, ['--seed', '1', ...args], {
+            stdio: ['pipe', 'pipe', 'inherit'],
+            env: { ...process.env, SDL_AUDIODRIVER: 'dummy' },
+        });
+        this.pending = [];
+        createInterface({ input: this.process.stdout }).on('line', (line) => this.pending.shift()(JSON.parse(line)));
+        this.exited = new Promise((done) => this.process.on('exit', done));
+    }
+
+    async ask(request) {
+        const answer = await new Promise((done) => {
+            this.pending.push(done);
+            this.process.stdin.write(JSON.stringify(request) + '\n');
+        });
+        if (!answer.ok) throw new Error(`${JSON.stringify(request)}: ${answer.why}`);
+        if (answer.errors.length) throw new Error(`${JSON.stringify(request)} logged: ${answer.errors.join('; ')}`);
+        return answer;
+    }
+
+    wait(seconds) { return this.ask({ do: 'wait', seconds }); }
+    frames(frames) { return this.ask({ do: 'wait', frames }); }
+    key(key, state = 'tap') { return this.ask({ do: 'key', key, state }); }
+    mouse(request) { return this.ask({ do: 'mouse', ...request }); }
+    shot(name) { return this.ask({ do: 'shot', file: join(out, `${name}.png`) }); }
+
+    // The first active object of the type whose path holds every one of the words.
+    async find(type, ...words) {
+        const { objects } = await this.ask({ do: 'find', type });
+        const found = objects.find((o) => o.active && words.every((w) => o.path.includes(w)));
+        if (!found) throw new Error(`no active ${type} at ${words.join(', ')}`);
+        return found;
+    }
+
+    // The active object of the type, named so, nearest to a place.
+    async nearest(type, name, [x, y, z]) {
+        const { objects } = await this.ask({ do: 'find', type });
+        const away = (o) => Math.hypot(o.position[0] - x, o.position[1] - y, o.position[2] - z);
+        const found = objects.filter((o) => o.active && o.name === name).sort((a, b) => away(a) - away(b))[0];
+        if (!found) throw new Error(`no active ${name}`);
+        return found;
+    }
+
+    async hold(key, seconds) {
+        await this.key(key, 'down');
+        await this.wait(seconds);
+        await this.key(key, 'up');
+    }
+
+    async click(label) {
+        const { controls } = await this.ask({ do: 'controls' });
+        const control = controls.find((c) => c.label === label);
+        if (!control) throw new Error(`no control '${label}' among ${controls.map((c) => c.label).join(', ')}`);
+        await this.ask({ do: 'click', id: control.id });
+    }
+
+    async end() {
+        this.process.stdin.end();
+        const code = await this.exited;
+        if (code !== 0) throw new Error(`the driver ended with ${code}`);
+    }
+}
+
+// One picture: a new run of the game on a scene, two seconds to settle, what the player does, the picture.
+async function take(name, args, play) {
+    const game = new Game(args);
+    await game.wait(2);
+    await play(game);
+    await game.shot(name);
+    await game.end();
+}
+
+const pictures = {
+    // The town as a new player first sees it: the square, its characters, crates, barrels and the free pistol.
+    town: () => take('town', ['--scene', 'Tervansk'], async () => {}),
+
+    // The pistol taken from the square and fired into the barrels beside the officer, in slow motion.
+    fight: () => take('fight', ['--scene', 'Tervansk'], async (game) => {
+        await game.ask({ do: 'aim', id: (await game.find('LevelGun', 'Pistol')).id });
+        await game.key('F');
+        await game.wait(0.5);
+        const barrel = await game.nearest('LevelItem', 'ExplosiveBarrel', [6, 0.6, -24]);
+        await game.ask({ do: 'aim', id: barrel.id });
+        await game.hold('W', 0.45);
+        await game.wait(0.3);
+        await game.ask({ do: 'aim', id: barrel.id });
+        await game.key('Q');
+        await game.wait(0.3);
+        for (let i = 0; i < 2; ++i) {
+            await game.mouse({ button: 0, state: 'down' });
+            await game.frames(2);
+            await game.mouse({ button: 0, state: 'up' });
+            await game.wait(0.2);
+        }
+        await game.wait(0.2);
+    }),
+
+    // Edit mode with the catalogue open on its people.
+    edit: () => take('edit', ['--scene', 'Tervansk'], async (game) => {
+        await game.key('Escape');
+        await game.wait(1.5);
+        await game.click('People');
+        await game.wait(0.5);
+    }),
+
+    // The phone's touch controls in the yard.
+    phone: () => take('phone', ['--scene', 'Yard', '--platform', 'phone'], async () => {}),
+};
+
+// Every picture, or only those named on the command line.
+const wanted = process.argv.slice(2);
+mkdirSync(out, { recursive: true });
+for (const [name, picture] of Object.entries(pictures)) {
+    if (wanted.length && !wanted.includes(name)) continue;
+    await picture();
+    console.log(`${name}.png`);
+}
