@@ -91,14 +91,16 @@ struct Window::State {
     }
 
     void ApplyCursor(const Input& input) {
-        if (input.CursorLocked() != cursorLocked) {
-            cursorLocked = input.CursorLocked();
+        // A mouse that acts as a finger taps where it points, so it is never locked to the middle nor hidden.
+        const bool finger = input.MouseIsFinger();
+        if ((input.CursorLocked() && !finger) != cursorLocked) {
+            cursorLocked = input.CursorLocked() && !finger;
             if (SDL_SetRelativeMouseMode(cursorLocked ? SDL_TRUE : SDL_FALSE) != 0) {
                 Log::Debug("The cursor cannot be locked here: {}", SDL_GetError());
             }
         }
-        if (input.CursorVisible() != cursorVisible) {
-            cursorVisible = input.CursorVisible();
+        if ((input.CursorVisible() || finger) != cursorVisible) {
+            cursorVisible = input.CursorVisible() || finger;
             SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
         }
     }

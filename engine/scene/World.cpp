@@ -371,6 +371,7 @@ bool World::ReplaceScene(std::unique_ptr<Scene> next, const std::string& name) {
     _graveyardObjects.clear();
     old.reset();
     ForEachSystem([&](System& s) { s.SceneLoaded(*this, *_active); });
+    Log::Debug("scene {} is loaded", name);
     return built;
 }
 

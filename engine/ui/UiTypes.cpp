@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMaterial.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyHint.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -78,6 +79,7 @@ void RegisterUiTypes() {
     types.RegisterComponent<Selectable>("Selectable");
     types.RegisterComponent<UiButton, Selectable>("UiButton");
     types.RegisterComponent<Toggle, Selectable>("Toggle");
+    types.RegisterComponent<KeyHint>("KeyHint");
     types.RegisterComponent<ToggleGroup>("ToggleGroup");
     types.RegisterComponent<Slider, Selectable>("Slider");
     types.RegisterComponent<ScrollRect>("ScrollRect");

@@ -165,7 +165,7 @@ TEST_P(EditPlayTest, TheModeButtonSwitchesAndACatalogueTilePlacesItsItem) {
     // Back to Play and again to Edit in the middle of a placement logs nothing and leaves no copy.
     Click("Crate");
     Wait(0.3);
-    Click("Play");
+    Click(Phone() ? "Play" : "Play  [Esc]");  // a desktop shows the key too
     Wait(0.5);
     EXPECT_EQ(Mode(), "Play");
     EXPECT_EQ(Count("Crate"), mapCrates + 1) << "the unconfirmed copy is gone";

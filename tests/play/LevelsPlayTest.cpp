@@ -255,3 +255,26 @@ TEST_F(LevelsPlayTest, TheItemsNearThePlayerStayOnInEditModeAndAfterIt) {
     Wait(1);
     EXPECT_EQ(activeItems(), inPlay);
 }
+
+TEST_F(LevelsPlayTest, TheTownStartsFacingTheFreePistolAndTheHudShowsItsKeysOnADesktopOnly) {
+    for (auto platform : {engine::PlatformKind::Desktop, engine::PlatformKind::Phone}) {
+        const bool desktop = platform == engine::PlatformKind::Desktop;
+        Launch("Tervansk", platform);
+        Wait(2);
+        const Json guns = Ask({{"do", "find"}, {"type", "LevelGun"}})["objects"];
+        Json pistol;
+        for (const Json& o : guns)
+            if (o["name"] == "Pistol") pistol = o;
+        ASSERT_TRUE(pistol.is_object() && pistol["screen"].is_array()) << "the free pistol is in the view: " << guns;
+        // Above the slot bar, which covers the bottom of the screen.
+        EXPECT_NEAR(pistol["screen"][0].get<float>(), 640, 160);
+        EXPECT_LT(pistol["screen"][1].get<float>(), 630);
+        EXPECT_TRUE(HasControl(desktop ? "Edit  [Esc]" : "Edit"));
+        EXPECT_TRUE(HasControl(desktop ? "Slow  [Q]" : "Slow"));
+        if (desktop) {
+            Key("Escape");
+            Wait(1);
+            EXPECT_TRUE(HasControl("Play  [Esc]"));
+        }
+    }
+}

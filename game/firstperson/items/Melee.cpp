@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Object.h"
@@ -120,6 +121,7 @@ void Melee::Strike() {
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     LevelItemPlayer* owner = Owner.Get();
     if (!physics || !owner) return;
+    engine::Log::Debug("{} struck", GetObject().Name());
     const engine::Vec3 centre = GetObject().Position() + GetObject().Forward();
     std::set<IWeaponDamageable*> struck;
     for (engine::Collider* c : physics->OverlapSphere(centre, 1, StrikeMask)) {

@@ -146,6 +146,7 @@ void LevelMasterWrapper::StartMode(GameModeE mode) {
         if (entity && engine::Tracked::Resolve(entity->GetHandle()) && !entity->GetObject().IsDestroying())
             entity->SetGameMode(mode);
     }
+    engine::Log::Debug("{} mode", play ? "Play" : "Edit");
     OnChangeModeEvent(mode);
     OnLateChangeModeEvent(mode);
 }
