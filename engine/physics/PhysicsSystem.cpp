@@ -80,8 +80,10 @@ void PhysicsSystem::ColliderPlaced(const Collider& collider) {
     const BodyId own = collider.Body();
     if (found == _ignored.end() || !own) return;
     for (uint64_t key : found->second) {
+        // The other may still hold a shape that went with its body, while its own object is being switched off.
         const Collider* other = ColliderOf(key);
-        const BodyId body = other ? other->Body() : BodyId{};
+        if (!other || !other->Id() || !_world.IsValid(other->Id())) continue;
+        const BodyId body = _world.ColliderBody(other->Id());
         if (body && body != own && _world.IsValid(body)) _world.IgnorePair(own, body, true);
     }
 }

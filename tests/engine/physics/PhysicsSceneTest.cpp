@@ -204,6 +204,45 @@ TEST_F(PhysicsTest, CollidersAskedToIgnoreEachOtherBeforeTheyHadBodiesStayApart)
     EXPECT_LT(ball.Position().y, -1.0f) << "the ball fell through the floor it ignores";
 }
 
+// Colliders that ignore each other, switched off together and on again, as a character's limbs are: on bodies of
+// their own, and as shapes of one body, whose body is also switched off and on alone (its shapes then move to
+// bodies of their own one by one, while the others still name the body that went).
+TEST_F(PhysicsTest, CollidersThatIgnoreEachOtherSwitchOffAndOnTogetherCleanly) {
+    for (bool ownBodies : {true, false}) {
+        SCOPED_TRACE(ownBodies);
+        LogCapture log;
+        Object& group = world->CreateObject("Group");
+        Rigidbody* shared = ownBodies ? nullptr : &group.AddComponent<Rigidbody>();
+        if (shared) shared->SetUseGravity(false);
+        std::vector<engine::SphereCollider*> limbs;
+        for (int i = 0; i < 3; ++i) {
+            Object& limb = world->CreateObject("Limb", &group);
+            limb.SetPosition({0, 0.5f + 0.6f * static_cast<float>(i), 0});
+            if (ownBodies) limb.AddComponent<Rigidbody>().SetUseGravity(false);
+            limbs.push_back(&limb.AddComponent<engine::SphereCollider>());
+            limbs.back()->SetRadius(0.5f);
+        }
+        for (size_t i = 0; i < limbs.size(); ++i)
+            for (size_t k = i + 1; k < limbs.size(); ++k) Physics().IgnoreCollision(*limbs[i], *limbs[k]);
+        for (int round = 0; round < 2; ++round) {
+            group.SetActive(false);
+            Steps(2);
+            group.SetActive(true);
+            Steps(2);
+            if (shared) {
+                shared->SetEnabled(false);
+                Steps(2);
+                shared->SetEnabled(true);
+                Steps(2);
+            }
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        for (engine::SphereCollider* limb : limbs) EXPECT_TRUE(limb->Body());
+        world->Destroy(group);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     Object& slab = Box("Slab", {0, 0, 0}, {1, 1, 1}, 1.0f);
     slab.GetComponent<Rigidbody>()->SetUseGravity(false);
