@@ -1,5 +1,6 @@
 #include "game/tools/LevelUiController.h"
 
+#include <exception>
 #include <random>
 #include <system_error>
 
@@ -70,6 +71,32 @@ LevelItemSelectionUi* LevelUiController::Menu() const { return _menu.Get(); }
 LevelInputControl* LevelUiController::Input() const { return _inputControl.Get(); }
 LevelToolsController* LevelUiController::Tools() const { return _toolsController.Get(); }
 LevelSlowMoButton* LevelUiController::SlowMo() const { return _activeSlowMoButton.Get(); }
+
+void LevelUiController::OnStart() {
+    LevelController::OnStart();
+    if (auto* profile = tools::Controller<ProfileControllerWrapper>()) {
+        if (auto* fps = _fpsCounter.Get()) fps->GetObject().SetActive(profile->IsShowFps());
+        profile->Subscribe(ProfileControllerWrapper::Key::ShowFps, {this, &LevelUiController::OnShowFpsChanged});
+    }
+}
+
+void LevelUiController::OnOnDestroy() {
+    if (auto* analytics = tools::Controller<AnalyticsCollector>())
+        if (auto* activity = analytics->PlayerActivity(); activity && _mode == GamePlayMode::EditMode)
+            activity->StopEditMode();
+    try {
+        if (auto* profile = tools::Controller<ProfileControllerWrapper>())
+            profile->Unsubscribe(ProfileControllerWrapper::Key::ShowFps, {this, &LevelUiController::OnShowFpsChanged});
+    } catch (const std::exception& e) {
+        engine::Log::Info("{}", e.what());
+    }
+    LevelController::OnOnDestroy();
+}
+
+void LevelUiController::OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& /*change*/) {
+    auto* profile = tools::Controller<ProfileControllerWrapper>();
+    if (auto* fps = _fpsCounter.Get(); fps && profile) fps->GetObject().SetActive(profile->IsShowFps());
+}
 
 void LevelUiController::OnChangeState(Vexmor::LevelMaster::LevelState state) {
     if (state != Vexmor::LevelMaster::LevelState::PreStart) return;
@@ -213,7 +240,7 @@ void LevelUiController::SetTextTop(const std::string& name) {
 
 void LevelUiController::Update() {
     if (auto* fps = _fpsCounter.Get())
-        if (auto* perf = Vexmor::PerformanceManager::Instance())
+        if (auto* perf = Vexmor::PerformanceManager::Instance(GetWorld()))
             fps->SetText(std::to_string(perf->AverageFps()) + " FPS");
     if (GetWorld().Platform().IsPhone()) return;
     auto& input = GetWorld().Input();

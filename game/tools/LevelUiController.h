@@ -13,6 +13,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Routine.h"
 #include "framework/level/LevelMaster.h"
+#include "framework/storage/FileStorageString.h"
 
 namespace engine {
 class Object;
@@ -67,8 +68,11 @@ public:
 
 protected:
     void OnChangeState(Vexmor::LevelMaster::LevelState state) override;
+    void OnStart() override;
+    void OnOnDestroy() override;
 
 private:
+    void OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& change);
     void ReturnBattleText(engine::Object& text);
     engine::Routine ScreenshotRoutine(bool clean);
     LevelInputControl* Input() const;
