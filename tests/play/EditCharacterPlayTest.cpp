@@ -277,8 +277,9 @@ TEST_F(EditCharacterPlayTest, AGunPlacedOnACharacterGoesIntoItsHand) {
     Wait(0.3);
     Click("Cancel");
     Wait(1);
+    Shot("edit-gun-in-hand");
     LevelItemEquip* held = c->Equip.Get();
-    ASSERT_NE(held, nullptr) << "the character was not the pistol's target";
+    ASSERT_NE(held, nullptr) << "the character holds no pistol (not found as the target, or its gun thrown away)";
     EXPECT_EQ(held->DataId(), "Pistol");
     EXPECT_FALSE(held->IsDestroyed() || held->GetObject().IsDestroying()) << "the gun in hand was thrown away";
     EXPECT_EQ(held->GetObject().GetComponent<engine::HingeJoint>(), nullptr) << "the hand's gun hangs on a drag joint";

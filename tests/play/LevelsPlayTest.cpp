@@ -138,6 +138,8 @@ TEST_F(LevelsPlayTest, TheSettingsFrameRateSwitchShowsAndHidesTheHudsFrameRate) 
     Click("Resume  [Esc]");
     Wait(1);
     EXPECT_TRUE(fps->ActiveSelf());
+    if (const char* dir = std::getenv("TERVANSK_SHOTS"))
+        Ask({{"do", "shot"}, {"file", std::string(dir) + "/hud-frame-rate.png"}});
     const std::string text = fps->GetComponent<engine::Text>()->GetText();
     EXPECT_TRUE(text.ends_with(" FPS") && text.size() > 4) << text;
 }
