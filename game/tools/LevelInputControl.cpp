@@ -47,6 +47,11 @@ void LevelInputControl::Describe(engine::Fields<LevelInputControl>& f) {
         .Add("DecreaseCameraPanSpeed", &LevelInputControl::DecreaseCameraPanSpeed)
         .Add("CameraUpperHeightBound", &LevelInputControl::CameraUpperHeightBound)
         .Add("CameraLowerHeightBound", &LevelInputControl::CameraLowerHeightBound)
+        .Add("ZoomDeadZone", &LevelInputControl::ZoomDeadZone)
+        .Add("RotatedDeadZone", &LevelInputControl::RotatedDeadZone)
+        .Add("RotateOrbitDeadZone", &LevelInputControl::RotateOrbitDeadZone)
+        .Add("MoveDoubleFingersDeadZone", &LevelInputControl::MoveDoubleFingersDeadZone)
+        .Add("RotatedProgressDeadZone", &LevelInputControl::RotatedProgressDeadZone)
         .Add("ZoomProgressDeadZone", &LevelInputControl::ZoomProgressDeadZone)
         .Add("ZoomSensitive", &LevelInputControl::ZoomSensitive);
 }
@@ -414,7 +419,13 @@ void LevelInputControl::GestureBookkeeping() {
     if (!_isActivate) _controlType = -1;
     auto* handler = _clickHandler.Get();
     size_t n = handler ? handler->Touches().size() : 0;
-    if (n <= 1) _controlType = -1;
+    if (n == 0) {
+        _controlType = -1;
+        _firstRotate = false;
+        return;
+    }
+    if (n == 1) _controlType = -1;
+    _isMoving = n >= 2 && _isMoving;
 }
 
 void LevelInputControl::MoveCameraChecked(Vec3 target, Vec3 previous) {
@@ -422,6 +433,93 @@ void LevelInputControl::MoveCameraChecked(Vec3 target, Vec3 previous) {
     if (!rig) return;
     rig->SetMainCameraPos(target);
     if (target.y > CameraUpperHeightBound || target.y < CameraLowerHeightBound) rig->SetMainCameraPos(previous);
+}
+
+namespace {
+bool Moved(const engine::Touch& t) { return t.phase == TouchPhase::Moved; }
+bool Ended(const engine::Touch& t) { return t.phase == TouchPhase::Ended; }
+Vec2 Previous(const engine::Touch& t) { return t.position - t.deltaPosition; }
+
+// The normal of the line through two screen points, in the screen plane.
+Vec3 LineNormal(Vec2 a, Vec2 b) {
+    Vec2 d = a - b;
+    float len = glm::length(d);
+    Vec2 u = len > 0.00001f ? d / len : Vec2{0};
+    return {u.y, -u.x, 0};
+}
+
+float Twist(Vec3 m, Vec3 n) { return std::abs(engine::math::SignedAngle(m, n, {0, 0, 1})); }
+}  // namespace
+
+// The two-finger tests below read the first two tracked touches.
+struct LevelInputControl::Fingers {
+    const engine::Touch& a;
+    const engine::Touch& b;
+    bool SecondBegan() const { return b.phase == TouchPhase::Began; }
+    bool BothMoved() const { return Moved(a) && Moved(b); }
+    bool AnyMoved() const { return Moved(a) || Moved(b); }
+    bool AnyEnded() const { return Ended(a) || Ended(b); }
+    Vec3 Normal() const { return LineNormal(a.position, b.position); }
+    Vec3 Middle() const { return {(a.position + b.position) * 0.5f, 0}; }
+};
+
+float LevelInputControl::ZoomDelta(const Fingers& f) const {
+    return glm::length(Previous(f.a) - Previous(f.b)) - glm::length(f.a.position - f.b.position);
+}
+
+bool LevelInputControl::IsCanStartZoom(const Fingers& f) {
+    if (f.SecondBegan()) {
+        _isCanStartZoomDistance = glm::length(f.a.position - f.b.position);
+        return false;
+    }
+    return f.BothMoved() && std::abs(_isCanStartZoomDistance - glm::length(f.a.position - f.b.position)) > ZoomDeadZone;
+}
+
+float LevelInputControl::RotateDelta(const Fingers& f) {
+    if (f.SecondBegan() || (f.a.phase == TouchPhase::Stationary && f.b.phase == TouchPhase::Stationary))
+        _rotateDeltaVector = f.Normal();
+    if (!f.AnyMoved()) {
+        if (f.AnyEnded()) OnRotateEvent.Invoke();
+        return 0;
+    }
+    return Twist(f.Normal(), _rotateDeltaVector);
+}
+
+bool LevelInputControl::IsCanStartRotate(const Fingers& f) {
+    if (f.SecondBegan()) {
+        _isCanStartRotateCross = f.Normal();
+        return false;
+    }
+    return f.BothMoved() && Twist(f.Normal(), _isCanStartRotateCross) > RotatedDeadZone;
+}
+
+bool LevelInputControl::IsCanRotate(const Fingers& f) {
+    if (f.SecondBegan()) {
+        _isCanStartRotateCross = f.Normal();
+        return false;
+    }
+    if (!f.BothMoved()) return false;
+    float a = Twist(f.Normal(), _isCanStartRotateCross);
+    _isCanStartRotateCross = f.Normal();
+    return a > RotatedProgressDeadZone;
+}
+
+bool LevelInputControl::IsCanStartRotateOrbit(const Fingers& f) {
+    if (f.SecondBegan()) {
+        _isCanRotateAroundStartPos = f.Middle();
+        return false;
+    }
+    return f.BothMoved() && glm::length(f.Middle() - _isCanRotateAroundStartPos) > RotateOrbitDeadZone;
+}
+
+bool LevelInputControl::IsCanMoveDoubleFingers(const Fingers& f) {
+    if (f.SecondBegan()) {
+        _isCanMoveDoubleFingers = f.Middle();
+        return false;
+    }
+    if (f.BothMoved()) return glm::length(f.Middle() - _isCanMoveDoubleFingers) > MoveDoubleFingersDeadZone;
+    if (f.AnyEnded()) OnMoveEvent.Invoke();
+    return false;
 }
 
 void LevelInputControl::TouchGestures() {
@@ -440,24 +538,99 @@ void LevelInputControl::TouchGestures() {
         return;
     }
     if (touches.size() < 2) return;
-    const auto& a = touches[0]->TouchSource;
-    const auto& b = touches[1]->TouchSource;
-    Vec2 pa = a.position - a.deltaPosition, pb = b.position - b.deltaPosition;
-    float zoomDelta = glm::length(pa - pb) - glm::length(a.position - b.position);
-    if (std::abs(zoomDelta) <= ZoomProgressDeadZone) return;
-    Vec3 w0 = PlanePosition(a.position.x, a.position.y), w1 = PlanePosition(b.position.x, b.position.y);
+    Fingers f{touches[0]->TouchSource, touches[1]->TouchSource};
+    engine::Object& cam = rig->Camera()->GetObject();
+    constexpr uint32_t OrbitCatch = (1u << 4) | (1u << 15);
+    auto hit =
+        engine::PhysicsSystem::Of(GetWorld()).Raycast(cam.Position(), Normalized(cam.Forward()), 1000, OrbitCatch);
+    Vec3 centre = hit ? hit->point : Vec3{0};
+    RotateDelta(f);
+    if (_controlType == 1) {
+        MobileRoundOrbit(f, touches.size());
+    } else if (_controlType == 0) {
+        PinchStep(f, touches.size(), centre);
+    } else if (IsCanStartZoom(f) || IsCanStartRotate(f)) {
+        _controlType = 0;
+    } else if (IsCanStartRotateOrbit(f)) {
+        rotateOrbitPlace = centre;
+        _controlType = 1;
+    }
+}
+
+void LevelInputControl::PinchStep(const Fingers& f, size_t count, Vec3 centre) {
+    auto* rig = Camera();
+    engine::Object& cam = rig->Camera()->GetObject();
+    Vec2 pa = Previous(f.a), pb = Previous(f.b);
+    Vec3 w0 = PlanePosition(f.a.position.x, f.a.position.y), w1 = PlanePosition(f.b.position.x, f.b.position.y);
     Vec3 v0 = PlanePosition(pa.x, pa.y), v1 = PlanePosition(pb.x, pb.y);
+    Vec2 mid = (f.a.position + f.b.position) * 0.5f;
+    Vec3 m = PlanePosition(mid.x, mid.y);
+
+    // Both fingers moving the same way pan the view.
+    if (!_isMoving && IsCanMoveDoubleFingers(f)) _isMoving = true;
+    if (_isMoving && engine::math::Angle(Normalized(w0 - v0), Normalized(w1 - v1)) < 30) {
+        Vec2 midPrev = (pa + pb) * 0.5f;
+        Vec3 before = PlanePosition(midPrev.x, midPrev.y);
+        if (f.BothMoved() && before != Vec3{0} && m != Vec3{0})
+            rig->SetMainCameraTranslate((before - m) / DecreaseCameraPanSpeed);
+    }
+
+    float zoomDelta = ZoomDelta(f);
     float current = glm::length(w0 - w1);
     // Fingers above the horizon have no plane points: nothing to zoom towards.
-    if (current < 0.00001f || w0 == Vec3{0} || w1 == Vec3{0}) return;
-    Vec2 mid = (a.position + b.position) * 0.5f;
-    Vec3 m = PlanePosition(mid.x, mid.y);
-    Vec3 c = rig->Camera()->GetObject().Position();
-    float t = std::clamp(ZoomSensitive * GetWorld().Time().UnscaledDeltaTime() * std::abs(zoomDelta), 0.0f, 1.0f);
-    float r = glm::length(v0 - v1) / current;
-    Vec3 target = m + r * (c - m);
-    MoveCameraChecked(c + (target - c) * t, c);
-    if (a.phase == TouchPhase::Ended || b.phase == TouchPhase::Ended) OnZoomEvent.Invoke();
+    if (std::abs(zoomDelta) > ZoomProgressDeadZone && current >= 0.00001f && w0 != Vec3{0} && w1 != Vec3{0}) {
+        Vec3 c = cam.Position();
+        float t = std::clamp(ZoomSensitive * GetWorld().Time().UnscaledDeltaTime() * std::abs(zoomDelta), 0.0f, 1.0f);
+        float r = glm::length(v0 - v1) / current;
+        Vec3 target = m + r * (c - m);
+        MoveCameraChecked(c + (target - c) * t, c);
+        if (count == 2 && f.AnyEnded()) OnZoomEvent.Invoke();
+    }
+
+    // A twist turns the view about the point in the middle of it; it starts softly.
+    Vec3 dw = w1 - v1;
+    if (glm::dot(dw, dw) >= 1e-10f && IsCanRotate(f)) {
+        float delta = RotateDelta(f);
+        if (delta > 10 && !_firstRotate) return;
+        _firstRotate = true;
+        float gain = delta >= 0 ? std::min(delta, 5.0f) * 0.2f : 0;
+        float angle = engine::math::SignedAngle(w1 - w0, v1 - v0, _planeNormal) * gain;
+        engine::Quat turn = glm::angleAxis(glm::radians(angle), _planeNormal);
+        Vec3 pos = centre + turn * (cam.Position() - centre);
+        rig->SetRotateMainCamera(turn * cam.Rotation());
+        rig->SetMainCameraPos(pos);
+    }
+}
+
+void LevelInputControl::MobileRoundOrbit(const Fingers& f, size_t count) {
+    if (count != 2) return;
+    auto* rig = Camera();
+    engine::Object& cam = rig->Camera()->GetObject();
+    if (f.BothMoved()) {
+        Vec3 c = cam.Position();
+        engine::Quat q = cam.Rotation();
+        OrbitStep(f.a.deltaPosition + f.b.deltaPosition);
+        float y = cam.Position().y;
+        if (y > CameraUpperHeightBound || y < CameraLowerHeightBound) {
+            rig->SetMainCameraPos(c);
+            rig->SetRotateMainCamera(q);
+        }
+    }
+    if (f.AnyEnded()) OnRotateEvent.Invoke();
+}
+
+void LevelInputControl::OrbitStep(Vec2 d) {
+    auto* rig = Camera();
+    engine::Object& cam = rig->Camera()->GetObject();
+    engine::Quat yaw = glm::angleAxis(glm::radians(d.x * 0.1f), Vec3{0, 1, 0});
+    Vec3 offset = yaw * (cam.Position() - rotateOrbitPlace);
+    engine::Quat rot = yaw * cam.Rotation();
+    Vec3 right = rot * engine::math::Right;
+    engine::Quat pitch = glm::angleAxis(glm::radians(d.y * -0.1f), right);
+    offset = pitch * offset;
+    rot = pitch * rot;
+    rig->SetRotateMainCamera(rot);
+    rig->SetMainCameraPos(rotateOrbitPlace + offset);
 }
 
 void LevelInputControl::PcMouseZoom(float dir) {
@@ -482,17 +655,7 @@ void LevelInputControl::PcRotateAround() {
     if (input.GetMouseButtonUp(0)) OnRotateEvent.Invoke();
     if (input.GetMouseButton(1) && input.GetMouseButton(0)) {
         Vec2 mouse = input.MousePosition();
-        Vec2 d = mouse - _mousePrevPcRotatePosition;
-        // Orbit about the centre: turn the offset and the view alike.
-        engine::Quat yaw = glm::angleAxis(glm::radians(d.x * 0.1f), Vec3{0, 1, 0});
-        Vec3 offset = yaw * (cam.Position() - rotateOrbitPlace);
-        engine::Quat rot = yaw * cam.Rotation();
-        Vec3 right = rot * engine::math::Right;
-        engine::Quat pitch = glm::angleAxis(glm::radians(d.y * -0.1f), right);
-        offset = pitch * offset;
-        rot = pitch * rot;
-        rig->SetRotateMainCamera(rot);
-        rig->SetMainCameraPos(rotateOrbitPlace + offset);
+        OrbitStep(mouse - _mousePrevPcRotatePosition);
         _mousePrevPcRotatePosition = mouse;
     }
 }

@@ -91,8 +91,20 @@ private:
     void SetCursorFree(bool free);
 
     // Camera gestures.
+    struct Fingers;
     void TouchGestures();
     void GestureBookkeeping();
+    float ZoomDelta(const Fingers& f) const;
+    bool IsCanStartZoom(const Fingers& f);
+    float RotateDelta(const Fingers& f);
+    bool IsCanStartRotate(const Fingers& f);
+    bool IsCanRotate(const Fingers& f);
+    bool IsCanStartRotateOrbit(const Fingers& f);
+    bool IsCanMoveDoubleFingers(const Fingers& f);
+    void PinchStep(const Fingers& f, size_t count, engine::Vec3 centre);
+    void MobileRoundOrbit(const Fingers& f, size_t count);
+    // Turns the view about the orbit centre: round the world's up axis by x, then round its own right axis by y.
+    void OrbitStep(engine::Vec2 d);
     void PcMouseZoom(float dir);
     void PcRotateAround();
     void PcMove();
@@ -115,8 +127,20 @@ private:
     float DecreaseCameraPanSpeed = 1;
     float CameraUpperHeightBound = 3;
     float CameraLowerHeightBound = 0;
+    float ZoomDeadZone = 100;
+    float RotatedDeadZone = 5;
+    float RotateOrbitDeadZone = 5;
+    float MoveDoubleFingersDeadZone = 5;
+    float RotatedProgressDeadZone = 10;
     float ZoomProgressDeadZone = 100;
     float ZoomSensitive = 1;
+    bool _firstRotate = false;
+    bool _isMoving = false;
+    float _isCanStartZoomDistance = 0;
+    engine::Vec3 _rotateDeltaVector{0};
+    engine::Vec3 _isCanStartRotateCross{0};
+    engine::Vec3 _isCanRotateAroundStartPos{0};
+    engine::Vec3 _isCanMoveDoubleFingers{0};
     engine::Vec3 _planeNormal{0, 1, 0};
     engine::Vec3 _planePoint{0};
     engine::Vec3 rotateOrbitPlace{0};

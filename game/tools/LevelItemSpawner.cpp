@@ -174,8 +174,10 @@ void LevelItemSpawner::Spawn() {
     auto* equip = dynamic_cast<LevelItemEquip*>(item);
     IEquipped* target = _toolController.Get() ? _toolController->TargetForEquipItem() : nullptr;
     if (equip && !equip->Owner() && target) {
-        // The target gets its own copy; the placed one goes below.
-        target->TryEquip(equip, true);
+        // The target gets a fresh copy of the template: the placed one still hangs on its drag and goes below.
+        auto* field = Master() ? Master()->LevelField() : nullptr;
+        auto* fresh = dynamic_cast<LevelItemEquip*>(_itemSource->GetItem(GetWorld(), field));
+        if (fresh && target->TryEquip(fresh, false) != fresh) GetWorld().Destroy(fresh->GetObject());
         target->Highlight(false);
         equipped = true;
     } else {

@@ -3,11 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/events/Messages.h"
+#include "game/level/LevelMessages.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/AnalyticsCollector.h"
@@ -18,7 +22,9 @@ void LevelSlowMoButton::Describe(engine::Fields<LevelSlowMoButton>& f) {
         .Add("_fillBar", &LevelSlowMoButton::_fillBar)
         .Add("_title", &LevelSlowMoButton::_title)
         .Add("_icon", &LevelSlowMoButton::_icon)
-        .Add("_blink", &LevelSlowMoButton::_blink);
+        .Add("_blink", &LevelSlowMoButton::_blink)
+        .Add("_tutorialHand1", &LevelSlowMoButton::_tutorialHand1)
+        .Add("_tutorialHand2", &LevelSlowMoButton::_tutorialHand2);
     f.Action("Use", &LevelSlowMoButton::Use).Action("UseStop", &LevelSlowMoButton::UseStop);
 }
 
@@ -27,10 +33,64 @@ bool LevelSlowMoButton::Paused() const {
     return m && m->IsPause();
 }
 
+void LevelSlowMoButton::OnAwake() {
+    auto* profile = tools::Controller<ProfileControllerWrapper>();
+    _isTutorComplete = profile && profile->Get(ProfileControllerWrapper::Key::SlowMoTutor, false);
+}
+
 void LevelSlowMoButton::OnStart() {
     Clear();
     _fillMax = 30;
     _recoverMax = 5;
+    if (_isTutorComplete) {
+        for (auto* hand : {_tutorialHand1.Get(), _tutorialHand2.Get()})
+            if (hand) GetWorld().Destroy(*hand);
+        return;
+    }
+    if (auto* m = Master()) {
+        _eventSubscriber =
+            std::make_unique<Vexmor::EventSubscriberMonoLocal<Vexmor::LevelEvent>>(*this, m->EventManager());
+        _eventSubscriber->Subscribe<LevelChangeEquip>({this, &LevelSlowMoButton::OnLevelChangeEquip});
+        _eventSubscriber->Subscribe<Vexmor::LevelJump>({this, &LevelSlowMoButton::OnLevelJump});
+    }
+}
+
+void LevelSlowMoButton::OnOnDestroy() { _eventSubscriber.reset(); }
+
+void LevelSlowMoButton::OnEnable() {
+    if (!_equip.Get()) return;
+    tools::Show(_tutorialHand1, !_isTutorCompleteStep1);
+    tools::Show(_tutorialHand2, false);
+}
+
+void LevelSlowMoButton::OnLevelChangeEquip(LevelChangeEquip& message) {
+    _equip = message.Item ? engine::Ref<LevelItemEquip>(*message.Item) : engine::Ref<LevelItemEquip>();
+    tools::Show(_tutorialHand1, message.Item && !_isTutorCompleteStep1);
+}
+
+void LevelSlowMoButton::OnLevelJump(Vexmor::LevelJump& /*message*/) {
+    if (!_tutorialHand2.Get()) return;
+    tools::Show(_tutorialHand2, false);
+    CompleteTutorial2();
+}
+
+void LevelSlowMoButton::CompleteTutorial1() {
+    if (_isTutorComplete || _isTutorCompleteStep1) return;
+    _isTutorCompleteStep1 = true;
+    tools::Show(_tutorialHand1, false);
+    if (_eventSubscriber) _eventSubscriber->Unsubscribe<LevelChangeEquip>();
+}
+
+void LevelSlowMoButton::CompleteTutorial2() {
+    if (_isTutorComplete) return;
+    _isTutorComplete = true;
+    if (auto* profile = tools::Controller<ProfileControllerWrapper>())
+        profile->SetValue(ProfileControllerWrapper::Key::SlowMoTutor, true);
+    if (auto* hand = _tutorialHand2.Get()) GetWorld().Destroy(*hand);
+    if (_eventSubscriber) {
+        _eventSubscriber->Unsubscribe<Vexmor::LevelJump>();
+        _eventSubscriber->UnsubscribeAndClearAllEvents();
+    }
 }
 
 void LevelSlowMoButton::Clear() {
@@ -67,12 +127,37 @@ void LevelSlowMoButton::UseStop() {
 }
 
 void LevelSlowMoButton::SetActiveSlowMo(bool active) {
+    if (active) {
+        CompleteTutorial1();
+        if (_isTutorCompleteStep1) tools::Show(_tutorialHand2, true);
+    }
     tools::PlaySound(active ? "SND_UI_slow_mo_On" : "SND_UI_slow_mo_Off");
     if (auto* m = GetMaster<LevelMasterWrapper>()) m->SetTimeSlow(!active);
     _isUsing = active;
 }
 
 void LevelSlowMoButton::Update() {
+    auto* hand1 = _tutorialHand1.Get();
+    auto* hand2 = _tutorialHand2.Get();
+    if ((hand1 && hand1->ActiveSelf()) || (hand2 && hand2->ActiveSelf())) {
+        // A hand nobody answers goes after three minutes of play.
+        _timerToD += GetWorld().Time().DeltaTime();
+        if (_timerToD >= 180) {
+            auto guarded = [](const char* what, auto&& step) {
+                try {
+                    step();
+                } catch (const std::exception& e) {
+                    engine::Log::Info("{}: {}", what, e.what());
+                }
+            };
+            guarded("tutorial 1", [&] { CompleteTutorial1(); });
+            guarded("tutorial 2", [&] { CompleteTutorial2(); });
+            guarded("hands", [&] {
+                for (auto* hand : {_tutorialHand1.Get(), _tutorialHand2.Get()})
+                    if (hand) GetWorld().Destroy(*hand);
+            });
+        }
+    }
     if (Paused()) return;
     float dt = GetWorld().Time().UnscaledDeltaTime();
     if (_isUsing) {

@@ -11,6 +11,8 @@
 #include "engine/render/scene/LineRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -388,7 +390,10 @@ bool LevelToolsController::FindTargetForEquipItem(DraggedItem& a, Vec3 worldPoin
     hits.insert(hits.end(), down.begin(), down.end());
     for (auto& h : hits) {
         engine::Object& o = h.rigidbody ? h.rigidbody->GetObject() : h.collider->GetObject();
-        auto* other = o.GetComponent<LevelItem>();
+        LevelItem* other = o.GetComponent<LevelItem>();
+        // A character carries no collider of its own: its limbs' bodies stand for it.
+        if (!other)
+            if (auto* part = o.GetComponent<LevelCharacterPart>()) other = part->Character();
         if (!other || other == item) continue;
         if (auto* e = dynamic_cast<IEquipped*>(other)) {
             e->Highlight(true);

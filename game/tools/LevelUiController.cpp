@@ -1,5 +1,6 @@
 #include "game/tools/LevelUiController.h"
 
+#include <exception>
 #include <random>
 #include <system_error>
 
@@ -71,37 +72,38 @@ LevelInputControl* LevelUiController::Input() const { return _inputControl.Get()
 LevelToolsController* LevelUiController::Tools() const { return _toolsController.Get(); }
 LevelSlowMoButton* LevelUiController::SlowMo() const { return _activeSlowMoButton.Get(); }
 
+void LevelUiController::OnStart() {
+    LevelController::OnStart();
+    if (auto* profile = tools::Controller<ProfileControllerWrapper>()) {
+        if (auto* fps = _fpsCounter.Get()) fps->GetObject().SetActive(profile->IsShowFps());
+        profile->Subscribe(ProfileControllerWrapper::Key::ShowFps, {this, &LevelUiController::OnShowFpsChanged});
+    }
+}
+
+void LevelUiController::OnOnDestroy() {
+    if (auto* analytics = tools::Controller<AnalyticsCollector>())
+        if (auto* activity = analytics->PlayerActivity(); activity && _mode == GamePlayMode::EditMode)
+            activity->StopEditMode();
+    try {
+        if (auto* profile = tools::Controller<ProfileControllerWrapper>())
+            profile->Unsubscribe(ProfileControllerWrapper::Key::ShowFps, {this, &LevelUiController::OnShowFpsChanged});
+    } catch (const std::exception& e) {
+        engine::Log::Info("{}", e.what());
+    }
+    LevelController::OnOnDestroy();
+}
+
+void LevelUiController::OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& /*change*/) {
+    auto* profile = tools::Controller<ProfileControllerWrapper>();
+    if (auto* fps = _fpsCounter.Get(); fps && profile) fps->GetObject().SetActive(profile->IsShowFps());
+}
+
 void LevelUiController::OnChangeState(Vexmor::LevelMaster::LevelState state) {
     if (state != Vexmor::LevelMaster::LevelState::PreStart) return;
     if (auto* m = MasterWrapper()) m->EnableAi(true);
     StartMode();
     Refresh();
 }
-
-void LevelUiController::OnStart() {
-    LevelController::OnStart();
-    ShowFpsCounter();
-    if (auto* profile = tools::Controller<ProfileControllerWrapper>()) {
-        profile->Subscribe(ProfileControllerWrapper::Key::ShowFps,
-                           Vexmor::FileStorageString::Callback(this, &LevelUiController::OnChangeShowFps));
-        _fpsSubscribed = true;
-    }
-}
-
-void LevelUiController::OnOnDestroy() {
-    if (_fpsSubscribed)
-        if (auto* profile = tools::Controller<ProfileControllerWrapper>())
-            profile->Unsubscribe(ProfileControllerWrapper::Key::ShowFps,
-                                 Vexmor::FileStorageString::Callback(this, &LevelUiController::OnChangeShowFps));
-    LevelController::OnOnDestroy();
-}
-
-void LevelUiController::ShowFpsCounter() {
-    auto* profile = tools::Controller<ProfileControllerWrapper>();
-    if (auto* fps = _fpsCounter.Get()) fps->GetObject().SetActive(profile && profile->IsShowFps());
-}
-
-void LevelUiController::OnChangeShowFps(Vexmor::FileStorageString::ValueChange& /*change*/) { ShowFpsCounter(); }
 
 void LevelUiController::StartMode() {
     tools::Show(_playMode, true);

@@ -72,10 +72,9 @@ protected:
     void OnOnDestroy() override;
 
 private:
+    void OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& change);
     void ReturnBattleText(engine::Object& text);
     // The frame-rate label follows the profile's frame-rate option, also when it changes.
-    void ShowFpsCounter();
-    void OnChangeShowFps(Vexmor::FileStorageString::ValueChange& change);
     engine::Routine ScreenshotRoutine(bool clean);
     LevelInputControl* Input() const;
     LevelToolsController* Tools() const;
@@ -94,6 +93,5 @@ private:
     engine::Ref<LevelItemSelectionUi> _menu;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
-    bool _fpsSubscribed = false;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};
 };

@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "game/tools/Rope3D.h"
 
 namespace {
@@ -252,6 +253,39 @@ TEST_F(EditCharacterPlayTest, ACharacterIsPinnedAndRopedToACrateAndTheRopeParts)
     driver->World().FindAll(ropes, false);
     EXPECT_GE(ropes.size(), 2u) << "the rope does not part";
     Shot("edit-character-rope-parted");
+}
+
+TEST_F(EditCharacterPlayTest, AGunPlacedOnACharacterGoesIntoItsHand) {
+    Pan(-250);
+    // An officer may hold a gun; the bystanders do not.
+    auto* c = dynamic_cast<LevelItemCharacter*>(Place("People", "Police"));
+    ASSERT_NE(c, nullptr);
+    Wait(0.5);
+    ASSERT_TRUE(c->Equip.Get() == nullptr || c->Equip->DataId() != "Pistol");
+    // The pistol hangs at the screen centre, where the character stands, and is confirmed there.
+    Click("Guns");
+    Wait(0.3);
+    Click("Pistol");
+    Wait(0.5);
+    Shot("edit-gun-over-character");
+    engine::Ref<LevelItem> hanging;
+    std::vector<LevelItem*> all;
+    driver->World().FindAll(all, true);
+    for (auto* i : all)
+        if (i->DataId() == "Pistol" && i->SpawnedFromUi()) hanging = engine::Ref<LevelItem>(*i);
+    ASSERT_NE(hanging.Get(), nullptr);
+    Click("Place");
+    Wait(0.3);
+    Click("Cancel");
+    Wait(1);
+    Shot("edit-gun-in-hand");
+    LevelItemEquip* held = c->Equip.Get();
+    ASSERT_NE(held, nullptr) << "the character holds no pistol (not found as the target, or its gun thrown away)";
+    EXPECT_EQ(held->DataId(), "Pistol");
+    EXPECT_FALSE(held->IsDestroyed() || held->GetObject().IsDestroying()) << "the gun in hand was thrown away";
+    EXPECT_EQ(held->GetObject().GetComponent<engine::HingeJoint>(), nullptr) << "the hand's gun hangs on a drag joint";
+    EXPECT_NE(held, hanging.Get());
+    EXPECT_TRUE(!hanging.Get() || hanging->GetObject().IsDestroying()) << "the hanging copy stays";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Edit mode played through the real game by mouse and by finger: the mode switch, placing from the catalogue,
 // dragging and throwing, the tools, the gizmo, the action menu and the camera gestures.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -424,6 +426,36 @@ TEST_P(EditPlayTest, TheCameraPansZoomsAndOrbits) {
         Wait(0.5);
         Vec3 after = rig->Camera()->GetObject().Position();
         EXPECT_GT(glm::distance(after, before), 0.2f) << "the pinch moves the view";
+        // Two fingers sliding together orbit; two fingers turning round their middle twist the view.
+        auto twoFingers = [&](Vec2 a, Vec2 b, auto step) {
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "down"}, {"at", {a.x, a.y}}});
+            Ask({{"do", "touch"}, {"finger", 2}, {"state", "down"}, {"at", {b.x, b.y}}});
+            Ask({{"do", "wait"}, {"frames", 1}});
+            for (int i = 1; i <= 12; ++i) {
+                auto [na, nb] = step(i);
+                Ask({{"do", "touch"}, {"finger", 1}, {"state", "move"}, {"at", {na.x, na.y}}});
+                Ask({{"do", "touch"}, {"finger", 2}, {"state", "move"}, {"at", {nb.x, nb.y}}});
+                Ask({{"do", "wait"}, {"frames", 1}});
+                a = na;
+                b = nb;
+            }
+            Ask({{"do", "touch"}, {"finger", 1}, {"state", "up"}, {"at", {a.x, a.y}}});
+            Ask({{"do", "touch"}, {"finger", 2}, {"state", "up"}, {"at", {b.x, b.y}}});
+            Wait(0.8);
+        };
+        engine::Quat beforeOrbit = rig->Camera()->GetObject().Rotation();
+        twoFingers(Vec2{600, 400}, Vec2{800, 400}, [](int i) {
+            float d = 12.0f * static_cast<float>(i);
+            return std::pair{Vec2{600 + d, 400}, Vec2{800 + d, 400}};
+        });
+        EXPECT_GT(engine::math::Angle(rig->Camera()->GetObject().Rotation(), beforeOrbit), 2) << "the orbit turns it";
+        engine::Quat beforeTwist = rig->Camera()->GetObject().Rotation();
+        twoFingers(Vec2{720, 420}, Vec2{920, 420}, [](int i) {
+            float a = glm::radians(2.0f * static_cast<float>(i));
+            Vec2 r{100 * std::cos(a), 100 * std::sin(a)};
+            return std::pair{Vec2{820, 420} - r, Vec2{820, 420} + r};
+        });
+        EXPECT_GT(engine::math::Angle(rig->Camera()->GetObject().Rotation(), beforeTwist), 2) << "the twist turns it";
     }
     Wait(0.5);
     if (!Phone()) {

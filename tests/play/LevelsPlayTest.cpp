@@ -19,6 +19,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/tools/LevelUiController.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -139,6 +140,36 @@ TEST_F(LevelsPlayTest, EscapeOnAMenuOnlyClosesItAndAFreeEscapeSwitchesToEdit) {
     Key("Escape");
     Wait(0.3);
     EXPECT_EQ(status()["mode"], "Edit");
+}
+
+TEST_F(LevelsPlayTest, TheSettingsFrameRateSwitchShowsAndHidesTheHudsFrameRate) {
+    Launch("Yard");
+    Wait(1.5);
+    auto* hud = One<LevelUiController>();
+    ASSERT_NE(hud, nullptr);
+    engine::Object* fps = hud->GetObject().Find("Fps");
+    ASSERT_NE(fps, nullptr);
+    EXPECT_FALSE(fps->ActiveSelf()) << "shown before the player asked for it";
+    Key("Backspace");
+    Wait(0.5);
+    Click("Settings");
+    Wait(0.5);
+    Click("Show FPS");
+    Wait(0.3);
+    EXPECT_TRUE(fps->ActiveSelf()) << "switching the option on shows the label at once";
+    Click("Show FPS");
+    Wait(0.3);
+    EXPECT_FALSE(fps->ActiveSelf());
+    Click("Show FPS");
+    Click("Back  [Esc]");
+    Wait(0.3);
+    Click("Resume  [Esc]");
+    Wait(1);
+    EXPECT_TRUE(fps->ActiveSelf());
+    if (const char* dir = std::getenv("TERVANSK_SHOTS"))
+        Ask({{"do", "shot"}, {"file", std::string(dir) + "/hud-frame-rate.png"}});
+    const std::string text = fps->GetComponent<engine::Text>()->GetText();
+    EXPECT_TRUE(text.ends_with(" FPS") && text.size() > 4) << text;
 }
 
 TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {

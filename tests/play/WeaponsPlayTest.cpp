@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/managers/GameManager.h"
 #include "framework/windows/WindowController.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/LevelCharacterPart.h"
@@ -41,6 +42,7 @@
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/AdWindows.h"
 #include "game/meta/windows/WindowGunOffer.h"
+#include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelUiController.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -225,6 +227,31 @@ struct Yard {
 };
 
 float Degrees(const engine::Object& o) { return glm::degrees(glm::angle(o.LocalRotation())); }
+
+TEST(WeaponsPlay, TwoHandsTeachSlowMotionUntilThePlayerHasTriedItAndJumped) {
+    Yard y;
+    auto* button = First<LevelSlowMoButton>(y.driver);
+    ASSERT_NE(button, nullptr);
+    engine::Object* hand = button->GetObject().Find("Hand");
+    engine::Object* jump = button->GetObject().Find("JumpHint");
+    ASSERT_TRUE(hand && jump);
+    EXPECT_FALSE(hand->ActiveSelf()) << "pointing before anything is held";
+    ASSERT_NE(y.Take("Pistol"), nullptr);
+    EXPECT_TRUE(hand->ActiveSelf()) << "no hand points at the button while a gun is held";
+    EXPECT_FALSE(jump->ActiveSelf());
+    Shot(y.driver, "slow-motion-hand");
+    y.Key("Q");
+    Frames(y.driver, 2);
+    EXPECT_FALSE(hand->ActiveSelf());
+    EXPECT_TRUE(jump->ActiveSelf()) << "slow motion tried: the next hint shows";
+    engine::Ref<engine::Object> hint(*jump);
+    y.Key("Space");
+    Frames(y.driver, 20);
+    EXPECT_TRUE(!hint.Get() || hint->IsDestroying()) << "the jump does not end the tutorial";
+    auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+    EXPECT_TRUE(profile->Get(ProfileControllerWrapper::Key::SlowMoTutor, false));
+    EXPECT_TRUE(button->IsTutorComplete());
+}
 
 TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     Yard y;
