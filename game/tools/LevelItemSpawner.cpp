@@ -177,7 +177,11 @@ void LevelItemSpawner::Spawn() {
         // The target gets a fresh copy of the template: the placed one still hangs on its drag and goes below.
         auto* field = Master() ? Master()->LevelField() : nullptr;
         auto* fresh = dynamic_cast<LevelItemEquip*>(_itemSource->GetItem(GetWorld(), field));
-        if (fresh && target->TryEquip(fresh, false) != fresh) GetWorld().Destroy(fresh->GetObject());
+        // A copy of a template starts hidden, as map items wait for the player; one in a hand is shown at once.
+        if (fresh && target->TryEquip(fresh, false) != fresh)
+            GetWorld().Destroy(fresh->GetObject());
+        else if (fresh)
+            fresh->GetObject().SetActive(true);
         target->Highlight(false);
         equipped = true;
     } else {
