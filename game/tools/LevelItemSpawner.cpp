@@ -174,14 +174,8 @@ void LevelItemSpawner::Spawn() {
     auto* equip = dynamic_cast<LevelItemEquip*>(item);
     IEquipped* target = _toolController.Get() ? _toolController->TargetForEquipItem() : nullptr;
     if (equip && !equip->Owner() && target) {
-        // The target gets a fresh copy of the template: the placed one still hangs on its drag and goes below.
-        auto* field = Master() ? Master()->LevelField() : nullptr;
-        auto* fresh = dynamic_cast<LevelItemEquip*>(_itemSource->GetItem(GetWorld(), field));
-        // A copy of a template starts hidden, as map items wait for the player; one in a hand is shown at once.
-        if (fresh && target->TryEquip(fresh, false) != fresh)
-            GetWorld().Destroy(fresh->GetObject());
-        else if (fresh)
-            fresh->GetObject().SetActive(true);
+        // The target takes a copy of its own; the placed one still hangs on its drag and goes below.
+        target->TryEquip(equip, true);
         target->Highlight(false);
         equipped = true;
     } else {

@@ -1,6 +1,7 @@
 #include "game/level/items/LevelItemEquip.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Outline.h"
 #include "engine/scene/Object.h"
@@ -23,6 +24,8 @@ LevelItemEquip* LevelItemEquip::MakeCopy(engine::Object* parent) {
     if (!placed) return nullptr;
     // A copy must not answer to the original's save record.
     if (auto* unique = copy->GetComponent<UniqueID>()) unique->GenerateID();
+    // Nor hang on the drag that may hold the original in Edit mode.
+    if (auto* drag = copy->GetComponent<engine::HingeJoint>()) GetWorld().Destroy(*drag);
     placed->SetKinematic(false);
     placed->SetCollidersEnable(true);
     return placed;
