@@ -28,10 +28,11 @@ void Camera::Describe(Fields<Camera>& fields) {
 namespace {
 
 // Every enabled camera of each world, in the order they were enabled. Game code asks for the main camera many
-// times a frame, also in worlds that have none: it looks at these alone, never at every object.
+// times a frame, also in worlds that have none: it looks at these alone, never at every object. Never destroyed,
+// so that a world torn down at exit can still take its cameras off.
 std::unordered_map<const World*, std::vector<Ref<Camera>>>& EnabledCameras() {
-    static std::unordered_map<const World*, std::vector<Ref<Camera>>> cameras;
-    return cameras;
+    static auto* cameras = new std::unordered_map<const World*, std::vector<Ref<Camera>>>;
+    return *cameras;
 }
 
 }  // namespace
