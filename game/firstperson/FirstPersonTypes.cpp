@@ -33,6 +33,7 @@
 #include "game/firstperson/movement/Posture.h"
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/firstperson/ui/CombatHud.h"
+#include "game/firstperson/ui/PlatformView.h"
 #include "game/firstperson/ui/TouchButtons.h"
 #include "game/firstperson/ui/UIManager.h"
 
@@ -103,6 +104,7 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<PlayerDamageScreenGFX>("PlayerDamageScreenGFX");
     types.RegisterComponent<UIButton, engine::Selectable>("UIButton");
     types.RegisterComponent<FirstPersonInputsUi>("FirstPersonInputsUi");
+    types.RegisterComponent<PlatformView>("PlatformView");
     types.RegisterComponent<JumpButton>("JumpButton");
     types.RegisterComponent<CrouchButton>("CrouchButton");
     types.RegisterEnum<InteractButton::IconType>(

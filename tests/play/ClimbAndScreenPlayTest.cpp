@@ -1,6 +1,7 @@
 // First-person play in the real game by keys, mouse and fingers: climbing the yard's tower and a town roof by
-// their ladders, the first-person screen's interact button and weapon info, and characters told that the player
-// looks at them. Screenshots are written for looking at when TERVANSK_SHOTS names a folder.
+// their ladders, the first-person screen's interact button (tapped on a phone, named with its key on a desktop)
+// and weapon info, and characters told that the player looks at them. Screenshots are written for looking at when
+// TERVANSK_SHOTS names a folder.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ protected:
         }
         Hold("W", false);
         ADD_FAILURE() << "stopped at " << Feet().x << ", " << Feet().z << " short of " << place.x << ", " << place.z;
+        return false;
+    }
+    // Looks lower and lower at the yard's pistol, on the ground ahead, until the screen offers to take it.
+    bool LookDownAtTheYardsPistolUntilOffered() {
+        for (float y = 0.2f; y > -0.05f; y -= 0.04f) {
+            AimAt(Vec3{0, y, -12.4f});
+            Wait(0.1);
+            if (HasControl("Take")) return true;
+        }
         return false;
     }
     // Pushes W into the ladder ahead until the player's centre stands at the height, or the seconds run out.
@@ -147,13 +157,9 @@ TEST_F(ClimbAndScreenPlayTest, TheScreensInteractButtonTakesTheGunAndItsWeaponIn
     Wait(0.15);
     Ask({{"do", "touch"}, {"finger", 0}, {"state", "up"}, {"at", {stick.x, stick.y - 110}}});
     Wait(0.5);
-    bool offered = false;
-    for (float y = 0.2f; y > -0.05f && !offered; y -= 0.04f) {
-        AimAt(Vec3{0, y, -12.4f});
-        Wait(0.1);
-        offered = HasControl("Take");
-    }
-    ASSERT_TRUE(offered);
+    ASSERT_TRUE(LookDownAtTheYardsPistolUntilOffered());
+    // A tap names no key.
+    EXPECT_FALSE(screen->interactUI->Find("Key")->ActiveInHierarchy());
     Shot("screen-take");
     Click("Take");
     Wait(1);
@@ -170,6 +176,37 @@ TEST_F(ClimbAndScreenPlayTest, TheScreensInteractButtonTakesTheGunAndItsWeaponIn
     Wait(0.5);
     EXPECT_EQ(info->_ammunitionCount->GetText(), std::to_string(std::stoi(full) - 1));
     Shot("screen-ammo");
+}
+
+TEST_F(ClimbAndScreenPlayTest, OnADesktopTheScreenNamesTheKeyAndWhatItWouldTakeAndTheKeyTakesIt) {
+    Launch("Yard");
+    Wait(1.5);
+    auto* screen = One<FPC::UIManager>();
+    ASSERT_NE(screen, nullptr);
+    engine::Object& prompt = *screen->interactUI;
+    EXPECT_FALSE(prompt.ActiveInHierarchy());
+    // A step towards the pistol ahead on the ground, and a look down at it.
+    Hold("W", true);
+    Wait(0.3);
+    Hold("W", false);
+    Wait(0.5);
+    ASSERT_TRUE(LookDownAtTheYardsPistolUntilOffered());
+    EXPECT_TRUE(prompt.Find("Key")->ActiveInHierarchy());
+    EXPECT_TRUE(prompt.Find("Hand")->ActiveInHierarchy());
+    EXPECT_FALSE(prompt.Find("Car")->ActiveInHierarchy());
+    EXPECT_FALSE(prompt.Find("Cost")->ActiveInHierarchy());
+    // The touch controls stay hidden.
+    EXPECT_FALSE(HasControl("FIRE"));
+    Shot("screen-take-desktop");
+    Key("F");
+    Wait(1);
+    auto* manager = One<FPC::ItemManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->CurrentLevelItem(), nullptr);
+    EXPECT_EQ(manager->CurrentLevelItem()->GetObject().Name(), "Pistol");
+    // Nothing is offered once the pistol is in hand.
+    EXPECT_FALSE(prompt.ActiveInHierarchy());
+    Shot("screen-taken-desktop");
 }
 
 TEST_F(ClimbAndScreenPlayTest, TheSlowMotionKeyShowsThePulsingSignUntilTimeRunsAtItsPaceAgain) {

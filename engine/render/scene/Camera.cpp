@@ -1,6 +1,7 @@
 #include "engine/render/scene/Camera.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -24,29 +25,41 @@ void Camera::Describe(Fields<Camera>& fields) {
     fields.Add("textureSize", &Camera::_textureSize);
 }
 
-Camera* Camera::Main(World& world) {
-    // Game code asks for the main camera many times a frame: the last one found is kept while it still is.
-    RenderSystem* system = world.GetSystem<RenderSystem>();
-    if (system) {
-        Camera* known = system->_mainCamera.Get();
-        if (known && known->IsActiveAndEnabled() && known->GetObject().CompareTag("MainCamera")) return known;
-    }
-    Camera* found = FindMain(world);
-    if (system) system->_mainCamera = Ref<Camera>(found);
-    return found;
+namespace {
+
+// Every enabled camera of each world, in the order they were enabled. Game code asks for the main camera many
+// times a frame, also in worlds that have none: it looks at these alone, never at every object. Never destroyed,
+// so that a world torn down at exit can still take its cameras off.
+std::unordered_map<const World*, std::vector<Ref<Camera>>>& EnabledCameras() {
+    static auto* cameras = new std::unordered_map<const World*, std::vector<Ref<Camera>>>;
+    return *cameras;
 }
 
-Camera* Camera::FindMain(World& world) {
-    std::vector<Object*> tagged;
-    world.FindAllWithTag("MainCamera", tagged);
-    for (Object* o : tagged) {
-        if (Camera* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
-    }
-    std::vector<Camera*> all;
-    world.FindAll(all);
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras()[&GetWorld()].emplace_back(this); }
+
+void Camera::OnDisable() {
+    auto& all = EnabledCameras();
+    auto it = all.find(&GetWorld());
+    if (it == all.end()) return;
+    std::erase_if(it->second, [this](const Ref<Camera>& r) {
+        const Camera* c = r.Get();
+        return !c || c == this;
+    });
+    if (it->second.empty()) all.erase(it);
+}
+
+Camera* Camera::Main(World& world) {
+    auto& all = EnabledCameras();
+    auto it = all.find(&world);
+    if (it == all.end()) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : all) {
-        if (!c->IsActiveAndEnabled() || c->_target || c->_textureSize.x > 0) continue;
+    for (const Ref<Camera>& r : it->second) {
+        Camera* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (c->GetObject().CompareTag("MainCamera")) return c;
+        if (c->_target || c->_textureSize.x > 0) continue;
         if (!best || c->_order < best->_order) best = c;
     }
     return best;

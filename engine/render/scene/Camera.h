@@ -57,10 +57,10 @@ public:
 
     int GatherPhase() const override { return 0; }
     void Gather(RenderGather& gather) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    static Camera* FindMain(World& world);
-
     int _order = 0;
     std::uint32_t _layerMask = ~0u;
     float _fieldOfView = 60;

@@ -78,7 +78,6 @@ private:
     std::vector<std::pair<std::string, int>> _captures;
     std::shared_ptr<const Texture> _softDisc;
     RenderFrame _frame;
-    Ref<Camera> _mainCamera;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -83,10 +82,6 @@ void FirstPersonInputsUi::Describe(engine::Fields<FirstPersonInputsUi>& f) {
 
 ItemManager* FirstPersonInputsUi::GetItemManager() const { return _itemManager.Get(); }
 InputManager* FirstPersonInputsUi::GetInputManager() const { return _inputManager.Get(); }
-
-void FirstPersonInputsUi::Awake() {
-    if (!GetWorld().Platform().IsPhone()) GetObject().SetActive(false);
-}
 
 void FirstPersonInputsUi::Start() {
     if (auto* items = _itemManager.Get()) items->OnItemSelected.Add(*this, &FirstPersonInputsUi::OnItemSelected);

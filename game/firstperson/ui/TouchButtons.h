@@ -31,8 +31,7 @@ public:
     void OnPointerUp(engine::PointerEvent& event) override;
 };
 
-// The parent of the buttons: hands them the hub and the item manager. On a desktop the keys and the mouse stand
-// in for it, so it shows only on a phone.
+// The parent of the buttons: hands them the hub and the item manager.
 class FirstPersonInputsUi : public engine::Component {
 public:
     static void Describe(engine::Fields<FirstPersonInputsUi>& f);
@@ -43,7 +42,6 @@ public:
     ItemManager* GetItemManager() const;
     InputManager* GetInputManager() const;
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
