@@ -18,6 +18,10 @@ struct DrawItem {
     // 0 to 31, matched against each camera's layer mask.
     int layer = 0;
     bool castShadows = true;
+    // A cheaper look drawn instead once the nearest point of the item's bounds is at least farDistance from a
+    // perspective camera; none keeps one look at every distance. It may be empty, to draw nothing out there.
+    const Mesh* farMesh = nullptr;
+    float farDistance = 0;
     // Skin matrices (bone pose times inverse bind) in the mesh's own space; empty for a rigid mesh.
     std::span<const Mat4> bones;
     // Drawn around the item's silhouette, over everything, when set.

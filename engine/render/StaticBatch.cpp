@@ -8,9 +8,23 @@
 
 namespace engine {
 
-StaticBatch::StaticBatch(float cellSize) : _cellSize(cellSize) {
+namespace {
+// A lamp post or a fence panel is small; a kiosk, a tree or a kerb along a street is not.
+constexpr float SmallPieceLength = 8;
+constexpr float SmallPieceVolume = 8;
+}  // namespace
+
+StaticBatch::StaticBatch(float cellSize, float farDistance) : _cellSize(cellSize), _farDistance(farDistance) {
     if (!(cellSize > 0))
         throw std::invalid_argument(fmt::format("static batch cell size {} is not positive", cellSize));
+    if (!(farDistance > 0))
+        throw std::invalid_argument(fmt::format("static batch far distance {} is not positive", farDistance));
+}
+
+bool StaticBatch::IsSmallPiece(const Bounds& worldBounds) {
+    const Vec3 size = worldBounds.max - worldBounds.min;
+    return size.x < SmallPieceLength && size.y < SmallPieceLength && size.z < SmallPieceLength &&
+           size.x * size.y * size.z < SmallPieceVolume;
 }
 
 void StaticBatch::Add(const Mesh& mesh, std::shared_ptr<const Material> material, const Mat4& world, int layer,
@@ -24,17 +38,27 @@ void StaticBatch::Add(const Mesh& mesh, std::shared_ptr<const Material> material
     int materialIndex = static_cast<int>(found - _materials.begin());
     if (found == _materials.end()) _materials.push_back(std::move(material));
 
-    Vec3 center = mesh.LocalBounds().Transformed(world).Center();
+    const Bounds bounds = mesh.LocalBounds().Transformed(world);
+    const Vec3 center = bounds.Center();
     Key key{static_cast<int>(std::floor(center.x / _cellSize)), static_cast<int>(std::floor(center.z / _cellSize)),
             materialIndex, layer, castShadows};
-    _pending[key].Append(mesh.Data(), world);
+    Pending& pending = _pending[key];
+    pending.whole.Append(mesh.Data(), world);
+    if (IsSmallPiece(bounds)) {
+        pending.hasSmall = true;
+    } else {
+        pending.far.Append(mesh.Data(), world);
+    }
 }
 
 void StaticBatch::Build() {
-    for (auto& [key, data] : _pending) {
+    for (auto& [key, pending] : _pending) {
         auto [cx, cz, material, layer, shadows] = key;
         std::string name = fmt::format("static {},{} material {} layer {}", cx, cz, material, layer);
-        _built.push_back({std::make_unique<Mesh>(std::move(data), name), material, layer, shadows});
+        std::unique_ptr<Mesh> far;
+        if (pending.hasSmall) far = std::make_unique<Mesh>(std::move(pending.far), name + " far");
+        _built.push_back(
+            {std::make_unique<Mesh>(std::move(pending.whole), name), std::move(far), material, layer, shadows});
     }
     _pending.clear();
 }
@@ -52,6 +76,8 @@ void StaticBatch::AppendTo(std::vector<DrawItem>& items) const {
         item.material = _materials[static_cast<size_t>(b.material)].get();
         item.layer = b.layer;
         item.castShadows = b.castShadows;
+        item.farMesh = b.far.get();
+        item.farDistance = _farDistance;
         items.push_back(item);
     }
 }

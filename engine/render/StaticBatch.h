@@ -1,6 +1,7 @@
 #pragma once
 // Static meshes merged by area: things that never move, put together into one mesh for each square of ground,
-// material, layer and shadow flag. Each square then costs one call and is culled as a whole.
+// material, layer and shadow flag. Each square then costs one call and is culled as a whole. Far off, a square
+// shows a cheaper look without its small pieces (lamps, benches, bins, fence panels), which cover a pixel or two there.
 
 #include <map>
 #include <memory>
@@ -15,8 +16,9 @@ namespace engine {
 
 class StaticBatch final {
 public:
-    // Squares of this many metres along x and z; throws std::invalid_argument unless positive.
-    explicit StaticBatch(float cellSize = 40);
+    // Squares of this many metres along x and z, and the distance from which a square drops its small pieces;
+    // throws std::invalid_argument unless both are positive.
+    explicit StaticBatch(float cellSize = 40, float farDistance = 150);
 
     // Copies the mesh into place now. Throws std::invalid_argument for a skinned mesh, no material or a bad layer.
     void Add(const Mesh& mesh, std::shared_ptr<const Material> material, const Mat4& world, int layer = 0,
@@ -29,19 +31,30 @@ public:
     void AppendTo(std::vector<DrawItem>& items) const;
     int MeshCount() const { return static_cast<int>(_built.size()); }
 
+    // Small enough to leave out of a square's far look: under this long every way and this much space.
+    static bool IsSmallPiece(const Bounds& worldBounds);
+
 private:
     // Cell x, cell z, material index, layer, casts shadows.
     using Key = std::tuple<int, int, int, int, bool>;
+    struct Pending {
+        MeshData whole;
+        MeshData far;
+        bool hasSmall = false;
+    };
     struct Built {
         std::unique_ptr<Mesh> mesh;
+        // Null when the square has no small pieces.
+        std::unique_ptr<Mesh> far;
         int material;
         int layer;
         bool castShadows;
     };
 
     float _cellSize;
+    float _farDistance;
     std::vector<std::shared_ptr<const Material>> _materials;
-    std::map<Key, MeshData> _pending;
+    std::map<Key, Pending> _pending;
     std::vector<Built> _built;
 };
 

@@ -42,6 +42,13 @@ struct BatchKeyHash {
     }
 };
 
+// The mesh an item shows to the camera: its far look once all of it lies that far away.
+const Mesh* LookFor(const DrawItem& item, const Bounds& bounds, const CameraView& camera) {
+    if (!item.farMesh || camera.orthographic) return item.mesh;
+    const Vec3 d = glm::clamp(camera.position, bounds.min, bounds.max) - camera.position;
+    return glm::dot(d, d) >= item.farDistance * item.farDistance ? item.farMesh : item.mesh;
+}
+
 // Items whose uniforms or bones are their own cannot share a call.
 bool NeedsOwnCall(const DrawItem& item) {
     return !item.bones.empty() || item.material->GetShading() == Shading::Liquid;
@@ -113,19 +120,21 @@ Program& Passes::Surface(const Material* material, bool skinned, bool shadows, P
     return *_surfaces.emplace(key, std::move(program)).first->second;
 }
 
-std::vector<Passes::Batch> Passes::MakeBatches(const FrameContext& frame, const std::vector<int>& items,
-                                               bool merge) const {
+std::vector<Passes::Batch> Passes::MakeBatches(const FrameContext& frame, const CameraView& camera,
+                                               const std::vector<int>& items, bool merge) const {
     std::vector<Batch> batches;
     std::unordered_map<BatchKey, size_t, BatchKeyHash> index;
     for (int i : items) {
         const DrawItem& item = frame.frame.items[static_cast<size_t>(i)];
+        const Mesh* mesh = LookFor(item, frame.worldBounds[static_cast<size_t>(i)], camera);
+        if (mesh->TriangleCount() == 0) continue;
         if (!merge || NeedsOwnCall(item)) {
-            batches.push_back({item.mesh, item.material, NeedsOwnCall(item) ? &item : nullptr, {item.world}});
+            batches.push_back({mesh, item.material, NeedsOwnCall(item) ? &item : nullptr, {item.world}});
             continue;
         }
-        BatchKey key{item.mesh, item.material};
+        BatchKey key{mesh, item.material};
         auto [it, fresh] = index.emplace(key, batches.size());
-        if (fresh) batches.push_back({item.mesh, item.material, nullptr, {}});
+        if (fresh) batches.push_back({mesh, item.material, nullptr, {}});
         batches[it->second].worlds.push_back(item.world);
     }
     return batches;
@@ -162,13 +171,30 @@ void Passes::Shadow(const FrameContext& frame, CameraContext& view, const Shadow
     view.lightViewProjection = projection * lightView;
     view.shadowParameters = {1.0f / static_cast<float>(target.Size()), farPlane * 0.8f, farPlane, texel * 1.5f};
 
+    // A caster counts when its shadow can fall on the shadowed slice: its box, stretched along the light down to the
+    // slice's lowest point, meets the slice. The light's square box alone holds much that shadows only what is
+    // behind or beside the camera.
+    CameraView sliceView = camera;
+    sliceView.nearClip = nearPlane;
+    sliceView.farClip = farPlane;
+    Frustum slice(sliceView.ViewProjection(size));
+    float lowest = corners[0].y;
+    for (Vec3 c : corners) lowest = std::min(lowest, c.y);
+    const float descent = std::max(-direction.y, 0.05f);
+    const float longest = 2 * radius + ShadowCasterReach;
+
     Frustum light(view.lightViewProjection);
     std::vector<int> casters;
     const auto& items = frame.frame.items;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!frame.drawable[i] || !items[i].castShadows || items[i].material->IsTransparent()) continue;
         if (!(camera.layerMask & (1u << items[i].layer))) continue;
-        if (light.Intersects(frame.worldBounds[i])) casters.push_back(static_cast<int>(i));
+        const Bounds& box = frame.worldBounds[i];
+        if (!light.Intersects(box)) continue;
+        const float reach = std::clamp((box.max.y - lowest) / descent, 0.0f, longest);
+        const Vec3 shift = direction * reach;
+        const Bounds swept{glm::min(box.min, box.min + shift), glm::max(box.max, box.max + shift)};
+        if (slice.Intersects(swept)) casters.push_back(static_cast<int>(i));
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
@@ -183,7 +209,7 @@ void Passes::Shadow(const FrameContext& frame, CameraContext& view, const Shadow
     CameraContext lightContext;
     lightContext.camera = view.camera;
     lightContext.viewProjection = view.lightViewProjection;
-    DrawBatches(MakeBatches(frame, casters, true), frame, lightContext, Pass::ShadowDepth);
+    DrawBatches(MakeBatches(frame, camera, casters, true), frame, lightContext, Pass::ShadowDepth);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     _shadowTexture = target.Texture();
@@ -212,7 +238,7 @@ void Passes::Scene(const FrameContext& frame, const CameraContext& view, const R
         glActiveTexture(GL_TEXTURE0 + ShadowUnit);
         glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     }
-    DrawBatches(MakeBatches(frame, view.opaque, true), frame, lit, Pass::Color);
+    DrawBatches(MakeBatches(frame, camera, view.opaque, true), frame, lit, Pass::Color);
     if (camera.clear == ClearMode::Sky) DrawSky(frame, view);
 
     // Far to near, so that each blends over what is behind it.
@@ -225,7 +251,7 @@ void Passes::Scene(const FrameContext& frame, const CameraContext& view, const R
     std::stable_sort(transparent.begin(), transparent.end(), [&distance](int a, int b) {
         return distance[static_cast<size_t>(a)] > distance[static_cast<size_t>(b)];
     });
-    DrawBatches(MakeBatches(frame, transparent, false), frame, lit, Pass::Color);
+    DrawBatches(MakeBatches(frame, camera, transparent, false), frame, lit, Pass::Color);
     DrawOutlines(frame, view);
 
     glDisable(GL_BLEND);

@@ -73,8 +73,10 @@ private:
     // Outlines: the silhouette marked in the stencil, then a grown shell drawn where it is not marked.
     enum class Pass { ShadowDepth, Color, OutlineMask, OutlineShell };
 
-    // Merges items into batches in order of first appearance; unmerged, each item is its own batch.
-    std::vector<Batch> MakeBatches(const FrameContext& frame, const std::vector<int>& items, bool merge) const;
+    // Merges items into batches in order of first appearance; unmerged, each item is its own batch. Each item
+    // takes the look that suits its distance from the camera.
+    std::vector<Batch> MakeBatches(const FrameContext& frame, const CameraView& camera, const std::vector<int>& items,
+                                   bool merge) const;
     void DrawBatches(const std::vector<Batch>& batches, const FrameContext& frame, const CameraContext& view,
                      Pass pass);
     Program& Surface(const Material* material, bool skinned, bool shadows, Pass pass);

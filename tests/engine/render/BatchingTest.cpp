@@ -128,3 +128,87 @@ TEST_F(RenderTest, MergedMeshesKeepTheirOwnColours) {
     EXPECT_EQ(at({0.5f, 0, -0.5f}), (glm::u8vec4{255, 0, 0, 255}));
     EXPECT_EQ(at({2.5f, 0, -0.5f}), (glm::u8vec4{255, 255, 255, 255}));
 }
+
+// Far off, a square drops its small pieces; near, it shows them all. A square of small pieces only draws nothing
+// out there, and a square with none has a single look.
+TEST_F(RenderTest, FarSquaresLeaveOutTheirSmallPieces) {
+    Mesh wall(BevelBox({10, 4, 1}, 0, Color{1, 1, 1}), "wall");
+    Mesh bin(BevelBox({0.6f, 1, 0.6f}, 0, Color{1, 0, 0}), "bin");
+    Mesh post(BevelBox({0.2f, 6, 0.2f}, 0, Color{1, 0, 0}), "lamp post");
+    Mesh kerb(BevelBox({30, 0.2f, 0.3f}, 0, Color{1, 1, 1}), "kerb");
+    EXPECT_TRUE(StaticBatch::IsSmallPiece(bin.LocalBounds()));
+    EXPECT_TRUE(StaticBatch::IsSmallPiece(post.LocalBounds()));
+    EXPECT_FALSE(StaticBatch::IsSmallPiece(wall.LocalBounds()));
+    EXPECT_FALSE(StaticBatch::IsSmallPiece(kerb.LocalBounds()));
+
+    auto lit = std::make_shared<Material>(Shading::Lit);
+    StaticBatch batch(40, 150);
+    const auto at = [](float x, float z) { return math::TRS({x, 0.5f, z}, Quat{1, 0, 0, 0}, Vec3{1}); };
+    // Square 0: a wall, a bin and a post. Square 1: a bin alone. Square 2: a kerb alone.
+    batch.Add(wall, lit, at(20, 20));
+    batch.Add(bin, lit, at(25, 20));
+    batch.Add(post, lit, at(15, 20));
+    batch.Add(bin, lit, at(60, 20));
+    batch.Add(kerb, lit, at(20, 100));
+    batch.Build();
+    std::vector<DrawItem> items;
+    batch.AppendTo(items);
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_NE(items[0].farMesh, nullptr);
+    EXPECT_EQ(items[0].farMesh->TriangleCount(), wall.TriangleCount());
+    EXPECT_EQ(items[0].mesh->TriangleCount(), wall.TriangleCount() + bin.TriangleCount() + post.TriangleCount());
+    // Squares come in order of x, then z: the kerb's before the lone bin's.
+    EXPECT_EQ(items[1].farMesh, nullptr);
+    ASSERT_NE(items[2].farMesh, nullptr);
+    EXPECT_EQ(items[2].farMesh->TriangleCount(), 0);
+
+    const int whole = wall.TriangleCount() + bin.TriangleCount() * 2 + post.TriangleCount() + kerb.TriangleCount();
+    const int far = wall.TriangleCount() + kerb.TriangleCount();
+    // Less what the sky costs.
+    const auto triangles = [&](Vec3 eye) {
+        RenderFrame f = PlainFrame();
+        f.cameras = {LookAt(eye, {40, 0, 40})};
+        f.cameras[0].farClip = 1000;
+        renderer->SetSettings({.quality = Quality::Low});
+        renderer->Render(f, {64, 64});
+        const int sky = renderer->Stats().triangles;
+        f.items = items;
+        renderer->Render(f, {64, 64});
+        EXPECT_EQ(renderer->Stats().visibleItems, 3);
+        return renderer->Stats().triangles - sky;
+    };
+    EXPECT_EQ(triangles({40, 60, -80}), whole);
+    EXPECT_EQ(triangles({40, 300, -300}), far);
+}
+
+// The sun's pass draws only what can shadow the near part of the view: not what stands behind the camera, though
+// the light's box holds it, and still what stands above the view out of sight.
+TEST_F(RenderTest, ShadowCastersAreWhatCanShadowTheView) {
+    Mesh ground(BevelBox({40, 0.2f, 40}, 0, Color{1, 1, 1}), "ground");
+    Mesh behind(BevelBox({1, 1, 1}, 0, Color{1, 0, 0}), "behind");
+    Mesh above(BevelBox({1, 1, 1}, 0, Color{0, 0, 1}), "above");
+    Material lit(Shading::Lit);
+    const auto calls = [&](const Mesh* extra, Vec3 at) {
+        RenderFrame f = PlainFrame();
+        f.environment.sun.shadows = true;
+        f.environment.sun.direction = {0, -1, 0};
+        f.cameras = {LookAt({0, 1.5f, 0}, {0, 1.5f, 10})};
+        DrawItem item;
+        item.mesh = &ground;
+        item.material = &lit;
+        item.world = math::TRS({0, -0.1f, 10}, Quat{1, 0, 0, 0}, Vec3{1});
+        f.items.push_back(item);
+        if (extra) {
+            item.mesh = extra;
+            item.world = math::TRS(at, Quat{1, 0, 0, 0}, Vec3{1});
+            f.items.push_back(item);
+        }
+        renderer->SetSettings({.quality = Quality::High, .shadowDistance = 20});
+        renderer->Render(f, {64, 64});
+        return renderer->Stats().drawCalls;
+    };
+    const int alone = calls(nullptr, {});
+    EXPECT_EQ(calls(&behind, {0, 0.5f, -3}), alone);
+    // Out of view overhead, its shadow falls ahead of the camera: one shadow call, no colour call.
+    EXPECT_EQ(calls(&above, {0, 12, 6}), alone + 1);
+}
