@@ -91,12 +91,15 @@ const pictures = {
 
     // The pistol taken from the square and fired into the barrels beside the officer, in slow motion.
     fight: () => take('fight', ['--scene', 'Tervansk'], async (game) => {
-        await game.ask({ do: 'aim', id: (await game.find('LevelGun', 'Pistol')).id });
+        // The pistol lies a few steps ahead, further than a hand reaches.
+        const pistol = (await game.find('LevelGun', 'Pistol')).id;
+        await game.ask({ do: 'aim', id: pistol });
+        await game.hold('W', 0.5);
+        await game.ask({ do: 'aim', id: pistol });
         await game.key('F');
         await game.wait(0.5);
         const barrel = await game.nearest('LevelItem', 'ExplosiveBarrel', [6, 0.6, -24]);
         await game.ask({ do: 'aim', id: barrel.id });
-        await game.hold('W', 0.45);
         await game.wait(0.3);
         await game.ask({ do: 'aim', id: barrel.id });
         await game.key('Q');
