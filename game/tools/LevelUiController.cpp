@@ -239,7 +239,8 @@ void LevelUiController::SetTextTop(const std::string& name) {
 }
 
 void LevelUiController::Update() {
-    if (auto* fps = _fpsCounter.Get())
+    // The meter is read only while it is on screen.
+    if (auto* fps = _fpsCounter.Get(); fps && fps->GetObject().ActiveInHierarchy())
         if (auto* perf = Vexmor::PerformanceManager::Instance(GetWorld()))
             fps->SetText(std::to_string(perf->AverageFps()) + " FPS");
     if (GetWorld().Platform().IsPhone()) return;
