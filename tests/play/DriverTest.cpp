@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -76,6 +78,16 @@ TEST(PlayDriver, LoggedErrorsReachTheNextAnswerOnce) {
     EXPECT_EQ(first["errors"][0], "something broke");
     EXPECT_TRUE(Ask(driver, R"({"do":"status"})")["errors"].empty());
     EXPECT_GE(driver.ErrorCount(), 1);
+}
+
+TEST(PlayDriver, AMissingSceneIsRefusedAndLeavesNothingListeningToTheLog) {
+    playtest::DriverOptions options;
+    options.scene = "NoSuchScene";
+    EXPECT_THROW(std::make_unique<playtest::PlayDriver>(options), std::runtime_error);
+    // A listener left behind would now write into the freed driver.
+    engine::Log::Error("logged after a refused start");
+    playtest::PlayDriver driver({});
+    EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
 TEST(PlayDriver, KeysReachTheGameAsTheWindowsWould) {

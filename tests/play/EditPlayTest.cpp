@@ -482,6 +482,12 @@ TEST_P(EditPlayTest, TheFirstVisitToEditTeachesTheCameraForATicketAGesture) {
     EXPECT_EQ(profile->TutorialStep(), 1);
     Wait(2.5);
     EXPECT_EQ(tutorial->Step(), LevelTutorialController::StepId::Rotate);
+    // The turning line names this platform's gesture: a phone has no mouse buttons.
+    engine::Object* mouseLine = overlay->Find("Hand/Rotate/Mouse");
+    engine::Object* fingerLine = overlay->Find("Hand/Rotate/Fingers");
+    ASSERT_TRUE(mouseLine && fingerLine);
+    EXPECT_EQ(mouseLine->ActiveSelf(), !Phone());
+    EXPECT_EQ(fingerLine->ActiveSelf(), Phone());
     Shot("tutorial-rotate-" + platform);
     if (Phone()) return;
     OrbitWithBothButtons();

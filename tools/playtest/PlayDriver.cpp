@@ -554,9 +554,16 @@ PlayDriver::PlayDriver(const DriverOptions& options) : _options(options), _monke
     r.vsync = false;
     r.drawEveryFrame = false;
     r.sound = false;
-    _runtime = std::make_unique<engine::Runtime>(r);
     _mouse = Vec2(options.size) * 0.5f;
-    if (!_runtime->Start()) throw std::runtime_error(fmt::format("the scene '{}' could not start", r.scene));
+    // A constructor that throws runs no destructor: the log must not keep calling into a driver that never was.
+    try {
+        _runtime = std::make_unique<engine::Runtime>(r);
+        if (!_runtime->Start()) throw std::runtime_error(fmt::format("the scene '{}' could not start", r.scene));
+    } catch (...) {
+        _runtime.reset();
+        engine::Log::RemoveListener(_listener);
+        throw;
+    }
 }
 
 PlayDriver::~PlayDriver() {
