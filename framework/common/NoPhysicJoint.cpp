@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/World.h"
 #include "framework/common/Utils.h"
 
@@ -82,8 +83,8 @@ void NoPhysicJoint::LateUpdate() {
 }
 
 void LookAtCamera::Update() {
-    if (engine::Object* camera = GetWorld().FindWithTag("MainCamera"))
-        GetObject().LookAt(camera->Position(), engine::math::Up);
+    if (engine::Camera* camera = engine::Camera::Main(GetWorld()))
+        GetObject().LookAt(camera->GetObject().Position(), engine::math::Up);
 }
 
 }  // namespace Vexmor

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
@@ -70,7 +71,7 @@ engine::Vec3 CharacterSounds::DeathPoint(engine::Vec3 listener, engine::Vec3 cha
 engine::Vec3 CharacterSounds::PlayerPosition() const {
     if (auto* m = dynamic_cast<LevelMasterWrapper*>(_master))
         if (LevelItemPlayer* p = m->PlayerController()) return p->GetObject().Position();
-    if (engine::Object* camera = GetWorld().FindWithTag("MainCamera")) return camera->Position();
+    if (engine::Camera* camera = engine::Camera::Main(GetWorld())) return camera->GetObject().Position();
     return _character.Get() ? _character->Position() : GetObject().Position();
 }
 
@@ -87,8 +88,8 @@ void CharacterSounds::PlayDeathAt(const std::string& id, bool fromCamera) {
     LevelItemCharacter* c = _character.Get();
     if (!_audioController || !c) return;
     engine::Vec3 listener = c->Position();
-    if (engine::Object* camera = fromCamera ? GetWorld().FindWithTag("MainCamera") : nullptr)
-        listener = camera->Position();
+    if (engine::Camera* camera = fromCamera ? engine::Camera::Main(GetWorld()) : nullptr)
+        listener = camera->GetObject().Position();
     else if (!fromCamera)
         listener = PlayerPosition();
     _audioController->PlayOneShotInPlace3D(id, DeathPoint(listener, c->Position()));

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/Decal.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -43,7 +44,7 @@ std::optional<engine::Vec3> ListenerPosition(engine::World& world) {
     if (auto* m = Vexmor::GameManager::Instance())
         if (auto* master = m->GetFirstLevelMasterAs<LevelMasterWrapper>())
             if (auto* player = master->PlayerController()) return player->Position();
-    if (engine::Object* camera = world.FindWithTag("MainCamera")) return camera->Position();
+    if (engine::Camera* camera = engine::Camera::Main(world)) return camera->GetObject().Position();
     return std::nullopt;
 }
 

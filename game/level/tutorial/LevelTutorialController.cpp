@@ -134,8 +134,7 @@ engine::Vec3 LevelTutorialController::GetPosition() const {
             engine::Vec2 at = Vexmor::PositionAndRotationHelper::GetViewportPosition(*canvas, *rect);
             return {at.x, at.y, 0};
         }
-    engine::Object* cameraObject = GetWorld().FindWithTag("MainCamera");
-    auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+    engine::Camera* camera = engine::Camera::Main(GetWorld());
     if (!hand || !camera) return engine::Vec3(0.5f, 0.5f, 0);
     return camera->WorldToViewportPoint(hand->Position());
 }
