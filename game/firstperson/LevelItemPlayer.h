@@ -55,7 +55,7 @@ public:
     engine::Vec3 playerVelocity{0};
     LevelItem* Vehicle = nullptr;
     bool IsUnControlled = false;
-    // Whether the camera ray looks for things to use; the ray itself comes with the interaction Part.
+    // Whether the camera ray looks for things to use: off while dead; the ray reads it every frame.
     bool DetectInteractableObjects = true;
 
     engine::Camera* Camera() const { return _camera.Get(); }

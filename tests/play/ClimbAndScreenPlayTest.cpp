@@ -1,13 +1,14 @@
 // First-person play in the real game by keys, mouse and fingers: climbing the yard's tower and a town roof by
-// their ladders, the first-person screen's interact button (tapped on a phone, named with its key on a desktop)
-// and weapon info, and characters told that the player looks at them. Screenshots are written for looking at when
-// TERVANSK_SHOTS names a folder.
+// their ladders (and falling off when killed there), the first-person screen's interact button (tapped on a phone,
+// named with its key on a desktop) and weapon info, and characters told that the player looks at them. Screenshots are
+// written for looking at when TERVANSK_SHOTS names a folder.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -113,6 +114,35 @@ TEST_F(ClimbAndScreenPlayTest, TheYardsTowerIsClimbedByItsLadderAndLeftByAJumpOf
     EXPECT_LT(Feet().y, onTop - 2.5f);
     EXPECT_TRUE(Player().collisions->isGrounded);
     EXPECT_EQ(Player().Health(), 100);
+}
+
+// Death takes the ladder from under the player's hands: it falls to the foot of it, and after the respawn it
+// crouches again.
+TEST_F(ClimbAndScreenPlayTest, ADeathOnTheLadderDropsThePlayerAndTheRespawnedPlayerCrouches) {
+    Launch("Yard");
+    Wait(1.5);
+    const Vec3 ladder{-11.94f, 0, -14};
+    ASSERT_TRUE(WalkTo(ladder + Vec3{2, 0, 0}, 0.5f, 6));
+    AimAt(Vec3{ladder.x, Feet().y + 0.9f, ladder.z});
+    auto* climbing = Player().GetObject().GetComponent<FPC::Climbing>();
+    ASSERT_NE(climbing, nullptr);
+    Hold("W", true);
+    for (int i = 0; i < 60 && Feet().y < 2.4f; ++i) Wait(0.05);
+    ASSERT_TRUE(climbing->IsClimbing());
+    Key("M");  // the desktop key that kills the player
+    Wait(0.2);
+    EXPECT_FALSE(climbing->IsClimbing()) << "a dead player climbed on";
+    Wait(1.3);
+    EXPECT_NEAR(Feet().y, 0.9f, 0.15f);
+    Hold("W", false);
+    Wait(3.2);
+    Click("RESPAWN");
+    Wait(0.5);
+    ASSERT_FALSE(Player().IsDead());
+    Key("C");
+    Wait(1);
+    EXPECT_TRUE(Player().playerState->crouching);
+    EXPECT_NEAR(Player().characterController->Height(), 1.0f, 0.05f);
 }
 
 TEST_F(ClimbAndScreenPlayTest, AShopRoofInTheTownIsReachedByItsLadder) {

@@ -275,6 +275,13 @@ TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {
     EXPECT_TRUE(health->IsDead());
     EXPECT_TRUE(screen->Shown());
     EXPECT_FALSE(driver->World().Input().CursorLocked());
+    // The view has dropped from the head to the ground beside the body.
+    auto* look = One<FPC::CameraLook>();
+    ASSERT_NE(look, nullptr);
+    engine::Object& view = look->GetObject();
+    EXPECT_FALSE(look->Enabled());
+    EXPECT_LT(view.Position().y, Feet().y - 0.3f);
+    EXPECT_LT(Flat(view.Position(), Feet()), 2.0f);
     Shot("fp-death");
     // The free respawn waits out its countdown, then puts the player back at the start.
     Wait(3.2);
@@ -284,6 +291,12 @@ TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {
     EXPECT_FALSE(screen->Shown());
     EXPECT_LT(Flat(Feet(), start), 2.0f);
     EXPECT_TRUE(driver->World().Input().CursorLocked());
+    // The view is back in the head, upright, and looks again.
+    EXPECT_TRUE(look->Enabled());
+    EXPECT_EQ(view.GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(view.LocalPosition(), Vec3{0});
+    EXPECT_NEAR(view.Right().y, 0.0f, 0.01f) << "the view is still rolled";
+    EXPECT_GT(view.Position().y, Feet().y + 0.5f);
     // The respawn on the spot costs three tickets. A cursor already free stays free for the screen.
     Key("I");
     Key("W", "down");

@@ -11,10 +11,13 @@ namespace engine::detail {
 
 namespace {
 
-// What a controller meets: solid colliders of layers its layer meets, but not its own body.
+// What a controller meets: solid colliders of layers its layer meets, but not its own body nor one that its
+// collider was told to ignore.
 bool Meets(const PhysicsWorldImpl& w, const Capsule& c, const btCollisionObject* o) {
     if (o->getUserPointer() != &w || o->getUserIndex3() == Hollow || o->getUserIndex2() != NotATrigger) return false;
-    if (c.self && static_cast<uint32_t>(o->getUserIndex()) == c.self.index) return false;
+    const auto other = static_cast<uint32_t>(o->getUserIndex());
+    if (c.self && other == c.self.index) return false;
+    if (c.self && !w.ignoredPairs.empty() && w.ignoredPairs.contains(PairKey(c.self.index, other))) return false;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy || !o->hasContactResponse()) return false;
     const int layer = std::clamp(c.layer, 0, LayerCount - 1);

@@ -4,9 +4,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
@@ -36,6 +38,7 @@ void CameraLook::Describe(engine::Fields<CameraLook>& f) {
         .Add("_pcSensitivity", &CameraLook::_pcSensitivity)
         .Add("_smoothTime", &CameraLook::_smoothTime)
         .Add("_swipeInput", &CameraLook::_swipeInput)
+        .Add("_levelToolsController", &CameraLook::_levelToolsController)
         .Add("_playerTransform", &CameraLook::_playerTransform);
 }
 
@@ -83,14 +86,28 @@ void CameraLook::LateUpdate() {
     if (rig && _cameraPositionReference) rig->SetPosition(_cameraPositionReference->Position());
 }
 
-void CameraLook::StartDragLockRotate(int fingerId) {
-    if (fingerId < 0) return;
-    if (auto* s = _swipeInput.Get()) s->OccupiedFinger(fingerId);
+void CameraLook::OnEnable() {
+    if (auto* tools = _levelToolsController.Get()) {
+        tools->OnStartDrag.Add(*this, &CameraLook::StartDragLockRotate);
+        tools->OnEndDrag.Add(*this, &CameraLook::EndDragUnlockRotate);
+    }
 }
 
-void CameraLook::EndDragUnlockRotate(int fingerId) {
-    if (fingerId < 0) return;
-    if (auto* s = _swipeInput.Get()) s->RestFinger(fingerId);
+void CameraLook::OnDisable() {
+    if (auto* tools = _levelToolsController.Get()) {
+        tools->OnStartDrag.Remove(*this, &CameraLook::StartDragLockRotate);
+        tools->OnEndDrag.Remove(*this, &CameraLook::EndDragUnlockRotate);
+    }
+}
+
+void CameraLook::StartDragLockRotate(DraggedItem& item) {
+    if (!item.Touch) return;
+    if (auto* s = _swipeInput.Get()) s->OccupiedFinger(item.Touch->TouchSource.fingerId);
+}
+
+void CameraLook::EndDragUnlockRotate(DraggedItem& item) {
+    if (!item.Touch) return;
+    if (auto* s = _swipeInput.Get()) s->RestFinger(item.Touch->TouchSource.fingerId);
 }
 
 void FieldOfView::Describe(engine::Fields<FieldOfView>& f) { f.Add("_mainCamera", &FieldOfView::_mainCamera); }
@@ -166,11 +183,29 @@ void CameraDeathEffect::Describe(engine::Fields<CameraDeathEffect>& f) {
     f.Add("_cameraLook", &CameraDeathEffect::_cameraLook);
 }
 
+void CameraDeathEffect::Start() {
+    CameraLook* look = _cameraLook.Get();
+    engine::Object* body = look ? look->_playerTransform.Get() : nullptr;
+    auto* player = body ? body->GetComponent<LevelItemPlayer>() : nullptr;
+    HealthManager* health = player ? player->healthManager : nullptr;
+    if (!health) return;
+    OnEvent(health->OnDeath, *this, [this] { Activate(); });
+    OnEvent(health->OnRestore, *this, [this] { Dectivate(); });
+}
+
 void CameraDeathEffect::Activate() {
     try {
-        if (auto* look = _cameraLook.Get()) look->SetEnabled(false);
+        auto* look = _cameraLook.Get();
+        if (look) look->SetEnabled(false);
         engine::Object& o = GetObject();
-        _collider = engine::Ref<engine::BoxCollider>(o.AddComponent<engine::BoxCollider>());
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        // About a head's size, and blind to the body it falls from.
+        box.SetSize(engine::Vec3{HeadSize});
+        _collider = engine::Ref<engine::BoxCollider>(box);
+        engine::Object* player = look ? look->_playerTransform.Get() : nullptr;
+        auto* capsule = player ? player->GetComponent<engine::CharacterController>() : nullptr;
+        if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>(); physics && capsule)
+            physics->IgnoreCollision(box, *capsule);
         auto& body = o.AddComponent<engine::Rigidbody>();
         _rigidbody = engine::Ref<engine::Rigidbody>(body);
         body.SetAngularDrag(1);

@@ -10,6 +10,7 @@
 #include "engine/scene/Routine.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
+#include "game/tools/LevelToolsController.h"
 
 namespace engine {
 class Animator;
@@ -44,6 +45,7 @@ public:
     float _pcSensitivity = 3;
     float _smoothTime = 0.03f;
     engine::Ref<TouchSwipeInput> _swipeInput;
+    engine::Ref<LevelToolsController> _levelToolsController;
     engine::Ref<engine::Object> _playerTransform;
 
     InputManager* GetInputManager() const;
@@ -51,11 +53,13 @@ public:
     float Pitch() const { return _currentRotation.x; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
-    // A drag of the item tools holds its finger, if it has one (-1: the mouse), away from the look.
-    void StartDragLockRotate(int fingerId);
-    void EndDragUnlockRotate(int fingerId);
+    // A drag of the item tools holds its finger, if it has one, away from the look; a mouse drag changes nothing.
+    void StartDragLockRotate(DraggedItem& item);
+    void EndDragUnlockRotate(DraggedItem& item);
 
 private:
     engine::Vec2 _currentRotation{0};
@@ -105,8 +109,11 @@ private:
 class CameraDeathEffect : public engine::Component {
 public:
     static void Describe(engine::Fields<CameraDeathEffect>& f);
+    static constexpr float HeadSize = 0.5f;
     engine::Ref<CameraLook> _cameraLook;
 
+    // Falls at the death of the looking player and comes back at its revival.
+    void Start() override;
     void Activate();
     void Dectivate();
 

@@ -9,6 +9,7 @@
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/movement/Collisions.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/firstperson/movement/Posture.h"
 #include "game/level/items/LevelItemEquip.h"
 
 namespace FPC {
@@ -116,6 +117,7 @@ void PlayerRespawn::RespawnPlayer(bool withTeleport, bool /*withItemDestroy*/) {
     if (_player->healthManager) _player->healthManager->RestoreHealth();
     if (_player->defaultMovement) _player->defaultMovement->SetMechanic(true);
     if (_player->jumping) _player->jumping->SetMechanic(true);
+    if (auto* crouching = _player->GetObject().GetComponent<Crouching>()) crouching->SetMechanic(true);
 }
 
 }  // namespace FPC

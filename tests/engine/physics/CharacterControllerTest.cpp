@@ -66,6 +66,22 @@ TEST_F(ControllerTest, ClimbsAKerbAndStairs) {
     EXPECT_GT(c.GetObject().Position().x, 5.6f);
 }
 
+// A body told to ignore the capsule neither pushes it out nor stops it; another one does.
+TEST_F(ControllerTest, ABodyToldToIgnoreTheCapsuleIsPassedThrough) {
+    auto& c = Player({0, 0, 0});
+    world->Frame(1.0f / 60);
+    Object& head = Box("Head", {0.45f, 1.0f, 0}, {0.5f, 0.5f, 0.5f});
+    Physics().IgnoreCollision(*head.GetComponent<BoxCollider>(), c);
+    Box("Post", {3, 0.9f, 0}, {0.5f, 1.8f, 0.5f});
+    world->Frame(1.0f / 60);
+    c.Move(Vec3{0});
+    EXPECT_NEAR(glm::length(c.GetObject().Position() - Vec3{0, 0.9f, 0}), 0.0f, 0.01f) << "pushed out of the head";
+    Walk(c, {1, 0, 0}, 10);
+    EXPECT_GT(c.GetObject().Position().x, 0.4f);
+    Walk(c, {1, 0, 0}, 60);
+    EXPECT_LT(c.GetObject().Position().x, 3.0f - 0.25f - 0.4f + 0.05f) << "walked through the post";
+}
+
 TEST_F(ControllerTest, StandsStillOnAWalkableSlopeAndCannotWalkUpASteepOne) {
     Tilted("Slope", {0, 0, 0}, {10, 0.5f, 10}, {0, 0, 30});
     auto& c = Player({0, 1.5f, 0});

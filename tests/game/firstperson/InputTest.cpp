@@ -7,6 +7,7 @@
 #include "framework/input/ClickHandler.h"
 #include "game/firstperson/input/DesktopInput.h"
 #include "game/meta/analytics/AnalyticsPlayerActivity.h"
+#include "game/tools/LevelToolsController.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -162,6 +163,43 @@ TEST_F(TouchLookTest, AFingerThatADragHoldsNeverSteers) {
     Finger(InputEvent::Type::FingerMove, 2, 120);
     Step();
     EXPECT_EQ(Hub().cameraInput, (engine::Vec2{0, 20}));
+}
+
+// The camera look holds a finger that drags an item with the tools away from the look, and frees it when the
+// drag ends; a drag by the mouse has no finger and changes nothing.
+TEST_F(TouchLookTest, AToolDragTakesItsFingerFromTheLookUntilItEnds) {
+    Open();
+    engine::Object& toolsObject = world->CreateObject("Tools", &Master().GetObject());
+    auto& tools = toolsObject.AddComponent<LevelToolsController>();
+    FPC::CameraLook& camera = Look();
+    camera._swipeInput = engine::Ref<FPC::TouchSwipeInput>(look);
+    camera._levelToolsController = engine::Ref<LevelToolsController>(tools);
+    camera.SetEnabled(false);
+    camera.SetEnabled(true);
+    Finger(InputEvent::Type::FingerDown, 1, 700);
+    Step();
+    const int finger = look->cameraControlAreaTouchId;
+    ASSERT_NE(finger, -1);
+    DraggedItem byMouse;
+    tools.OnStartDrag.Invoke(byMouse);
+    Finger(InputEvent::Type::FingerMove, 1, 740);
+    Step();
+    EXPECT_EQ(Hub().cameraInput, (engine::Vec2{0, 40}));
+    DraggedItem byFinger;
+    byFinger.Touch = std::make_shared<Vexmor::ClickHandlerExtended::Touch>();
+    byFinger.Touch->TouchSource.fingerId = finger;
+    tools.OnStartDrag.Invoke(byFinger);
+    Finger(InputEvent::Type::FingerMove, 1, 800);
+    Step();
+    EXPECT_EQ(Hub().cameraInput, engine::Vec2{0}) << "the dragging finger steered";
+    tools.OnEndDrag.Invoke(byFinger);
+    Finger(InputEvent::Type::FingerUp, 1, 800);
+    Step();
+    Finger(InputEvent::Type::FingerDown, 1, 700);
+    Step();
+    Finger(InputEvent::Type::FingerMove, 1, 730);
+    Step();
+    EXPECT_EQ(Hub().cameraInput, (engine::Vec2{0, 30})) << "the finger stayed held after its drag";
 }
 
 }  // namespace

@@ -334,4 +334,32 @@ TEST_F(FirstPersonTest, AWallOfAnotherLayerOrACrouchedPlayerDoesNotClimb) {
     Key("W", false);
 }
 
+// Death takes the player's control: it lets go of a wall it climbs and falls; the respawn gives the crouch back.
+TEST_F(FirstPersonTest, ADeadPlayerFallsOffTheWallAndCrouchesAgainAfterTheRespawn) {
+    OpenPlay(ClimbWalls);
+    auto& climb = Player().GetObject().AddComponent<FPC::Climbing>();
+    climb.climbingLayerMask = 1u << 17;
+    Step(2);
+    Key("W", true);
+    Step(60);
+    ASSERT_TRUE(climb.IsClimbing());
+    ASSERT_GT(Pos().y, 1.5f);
+    Player().healthManager->Damage(500);
+    ASSERT_TRUE(Player().IsDead());
+    Step(10);
+    EXPECT_FALSE(climb.IsClimbing()) << "a dead player climbed on";
+    EXPECT_TRUE(Player().gravity->mechanicEnabled);
+    Step(80);
+    EXPECT_NEAR(Pos().y, 0.95f, 0.05f);
+    Key("W", false);
+    Player().playerRespawn->RespawnPlayer(true, false);
+    Step(5);
+    Key("C", true);
+    Step(1);
+    Key("C", false);
+    Step(60);
+    EXPECT_TRUE(Player().playerState->crouching) << "the crouch stayed off after the respawn";
+    EXPECT_NEAR(Player().characterController->Height(), 1.0f, 0.02f);
+}
+
 }  // namespace
