@@ -63,16 +63,32 @@ TEST_F(EditInventoryTest, TapsMoveSwapAndDeleteItemsBetweenOpenSlots) {
 TEST_F(EditInventoryTest, TheCataloguesChoiceGoesIntoAnOpenSlotForItsTicketsAndALockedSlotRefusesIt) {
     Open();
     Profile().SetValue(Key::AdsCurrency, 100);
-    LevelItemEquip& chosen = Gun(0);
-    const int cost = chosen.Data() ? chosen.Data()->TicketCost() : 0;
-    Inv().OnSelectItem(&chosen);
+    const Data::LevelItem* record = Data().GetItemById("Pistol");
+    ASSERT_NE(record, nullptr);
+    const int cost = record->TicketCost();
+    // A record whose template is no equip item chooses nothing.
+    Inv().OnSelectItem(Data().GetItemById("Crate"));
+    EXPECT_EQ(Inv().Item.Get(), nullptr);
+    Inv().OnSelectItem(record);
+    LevelItemEquip* chosen = Inv().Item.Get();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_FALSE(chosen->GetObject().ActiveInHierarchy());
     Slot(4).OnClick();
     EXPECT_EQ(Profile().GetAdsCurrency(), 100);
     EXPECT_EQ(In(4), nullptr);
     Slot(1).OnClick();
     ASSERT_NE(In(1), nullptr);
-    EXPECT_NE(In(1), &chosen);
+    EXPECT_NE(In(1), chosen);
+    EXPECT_TRUE(In(1)->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(In(1)->DataId(), "Pistol");
     EXPECT_EQ(Profile().GetAdsCurrency(), 100 - cost);
+    // The change of a slot cleared the choice, and its template copy is gone.
+    Step(1);
+    EXPECT_EQ(Inv().Item.Get(), nullptr);
+    std::vector<LevelItemEquip*> pistols;
+    world->FindAll(pistols, true);
+    std::erase_if(pistols, [](auto* p) { return p->DataId() != "Pistol" || p->GetObject().IsDestroying(); });
+    EXPECT_EQ(pistols, std::vector<LevelItemEquip*>{In(1)});
 }
 
 }  // namespace
