@@ -84,8 +84,9 @@ engine::Routine InventoryView::StartUp() {
 }
 
 void InventoryView::OnEnable() {
-    if (!InventoryController()) return;
-    RefreshView();
+    if (InventoryController()) RefreshView();
+    // Its own event: also on the first showing, before the controller is known, so that a slot in delete mode
+    // marks the others as move targets from the start.
     OnSlotEditActivated.Add(*this, &InventoryView::MarkSlotsAsEmpty);
 }
 
