@@ -1,13 +1,18 @@
 #include "game/firstperson/LevelInventoryController.h"
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/items/ItemManager.h"
+#include "game/level/data/GameData.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/AnalyticsCollector.h"
+#include "game/meta/ads/AdsController.h"
+#include "game/tools/LevelItemsUi.h"
 
 namespace {
 ProfileControllerWrapper* Profile() {
@@ -47,6 +52,11 @@ void LevelInventoryController::SetDeselectElement() {
 void LevelInventoryController::RefreshHand(int slot) {
     LevelInventoryElement* selected = GetSelectElement();
     if (!selected || selected->Number != slot) return;
+    if (LevelItemEquip* item = selected->Item.Get()) {
+        auto* manager = Vexmor::GameManager::Instance();
+        if (auto* analytics = manager ? manager->GetController<AnalyticsCollector>() : nullptr)
+            analytics->AddItem(*item);
+    }
     if (FPC::ItemManager* hand = Hand()) hand->SwitchToItem(selected->Item.Get());
 }
 
@@ -125,19 +135,91 @@ bool LevelInventoryController::UnlockTicketSlot(int slot) {
     LevelInventoryElement* e = GetInventoryElement(slot);
     ProfileControllerWrapper* profile = Profile();
     if (!e || !profile || !e->Locked()) return false;
-    const int cost = e->Cost;
-    if (profile->GetAdsCurrency() < cost) return false;
+    if (profile->GetAdsCurrency() >= e->Cost) return Unlock(slot);
+    auto* ads = Vexmor::GameManager::Instance()->GetController<AdsController>();
+    if (!ads) return false;
+    const auto data =
+        AdsController::AdEventData::Rewarded("Inventory", "Slot N2", "Inventory", GetWorld().ActiveScene().Name());
+    engine::Ref<LevelInventoryController> self(this);
+    ads->ShowReward(
+        [self, slot](bool watched) {
+            auto* s = self.Get();
+            ProfileControllerWrapper* p = Profile();
+            if (!s || !p || !watched) return;
+            p->AddAdsCurrency(3);
+            s->Unlock(slot);
+        },
+        data);
+    return false;
+}
+
+bool LevelInventoryController::Unlock(int slot) {
+    LevelInventoryElement* e = GetInventoryElement(slot);
+    ProfileControllerWrapper* profile = Profile();
+    if (!e || !profile || !e->Locked() || profile->GetAdsCurrency() < e->Cost) return false;
     if (auto* audio = Vexmor::GameManager::Instance()->GetController<Vexmor::AudioController>())
         audio->PlayOneShot("SND_UI_store_purchase", 1);
-    profile->RemoveAdsCurrency(cost);
+    profile->RemoveAdsCurrency(e->Cost);
     Service().SetUnlockTicketSlot(true, slot);
     OnChanged.Invoke();
     return true;
 }
 
-void LevelInventoryController::OnSelectItem(LevelItemEquip* item) {
-    Item = engine::Ref<LevelItemEquip>(item);
-    OnSomeItemSelected.Invoke(item);
+void LevelInventoryController::OnStart() {
+    LevelController::OnStart();
+    ListenToCatalogue();
+}
+
+void LevelInventoryController::ListenToCatalogue() {
+    if (!_listening) {
+        _listening = true;
+        OnChanged.Add(*this, &LevelInventoryController::Deselect);
+    }
+    if (_levelItemsUi || !Master()) return;
+    auto* catalogue = Master()->GetController<LevelItemsUi>();
+    if (!catalogue) return;
+    _levelItemsUi = engine::Ref<LevelItemsUi>(catalogue);
+    catalogue->OnItemClicked.Add(*this, &LevelInventoryController::OnSelectItem);
+    // Every change of a slot clears the catalogue's choice.
+    OnChanged.Add(*catalogue, &LevelItemsUi::Deselect);
+}
+
+void LevelInventoryController::OnDisable() {
+    OnChanged.Remove(*this, &LevelInventoryController::Deselect);
+    _listening = false;
+    if (auto* catalogue = _levelItemsUi.Get()) {
+        catalogue->OnItemClicked.Remove(*this, &LevelInventoryController::OnSelectItem);
+        OnChanged.Remove(*catalogue, &LevelItemsUi::Deselect);
+    }
+    _levelItemsUi = {};
+}
+
+void LevelInventoryController::OnOnDestroy() {
+    LevelController::OnOnDestroy();
+    DropTemplate();
+}
+
+void LevelInventoryController::OnSelectItem(const Data::LevelItem* data) {
+    DropTemplate();
+    if (data) {
+        if (!_templates) {
+            engine::Object& holder = GetWorld().CreateObject("Templates", &GetObject());
+            holder.SetActive(false);
+            _templates = engine::Ref<engine::Object>(&holder);
+        }
+        ::LevelItem* made = data->GetItem(GetWorld(), _templates.Get());
+        auto* equip = dynamic_cast<LevelItemEquip*>(made);
+        if (made && !equip) GetWorld().Destroy(made->GetObject());
+        Item = engine::Ref<LevelItemEquip>(equip);
+    }
+    OnSomeItemSelected.Invoke(Item.Get());
+}
+
+void LevelInventoryController::Deselect() { DropTemplate(); }
+
+void LevelInventoryController::DropTemplate() {
+    if (LevelItemEquip* old = Item.Get()) GetWorld().Destroy(old->GetObject());
+    Item = {};
 }
 
 void LevelInventoryController::ClearAll() {

@@ -9,6 +9,10 @@
 #include "game/firstperson/inventory/InventoryService.h"
 
 class LevelItemEquip;
+class LevelItemsUi;
+namespace Data {
+class LevelItem;
+}
 namespace FPC {
 class ItemManager;
 }
@@ -24,7 +28,7 @@ public:
     engine::Event<LevelItemEquip*> OnElementReplaced;
     // The catalogue's choice as an equip item, or none.
     engine::Event<LevelItemEquip*> OnSomeItemSelected;
-    // The equip item chosen in the Edit-mode catalogue; the catalogue comes with the sandbox tools.
+    // The equip item chosen in the Edit-mode catalogue (a template copy), or none.
     engine::Ref<LevelItemEquip> Item;
     engine::Ref<engine::Component> _itemManager;
 
@@ -37,18 +41,33 @@ public:
     LevelItemEquip* SetItemToEmptySlot(LevelItemEquip* item, bool needInstantiate, bool spawnedFromUi);
     LevelItemEquip* SetItem(LevelItemEquip* item, int slotIndex, bool needInstantiate, bool spawnedFromUi);
     void DeleteItem(int slotIndex, bool deleteItem);
-    // Spends the slot's price when the tickets cover it; the rewarded ad for short tickets comes with the ads.
+    // Spends the slot's price when the tickets cover it; short of tickets, a watched rewarded ad adds 3 and the
+    // unlock is tried again. True when the slot opened at once.
     bool UnlockTicketSlot(int slot);
     void ClearAll();
-    // The catalogue's choice: its template when it is an equip item, else none; the catalogue calls it.
-    void OnSelectItem(LevelItemEquip* item);
-    void Deselect() { Item = {}; }
+    // The catalogue's choice: a dormant copy of its template when that is an equip item, else none.
+    void OnSelectItem(const Data::LevelItem* data);
+    void Deselect();
     Inventory::InventoryService& Service();
 
+    void OnEnable() override { ListenToCatalogue(); }
+    void OnDisable() override;
+
+protected:
+    void OnStart() override;
+    void OnOnDestroy() override;
+
 private:
+    void ListenToCatalogue();
+    void DropTemplate();
+    bool Unlock(int slot);
     LevelItemEquip* Prepare(LevelItemEquip* item, bool needInstantiate, bool spawnedFromUi);
     void RefreshHand(int slot);
     void EquipToPlayer(LevelItemEquip& item);
     FPC::ItemManager* Hand();
     std::unique_ptr<Inventory::InventoryService> _service;
+    engine::Ref<LevelItemsUi> _levelItemsUi;
+    bool _listening = false;
+    // An inactive holder: a template copy under it never wakes, so it is no item of the level.
+    engine::Ref<engine::Object> _templates;
 };

@@ -1,5 +1,6 @@
 // Edit mode played through the real game by mouse and by finger: the mode switch, placing from the catalogue,
 // dragging and throwing, the tools, the gizmo, the action menu and the camera gestures.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/firstperson/LevelInventoryController.h"
+#include "game/firstperson/inventory/EditInventoryViews.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -172,6 +175,34 @@ TEST_P(EditPlayTest, TheModeButtonSwitchesAndACatalogueTilePlacesItsItem) {
     EXPECT_EQ(Mode(), "Play");
     EXPECT_EQ(Count("Crate"), mapCrates + 1) << "the unconfirmed copy is gone";
     EnterEdit();
+}
+
+TEST_P(EditPlayTest, AGunChosenInTheCatalogueGoesIntoAnInventorySlot) {
+    EnterEdit();
+    std::vector<LevelInventoryController*> inventories;
+    driver->World().FindAll(inventories);
+    ASSERT_EQ(inventories.size(), 1u);
+    LevelInventoryController& inventory = *inventories.front();
+    ASSERT_EQ(inventory.GetInventoryElement(0)->Item.Get(), nullptr);
+    Click("Guns");
+    Wait(0.3);
+    Click("Pistol");
+    Wait(0.3);
+    ASSERT_NE(inventory.Item.Get(), nullptr) << "the catalogue's choice reaches the inventory";
+    EXPECT_FALSE(inventory.Item->GetObject().ActiveInHierarchy()) << "and is no item of the map";
+    Click("SLOTS");
+    Wait(0.5);
+    Shot("edit-inventory-choice-" + std::string(Phone() ? "phone" : "desktop"));
+    std::vector<Inventory::InventoryEditModeSlot*> slots;
+    driver->World().FindAll(slots);
+    auto first = std::find_if(slots.begin(), slots.end(), [](auto* s) { return s->GetObject().Name() == "Slot0"; });
+    ASSERT_NE(first, slots.end());
+    Ask({{"do", "click"}, {"id", playtest::PlayDriver::IdOf((*first)->GetObject())}});
+    Wait(0.5);
+    LevelItemEquip* held = inventory.GetInventoryElement(0)->Item.Get();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->DataId(), "Pistol");
+    EXPECT_EQ(inventory.Item.Get(), nullptr) << "a change of a slot clears the choice";
 }
 
 TEST_P(EditPlayTest, WithoutTicketsAnAdAndTheGiftPayForTheItem) {

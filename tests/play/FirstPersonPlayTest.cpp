@@ -29,6 +29,7 @@
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/meta/windows/AdWindows.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -133,14 +134,21 @@ protected:
         return {walked, rise};
     }
 
-    // The footsteps heard since the last look.
-    int Footsteps() {
+    // The clips heard since the last look whose names hold the text.
+    int Sounds(const std::string& text = {}) {
         int n = 0;
         const Json status = Ask({{"do", "status"}});
-        for (const Json& clip : status["sounds"])
-            n += clip.get<std::string>().find("PlayerFootstep") != std::string::npos;
+        for (const Json& clip : status["sounds"]) n += clip.get<std::string>().find(text) != std::string::npos;
         return n;
     }
+    int Tickets() {
+        std::ifstream stored(dataDir / "Saves" / "AdsCurrency");
+        int tickets = -1;
+        stored >> tickets;
+        return tickets;
+    }
+    // The footsteps heard since the last look.
+    int Footsteps() { return Sounds("PlayerFootstep"); }
 
     fs::path dataDir;
     std::unique_ptr<playtest::PlayDriver> driver;
@@ -256,11 +264,61 @@ TEST_F(FirstPersonPlayTest, ATapOnALockedSlotUnlocksItForItsTickets) {
     stored >> left;
     EXPECT_EQ(left, 75);
     Shot("fp-slot-unlocked");
-    // A slot that is open selects on a tap, and the keys select too.
+    // A slot that is open selects on a tap, and the keys select too, with the switch sound only when the slot
+    // changes.
+    Sounds();
     Key("3");
+    Frames(2);
     EXPECT_EQ(inventory->GetSelectElement()->Number, 1);
+    EXPECT_EQ(Sounds("SND_Player_1PMode"), 1);
+    Key("3");
+    Frames(2);
+    EXPECT_EQ(Sounds("SND_Player_1PMode"), 0);
     Key("2");
+    Frames(2);
     EXPECT_EQ(inventory->GetSelectElement()->Number, 0);
+    EXPECT_EQ(Sounds("SND_Player_1PMode"), 1);
+}
+
+TEST_F(FirstPersonPlayTest, ALockedSlotShortOfTicketsOffersARewardedAdAndOpensOnlyWhenTheGainCoversIt) {
+    StoreTickets(44);
+    Launch();
+    auto* inventory = One<LevelInventoryController>();
+    ASSERT_NE(inventory, nullptr);
+    std::vector<Inventory::InventoryPlayModeSlot*> slots;
+    driver->World().FindAll(slots);
+    auto slotAt = [&](const std::string& name) {
+        auto it = std::find_if(slots.begin(), slots.end(), [&](auto* s) { return s->GetObject().Name() == name; });
+        if (it == slots.end()) throw std::runtime_error("no " + name);
+        return ScreenOf((*it)->GetObject());
+    };
+    Key("I");  // frees the cursor
+    auto tapSlot = [&](const std::string& name) {
+        const engine::Vec2 at = slotAt(name);
+        Ask({{"do", "mouse"}, {"at", {at.x, at.y}}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "tap"}});
+        Frames(2);
+    };
+    auto watchAd = [&] {
+        auto* card = One<WindowAdCard>();
+        ASSERT_NE(card, nullptr);
+        Wait(3.5);
+        engine::Object* close = card->GetObject().Find("Panel/Close");
+        ASSERT_NE(close, nullptr);
+        Ask({{"do", "click"}, {"id", IdOf(*close)}});
+        Wait(0.5);
+    };
+    // 44 of 45: the ad's 3 tickets make 47, the slot opens for 45 and 2 remain.
+    tapSlot("Slot2");
+    EXPECT_TRUE(inventory->GetInventoryElement(2)->Locked());
+    watchAd();
+    EXPECT_FALSE(inventory->GetInventoryElement(2)->Locked());
+    EXPECT_EQ(Tickets(), 2);
+    // 2 of 99: the ad only adds its 3 tickets.
+    tapSlot("Slot3");
+    watchAd();
+    EXPECT_TRUE(inventory->GetInventoryElement(3)->Locked());
+    EXPECT_EQ(Tickets(), 5);
 }
 
 TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {

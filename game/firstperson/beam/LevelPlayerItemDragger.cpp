@@ -83,6 +83,9 @@ void LevelPlayerItemDragger::Activate(bool on) {
 }
 
 void LevelPlayerItemDragger::Press(bool down) {
+    // A touch control has no key R to end the wait after a held item was destroyed: its next press does. The
+    // key's own path never gets here while waiting.
+    if (down) _reClick = false;
     if (!_press) _moveOffset = engine::Vec3{0};
     if (down == _press) {
         if (!down) {

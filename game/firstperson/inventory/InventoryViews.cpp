@@ -84,8 +84,9 @@ engine::Routine InventoryView::StartUp() {
 }
 
 void InventoryView::OnEnable() {
-    if (!InventoryController()) return;
-    RefreshView();
+    if (InventoryController()) RefreshView();
+    // Its own event: also on the first showing, before the controller is known, so that a slot in delete mode
+    // marks the others as move targets from the start.
     OnSlotEditActivated.Add(*this, &InventoryView::MarkSlotsAsEmpty);
 }
 
@@ -238,18 +239,26 @@ void InventoryPlayModeSlot::OnPressAreaUpdate() {
 void InventoryPlayModeSlot::Update() {
     // The number row from 2: key 1 belongs to the reconstruction tool.
     const std::string key(1, static_cast<char>(FirstSlotKey[0] + _index));
-    if (_inventoryView && GetWorld().Input().GetKeyDown(key)) _inventoryView->SetSelectSlot(_index);
+    if (!_inventoryView || !GetWorld().Input().GetKeyDown(key)) return;
+    // A key only selects: a locked slot keeps the selection where it was, silently.
+    if (_viewType == SlotViewType::Tickets)
+        _inventoryView->SetSelectSlot(_index);
+    else
+        Select();
+}
+
+void InventoryPlayModeSlot::Select() {
+    auto* selected = _inventoryView->GetSelectSlot();
+    if (!selected || selected->Number != _index) PlayOnce("SND_Player_1PMode");
+    _inventoryView->SetSelectSlot(_index);
 }
 
 void InventoryPlayModeSlot::ApplyClick() {
     if (!_inventoryView) return;
-    if (_viewType == SlotViewType::Tickets) {
+    if (_viewType == SlotViewType::Tickets)
         _inventoryView->UnlockTicketSlot(_index);
-    } else {
-        auto* selected = _inventoryView->GetSelectSlot();
-        if (!selected || selected->Number != _index) PlayOnce("SND_Player_1PMode");
-        _inventoryView->SetSelectSlot(_index);
-    }
+    else
+        Select();
     RefreshView();
 }
 

@@ -111,6 +111,8 @@ public:
 
 private:
     void OnPressAreaUpdate();
+    // Into the hand, with the switch sound when the slot was not the selected one.
+    void Select();
     int _clickTouch = -1;
     bool _elementsBuilt = false;
 };

@@ -1,8 +1,10 @@
-// The gravity beam's free end; seizing, carrying, pausing and releasing are played in the real game
-// (tests/play/FirstPersonPlayTest.cpp).
+// The gravity beam's free end and its wait after a held item was destroyed; seizing, carrying, pausing and releasing
+// are played in the real game (tests/play/FirstPersonPlayTest.cpp).
 
 #include "engine/render/scene/LineRenderer.h"
+#include "engine/scene/World.h"
 #include "game/firstperson/beam/LevelPlayerItemDragger.h"
+#include "game/level/items/LevelItem.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -39,6 +41,51 @@ TEST_F(BeamTest, PressedAtTheSkyTheBeamEndsTenMetresAheadAndSeizesNothing) {
     Step(1);
     EXPECT_FALSE(beam->Pressed());
     EXPECT_TRUE(line->Positions().empty());
+}
+
+TEST_F(BeamTest, AfterTheHeldItemIsDestroyedTheKeyWaitsForANewPressAndATouchPressEndsTheWait) {
+    // A crate with a body, so that the beam can seize it.
+    Write("Game/Prefabs/Level/Items/Probs/Crate.json",
+          R"({"components": {"LevelItem": {"_data": "Crate"}, "UniqueID": {}, "Rigidbody": {"mass": 5},
+              "BoxCollider": {}}})");
+    Open();
+    engine::Object& camera = Look().GetObject();
+    const engine::Vec3 ahead = camera.Position() + camera.Forward() * 4.0f;
+    for (bool touch : {false, true}) {
+        LevelItem& crate = Place("Crate", ahead);
+        Step(2);
+        if (touch)
+            beam->Press(true);
+        else
+            Key("R", true);
+        Step(2);
+        ASSERT_EQ(beam->DraggedItem(), &crate) << touch;
+        world->Destroy(crate.GetObject());
+        Step(2);
+        EXPECT_EQ(beam->DraggedItem(), nullptr);
+        EXPECT_TRUE(beam->WaitsForNewPress());
+        EXPECT_FALSE(beam->Pressed());
+        if (touch) {
+            // The beam's touch control has no key: its next press ends the wait and the beam works again.
+            beam->Press(false);
+            beam->Press(true);
+            Step(1);
+            EXPECT_FALSE(beam->WaitsForNewPress());
+            EXPECT_TRUE(beam->Pressed());
+            beam->Press(false);
+        } else {
+            // Holding R on does nothing; only a new press of R ends the wait.
+            Step(3);
+            EXPECT_TRUE(beam->WaitsForNewPress());
+            Key("R", false);
+            Step(1);
+            Key("R", true);
+            Step(1);
+            EXPECT_FALSE(beam->WaitsForNewPress());
+            Key("R", false);
+            Step(1);
+        }
+    }
 }
 
 }  // namespace

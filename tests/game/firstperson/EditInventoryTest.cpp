@@ -16,7 +16,8 @@ protected:
         std::string slots;
         for (int i = 0; i < 5; ++i)
             slots += std::string(i ? "," : "") + R"({"name": "S)" + std::to_string(i) +
-                     R"(", "components": {"RectTransform": {}, "InventoryEditModeSlot": {}}})";
+                     R"(", "components": {"RectTransform": {}, "InventoryEditModeSlot": {"_emptyView": "@Free"}},
+                         "children": [{"name": "Free", "active": false}]})";
         OpenPlay(R"({"name": "Panel", "components": {"RectTransform": {}, "Canvas": {}, "CanvasGroup": {},
                      "InventoryEditModeView": {"_slots": ["@S0", "@S1", "@S2", "@S3", "@S4"]}},
                      "children": [)" +
@@ -29,6 +30,7 @@ protected:
         return *Named<Inventory::InventoryEditModeSlot>("S" + std::to_string(i));
     }
     LevelItemEquip* In(int i) { return Inv().GetInventoryElement(i)->Item.Get(); }
+    bool Free(int i) { return Slot(i).GetObject().Find("Free")->ActiveSelf(); }
 };
 
 TEST_F(EditInventoryTest, TapsMoveSwapAndDeleteItemsBetweenOpenSlots) {
@@ -37,9 +39,13 @@ TEST_F(EditInventoryTest, TapsMoveSwapAndDeleteItemsBetweenOpenSlots) {
     LevelItemEquip& b = Gun(1);
     Inv().SetItem(&a, 0, false, false);
     Inv().SetItem(&b, 1, false, false);
-    // Filled then filled: a swap.
+    // Filled then filled: a swap. The slot in delete mode marks every other open slot as a target.
     Slot(0).OnClick();
     EXPECT_TRUE(Slot(0).DeleteActive);
+    EXPECT_FALSE(Free(0));
+    EXPECT_TRUE(Free(1));
+    EXPECT_TRUE(Free(2));
+    EXPECT_FALSE(Free(3));
     Slot(1).OnClick();
     EXPECT_EQ(In(0), &b);
     EXPECT_EQ(In(1), &a);
@@ -63,16 +69,32 @@ TEST_F(EditInventoryTest, TapsMoveSwapAndDeleteItemsBetweenOpenSlots) {
 TEST_F(EditInventoryTest, TheCataloguesChoiceGoesIntoAnOpenSlotForItsTicketsAndALockedSlotRefusesIt) {
     Open();
     Profile().SetValue(Key::AdsCurrency, 100);
-    LevelItemEquip& chosen = Gun(0);
-    const int cost = chosen.Data() ? chosen.Data()->TicketCost() : 0;
-    Inv().OnSelectItem(&chosen);
+    const Data::LevelItem* record = Data().GetItemById("Pistol");
+    ASSERT_NE(record, nullptr);
+    const int cost = record->TicketCost();
+    // A record whose template is no equip item chooses nothing.
+    Inv().OnSelectItem(Data().GetItemById("Crate"));
+    EXPECT_EQ(Inv().Item.Get(), nullptr);
+    Inv().OnSelectItem(record);
+    LevelItemEquip* chosen = Inv().Item.Get();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_FALSE(chosen->GetObject().ActiveInHierarchy());
     Slot(4).OnClick();
     EXPECT_EQ(Profile().GetAdsCurrency(), 100);
     EXPECT_EQ(In(4), nullptr);
     Slot(1).OnClick();
     ASSERT_NE(In(1), nullptr);
-    EXPECT_NE(In(1), &chosen);
+    EXPECT_NE(In(1), chosen);
+    EXPECT_TRUE(In(1)->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(In(1)->DataId(), "Pistol");
     EXPECT_EQ(Profile().GetAdsCurrency(), 100 - cost);
+    // The change of a slot cleared the choice, and its template copy is gone.
+    Step(1);
+    EXPECT_EQ(Inv().Item.Get(), nullptr);
+    std::vector<LevelItemEquip*> pistols;
+    world->FindAll(pistols, true);
+    std::erase_if(pistols, [](auto* p) { return p->DataId() != "Pistol" || p->GetObject().IsDestroying(); });
+    EXPECT_EQ(pistols, std::vector<LevelItemEquip*>{In(1)});
 }
 
 }  // namespace
