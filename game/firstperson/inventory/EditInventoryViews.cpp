@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/LevelInventoryController.h"
@@ -54,6 +55,7 @@ void InventoryEditModeSlot::Describe(engine::Fields<InventoryEditModeSlot>& f) {
         .Add("_itemView", &InventoryEditModeSlot::_itemView)
         .Add("_emptyView", &InventoryEditModeSlot::_emptyView)
         .Add("_ticketsView", &InventoryEditModeSlot::_ticketsView)
+        .Add("_ticketsCost", &InventoryEditModeSlot::_ticketsCost)
         .Add("_deleteView", &InventoryEditModeSlot::_deleteView)
         .Add("_arrow", &InventoryEditModeSlot::_arrow);
     f.Action("OnClick", &InventoryEditModeSlot::OnClick);

@@ -48,6 +48,7 @@ void InventorySlot::Init(InventoryView& view, InventoryService::InventoryElement
     _inventoryView = &view;
     _index = index;
     if (element) _viewType = static_cast<SlotViewType>(element->Type);
+    if (auto* t = _ticketsCost.Get()) t->SetText(element ? std::to_string(element->Cost) : std::string());
 }
 
 void InventorySlot::HideViewElements() {
@@ -199,7 +200,6 @@ void InventoryPlayModeSlot::Awake() {
 
 void InventoryPlayModeSlot::Init(InventoryView& view, InventoryService::InventoryElement* element, int index) {
     InventorySlot::Init(view, element, index);
-    if (auto* t = _ticketsCost.Get()) t->SetText(element ? std::to_string(element->Cost) : std::string());
     RefreshView();
 }
 

@@ -28,6 +28,8 @@ public:
     static void Describe(engine::Fields<InventorySlot>& f);
 
     bool DeleteActive = false;
+    // The price of a locked slot, filled from the inventory model.
+    engine::Ref<engine::Text> _ticketsCost;
 
     virtual std::vector<engine::Object*>& ViewElements() { return _viewElements; }
     virtual void Init(InventoryView& view, InventoryService::InventoryElement* element, int index);
@@ -98,7 +100,6 @@ public:
 
     engine::Ref<engine::Image> _itemIcon;
     engine::Ref<engine::Object> _ticketsView, _selectView;
-    engine::Ref<engine::Text> _ticketsCost;
     engine::Ref<Vexmor::ClickHandlerExtended> _clickHandlerMine, _clickHandlerGlobal;
 
     std::vector<engine::Object*>& ViewElements() override;

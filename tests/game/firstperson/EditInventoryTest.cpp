@@ -1,6 +1,7 @@
 // The Edit-mode inventory panel: a second tap deletes, a tap on another slot moves or swaps, the catalogue's
 // choice goes into a slot for its tickets, and a locked slot is no target for either.
 
+#include "engine/ui/Text.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/inventory/EditInventoryViews.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
@@ -16,8 +17,10 @@ protected:
         std::string slots;
         for (int i = 0; i < 5; ++i)
             slots += std::string(i ? "," : "") + R"({"name": "S)" + std::to_string(i) +
-                     R"(", "components": {"RectTransform": {}, "InventoryEditModeSlot": {"_emptyView": "@Free"}},
-                         "children": [{"name": "Free", "active": false}]})";
+                     R"(", "components": {"RectTransform": {},
+                         "InventoryEditModeSlot": {"_emptyView": "@Free", "_ticketsCost": "@Cost"}},
+                         "children": [{"name": "Free", "active": false},
+                                      {"name": "Cost", "components": {"RectTransform": {}, "Text": {}}}]})";
         OpenPlay(R"({"name": "Panel", "components": {"RectTransform": {}, "Canvas": {}, "CanvasGroup": {},
                      "InventoryEditModeView": {"_slots": ["@S0", "@S1", "@S2", "@S3", "@S4"]}},
                      "children": [)" +
@@ -59,6 +62,11 @@ TEST_F(EditInventoryTest, TapsMoveSwapAndDeleteItemsBetweenOpenSlots) {
     Slot(3).OnClick();
     EXPECT_EQ(In(2), &a);
     EXPECT_TRUE(Inv().GetInventoryElement(3)->Locked());
+    // A locked slot names its price, as the model has it.
+    for (int i : {3, 4})
+        EXPECT_EQ(Slot(i).GetObject().Find("Cost")->GetComponent<engine::Text>()->GetText(),
+                  std::to_string(Inv().GetInventoryElement(i)->Cost));
+    EXPECT_EQ(Slot(4).GetObject().Find("Cost")->GetComponent<engine::Text>()->GetText(), "350");
     // A second tap on the slot in delete mode deletes its item.
     Slot(2).OnClick();
     Step(1);
