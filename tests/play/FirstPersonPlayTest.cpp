@@ -26,6 +26,7 @@
 #include "game/firstperson/health/DeathScreen.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/inventory/InventoryViews.h"
+#include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -379,6 +380,23 @@ TEST_F(FirstPersonPlayTest, TheBeamCarriesACrateByKeysAndMouse) {
     EXPECT_FLOAT_EQ(crate.Rigid->Drag(), startDrag);
     Wait(2);
     EXPECT_LT(crate.GetObject().Position().y, held.y - 0.5f);
+}
+
+TEST_F(FirstPersonPlayTest, ATapOnToolTakesTheReconstructionToolAndTheFirstSlotsKeyPutsItAway) {
+    Launch(engine::PlatformKind::Phone);
+    auto* hand = One<FPC::ItemManager>();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(hand->ReconstructionTool(), nullptr);
+    Click("TOOL");
+    Frames(40);
+    EXPECT_EQ(hand->CurrentLevelItem(), hand->ReconstructionTool());
+    EXPECT_EQ(hand->ShownView(), hand->ReconstructionToolInventoryItem.Get());
+    Shot("fp-phone-tool");
+    // The first slot is empty: its key brings the bare hands back.
+    Key("2");
+    Frames(40);
+    EXPECT_EQ(hand->CurrentLevelItem(), nullptr);
+    EXPECT_EQ(hand->ShownView(), hand->EmptyArmInventoryItem.Get());
 }
 
 TEST_F(FirstPersonPlayTest, TouchWalksJumpsAndCarriesACrate) {
