@@ -25,6 +25,7 @@
 #include "game/firstperson/items/LevelGun.h"
 #include "game/firstperson/items/Melee.h"
 #include "game/firstperson/items/PlayerWeaponThrow.h"
+#include "game/firstperson/items/ReconstructionTool.h"
 #include "game/firstperson/items/TrailFaide.h"
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/movement/Collisions.h"
@@ -75,6 +76,9 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<Weapon>("Weapon");
     types.RegisterComponent<FirstPersonInventoryItem>("FirstPersonInventoryItem");
     types.RegisterComponent<TransferringObjects, FirstPersonInventoryItem>("TransferringObjects");
+    types.RegisterComponent<ReconstructionToolInventoryItem, FirstPersonInventoryItem>(
+        "ReconstructionToolInventoryItem");
+    types.RegisterComponent<ReconstructionTool>("ReconstructionTool");
     types.RegisterComponent<ItemManager>("ItemManager");
     types.RegisterComponent<LevelItemPlayer, LevelItem>("LevelItemPlayer");
     types.RegisterComponent<LevelInventoryController, Vexmor::LevelController>("LevelInventoryController");

@@ -26,6 +26,7 @@
 #include "game/firstperson/health/DeathScreen.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/inventory/InventoryViews.h"
+#include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -450,6 +451,30 @@ TEST_F(FirstPersonPlayTest, TheBeamCarriesACrateByKeysAndMouse) {
     EXPECT_FLOAT_EQ(crate.Rigid->Drag(), startDrag);
     Wait(2);
     EXPECT_LT(crate.GetObject().Position().y, held.y - 0.5f);
+}
+
+TEST_F(FirstPersonPlayTest, ATapOnToolTakesTheReconstructionToolAndATapOnTheFirstSlotPutsItAway) {
+    Launch(engine::PlatformKind::Phone);
+    auto* hand = One<FPC::ItemManager>();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(hand->ReconstructionTool(), nullptr);
+    Click("TOOL");
+    Frames(40);
+    EXPECT_EQ(hand->CurrentLevelItem(), hand->ReconstructionTool());
+    EXPECT_EQ(hand->ShownView(), hand->ReconstructionToolInventoryItem.Get());
+    Shot("fp-phone-tool");
+    // The first slot is empty: its tap brings the bare hands back.
+    std::vector<Inventory::InventoryPlayModeSlot*> slots;
+    driver->World().FindAll(slots);
+    auto first = std::find_if(slots.begin(), slots.end(), [](auto* s) { return s->GetObject().Name() == "Slot0"; });
+    ASSERT_NE(first, slots.end());
+    const engine::Vec2 at = ScreenOf((*first)->GetObject());
+    Ask({{"do", "touch"}, {"finger", 0}, {"state", "down"}, {"at", {at.x, at.y}}});
+    Frames(2);
+    Ask({{"do", "touch"}, {"finger", 0}, {"state", "up"}, {"at", {at.x, at.y}}});
+    Frames(40);
+    EXPECT_EQ(hand->CurrentLevelItem(), nullptr);
+    EXPECT_EQ(hand->ShownView(), hand->EmptyArmInventoryItem.Get());
 }
 
 TEST_F(FirstPersonPlayTest, TouchWalksJumpsAndCarriesACrate) {

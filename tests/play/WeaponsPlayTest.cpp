@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/Animator.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -35,7 +36,9 @@
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/items/ReconstructionTool.h"
 #include "game/firstperson/items/ViewModelMotion.h"
+#include "game/firstperson/projectiles/Projectile.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
@@ -297,6 +300,16 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     EXPECT_NE(markers["hit"], markers["kill"]);
     EXPECT_LT(y.Held()->AmmunitionCount(), before);
     EXPECT_LT(target.TotalHealthPercent(), 1.0f);
+    {
+        // The shot left its hole on the body, where it follows the limb it struck.
+        auto& holes = FPC::Projectile::Holes()[First<LevelItemPlayer>(y.driver)];
+        ASSERT_FALSE(holes.empty()) << "the hit left no hole";
+        bool onBody = false;
+        for (const engine::Object* o = holes.back().Get(); o && !onBody; o = o->Parent())
+            onBody = o == &target.GetObject();
+        EXPECT_TRUE(onBody) << "the hole does not stick to the character";
+        Shot(y.driver, "pistol-hole-on-body");
+    }
     // The player's hit rises from the character as a floating number.
     auto* hud = First<LevelUiController>(y.driver);
     ASSERT_NE(hud, nullptr);
@@ -466,6 +479,30 @@ TEST(WeaponsPlay, BareHandsAndTheKnifeStrikeACharacterInFront) {
     y.Fire(false);
     Frames(y.driver, 40);
     EXPECT_LT(second.TotalHealthPercent(), 1.0f) << "the cut missed";
+    EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+TEST(WeaponsPlay, KeyOneBringsOutTheReconstructionToolAndFireAppliesItOnce) {
+    Yard y;
+    y.Key("1");
+    Frames(y.driver, 40);
+    ASSERT_NE(y.hand->ShownView(), nullptr);
+    EXPECT_EQ(y.hand->ShownView(), y.hand->ReconstructionToolInventoryItem.Get()) << "the tool is not in hand";
+    auto* tool = First<FPC::ReconstructionTool>(y.driver);
+    ASSERT_NE(tool, nullptr) << "the tool in hand has no animated model";
+    engine::Animator* animator = tool->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Idle"));
+    Shot(y.driver, "tool-held");
+    y.Fire(true);
+    Frames(y.driver, 6);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Fire")) << animator->GetCurrentStateInfo(0).name;
+    Shot(y.driver, "tool-applying");
+    y.Fire(false);
+    // Held fire applies it once; the animation plays out and the tool comes back to rest.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Idle")) << animator->GetCurrentStateInfo(0).name;
+    EXPECT_FALSE(tool->needApplyTool);
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 

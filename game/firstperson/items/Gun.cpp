@@ -342,7 +342,9 @@ void Gun::Shoot(const WeaponObject& w) {
     if (!(w.Type == ItemObject::ItemType::Sniper && Aiming()) && MuzzleFlash) {
         std::vector<engine::ParticleSystem*> flashes;
         MuzzleFlash->GetComponentsInChildren(flashes, true);
-        // The engine's particles have no simulation speed: the flash runs at the world's own pace.
+        // Quicker in slow motion, so that the flash stays short to the eye.
+        const float scale = GetWorld().Time().TimeScale();
+        for (engine::ParticleSystem* f : flashes) f->SetSimulationSpeed(scale == 0 || scale == 1 ? 1.0f : 4.0f);
         if (!flashes.empty()) flashes.front()->Play();
     }
     g.CurrentFireTimer = w.timeBetweenShots;

@@ -137,6 +137,10 @@ void ItemManager::SwitchToReconstructionTool() {
     SwitchToItem(_reconstructionTool.Get());
 }
 
+void ItemManager::PlayMovementAnimations(bool on) const {
+    if (firstPersonItemHeadbob) firstPersonItemHeadbob->PlayMovementAnimations = on;
+}
+
 void ItemManager::Update() {
     if (switching) {
         // The hand switch runs on real time: pause and slow motion do not hold it.

@@ -87,6 +87,8 @@ public:
     void RemoveItem(LevelItemEquip* item);
     void SwitchToEmptyArm();
     void SwitchToReconstructionTool();
+    // Views that move by an animation of their own keep the hands' bob still while they are shown.
+    void PlayMovementAnimations(bool on) const;
 
 private:
     float Curve(float t) const;

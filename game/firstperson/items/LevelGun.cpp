@@ -11,6 +11,8 @@
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/items/HandViews.h"
 #include "game/firstperson/projectiles/Projectile.h"
@@ -233,8 +235,16 @@ void LevelKnife::OnTrigger(engine::Collider& other) {
     hit.Type = HitInformation::HitType::KnifeStrike;
     hit.Place = other.ClosestPoint(GetObject().Position());
     engine::Object& o = other.GetObject();
-    // Body parts take the cut through the characters' own damage routing, which comes with the characters; a
-    // knife never cuts the one who holds it.
+    if (auto* part = o.GetComponent<LevelCharacterPartSelfHealth>()) {
+        // A knife never cuts the one who holds it.
+        LevelItemCharacter* character = part->Character();
+        if (part == owner || (character && character == owner)) return;
+        const engine::Vec3 away = part->GetObject().Position() - GetObject().Position();
+        const float l = glm::length(away);
+        if (character) character->AddForce((l < 1e-5f ? engine::Vec3{0} : away / l) * _pushForce);
+        part->TakeDamage(hit);
+        return;
+    }
     auto* player = o.GetComponent<LevelItemPlayer>();
     if (player && player != owner) player->Damage(hit);
 }

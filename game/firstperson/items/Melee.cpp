@@ -54,7 +54,7 @@ void Melee::Start() {
     if (!Owner && _itemManager) Owner = engine::Ref<LevelItemPlayer>(_itemManager->LevelPlayerController());
     const WeaponObject* w = Data();
     _currentFireTimer = w ? w->timeBetweenShots : 0;
-    PlayMovementAnimations(false);
+    if (_itemManager) _itemManager->PlayMovementAnimations(false);
     LevelItemPlayer* owner = Owner.Get();
     if (!owner || !owner->inputManager) return;
     engine::Ref<Melee> self(this);
@@ -63,21 +63,17 @@ void Melee::Start() {
     });
 }
 
-// The swing is the view's own motion: the hands' bob keeps still while the view is shown.
-void Melee::PlayMovementAnimations(bool on) const {
-    if (FirstPersonItemHeadbob* bob = _itemManager ? _itemManager->firstPersonItemHeadbob : nullptr)
-        bob->PlayMovementAnimations = on;
-}
-
 void Melee::OnEnable() {
     if (!_itemManager) _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
-    PlayMovementAnimations(false);
+    if (_itemManager) _itemManager->PlayMovementAnimations(false);
     // A melee weapon has no magazine to show.
     UIManager* screen = _itemManager ? _itemManager->UIReference.Get() : nullptr;
     if (auto* info = screen ? screen->FPItemInfoUI.Get() : nullptr) info->SetActive(false);
 }
 
-void Melee::OnDisable() { PlayMovementAnimations(true); }
+void Melee::OnDisable() {
+    if (_itemManager) _itemManager->PlayMovementAnimations(true);
+}
 
 void Melee::Fire() {
     if (!fireMelee && GetObject().ActiveInHierarchy()) fireMelee = true;

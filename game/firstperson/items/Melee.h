@@ -35,7 +35,6 @@ public:
     void Update() override;
 
 private:
-    void PlayMovementAnimations(bool on) const;
     const WeaponObject* Data() const;
     void Strike();
 

@@ -6,11 +6,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/Decal.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
+#include "framework/common/ExplosionShakeCameras.h"
 #include "framework/managers/GameManager.h"
 #include "game/characters/IWeaponDamageable.h"
+#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
@@ -19,6 +23,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/level/props/Explosives.h"
+#include "game/vehicles/LevelItemCar.h"
 
 namespace FPC {
 
@@ -238,7 +243,28 @@ bool Projectile::Impact(engine::Collider& collider, engine::Vec3 point, engine::
             PlayImpactSound(struck);
             return false;
         }
-        // Holes on body parts and cars, and the head's exception, come with the characters and the vehicles.
+        auto* part = dynamic_cast<LevelCharacterPart*>(entity);
+        if (part && part->Bone == BoneType::Head) {
+            PlayImpactSound(struck);
+            if (EndsAtTarget()) DestroyObject();
+            return false;
+        }
+        engine::Rigidbody* body = collider.AttachedRigidbody();
+        LevelItemCar* car = body ? body->GetObject().GetComponent<LevelItemCar>() : nullptr;
+        if (part || dynamic_cast<LevelItemCharacter*>(entity) || car) {
+            // The hole follows the part it struck, so that it moves and falls with the body.
+            if (engine::Object* hole = FromPool(_holeCharacters, point, normal, 0)) {
+                engine::Object* target = d->GetTargetTransform(point);
+                hole->SetParent(target ? target : &struck);
+                Face(*hole, normal);
+                AddHole(hole);
+            }
+            if (car) {
+                FromPool(_vehicleImpactEffect, point, normal, 3);
+                PlayImpactSound(car->GetObject());
+            }
+            Impact();
+        }
         if (!EndsAtTarget()) return false;
         DestroyObject();
         return true;
@@ -374,7 +400,9 @@ void ProjectileGrenade::Detonate() {
             hit.Damage = _damage;
             hit.Place = c->ClosestPoint(centre);
             hit.Owner = _owner.Get();
-            if (auto* player = dynamic_cast<LevelItemPlayer*>(target)) {
+            if (auto* car = dynamic_cast<LevelItemCar*>(target)) {
+                car->Detonate();
+            } else if (auto* player = dynamic_cast<LevelItemPlayer*>(target)) {
                 player->Damage(hit);
             } else if (auto* mine = dynamic_cast<LevelMine*>(target)) {
                 mine->Detonate(true);
@@ -396,7 +424,9 @@ void ProjectileGrenade::Detonate() {
     if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>(); physics && !_destroyDecalPrefab.empty()) {
         const uint32_t ground = L::Bit(L::LayersEnum::Ground);
         if (auto h = physics->Raycast(centre + engine::Vec3{0, 1, 0}, engine::Vec3{0, -1, 0}, INFINITY, ground))
-            GetWorld().Instantiate(_destroyDecalPrefab, h->point, engine::Quat{1, 0, 0, 0});
+            if (engine::Object* decal = GetWorld().Instantiate(_destroyDecalPrefab, h->point, engine::Quat{1, 0, 0, 0}))
+                if (auto* projector = decal->GetComponentInChildren<engine::DecalProjector>())
+                    projector->SetSize(engine::Vec3{5, 5, 0.5f});
     }
     if (!_explosionPrefab.empty()) {
         if (engine::Object* blast = GetWorld().Instantiate(_explosionPrefab, centre, engine::Quat{1, 0, 0, 0})) {
@@ -404,6 +434,7 @@ void ProjectileGrenade::Detonate() {
             GetWorld().Destroy(*blast, 2);
         }
     }
+    Vexmor::ExplosionShakeCameras::Shake(GetWorld(), centre, 60);
     GetWorld().Destroy(GetObject());
 }
 

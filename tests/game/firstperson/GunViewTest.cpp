@@ -3,6 +3,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/render/scene/LineRenderer.h"
+#include "engine/render/scene/ParticleSystem.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/meta/analytics/AnalyticsPlayerActivity.h"
@@ -12,7 +13,7 @@ namespace {
 
 class GunViewTest : public fptest::FirstPersonTest {
 protected:
-    void Open(int pellets) {
+    void Open(int pellets, bool flash = false) {
         Write("Game/Prefabs/Shots/Bullet.json", R"({"components": {"Projectile": {}}})");
         Write("Game/Prefabs/Shots/Look.json", R"({})");
         Write("Game/Data/Weapons/Gun.json",
@@ -31,6 +32,12 @@ protected:
         engine::Object& o = world->CreateObject("GunView", &Look().GetObject());
         o.SetActive(false);
         view = &o.AddComponent<FPC::Gun>();
+        if (flash) {
+            engine::Object& muzzle = world->CreateObject("Muzzle", &o);
+            for (const char* name : {"Flash", "Sparks"})
+                flashes.push_back(&world->CreateObject(name, &muzzle).AddComponent<engine::ParticleSystem>());
+            view->MuzzleFlash = engine::Ref<engine::Object>(muzzle);
+        }
         view->Init(&Player());
         view->SetItem(gun);
         o.SetActive(true);
@@ -46,7 +53,21 @@ protected:
     void Mouse(bool down) { world->Input().Push(engine::InputEvent::MouseButton(0, down, engine::Vec2{10, 10})); }
     FPC::LevelGun* gun = nullptr;
     FPC::Gun* view = nullptr;
+    std::vector<engine::ParticleSystem*> flashes;
 };
+
+TEST_F(GunViewTest, TheMuzzleFlashRunsFourTimesFasterInSlowMotion) {
+    Open(1, true);
+    for (float scale : {0.1f, 1.0f}) {
+        world->Time().SetTimeScale(scale);
+        Mouse(true);
+        Step(1);
+        Mouse(false);
+        Step(12);
+        for (engine::ParticleSystem* f : flashes) EXPECT_EQ(f->SimulationSpeed(), scale == 1 ? 1.0f : 4.0f) << scale;
+    }
+    EXPECT_EQ(gun->AmmunitionCount(), 3);
+}
 
 TEST_F(GunViewTest, AShotgunPullFiresEveryPelletForOneRound) {
     Open(8);

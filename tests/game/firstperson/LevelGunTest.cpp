@@ -1,6 +1,8 @@
 // The gun item: ammunition, rent, and the damage of a flying gun; the knife in a hand.
 
 #include "engine/physics/Collision.h"
+#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
@@ -35,6 +37,17 @@ protected:
             Write(std::string("Game/Prefabs/Level/Items/Weapons/") + id + ".json",
                   std::string(R"({"components": {"LevelGun": {"_data": ")") + id +
                       R"(", "WeaponObject": "Game/Data/Weapons/Gun"}, "UniqueID": {}}})");
+        Write("Game/Data/Weapons/Blade.json", R"({"Type": "Knife", "weaponDamage": 25})");
+        Write("Game/Data/Items/Blade.json", R"({"_name": "Blade", "_category": "Weapons"})");
+        Write("Game/Prefabs/Level/Items/Weapons/Blade.json",
+              R"({"components": {"LevelKnife": {"_data": "Blade", "WeaponObject": "Game/Data/Weapons/Blade"},
+                                 "UniqueID": {}}})");
+        // A character of one limb with a health of its own.
+        Write("Game/Prefabs/Test/Person.json",
+              R"({"components": {"LevelItemCharacter": {"_healthSystem": "@.", "_limbs": ["@Arm"]},
+                                 "CharacterPartsHealthSystem": {"_character": "@."}},
+                  "children": [{"name": "Arm", "position": [0, 1, 0], "components": {"BoxCollider": {},
+                      "Rigidbody": {"isKinematic": true}, "LevelCharacterPartSelfHealth": {"_character": "@.."}}}]})");
         StartGame();
         OpenPlay();
     }
@@ -93,6 +106,35 @@ TEST_F(GunTest, AFlyingGunHurtsWhatItHitsHardButNotItsOwner) {
     c.impulse = engine::Vec3{3, 0, 0};
     gun.OnCollisionEnter(c);
     EXPECT_EQ(target.hits.size(), 1u);
+}
+
+class KnifeTest : public GunTest {
+protected:
+    LevelCharacterPartSelfHealth& Arm(engine::Vec3 at) {
+        engine::Object* o =
+            world->Instantiate("Game/Prefabs/Test/Person", at, engine::Quat{1, 0, 0, 0}, Master().Field());
+        Step(4);
+        o->SetActive(true);
+        Step(2);
+        return *o->Find("Arm")->GetComponent<LevelCharacterPartSelfHealth>();
+    }
+};
+
+TEST_F(KnifeTest, AHeldKnifeCutsOthersLimbsAndThePlayerButNeverItsHolder) {
+    auto& knife = dynamic_cast<FPC::LevelKnife&>(Place("Blade", {0, 1, 3}));
+    LevelCharacterPartSelfHealth& own = Arm({5, 0, 5});
+    LevelCharacterPartSelfHealth& other = Arm({-5, 0, 5});
+    const int full = other.Health();
+    ASSERT_GT(full, 25);
+    knife.SetOwner(own.Character());
+    knife.OnTriggerEnter(*own.GetComponent<engine::Collider>());
+    EXPECT_EQ(own.Health(), full) << "the knife cut its holder";
+    knife.OnTriggerEnter(*other.GetComponent<engine::Collider>());
+    EXPECT_EQ(other.Health(), full - 25);
+    auto* health = Player().GetComponent<FPC::HealthManager>();
+    const int before = health->Health();
+    knife.OnTriggerEnter(*Player().GetComponent<engine::Collider>());
+    EXPECT_LT(health->Health(), before);
 }
 
 }  // namespace

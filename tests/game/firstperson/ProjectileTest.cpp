@@ -1,10 +1,13 @@
 // Shots: what they hit and what they fly through, the kinds' ends, holes, announcements and the pool.
 
 #include "engine/physics/ShapeColliders.h"
+#include "engine/render/scene/Decal.h"
+#include "game/characters/LevelCharacterPart.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/pools/LevelPoolController.h"
+#include "game/vehicles/LevelItemCar.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -23,14 +26,27 @@ public:
     void Aimed(bool) override {}
 };
 
+// A car that counts the blasts that set it off.
+class BlastCar : public LevelItemCar {
+public:
+    int detonations = 0;
+    void Detonate() override { ++detonations; }
+};
+
 class ShotTest : public fptest::FirstPersonTest {
 protected:
     void SetUp() override {
         FirstPersonTest::SetUp();
         engine::Types::Global().RegisterComponent<Target>("ShotTarget");
+        engine::Types::Global().RegisterComponent<BlastCar, LevelItemCar>("BlastCar");
         for (const char* kind : {"Projectile", "ProjectilePenetrating", "ProjectileRicochet"})
             Write(std::string("Game/Prefabs/Shots/") + kind + ".json",
-                  std::string(R"({"components": {")") + kind + R"(": {"_holeRest": "Game/Prefabs/Shots/Hole"}}})");
+                  std::string(R"({"components": {")") + kind +
+                      R"(": {"_holeRest": "Game/Prefabs/Shots/Hole", "_holeCharacters": "Game/Prefabs/Shots/Hole"}}})");
+        Write("Game/Prefabs/Shots/ProjectileGrenade.json",
+              R"({"components": {"ProjectileGrenade": {"_destroyDecalPrefab": "Game/Prefabs/Shots/Scorch"}}})");
+        Write("Game/Prefabs/Shots/Scorch.json",
+              R"({"children": [{"name": "Projector", "components": {"DecalProjector": {"size": [1, 1, 1]}}}]})");
         Write("Game/Prefabs/Shots/Hole.json", R"({})");
         Write("Game/Prefabs/Shots/Look.json", R"({})");
         // Targets stand on the z axis in front of the player; the wall lies across it further on.
@@ -106,6 +122,63 @@ TEST_F(ShotTest, ARicochetLeavesAWallAlongTheMirroredDirection) {
     EXPECT_NEAR(d.x, -std::sqrt(0.5f), 1e-3f);
     EXPECT_NEAR(d.z, std::sqrt(0.5f), 1e-3f);
     EXPECT_FALSE(p.IsDestroyed());
+}
+
+TEST_F(ShotTest, ALimbKeepsTheHoleOfItsShotAndAHeadHitLeavesNone) {
+    auto part = [&](const char* name, BoneType bone, float x) -> engine::Object& {
+        engine::Object& o = world->CreateObject(name, Master().Field());
+        o.SetPosition({x, 1.5f, 6});
+        o.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1});
+        o.AddComponent<LevelCharacterPart>().Bone = bone;
+        return o;
+    };
+    engine::Object& limb = part("Limb", BoneType::Spine, -3);
+    engine::Object& head = part("Head", BoneType::Head, -6);
+    Step(1);
+    FPC::Projectile& limbShot = Shoot(Weapon("Projectile"), {-3, 1.5f, 2}, {0, 0, 1});
+    Step(3);
+    EXPECT_TRUE(limbShot.IsDestroyed());
+    ASSERT_EQ(limb.ChildCount(), 1) << "the limb got no hole that follows it";
+    engine::Object* hole = &limb.Child(0);
+    EXPECT_NEAR(hole->Position().z, 5.5f, 0.05f);
+    // A character's holes go back to the pool soon.
+    Step(60 * 2 + 5);
+    EXPECT_FALSE(hole->ActiveInHierarchy());
+
+    FPC::Projectile& headShot = Shoot(Weapon("Projectile"), {-6, 1.5f, 2}, {0, 0, 1});
+    Step(3);
+    EXPECT_TRUE(headShot.IsDestroyed());
+    EXPECT_NEAR(headShot.GetObject().Position().z, 5.5f, 0.05f);
+    EXPECT_EQ(head.ChildCount(), 0) << "a head hit left a hole";
+    EXPECT_FALSE(hole->ActiveInHierarchy()) << "the pool's hole was taken again";
+}
+
+TEST_F(ShotTest, ARocketSetsOffACarInItsBlastScorchesTheGroundAndShakesTheCamera) {
+    engine::Object& car = world->CreateObject("Car", Master().Field());
+    car.SetLayer(11);
+    car.SetPosition({8, 1.5f, 6});
+    car.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1});
+    auto& blast = car.AddComponent<BlastCar>();
+    engine::Object& floor = world->CreateObject("Floor");
+    floor.SetLayer(15);
+    floor.SetPosition({8, -0.1f, 6});
+    floor.AddComponent<engine::BoxCollider>().SetSize({8, 0.2f, 8});
+    Step(1);
+    // Awake as when the player stands near.
+    car.SetActive(true);
+    Step(1);
+    engine::Object& camera = Look().GetObject();
+    EXPECT_EQ(camera.LocalPosition(), engine::Vec3{0});
+    Shoot(Weapon("ProjectileGrenade"), {8, 1.5f, 2}, {0, 0, 1});
+    Step(3);
+    EXPECT_EQ(blast.detonations, 1);
+    std::vector<engine::DecalProjector*> scorches;
+    world->FindAll(scorches, false);
+    ASSERT_EQ(scorches.size(), 1u) << "the blast left no scorch";
+    EXPECT_NEAR(scorches[0]->GetObject().Position().y, 0, 0.01f);
+    EXPECT_EQ(scorches[0]->Size(), (engine::Vec3{5, 5, 0.5f}));
+    Step(2);
+    EXPECT_GT(glm::length(camera.LocalPosition()), 0.0f) << "the blast does not shake the camera";
 }
 
 TEST_F(ShotTest, AReusedShotKeepsItsNewFlightWhenTheOldLifetimeWouldHaveEnded) {
