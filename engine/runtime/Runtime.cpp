@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
+#include "engine/render/StartQuality.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/StaticGeometry.h"
@@ -40,7 +41,7 @@ WindowOptions WindowFor(const RuntimeOptions& options) {
 // The engine's subsystems; each states its order within a phase.
 void AddSystems(engine::World& world, engine::Window& window, const RuntimeOptions& options) {
     world.AddSystem<PhysicsSystem>();
-    world.AddSystem<RenderSystem>(window);
+    world.AddSystem<RenderSystem>(window, RenderSettings{.quality = StartQuality()});
     world.AddSystem<UiSystem>(&world.Input()).SetDrawing(true);
     world.AddSystem<TweenSystem>(world);
     GatherStaticColliders(world.AddSystem<NavigationSystem>());

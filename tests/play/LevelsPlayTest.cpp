@@ -10,6 +10,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/StartQuality.h"
+#include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -18,6 +20,7 @@
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/saving/UniqueID.h"
 #include "game/tools/LevelUiController.h"
 #include "tests/play/PlayFixture.h"
@@ -52,6 +55,30 @@ protected:
         return out;
     }
 };
+
+TEST_F(LevelsPlayTest, TheLowestStepHalvesThePictureAndOnlyThePhoneSwitchesTheEngineLevel) {
+    for (auto platform : {engine::PlatformKind::Desktop, engine::PlatformKind::Phone}) {
+        SCOPED_TRACE(platform == engine::PlatformKind::Phone ? "phone" : "desktop");
+        Launch("Yard", platform);
+        Wait(1);
+        auto* render = driver->World().GetSystem<engine::RenderSystem>();
+        ASSERT_NE(render, nullptr);
+        const bool phone = platform == engine::PlatformKind::Phone;
+        // A fresh profile is at the lowest step.
+        EXPECT_FLOAT_EQ(render->GetRenderer().Settings().resolutionScale, 0.5f);
+        EXPECT_EQ(render->GetQuality(), phone ? engine::Quality::Low : engine::StartQuality());
+        auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+        ASSERT_NE(profile, nullptr);
+        profile->SetValue(ProfileControllerWrapper::Key::ResolutionScale, 2);
+        Wait(0.1);
+        EXPECT_FLOAT_EQ(render->GetRenderer().Settings().resolutionScale, 1.0f);
+        EXPECT_EQ(render->GetQuality(), phone ? engine::Quality::High : engine::StartQuality());
+        // Back down for the next start, which keeps the profile.
+        profile->SetValue(ProfileControllerWrapper::Key::ResolutionScale, 0);
+        Wait(0.1);
+        EXPECT_FLOAT_EQ(render->GetRenderer().Settings().resolutionScale, 0.5f);
+    }
+}
 
 TEST_F(LevelsPlayTest, TheFirstStartMeasuresTheDeviceAndLaterStartsGoStraightToTheTown) {
     Launch();

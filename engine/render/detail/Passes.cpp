@@ -126,16 +126,21 @@ std::vector<Passes::Batch> Passes::MakeBatches(const FrameContext& frame, const 
     std::unordered_map<BatchKey, size_t, BatchKeyHash> index;
     for (int i : items) {
         const DrawItem& item = frame.frame.items[static_cast<size_t>(i)];
-        const Mesh* mesh = LookFor(item, frame.worldBounds[static_cast<size_t>(i)], camera);
+        const Bounds& box = frame.worldBounds[static_cast<size_t>(i)];
+        const Mesh* mesh = LookFor(item, box, camera);
         if (mesh->TriangleCount() == 0) continue;
+        const Vec3 d = glm::clamp(camera.position, box.min, box.max) - camera.position;
+        const float nearest = glm::dot(d, d);
         if (!merge || NeedsOwnCall(item)) {
-            batches.push_back({mesh, item.material, NeedsOwnCall(item) ? &item : nullptr, {item.world}});
+            batches.push_back({mesh, item.material, NeedsOwnCall(item) ? &item : nullptr, {item.world}, nearest});
             continue;
         }
         BatchKey key{mesh, item.material};
         auto [it, fresh] = index.emplace(key, batches.size());
-        if (fresh) batches.push_back({mesh, item.material, nullptr, {}});
-        batches[it->second].worlds.push_back(item.world);
+        if (fresh) batches.push_back({mesh, item.material, nullptr, {}, nearest});
+        Batch& batch = batches[it->second];
+        batch.worlds.push_back(item.world);
+        batch.nearest = std::min(batch.nearest, nearest);
     }
     return batches;
 }
@@ -238,7 +243,11 @@ void Passes::Scene(const FrameContext& frame, const CameraContext& view, const R
         glActiveTexture(GL_TEXTURE0 + ShadowUnit);
         glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     }
-    DrawBatches(MakeBatches(frame, camera, view.opaque, true), frame, lit, Pass::Color);
+    // Near to far: what is hidden behind a nearer thing fails the depth test before it is shaded.
+    std::vector<Batch> opaque = MakeBatches(frame, camera, view.opaque, true);
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    DrawBatches(opaque, frame, lit, Pass::Color);
     if (camera.clear == ClearMode::Sky) DrawSky(frame, view);
 
     // Far to near, so that each blends over what is behind it.

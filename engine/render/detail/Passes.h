@@ -69,6 +69,8 @@ private:
         const Material* material;
         const DrawItem* single;  // set when the batch is one item with its own bones or uniforms
         std::vector<Mat4> worlds;
+        // Squared distance from the camera to the nearest of its items' boxes.
+        float nearest = 0;
     };
     // Outlines: the silhouette marked in the stencil, then a grown shell drawn where it is not marked.
     enum class Pass { ShadowDepth, Color, OutlineMask, OutlineShell };

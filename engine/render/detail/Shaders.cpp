@@ -127,7 +127,8 @@ vec3 Lighting(vec3 n, float viewDistance) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPositionRange[i].xyz - vWorld;
         float d = length(toLight);
-        float falloff = clamp(1.0 - pow(d / uPointPositionRange[i].w, 2.0), 0.0, 1.0);
+        float reach = d / uPointPositionRange[i].w;
+        float falloff = clamp(1.0 - reach * reach, 0.0, 1.0);
         light += uPointColor[i] * falloff * falloff * max(dot(n, toLight / max(d, 1e-4)), 0.0);
     }
     return light;

@@ -49,7 +49,9 @@ private:
     // An entry of a table, the last one for a table authored shorter than the steps.
     static float Entry(const std::vector<float>& table, int step, float fallback);
     std::vector<float> _viewDistance{150, 220, 320, 450, 650};
-    std::vector<float> _resolutionMultiplier{0.6f, 0.8f, 1.0f};
+    // The lowest step draws the 3D picture at half size, a quarter of the pixels to shade for a weak machine; each
+    // of its pixels then covers an even two by two of the screen's, which scales up without uneven steps.
+    std::vector<float> _resolutionMultiplier{0.5f, 0.8f, 1.0f};
     engine::Ref<engine::Camera> _playerCamera;
     static inline engine::Vec2 _originalResolution{0, 0};
     bool _subscribed = false;
