@@ -14,7 +14,8 @@ const out = join(root, 'docs/screenshots');
 // One run of the driver: a request a line in, an answer a line out.
 class Game {
     constructor(args) {
-        this.process = spawn(driverPath, ['--seed', '1', ...args], {
+        // The full look, as players with a graphics card see it, even where the build machine draws in software.
+        this.process = spawn(driverPath, ['--seed', '1', '--full-look', ...args], {
             stdio: ['pipe', 'pipe', 'inherit'],
             env: { ...process.env, SDL_AUDIODRIVER: 'dummy' },
         });

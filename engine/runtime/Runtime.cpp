@@ -41,7 +41,7 @@ WindowOptions WindowFor(const RuntimeOptions& options) {
 // The engine's subsystems; each states its order within a phase.
 void AddSystems(engine::World& world, engine::Window& window, const RuntimeOptions& options) {
     world.AddSystem<PhysicsSystem>();
-    world.AddSystem<RenderSystem>(window, RenderSettings{.quality = StartQuality()});
+    world.AddSystem<RenderSystem>(window, RenderSettings{.quality = options.startQuality.value_or(StartQuality())});
     world.AddSystem<UiSystem>(&world.Input()).SetDrawing(true);
     world.AddSystem<TweenSystem>(world);
     GatherStaticColliders(world.AddSystem<NavigationSystem>());

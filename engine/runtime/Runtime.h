@@ -11,6 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/platform/PlatformKind.h"
 #include "engine/platform/Quit.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ struct RuntimeOptions {
     // Off for the play-test driver, which draws only when asked to and plays without a sound device.
     bool drawEveryFrame = true;
     bool sound = true;
+    // The rendering quality level to start at; by default chosen from the GL driver. Pictures for the catalogue
+    // and the documents ask for the full look on any driver.
+    std::optional<Quality> startQuality;
 };
 
 class Runtime final {

@@ -155,9 +155,9 @@ Studio::Studio(const StudioOptions& options) : _options(options) {
     r.vsync = false;
     r.drawEveryFrame = false;
     r.sound = false;
-    _runtime = std::make_unique<engine::Runtime>(r);
     // Pictures are drawn once, ahead of play: they get the full look on any driver, however slow.
-    if (auto* render = _runtime->World().GetSystem<engine::RenderSystem>()) render->SetQuality(engine::Quality::High);
+    r.startQuality = engine::Quality::High;
+    _runtime = std::make_unique<engine::Runtime>(r);
 }
 
 Studio::~Studio() {

@@ -554,6 +554,7 @@ PlayDriver::PlayDriver(const DriverOptions& options) : _options(options), _monke
     r.vsync = false;
     r.drawEveryFrame = false;
     r.sound = false;
+    if (options.fullLook) r.startQuality = engine::Quality::High;
     _mouse = Vec2(options.size) * 0.5f;
     // A constructor that throws runs no destructor: the log must not keep calling into a driver that never was.
     try {

@@ -27,6 +27,8 @@ struct DriverOptions {
     uint64_t seed = 1;
     int fps = 60;
     engine::IVec2 size{1280, 720};
+    // Start at the high rendering quality level whatever the GL driver, as a graphics card would.
+    bool fullLook = false;
 };
 
 class PlayDriver final {

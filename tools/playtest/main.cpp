@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_option("--fps", options.fps, "Frames a second of the simulated clock")->check(CLI::Range(1, 1000));
     cli.add_option("--size", size, "The picture's size, WxH");
+    cli.add_flag("--full-look", options.fullLook,
+                 "Draw at the high quality level even on a software GL driver, as a graphics card would");
     try {
         cli.parse(argc, argv);
         if (std::sscanf(size.c_str(), "%dx%d", &options.size.x, &options.size.y) != 2 || options.size.x <= 0 ||
