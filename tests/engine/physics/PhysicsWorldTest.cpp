@@ -26,7 +26,7 @@ bool Met(const PhysicsWorld& world, BodyId a, BodyId b) {
 }
 
 // A pair asked not to meet stays apart until asked again, and the ignoring goes with a body: one made later in
-// its slot meets everything.
+// its slot meets what the old one ignored, even once it ignores something of its own.
 TEST(PhysicsWorld, IgnoredPairsStayApartAndGoWithTheirBody) {
     PhysicsWorld world;
     const BodyId a = Ball(world, {0, 0, 0});
@@ -51,6 +51,8 @@ TEST(PhysicsWorld, IgnoredPairsStayApartAndGoWithTheirBody) {
     b = Ball(world, {0.8f, 0, 0});
     EXPECT_FALSE(world.IsPairIgnored(a, b));
     EXPECT_FALSE(world.IsPairIgnored(b, c));
+    world.IgnorePair(b, c, true);
+    EXPECT_FALSE(world.IsPairIgnored(a, b));
     world.Step();
     EXPECT_TRUE(Met(world, a, b));
 }
