@@ -133,19 +133,21 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 void PhysicsWorld::IgnorePair(BodyId a, BodyId b, bool ignore) {
     auto& w = *_impl;
     auto& ba = w.Body(a);
-    w.Body(b);
-    const uint64_t key = detail::PairKey(a.index, b.index);
-    if (ignore == w.ignoredPairs.contains(key)) return;
+    auto& bb = w.Body(b);
+    // A body never meets itself.
+    if (a.index == b.index || ignore == w.Ignores(a.index, b.index)) return;
     if (ignore) {
-        w.ignoredPairs.insert(key);
+        ba.ignored.push_back(b.index);
+        bb.ignored.push_back(a.index);
     } else {
-        w.ignoredPairs.erase(key);
+        std::erase(ba.ignored, b.index);
+        std::erase(bb.ignored, a.index);
     }
     w.RefreshPairs(ba);
 }
 
 bool PhysicsWorld::IsPairIgnored(BodyId a, BodyId b) const {
-    return _impl->ignoredPairs.contains(detail::PairKey(a.index, b.index));
+    return IsValid(a) && IsValid(b) && _impl->Ignores(a.index, b.index);
 }
 
 MeshId PhysicsWorld::CreateMesh(std::span<const Vec3> vertices, std::span<const uint32_t> indices) {
@@ -222,9 +224,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     for (uint32_t j : std::vector<uint32_t>(b.joints)) w.DestroyJointAt(j);
     w.RemoveFromWorld(b);
     for (uint32_t ci : b.colliders) w.colliders.Release(ci);
-    for (auto it = w.ignoredPairs.begin(); it != w.ignoredPairs.end();) {
-        it = (*it >> 32) == id.index || (*it & 0xffffffffu) == id.index ? w.ignoredPairs.erase(it) : std::next(it);
-    }
+    for (uint32_t other : b.ignored) std::erase(w.bodies[other].ignored, id.index);
     w.bodies.Release(id.index);
 }
 

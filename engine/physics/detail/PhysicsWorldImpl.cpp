@@ -161,7 +161,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadphaseProx
     if (ka == BodyKind::Static && kb == BodyKind::Static) return false;
     const bool triggers = a->getUserIndex2() != NotATrigger || b->getUserIndex2() != NotATrigger;
     if (!triggers && ka != BodyKind::Dynamic && kb != BodyKind::Dynamic) return false;
-    return world->ignoredPairs.empty() || !world->ignoredPairs.contains(PairKey(ba, bb));
+    return !world->Ignores(ba, bb);
+}
+
+bool PhysicsWorldImpl::Ignores(uint32_t a, uint32_t b) const {
+    const std::vector<uint32_t>& la = bodies[a].ignored;
+    const std::vector<uint32_t>& lb = bodies[b].ignored;
+    if (la.empty() || lb.empty()) return false;
+    if (la.size() <= lb.size()) return std::find(la.begin(), la.end(), b) != la.end();
+    return std::find(lb.begin(), lb.end(), a) != lb.end();
 }
 
 uint32_t PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int child) const {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -63,6 +62,9 @@ struct BodyRecord {
     std::vector<uint32_t> solids;
     std::vector<uint32_t> triggers;
     std::vector<uint32_t> joints;
+    // Slots of the bodies it must not meet, kept on both sides: a limb has its ragdoll's dozen, most bodies none,
+    // so the pair filter scans a short list where a shared set would hash every pair it sees.
+    std::vector<uint32_t> ignored;
     bool comSet = false;
     // Centre of mass in the body's space, after scale.
     Vec3 com{0.0f};
@@ -125,7 +127,6 @@ struct PhysicsWorldImpl {
     float fixedStep = 0.02f;
     float lastStep = 0.02f;
     uint32_t layerMasks[LayerCount];
-    std::unordered_set<uint64_t> ignoredPairs;
 
     SlotArray<BodyRecord> bodies;
     SlotArray<ColliderRecord> colliders;
@@ -172,6 +173,9 @@ struct PhysicsWorldImpl {
     Pose ObjectPose(const BodyRecord& body) const;
     void DestroyJointAt(uint32_t index);
     void BuildJoint(uint32_t index);
+
+    // Whether the two body slots were asked not to meet.
+    bool Ignores(uint32_t a, uint32_t b) const;
 
     // Which collider a hit on this Bullet object and this compound child names.
     uint32_t ColliderOf(const btCollisionObject* object, int child) const;
