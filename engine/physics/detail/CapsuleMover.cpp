@@ -17,7 +17,7 @@ bool Meets(const PhysicsWorldImpl& w, const Capsule& c, const btCollisionObject*
     if (o->getUserPointer() != &w || o->getUserIndex3() == Hollow || o->getUserIndex2() != NotATrigger) return false;
     const auto other = static_cast<uint32_t>(o->getUserIndex());
     if (c.self && other == c.self.index) return false;
-    if (c.self && !w.ignoredPairs.empty() && w.ignoredPairs.contains(PairKey(c.self.index, other))) return false;
+    if (c.self && w.Ignores(c.self.index, other)) return false;
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy || !o->hasContactResponse()) return false;
     const int layer = std::clamp(c.layer, 0, LayerCount - 1);
