@@ -27,6 +27,11 @@ void Mesh::SetData(MeshData data) {
     ++_version;
 }
 
+int Mesh::ShadowIndexCount() const {
+    const auto all = static_cast<int>(_data.indices.size());
+    return _shadowIndices < 0 ? all : std::min(_shadowIndices, all);
+}
+
 detail::GpuMesh& Mesh::Gpu() const {
     if (!_gpu) _gpu = std::make_unique<detail::GpuMesh>();
     return *_gpu;

@@ -30,6 +30,10 @@ public:
     int TriangleCount() const { return _data.TriangleCount(); }
     // One more than the highest joint index: the bones a pose must give.
     int JointCount() const { return _jointCount; }
+    // How many of the first indices cast shadows: a merged mesh puts its casters first. All unless set; new data
+    // keeps the count, which is clamped to what there is.
+    void SetShadowIndexCount(int count) { _shadowIndices = count; }
+    int ShadowIndexCount() const;
     // Grows by one each time the data changes.
     std::uint64_t Version() const { return _version; }
 
@@ -41,6 +45,7 @@ private:
     Bounds _bounds;
     std::string _name;
     int _jointCount = 0;
+    int _shadowIndices = -1;
     std::uint64_t _version = 1;
     mutable std::unique_ptr<detail::GpuMesh> _gpu;
 };
