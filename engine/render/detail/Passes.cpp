@@ -199,7 +199,11 @@ void Passes::Shadow(const FrameContext& frame, CameraContext& view, const Shadow
     std::vector<int> casters;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!seen(i) || !items[i].castShadows) continue;
-        const Bounds& box = frame.worldBounds[i];
+        // A merged mesh of which only a part casts is judged by that part: its ground may stretch far.
+        const Mesh& mesh = *items[i].mesh;
+        const Bounds box = mesh.ShadowIndexCount() < mesh.TriangleCount() * 3
+                               ? mesh.ShadowBounds().Transformed(items[i].world)
+                               : frame.worldBounds[i];
         if (!light.Intersects(box)) continue;
         const float reach = std::clamp((box.max.y - lowest) / descent, 0.0f, longest);
         const Vec3 shift = direction * reach;

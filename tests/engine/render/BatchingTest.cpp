@@ -202,6 +202,11 @@ TEST_F(RenderTest, ASquareDrawsInOneCallAndCastsOnlyItsCasters) {
     EXPECT_TRUE(items[0].castShadows);
     EXPECT_EQ(items[0].mesh->TriangleCount(), casters + ground.TriangleCount());
     EXPECT_EQ(items[0].mesh->ShadowIndexCount(), casters * 3);
+    // The sun's pass judges the square by its casters' box, not by its ground's.
+    const Bounds cast = items[0].mesh->ShadowBounds();
+    EXPECT_NEAR(cast.min.x, 15, 1e-4f);
+    EXPECT_NEAR(cast.max.x, 25, 1e-4f);
+    EXPECT_NEAR(cast.min.y, 0, 1e-4f);
     ASSERT_NE(items[0].farMesh, nullptr);
     EXPECT_EQ(items[0].farMesh->ShadowIndexCount(), wall.TriangleCount() * 3);
     EXPECT_FALSE(items[1].castShadows);
