@@ -24,7 +24,26 @@ void Mesh::SetData(MeshData data) {
     for (const glm::u16vec4& j : _data.joints) {
         _jointCount = std::max({_jointCount, j.x + 1, j.y + 1, j.z + 1, j.w + 1});
     }
+    ComputeShadowBounds();
     ++_version;
+}
+
+void Mesh::SetShadowIndexCount(int count) {
+    _shadowIndices = count;
+    ComputeShadowBounds();
+}
+
+void Mesh::ComputeShadowBounds() {
+    if (_shadowIndices < 0) return;
+    _shadowBounds = Bounds::Empty();
+    for (int i = 0; i < ShadowIndexCount(); ++i)
+        _shadowBounds.Encapsulate(_data.positions[_data.indices[static_cast<size_t>(i)]]);
+    if (_shadowBounds.IsEmpty()) _shadowBounds = {};
+}
+
+int Mesh::ShadowIndexCount() const {
+    const auto all = static_cast<int>(_data.indices.size());
+    return _shadowIndices < 0 ? all : std::min(_shadowIndices, all);
 }
 
 detail::GpuMesh& Mesh::Gpu() const {

@@ -30,6 +30,12 @@ public:
     int TriangleCount() const { return _data.TriangleCount(); }
     // One more than the highest joint index: the bones a pose must give.
     int JointCount() const { return _jointCount; }
+    // How many of the first indices cast shadows: a merged mesh puts its casters first. All unless set; new data
+    // keeps the count, which is clamped to what there is.
+    void SetShadowIndexCount(int count);
+    int ShadowIndexCount() const;
+    // The box round what casts shadows: all of the mesh unless only a part of it casts.
+    const Bounds& ShadowBounds() const { return _shadowIndices < 0 ? _bounds : _shadowBounds; }
     // Grows by one each time the data changes.
     std::uint64_t Version() const { return _version; }
 
@@ -37,10 +43,14 @@ public:
     detail::GpuMesh& Gpu() const;
 
 private:
+    void ComputeShadowBounds();
+
     MeshData _data;
     Bounds _bounds;
+    Bounds _shadowBounds;
     std::string _name;
     int _jointCount = 0;
+    int _shadowIndices = -1;
     std::uint64_t _version = 1;
     mutable std::unique_ptr<detail::GpuMesh> _gpu;
 };

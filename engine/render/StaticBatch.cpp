@@ -41,24 +41,36 @@ void StaticBatch::Add(const Mesh& mesh, std::shared_ptr<const Material> material
     const Bounds bounds = mesh.LocalBounds().Transformed(world);
     const Vec3 center = bounds.Center();
     Key key{static_cast<int>(std::floor(center.x / _cellSize)), static_cast<int>(std::floor(center.z / _cellSize)),
-            materialIndex, layer, castShadows};
+            materialIndex, layer};
     Pending& pending = _pending[key];
-    pending.whole.Append(mesh.Data(), world);
+    pending.hasCasters = pending.hasCasters || castShadows;
+    (castShadows ? pending.casters : pending.others).Append(mesh.Data(), world);
     if (IsSmallPiece(bounds)) {
         pending.hasSmall = true;
     } else {
-        pending.far.Append(mesh.Data(), world);
+        (castShadows ? pending.farCasters : pending.farOthers).Append(mesh.Data(), world);
     }
 }
 
+namespace {
+// One mesh of both parts, the casters first, that tells the sun's pass where they end.
+std::unique_ptr<Mesh> CastersFirst(MeshData casters, const MeshData& others, const std::string& name) {
+    const auto shadowIndices = static_cast<int>(casters.indices.size());
+    casters.Append(others, Mat4{1});
+    auto mesh = std::make_unique<Mesh>(std::move(casters), name);
+    mesh->SetShadowIndexCount(shadowIndices);
+    return mesh;
+}
+}  // namespace
+
 void StaticBatch::Build() {
     for (auto& [key, pending] : _pending) {
-        auto [cx, cz, material, layer, shadows] = key;
+        auto [cx, cz, material, layer] = key;
         std::string name = fmt::format("static {},{} material {} layer {}", cx, cz, material, layer);
         std::unique_ptr<Mesh> far;
-        if (pending.hasSmall) far = std::make_unique<Mesh>(std::move(pending.far), name + " far");
-        _built.push_back(
-            {std::make_unique<Mesh>(std::move(pending.whole), name), std::move(far), material, layer, shadows});
+        if (pending.hasSmall) far = CastersFirst(std::move(pending.farCasters), pending.farOthers, name + " far");
+        _built.push_back({CastersFirst(std::move(pending.casters), pending.others, name), std::move(far), material,
+                          layer, pending.hasCasters});
     }
     _pending.clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Static meshes merged by area: things that never move, put together into one mesh for each square of ground,
-// material, layer and shadow flag. Each square then costs one call and is culled as a whole. Far off, a square
-// shows a cheaper look without its small pieces (lamps, benches, bins, fence panels), which cover a pixel or two there.
+// material and layer. Each square then costs one call and is culled as a whole; its shadow casters come first in
+// the mesh, so the sun's pass draws only those. Far off, a square shows a cheaper look without its small pieces
+// (lamps, benches, bins, fence panels), which cover a pixel or two there.
 
 #include <map>
 #include <memory>
@@ -35,12 +36,14 @@ public:
     static bool IsSmallPiece(const Bounds& worldBounds);
 
 private:
-    // Cell x, cell z, material index, layer, casts shadows.
-    using Key = std::tuple<int, int, int, int, bool>;
+    // Cell x, cell z, material index, layer.
+    using Key = std::tuple<int, int, int, int>;
+    // What casts shadows and what does not, near and far, kept apart until Build puts the casters first.
     struct Pending {
-        MeshData whole;
-        MeshData far;
+        MeshData casters, others;
+        MeshData farCasters, farOthers;
         bool hasSmall = false;
+        bool hasCasters = false;
     };
     struct Built {
         std::unique_ptr<Mesh> mesh;

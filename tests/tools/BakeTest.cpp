@@ -149,6 +149,37 @@ TEST_F(Baking, PartsThatAskForUvsSpanTheirFrontWithThePicture) {
     EXPECT_TRUE(plain->meshes.at(0).uvs.empty());
 }
 
+// A window: a frame open at the back, where it meets the wall, and a pane seen from the front only, turned the
+// other way on the mirrored side of the building.
+TEST_F(Baking, AQuadFacesForwardAndABoxLeavesOpenTheFacesAskedFor) {
+    auto model = LoadModel(Bake("window.json", R"({
+        "color": "red",
+        "parts": [{ "box": [2, 1, 0.2], "open": "-z", "bevel": 0.02, "position": [0, 0, 5], "mirror": "z" },
+                  { "quad": [1.5, 0.8], "position": [0, 0, 5.15], "color": "blue", "mirror": "z" }]
+    })",
+                                "window.glb"));
+    ASSERT_TRUE(model.has_value());
+    const ModelMesh& mesh = model->meshes.at(0);
+    const Vec3 blue = Linear("#3d6fa8");
+    int paneTriangles = 0;
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const Vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
+                   c = mesh.positions[mesh.indices[t + 2]];
+        const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        const float side = a.z > 0 ? 1.0f : -1.0f;
+        // Nothing faces the wall: no face of either copy looks back towards z = 0.
+        EXPECT_GT(n.z * side, -0.99f) << "triangle " << t / 3;
+        if (glm::distance(Vec3(mesh.colors[mesh.indices[t]]), blue) < 1e-3f) {
+            ++paneTriangles;
+            EXPECT_NEAR(n.z * side, 1, 1e-5f) << "pane triangle " << t / 3;
+            EXPECT_NEAR(std::abs(a.z), 5.15f, 1e-5f);
+        }
+    }
+    // Two triangles a pane; a bevelled box of 44 triangles less its two-triangle back, twice.
+    EXPECT_EQ(paneTriangles, 4);
+    EXPECT_EQ(mesh.indices.size() / 3, 4u + 2 * 42u);
+}
+
 TEST_F(Baking, BadRecipesNameTheFileAndThePlace) {
     struct Case {
         const char* output;
@@ -165,6 +196,9 @@ TEST_F(Baking, BadRecipesNameTheFileAndThePlace) {
          "/parts/0/extrude", "crosses itself"},
         {"m.glb", R"({"color": "red", "parts": [{"use": "bolt"}]})", "/parts/0/use", "define"},
         {"m.glb", R"({"color": "red", "parts": [{"box": [1, 1, 1], "mirror": "w"}]})", "/parts/0/mirror", "axes"},
+        {"m.glb", R"({"color": "red", "parts": [{"box": [1, 1, 1], "open": "-w"}]})", "/parts/0/open", "faces"},
+        {"m.glb", R"({"color": "red", "parts": [{"sphere": 1, "open": "-z"}]})", "/parts/0/open", "only a box"},
+        {"m.glb", R"({"color": "red", "parts": [{"quad": [1, 0]}]})", "/parts/0/quad", "above zero"},
         {"s.wav", R"({"length": 0.5, "layers": [{"noise": "purple"}]})", "/layers/0/noise", "one of"},
         {"s.wav", R"({"length": 0.5, "layers": [{"noise": "white", "tone": "sine"}]})", "/layers/0", "one of"},
         {"s.wav", R"({"length": 0.5, "layers": [{"noise": "white", "filter": {"type": "lowpass"}}]})",

@@ -21,11 +21,11 @@ constexpr int MaxRepeat = 1000;
 constexpr int MaxUseDepth = 16;
 constexpr size_t MaxTriangles = 500000;
 
-const std::initializer_list<std::string_view> ShapeKeys = {"box",   "cylinder", "capsule", "sphere",
-                                                           "lathe", "extrude",  "group",   "use"};
+const std::initializer_list<std::string_view> ShapeKeys = {"box",   "quad",    "cylinder", "capsule", "sphere",
+                                                           "lathe", "extrude", "group",    "use"};
 const std::initializer_list<std::string_view> PartKeys = {
-    "box",   "cylinder", "capsule", "sphere", "lathe", "extrude", "group", "use",   "position", "rotation",
-    "scale", "color",    "mirror",  "repeat", "bevel", "sides",   "rings", "depth", "axis",     "uv"};
+    "box",   "quad",  "cylinder", "capsule", "sphere", "lathe", "extrude", "group", "use",  "position", "rotation",
+    "scale", "color", "mirror",   "repeat",  "bevel",  "sides", "rings",   "depth", "axis", "uv",       "open"};
 
 Mat4 LocalMatrix(const Field& f) {
     const Vec3 position = f.Has("position") ? f["position"].Vec3() : Vec3{0};
@@ -99,6 +99,19 @@ Mat4 AxisMatrix(const Field& part) {
     return m;
 }
 
+// The faces a box leaves out, such as "-z" for its back against a wall, or "-z+y": (axis, sign) pairs.
+std::vector<std::pair<int, float>> OpenFaces(const Field& f) {
+    const std::string faces = f.String();
+    std::vector<std::pair<int, float>> out;
+    for (size_t i = 0; i + 1 < faces.size() && faces.size() % 2 == 0; i += 2) {
+        const char sign = faces[i], axis = faces[i + 1];
+        if ((sign != '+' && sign != '-') || axis < 'x' || axis > 'z') break;
+        out.emplace_back(axis - 'x', sign == '+' ? 1.0f : -1.0f);
+    }
+    if (faces.empty() || out.size() * 2 != faces.size()) f.Fail("expected faces such as \"-z\" or \"-z+y\"");
+    return out;
+}
+
 class ModelBaker {
 public:
     ModelBaker(const RecipeFile& recipe, const Palette& palette) : _recipe(recipe), _palette(palette) {}
@@ -158,7 +171,8 @@ private:
             }
         }
         if (shapes != 1)
-            f.Fail("a part needs exactly one of box, cylinder, capsule, sphere, lathe, extrude, group, use");
+            f.Fail("a part needs exactly one of box, quad, cylinder, capsule, sphere, lathe, extrude, group, use");
+        if (f.Has("open") && kind != "box") f["open"].Fail("only a box can leave faces open");
         const std::optional<Vec3> color = OwnColor(f, inherited);
         const Mat4 local = LocalMatrix(f);
         std::vector<Mat4> placements;
@@ -189,7 +203,16 @@ private:
         if (kind == "box") {
             const Vec3 size = shape.Vec3();
             if (glm::any(glm::lessThanEqual(size, Vec3{0}))) shape.Fail("sizes must be above zero");
-            return BevelledBox(size, bevel);
+            Solid box = BevelledBox(size, bevel);
+            if (f.Has("open")) {
+                for (const auto& [axis, sign] : OpenFaces(f["open"])) DropFacesOn(box, axis, sign * size[axis] * 0.5f);
+            }
+            return box;
+        }
+        if (kind == "quad") {
+            const Vec2 size = shape.Vec2();
+            if (size.x <= 0 || size.y <= 0) shape.Fail("sizes must be above zero");
+            return Quad(size);
         }
         if (kind == "sphere") return Sphere(shape.Number(1e-4f), f.Int("sides", 12, 3, 128), f.Int("rings", 6, 2, 64));
         if (kind == "cylinder" || kind == "capsule") {

@@ -1,6 +1,6 @@
 #pragma once
-// Model recipes: named nodes holding parts (bevelled boxes, cylinders, capsules, spheres, lathed and extruded
-// profiles, groups) in palette colours, each placed, mirrored and repeated.
+// Model recipes: named nodes holding parts (bevelled boxes, one-sided quads, cylinders, capsules, spheres, lathed
+// and extruded profiles, groups) in palette colours, each placed, mirrored and repeated.
 
 #include "tools/bake/BakedModel.h"
 #include "tools/bake/Palette.h"

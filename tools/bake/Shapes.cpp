@@ -146,6 +146,19 @@ Solid BevelledBox(Vec3 size, float bevel) {
     return solid;
 }
 
+Solid Quad(Vec2 size) {
+    const Vec2 h = size * 0.5f;
+    return {{{Vec3{-h.x, -h.y, 0}, Vec3{h.x, -h.y, 0}, Vec3{h.x, h.y, 0}, Vec3{-h.x, h.y, 0}}, {}}};
+}
+
+void DropFacesOn(Solid& solid, int axis, float at) {
+    const float tolerance = 1e-5f * std::max(1.0f, std::abs(at));
+    std::erase_if(solid, [&](const Surface& s) {
+        return std::all_of(s.points.begin(), s.points.end(),
+                           [&](const Vec3& p) { return std::abs(p[axis] - at) <= tolerance; });
+    });
+}
+
 Solid Lathe(const std::vector<Vec2>& given, int sides) {
     // Walked so that the outside lies to the right: up the outer wall, closed along the axis.
     std::vector<Vec2> profile = given;

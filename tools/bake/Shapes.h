@@ -19,6 +19,11 @@ using Solid = std::vector<Surface>;
 
 // A box with its edges and corners cut at 45 degrees by bevel.
 Solid BevelledBox(engine::Vec3 size, float bevel);
+// A one-sided rectangle in XY facing +Z: a pane or a sign seen from the front only.
+Solid Quad(engine::Vec2 size);
+// The solid without the faces that lie flat on the plane where coordinate axis equals at, as a box set against a
+// wall needs no face there.
+void DropFacesOn(Solid& solid, int axis, float at);
 // A profile of (radius, height) points revolved about Y; either direction of the profile will do.
 Solid Lathe(const std::vector<engine::Vec2>& profile, int sides);
 Solid Cylinder(float radius, float height, int sides, float bevel);

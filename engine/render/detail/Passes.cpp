@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -177,24 +178,37 @@ void Passes::Shadow(const FrameContext& frame, CameraContext& view, const Shadow
     view.shadowParameters = {1.0f / static_cast<float>(target.Size()), farPlane * 0.8f, farPlane, texel * 1.5f};
 
     // A caster counts when its shadow can fall on the shadowed slice: its box, stretched along the light down to the
-    // slice's lowest point, meets the slice. The light's square box alone holds much that shadows only what is
-    // behind or beside the camera.
+    // lowest thing drawn in the slice (or the slice's lowest point, if that is higher), meets the slice. The light's
+    // square box alone holds much that shadows only what is behind or beside the camera; and below the ground the
+    // slice holds nothing to shadow, however deep it reaches.
     CameraView sliceView = camera;
     sliceView.nearClip = nearPlane;
     sliceView.farClip = farPlane;
     Frustum slice(sliceView.ViewProjection(size));
-    float lowest = corners[0].y;
-    for (Vec3 c : corners) lowest = std::min(lowest, c.y);
+    float lowestCorner = corners[0].y;
+    for (Vec3 c : corners) lowestCorner = std::min(lowestCorner, c.y);
     const float descent = std::max(-direction.y, 0.05f);
     const float longest = 2 * radius + ShadowCasterReach;
 
+    const auto& items = frame.frame.items;
+    const auto seen = [&](size_t i) {
+        return frame.drawable[i] && (camera.layerMask & (1u << items[i].layer)) && !items[i].material->IsTransparent();
+    };
+    float lowest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (seen(i) && slice.Intersects(frame.worldBounds[i])) lowest = std::min(lowest, frame.worldBounds[i].min.y);
+    }
+    lowest = std::max(lowest, lowestCorner);
+
     Frustum light(view.lightViewProjection);
     std::vector<int> casters;
-    const auto& items = frame.frame.items;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!frame.drawable[i] || !items[i].castShadows || items[i].material->IsTransparent()) continue;
-        if (!(camera.layerMask & (1u << items[i].layer))) continue;
-        const Bounds& box = frame.worldBounds[i];
+        if (!seen(i) || !items[i].castShadows) continue;
+        // A merged mesh of which only a part casts is judged by that part: its ground may stretch far.
+        const Mesh& mesh = *items[i].mesh;
+        const Bounds box = mesh.ShadowIndexCount() < mesh.TriangleCount() * 3
+                               ? mesh.ShadowBounds().Transformed(items[i].world)
+                               : frame.worldBounds[i];
         if (!light.Intersects(box)) continue;
         const float reach = std::clamp((box.max.y - lowest) / descent, 0.0f, longest);
         const Vec3 shift = direction * reach;
@@ -304,10 +318,14 @@ void Passes::DrawBatches(const std::vector<Batch>& batches, const FrameContext& 
             glVertexAttribDivisor(slot, 1);
         }
         auto count = static_cast<GLsizei>(batch.worlds.size());
-        if (gpu.indexCount > 0) {
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        // The sun's pass draws only the casters a merged mesh holds first.
+        const GLsizei indices = pass == Pass::ShadowDepth
+                                    ? std::min(static_cast<GLsizei>(batch.mesh->ShadowIndexCount()), gpu.indexCount)
+                                    : gpu.indexCount;
+        if (indices > 0) {
+            glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count);
             ++_stats->drawCalls;
-            _stats->triangles += gpu.indexCount / 3 * count;
+            _stats->triangles += indices / 3 * count;
             if (count > 1) ++_stats->instancedCalls;
         }
         first += batch.worlds.size();

@@ -181,6 +181,53 @@ TEST_F(RenderTest, FarSquaresLeaveOutTheirSmallPieces) {
     EXPECT_EQ(triangles({40, 300, -300}), far);
 }
 
+// A square's casters and the rest of it (ground, windows) are one call in view; the sun's pass draws only the
+// casters, near and far, and a square with none casts nothing.
+TEST_F(RenderTest, ASquareDrawsInOneCallAndCastsOnlyItsCasters) {
+    Mesh wall(BevelBox({10, 4, 1}, 0, Color{1, 1, 1}), "wall");
+    Mesh bin(BevelBox({0.6f, 1, 0.6f}, 0, Color{1, 0, 0}), "bin");
+    Mesh ground(BevelBox({30, 0.2f, 30}, 0, Color{0, 1, 0}), "ground");
+    auto lit = std::make_shared<Material>(Shading::Lit);
+    StaticBatch batch(40, 150);
+    const auto at = [](float x, float y, float z) { return math::TRS({x, y, z}, Quat{1, 0, 0, 0}, Vec3{1}); };
+    batch.Add(ground, lit, at(20, -0.1f, 20), 0, false);
+    batch.Add(wall, lit, at(20, 2, 25));
+    batch.Add(bin, lit, at(24, 0.5f, 18));
+    batch.Add(ground, lit, at(60, -0.1f, 20), 0, false);
+    batch.Build();
+    std::vector<DrawItem> items;
+    batch.AppendTo(items);
+    ASSERT_EQ(items.size(), 2u);
+    const int casters = wall.TriangleCount() + bin.TriangleCount();
+    EXPECT_TRUE(items[0].castShadows);
+    EXPECT_EQ(items[0].mesh->TriangleCount(), casters + ground.TriangleCount());
+    EXPECT_EQ(items[0].mesh->ShadowIndexCount(), casters * 3);
+    // The sun's pass judges the square by its casters' box, not by its ground's.
+    const Bounds cast = items[0].mesh->ShadowBounds();
+    EXPECT_NEAR(cast.min.x, 15, 1e-4f);
+    EXPECT_NEAR(cast.max.x, 25, 1e-4f);
+    EXPECT_NEAR(cast.min.y, 0, 1e-4f);
+    ASSERT_NE(items[0].farMesh, nullptr);
+    EXPECT_EQ(items[0].farMesh->ShadowIndexCount(), wall.TriangleCount() * 3);
+    EXPECT_FALSE(items[1].castShadows);
+
+    const auto draw = [&](Quality quality) {
+        RenderFrame f = PlainFrame();
+        f.environment.sun.shadows = true;
+        f.environment.sun.direction = {0.3f, -1, 0.2f};
+        f.cameras = {LookAt({20, 8, -10}, {20, 0, 20})};
+        f.items = items;
+        renderer->SetSettings({.quality = quality, .shadowDistance = 80});
+        renderer->Render(f, {64, 64});
+        return renderer->Stats();
+    };
+    const RenderStats plain = draw(Quality::Low), shadowed = draw(Quality::High);
+    // Both squares are in view; the bare one adds no shadow call.
+    EXPECT_EQ(plain.visibleItems, 2);
+    EXPECT_EQ(shadowed.drawCalls, plain.drawCalls + 1);
+    EXPECT_EQ(shadowed.triangles, plain.triangles + casters);
+}
+
 // The sun's pass draws only what can shadow the near part of the view: not what stands behind the camera, though
 // the light's box holds it, and still what stands above the view out of sight.
 TEST_F(RenderTest, ShadowCastersAreWhatCanShadowTheView) {
@@ -211,4 +258,33 @@ TEST_F(RenderTest, ShadowCastersAreWhatCanShadowTheView) {
     EXPECT_EQ(calls(&behind, {0, 0.5f, -3}), alone);
     // Out of view overhead, its shadow falls ahead of the camera: one shadow call, no colour call.
     EXPECT_EQ(calls(&above, {0, 12, 6}), alone + 1);
+}
+
+// Under a low sun, a box standing on the ground past the shadowed slice throws its short shadow onto ground that
+// is also past it: nothing in the slice lies below the ground for the shadow to reach, however deep the slice goes.
+TEST_F(RenderTest, ACasterPastTheShadowedSliceCastsNothingWhenItsShadowEndsOnTheGroundThere) {
+    Mesh ground(BevelBox({80, 0.2f, 80}, 0, Color{1, 1, 1}), "ground");
+    Mesh box(BevelBox({1, 1, 1}, 0, Color{1, 0, 0}), "box");
+    Material lit(Shading::Lit);
+    const auto calls = [&](float z, Quality quality) {
+        RenderFrame f = PlainFrame();
+        f.environment.sun.shadows = true;
+        f.environment.sun.direction = {0, -0.5f, -1};
+        f.cameras = {LookAt({0, 1.5f, 0}, {0, 1.5f, 10})};
+        f.cameras[0].farClip = 200;
+        for (auto [mesh, world] : {std::pair{&ground, math::TRS({0, -0.1f, 30}, Quat{1, 0, 0, 0}, Vec3{1})},
+                                   std::pair{&box, math::TRS({0, 0.5f, z}, Quat{1, 0, 0, 0}, Vec3{1})}}) {
+            DrawItem item;
+            item.mesh = mesh;
+            item.material = &lit;
+            item.world = world;
+            f.items.push_back(item);
+        }
+        renderer->SetSettings({.quality = quality, .shadowDistance = 20});
+        renderer->Render(f, {64, 64});
+        return renderer->Stats().drawCalls;
+    };
+    // Both in view at both distances; the near box's shadow lies in the slice, the far one's two metres beyond it.
+    EXPECT_EQ(calls(15, Quality::High), calls(15, Quality::Low) + 2);
+    EXPECT_EQ(calls(26, Quality::High), calls(26, Quality::Low) + 1);
 }
