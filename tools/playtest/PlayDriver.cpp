@@ -446,7 +446,9 @@ struct PlayDriver::Requests {
         d.World().SetDrawing(true);
         auto start = std::chrono::steady_clock::now();
         d.Frame();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // The frame as a player pays for it: without reading the picture back and writing it.
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
+                    render->LastCaptureSeconds() * 1000;
         d.World().SetDrawing(false);
         if (!std::filesystem::exists(file.get<std::string>()))
             throw Refused(fmt::format("the picture could not be written to '{}'", file.get<std::string>()));

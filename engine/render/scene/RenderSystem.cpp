@@ -1,6 +1,7 @@
 #include "engine/render/scene/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -155,11 +156,14 @@ void RenderSystem::RequestCapture(std::string path, int jpegQuality) {
 }
 
 bool RenderSystem::FinishFrame() {
+    _lastCaptureSeconds = 0;
     if (_captures.empty()) return true;
+    const auto start = std::chrono::steady_clock::now();
     ImageData image = CaptureScreen();
     bool ok = true;
     for (auto& [path, quality] : _captures) ok = SaveImage(image, path, quality) && ok;
     _captures.clear();
+    _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return ok;
 }
 

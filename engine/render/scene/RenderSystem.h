@@ -57,6 +57,8 @@ public:
     void RequestCapture(std::string path, int jpegQuality = 90);
     // Writes the captures asked for; false when one failed (and was logged).
     bool FinishFrame();
+    // Seconds the last frame spent reading back and writing its captures, which a frame without one never pays.
+    double LastCaptureSeconds() const { return _lastCaptureSeconds; }
 
     // A soft round white spot with a fading edge: particles and blob shadows.
     const std::shared_ptr<const Texture>& SoftDisc();
@@ -76,6 +78,7 @@ private:
     std::uint64_t _staticSignature = 0;
     std::uint64_t _frameNumber = 0;
     std::vector<std::pair<std::string, int>> _captures;
+    double _lastCaptureSeconds = 0;
     std::shared_ptr<const Texture> _softDisc;
     RenderFrame _frame;
 };
