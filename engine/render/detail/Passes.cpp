@@ -21,6 +21,10 @@ namespace {
 constexpr int MaxPointLights = 8;
 // Metres behind the shadowed part of the view in which casters still reach it (tall things, low sun).
 constexpr float ShadowCasterReach = 120;
+// A caster smaller than this across (metres), whose nearest point lies past SmallCasterFade of the shadowed
+// distance, casts nothing: its shadow falls near it, where shadows are already more than half faded out.
+constexpr float SmallCasterSize = 2;
+constexpr float SmallCasterFade = 0.9f;
 
 constexpr std::array<const char*, 7> ShadingDefines = {"LIT", "UNLIT", "GLASS", "ADDITIVE", "LIQUID", "DECAL", "FADE"};
 
@@ -189,6 +193,7 @@ void Passes::Shadow(const FrameContext& frame, CameraContext& view, const Shadow
     for (Vec3 c : corners) lowestCorner = std::min(lowestCorner, c.y);
     const float descent = std::max(-direction.y, 0.05f);
     const float longest = 2 * radius + ShadowCasterReach;
+    const float smallCasterDistance = farPlane * SmallCasterFade;
 
     const auto& items = frame.frame.items;
     const auto seen = [&](size_t i) {
@@ -210,6 +215,11 @@ void Passes::Shadow(const FrameContext& frame, CameraContext& view, const Shadow
                                ? mesh.ShadowBounds().Transformed(items[i].world)
                                : frame.worldBounds[i];
         if (!light.Intersects(box)) continue;
+        const Vec3 size = box.Size();
+        if (std::max({size.x, size.y, size.z}) < SmallCasterSize &&
+            glm::length(glm::clamp(camera.position, box.min, box.max) - camera.position) > smallCasterDistance) {
+            continue;
+        }
         const float reach = std::clamp((box.max.y - lowest) / descent, 0.0f, longest);
         const Vec3 shift = direction * reach;
         const Bounds swept{glm::min(box.min, box.min + shift), glm::max(box.max, box.max + shift)};

@@ -288,3 +288,41 @@ TEST_F(RenderTest, ACasterPastTheShadowedSliceCastsNothingWhenItsShadowEndsOnThe
     EXPECT_EQ(calls(15, Quality::High), calls(15, Quality::Low) + 2);
     EXPECT_EQ(calls(26, Quality::High), calls(26, Quality::Low) + 1);
 }
+
+// Past nine tenths of the shadowed distance, where shadows are more than half faded, a small caster casts nothing;
+// a larger one at the same place still does. The sun throws both shadows back towards the camera, into the slice.
+TEST_F(RenderTest, ASmallCasterNearTheEndOfTheShadowedSliceCastsNothing) {
+    Mesh ground(BevelBox({80, 0.2f, 80}, 0, Color{1, 1, 1}), "ground");
+    Material lit(Shading::Lit);
+    const auto shadowCalls = [&](Vec3 size, float z) {
+        Mesh box(BevelBox(size, 0, Color{1, 0, 0}), "box");
+        const auto calls = [&](Quality quality) {
+            RenderFrame f = PlainFrame();
+            f.environment.sun.shadows = true;
+            f.environment.sun.direction = {0, -0.5f, -1};
+            f.cameras = {LookAt({0, 1.5f, 0}, {0, 1.5f, 10})};
+            f.cameras[0].farClip = 200;
+            for (auto [mesh, world] : {std::pair{&ground, math::TRS({0, -0.1f, 30}, Quat{1, 0, 0, 0}, Vec3{1})},
+                                       std::pair{&box, math::TRS({0, size.y * 0.5f, z}, Quat{1, 0, 0, 0}, Vec3{1})}}) {
+                DrawItem item;
+                item.mesh = mesh;
+                item.material = &lit;
+                item.world = world;
+                f.items.push_back(item);
+            }
+            renderer->SetSettings({.quality = quality, .shadowDistance = 20});
+            renderer->Render(f, {64, 64});
+            return renderer->Stats().drawCalls;
+        };
+        return calls(Quality::High) - calls(Quality::Low);
+    };
+    struct Case {
+        Vec3 size;
+        float z;
+        int shadowCalls;  // the ground's and, if it casts, the box's
+    };
+    for (const Case& c : {Case{{1, 1, 1}, 15, 2}, Case{{1, 1, 1}, 19.5f, 1}, Case{{1.9f, 1.9f, 1.9f}, 20, 1},
+                          Case{{3, 1, 1}, 19.5f, 2}, Case{{1, 3, 1}, 19.5f, 2}}) {
+        EXPECT_EQ(shadowCalls(c.size, c.z), c.shadowCalls) << c.size.x << "x" << c.size.y << " at " << c.z;
+    }
+}
