@@ -349,6 +349,22 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 
+TEST(WeaponsPlay, AClickQuickerThanAFrameFiresOneShotAndFreesTheTrigger) {
+    Yard y;
+    ASSERT_NE(y.hand, nullptr);
+    y.ClearRange();
+    FPC::LevelGun* held = y.Take("Pistol");
+    ASSERT_NE(held, nullptr) << "never offered";
+    // A quick click's press and release both arrive before one frame, as they do at a low frame rate.
+    for (int click = 1; click <= 2; ++click) {
+        const int before = held->AmmunitionCount();
+        y.Fire(true);
+        y.Fire(false);
+        Frames(y.driver, 20);
+        EXPECT_EQ(held->AmmunitionCount(), before - 1) << "click " << click;
+    }
+}
+
 TEST(WeaponsPlay, EveryGunFiresReloadsAndHitsKickingAsItFiresAndMovingAsItReloads) {
     Yard y;
     ASSERT_NE(y.hand, nullptr);
