@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -363,6 +364,33 @@ TEST(WeaponsPlay, AClickQuickerThanAFrameFiresOneShotAndFreesTheTrigger) {
         Frames(y.driver, 20);
         EXPECT_EQ(held->AmmunitionCount(), before - 1) << "click " << click;
     }
+}
+
+TEST(WeaponsPlay, ThePauseWindowFreesTheCursorAndAClickOnItFiresNothing) {
+    Yard y;
+    ASSERT_NE(y.hand, nullptr);
+    y.ClearRange();
+    FPC::LevelGun* held = y.Take("Pistol");
+    ASSERT_NE(held, nullptr) << "never offered";
+    const engine::Input& input = y.driver.World().Input();
+    ASSERT_TRUE(input.CursorLocked());
+    const int before = held->AmmunitionCount();
+    y.Key("Backspace");
+    Frames(y.driver, 5);
+    EXPECT_FALSE(input.CursorLocked()) << "the pause window's buttons cannot be reached";
+    y.Fire(true);
+    Frames(y.driver, 3);
+    y.Fire(false);
+    Frames(y.driver, 10);
+    EXPECT_EQ(held->AmmunitionCount(), before) << "a click on the pause window fired the gun";
+    y.Key("Escape");
+    Frames(y.driver, 10);
+    EXPECT_TRUE(input.CursorLocked()) << "resuming leaves the look without its cursor lock";
+    y.Fire(true);
+    Frames(y.driver, 3);
+    y.Fire(false);
+    Frames(y.driver, 10);
+    EXPECT_EQ(held->AmmunitionCount(), before - 1);
 }
 
 TEST(WeaponsPlay, EveryGunFiresReloadsAndHitsKickingAsItFiresAndMovingAsItReloads) {
