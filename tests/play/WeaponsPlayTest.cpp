@@ -375,21 +375,21 @@ TEST(WeaponsPlay, ThePauseWindowFreesTheCursorAndAClickOnItFiresNothing) {
     const engine::Input& input = y.driver.World().Input();
     ASSERT_TRUE(input.CursorLocked());
     const int before = held->AmmunitionCount();
+    auto click = [&] {
+        y.Fire(true);
+        Frames(y.driver, 3);
+        y.Fire(false);
+        Frames(y.driver, 10);
+    };
     y.Key("Backspace");
     Frames(y.driver, 5);
     EXPECT_FALSE(input.CursorLocked()) << "the pause window's buttons cannot be reached";
-    y.Fire(true);
-    Frames(y.driver, 3);
-    y.Fire(false);
-    Frames(y.driver, 10);
+    click();
     EXPECT_EQ(held->AmmunitionCount(), before) << "a click on the pause window fired the gun";
     y.Key("Escape");
     Frames(y.driver, 10);
     EXPECT_TRUE(input.CursorLocked()) << "resuming leaves the look without its cursor lock";
-    y.Fire(true);
-    Frames(y.driver, 3);
-    y.Fire(false);
-    Frames(y.driver, 10);
+    click();
     EXPECT_EQ(held->AmmunitionCount(), before - 1);
 }
 
