@@ -248,13 +248,32 @@ void LevelUiController::Update() {
     MenuKeys::NoteEscapePress(GetWorld());
     // While the pause or settings window is up its own keys rule; Escape there closes it.
     auto* windows = Windows();
-    if (windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>())) return;
+    const bool menuOpen = windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>());
+    FreeCursorForMenu(menuOpen);
+    if (menuOpen) return;
     if (input.GetKeyUp("T")) TakeScreenshot(true);
     if (input.GetKeyUp("Y")) TakeScreenshot(false);
     // The release of an Escape that closed a menu only closed it.
     if (input.GetKeyUp("Escape") && !MenuKeys::ReleaseOfTakenEscape()) OnClickStart();
     if (input.GetKeyUp("Backspace")) OnClickPause();
     if (input.GetKeyUp("Q")) OnCLickTimeSlow();
+}
+
+void LevelUiController::FreeCursorForMenu(bool menuOpen) {
+    auto& input = GetWorld().Input();
+    // A window's buttons are pressed with the cursor, which first-person look keeps locked and hidden.
+    if (menuOpen && !_cursorFreedForMenu) {
+        _cursorFreedForMenu = true;
+        _cursorLockedBeforeMenu = input.CursorLocked();
+        input.SetCursorLocked(false);
+        input.SetCursorVisible(true);
+    } else if (!menuOpen && _cursorFreedForMenu) {
+        _cursorFreedForMenu = false;
+        if (_cursorLockedBeforeMenu && _mode == GamePlayMode::PlayerMode) {
+            input.SetCursorLocked(true);
+            input.SetCursorVisible(false);
+        }
+    }
 }
 
 std::filesystem::path LevelUiController::ScreenshotPath(const std::filesystem::path& folder, int start) {

@@ -72,6 +72,7 @@ protected:
     void OnOnDestroy() override;
 
 private:
+    void FreeCursorForMenu(bool menuOpen);
     void OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& change);
     void ReturnBattleText(engine::Object& text);
     // The frame-rate label follows the profile's frame-rate option, also when it changes.
@@ -93,5 +94,6 @@ private:
     engine::Ref<LevelItemSelectionUi> _menu;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
+    bool _cursorFreedForMenu = false, _cursorLockedBeforeMenu = false;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};
 };

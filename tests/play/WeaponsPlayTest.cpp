@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -347,6 +348,49 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     Shot(y.driver, "pistol-kill-marker");
     EXPECT_TRUE(Shows(markers, "kill")) << "no marker in the kill's colour: " << markers.dump();
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
+}
+
+TEST(WeaponsPlay, AClickQuickerThanAFrameFiresOneShotAndFreesTheTrigger) {
+    Yard y;
+    ASSERT_NE(y.hand, nullptr);
+    y.ClearRange();
+    FPC::LevelGun* held = y.Take("Pistol");
+    ASSERT_NE(held, nullptr) << "never offered";
+    // A quick click's press and release both arrive before one frame, as they do at a low frame rate.
+    for (int click = 1; click <= 2; ++click) {
+        const int before = held->AmmunitionCount();
+        y.Fire(true);
+        y.Fire(false);
+        Frames(y.driver, 20);
+        EXPECT_EQ(held->AmmunitionCount(), before - 1) << "click " << click;
+    }
+}
+
+TEST(WeaponsPlay, ThePauseWindowFreesTheCursorAndAClickOnItFiresNothing) {
+    Yard y;
+    ASSERT_NE(y.hand, nullptr);
+    y.ClearRange();
+    FPC::LevelGun* held = y.Take("Pistol");
+    ASSERT_NE(held, nullptr) << "never offered";
+    const engine::Input& input = y.driver.World().Input();
+    ASSERT_TRUE(input.CursorLocked());
+    const int before = held->AmmunitionCount();
+    auto click = [&] {
+        y.Fire(true);
+        Frames(y.driver, 3);
+        y.Fire(false);
+        Frames(y.driver, 10);
+    };
+    y.Key("Backspace");
+    Frames(y.driver, 5);
+    EXPECT_FALSE(input.CursorLocked()) << "the pause window's buttons cannot be reached";
+    click();
+    EXPECT_EQ(held->AmmunitionCount(), before) << "a click on the pause window fired the gun";
+    y.Key("Escape");
+    Frames(y.driver, 10);
+    EXPECT_TRUE(input.CursorLocked()) << "resuming leaves the look without its cursor lock";
+    click();
+    EXPECT_EQ(held->AmmunitionCount(), before - 1);
 }
 
 TEST(WeaponsPlay, EveryGunFiresReloadsAndHitsKickingAsItFiresAndMovingAsItReloads) {

@@ -76,8 +76,9 @@ void TextLayout::SetText(std::string_view utf8, const TextFonts& fonts, bool ric
     }
 }
 
-std::vector<TextLayout::Span> TextLayout::BreakLines(float widthEm) const {
+std::vector<TextLayout::Span> TextLayout::BreakLines(float widthEm, bool* brokeWord) const {
     std::vector<Span> lines;
+    if (brokeWord) *brokeWord = false;
     auto emit = [&](std::size_t begin, std::size_t end) {
         // Trailing spaces hang past the width and do not count.
         std::size_t last = end;
@@ -107,6 +108,7 @@ std::vector<TextLayout::Span> TextLayout::BreakLines(float widthEm) const {
         if (item.advance > 0 && i > lineStart && x + item.advance > widthEm + BreakEpsilon) {
             // A word longer than the whole line is broken where it reaches the edge.
             const std::size_t next = breakAt > lineStart ? breakAt : i;
+            if (breakAt <= lineStart && brokeWord) *brokeWord = true;
             emit(lineStart, next);
             lineStart = breakAt = next;
             x = 0;
@@ -126,7 +128,10 @@ float TextLayout::BlockHeight(std::size_t lineCount, float size, float lineSpaci
 
 bool TextLayout::Fits(const TextSettings& settings, float size) const {
     const float widthEm = settings.wrap ? settings.rectSize.x / size : Unbounded;
-    const std::vector<Span> lines = BreakLines(widthEm);
+    // A size that splits a word is no fit while a smaller one keeps it whole: a name broken in two reads badly.
+    bool brokeWord = false;
+    const std::vector<Span> lines = BreakLines(widthEm, &brokeWord);
+    if (brokeWord) return false;
     float widest = 0;
     for (const Span& line : lines) widest = std::max(widest, line.width * size);
     return widest <= settings.rectSize.x + FitEpsilon &&

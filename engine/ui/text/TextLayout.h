@@ -110,7 +110,8 @@ private:
         float width;
     };
 
-    std::vector<Span> BreakLines(float widthEm) const;
+    // brokeWord, when given, is set when a word had to be broken inside itself.
+    std::vector<Span> BreakLines(float widthEm, bool* brokeWord = nullptr) const;
     float BlockHeight(std::size_t lineCount, float size, float lineSpacing) const;
     bool Fits(const TextSettings& settings, float size) const;
 

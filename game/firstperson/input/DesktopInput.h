@@ -40,6 +40,7 @@ public:
 private:
     InputManager* _inputManager = nullptr;
     bool _cursorLocked = false;
+    bool _fireReleaseDue = false;
 };
 
 class EditorScreenSwipeInput : public engine::Component {};

@@ -299,7 +299,8 @@ void Gun::Fire() {
     if (auto* m = Vexmor::GameManager::Instance())
         if (auto* collector = m->GetController<AnalyticsCollector>())
             if (AnalyticsPlayerActivity* activity = collector->PlayerActivity()) activity->IncreaseShootingTime();
-    if (g->CurrentFireTimer > 0) return;
+    // A click on the pause window is not a shot.
+    if (g->CurrentFireTimer > 0 || world.Time().TimeScale() == 0) return;
     Shoot(*w);
 }
 

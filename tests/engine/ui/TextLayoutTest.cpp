@@ -130,6 +130,16 @@ TEST_F(TextLayoutTest, BestFitTakesTheLargestSizeThatFits) {
     EXPECT_TRUE(Layout(text, InRect(320, 140, fitted.size + 1)).overflowed);
     EXPECT_FALSE(Layout(text, InRect(320, 140, fitted.size)).overflowed);
 
+    // A long word is not broken to gain size while a smaller size keeps it on one line.
+    const float word = WidthOf("oooooooooo");
+    TextSettings oneWord = InRect(word + 0.01f, 500);
+    oneWord.bestFit = true;
+    oneWord.minSize = 6;
+    oneWord.maxSize = 80;
+    TextLayoutResult whole = Layout("oooooooooo", oneWord);
+    EXPECT_EQ(whole.size, Size);
+    EXPECT_EQ(whole.lines.size(), 1u);
+
     // Short text stops at the largest size; text that fits at no size stays at the smallest.
     s.maxSize = 30;
     EXPECT_EQ(Layout("Go", s).size, 30);
