@@ -29,6 +29,7 @@
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/meta/windows/AdWindows.h"
 #include "tools/playtest/PlayDriver.h"
@@ -205,6 +206,28 @@ TEST_F(FirstPersonPlayTest, WalkingAndRunningBobTheViewAndSoundTheStepsAndAJumpB
     EXPECT_TRUE(landed);
     EXPECT_LT(sunk, -0.02f) << "the landing does not show on the hands";
     EXPECT_NEAR(glm::length(manager.LocalPosition()), 0, 1e-3);
+}
+
+TEST_F(FirstPersonPlayTest, AFigureLeftAskewInEditModeGivesBackAnUprightViewWithItsHeading) {
+    Launch();
+    Key("Escape");
+    Wait(0.5);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Edit");
+    auto* figure = LevelPlayerModel::Current();
+    ASSERT_NE(figure, nullptr);
+    figure->GetObject().SetRotation(engine::math::Euler(Vec3{55, 30, 20}));
+    Key("Escape");
+    Wait(0.5);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Play");
+    engine::Object* camera = One<FPC::CameraLook>() ? &One<FPC::CameraLook>()->GetObject() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(glm::dot(Player().GetObject().Up(), engine::math::Up), 1.0f, 1e-3f);
+    // No roll: the view's right stays level, and it faces the figure's heading.
+    EXPECT_NEAR(camera->Right().y, 0.0f, 1e-3f);
+    Vec3 ahead = camera->Forward();
+    ahead.y = 0;
+    EXPECT_NEAR(engine::math::Angle(glm::normalize(ahead), engine::math::Euler(Vec3{0, 30, 0}) * engine::math::Forward),
+                0.0f, 2.0f);
 }
 
 TEST_F(FirstPersonPlayTest, KeysWalkJumpAndCrouch) {

@@ -24,12 +24,16 @@ void LevelInputPlayerController::Activate(bool on) {
     if (figure) figure->GetObject().SetActive(!on);
     engine::Object* rig = _playerCameraMain.Get();
     engine::Camera* camera = _playerCamera.Get();
+    if (on && figure) {
+        // Only the figure's heading: a figure turned or knocked askew in Edit mode must not tilt the view for good.
+        engine::Vec3 ahead = figure->GetObject().Forward();
+        ahead.y = 0;
+        const engine::Quat heading =
+            glm::length(ahead) > 1e-4f ? engine::math::LookRotation(glm::normalize(ahead)) : engine::Quat(1, 0, 0, 0);
+        if (player) player->Teleport(figure->GetObject().Position() + engine::Vec3{0, 0.75f, 0}, heading);
+        if (rig) rig->SetRotation(heading);
+    }
     if (on) {
-        if (player && figure) {
-            player->Teleport(figure->GetObject().Position() + engine::Vec3{0, 0.75f, 0},
-                             figure->GetObject().Rotation());
-        }
-        if (rig && figure) rig->SetRotation(figure->GetObject().Rotation());
         if (camera) camera->GetObject().SetTag("MainCamera");
     } else {
         if (player && figure) {
