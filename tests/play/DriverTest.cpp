@@ -90,6 +90,28 @@ TEST(PlayDriver, AMissingSceneIsRefusedAndLeavesNothingListeningToTheLog) {
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
+TEST(PlayDriver, SpawnPutsACatalogueItemDownFreeAndRefusesAnUnknownOne) {
+    playtest::DriverOptions options;
+    options.scene = "Tervansk";
+    playtest::PlayDriver driver(options);
+    Ask(driver, R"({"do":"wait","frames":5})");
+    Json refused = Ask(driver, R"({"do":"spawn","item":"NoSuchItem","at":[0,1,0]})");
+    EXPECT_FALSE(refused["ok"].get<bool>());
+    EXPECT_NE(refused["why"].get<std::string>().find("NoSuchItem"), std::string::npos);
+    Json made = Ask(driver, R"({"do":"spawn","item":"WoodBox","at":[3,2,-20]})");
+    ASSERT_TRUE(made["ok"].get<bool>()) << made.dump();
+    Json found = Ask(driver, R"({"do":"find","type":"LevelItem"})");
+    bool there = false;
+    for (const Json& o : found["objects"])
+        if (o["id"] == made["id"]) {
+            EXPECT_NEAR(o["position"][0].get<float>(), 3, 0.01f);
+            EXPECT_NEAR(o["position"][2].get<float>(), -20, 0.01f);
+            there = true;
+        }
+    EXPECT_TRUE(there);
+    EXPECT_TRUE(made["errors"].empty());
+}
+
 TEST(PlayDriver, KeysReachTheGameAsTheWindowsWould) {
     playtest::PlayDriver driver({});
     Ask(driver, R"({"do":"key","key":"W","state":"down"})");

@@ -30,6 +30,7 @@
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
 #include "game/level/data/GameData.h"
+#include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/managers/GameControllers.h"
 
@@ -338,6 +339,27 @@ struct PlayDriver::Requests {
         return Json::object();
     }
 
+    // A catalogue item put down where asked, as a confirmed placement leaves it, without spending tickets.
+    static Json Spawn(PlayDriver& d, const Json& r) {
+        const Json& id = Need(r, "item");
+        if (!id.is_string()) throw Refused("\"item\" must be a catalogue id");
+        const Vec3 at = ReadTriple(Need(r, "at"), "at");
+        auto* manager = Vexmor::GameManager::Instance();
+        auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
+        ::GameData* game = data ? data->GetGameData() : nullptr;
+        if (!game) throw Refused("the game's data is not loaded");
+        const Data::LevelItem* record = game->GetItemById(id.get<std::string>());
+        if (!record) throw Refused(fmt::format("no catalogue item '{}'", id.get<std::string>()));
+        auto* master = manager->GetFirstLevelMasterAs<LevelMasterWrapper>();
+        if (!master) throw Refused("no map is running");
+        ::LevelItem* item = record->GetItem(d.World(), master->LevelField());
+        if (!item) throw Refused(fmt::format("'{}' could not be made", id.get<std::string>()));
+        item->SetSpawnedFromUi();
+        item->GetObject().SetPosition(at);
+        item->Spawned();
+        return {{"id", IdOf(item->GetObject())}};
+    }
+
     static Json Place(PlayDriver& d, const Json& r) {
         engine::Object& o = ObjectFrom(d, r);
         o.SetPosition(ReadTriple(Need(r, "at"), "at"));
@@ -526,13 +548,9 @@ struct PlayDriver::Requests {
 
 const std::map<std::string, PlayDriver::Requests::Fn, std::less<>>& PlayDriver::Requests::Table() {
     static const std::map<std::string, Fn, std::less<>> table = {
-        {"wait", Wait},     {"key", Key},
-        {"mouse", Mouse},   {"touch", Touch},
-        {"find", Find},     {"get", Get},
-        {"call", Call},     {"place", Place},
-        {"status", Status}, {"monkey", Monkey},
-        {"shot", Shot},     {"controls", ListControls},
-        {"click", Click},   {"catalogue", Catalogue},
+        {"wait", Wait},     {"key", Key},   {"mouse", Mouse},           {"touch", Touch}, {"find", Find},
+        {"get", Get},       {"call", Call}, {"place", Place},           {"spawn", Spawn}, {"status", Status},
+        {"monkey", Monkey}, {"shot", Shot}, {"controls", ListControls}, {"click", Click}, {"catalogue", Catalogue},
         {"aim", Aim},
     };
     return table;
