@@ -260,30 +260,34 @@ TEST_F(RenderTest, ShadowCastersAreWhatCanShadowTheView) {
     EXPECT_EQ(calls(&above, {0, 12, 6}), alone + 1);
 }
 
+// Draw calls of a frame with the sun low ahead and shadows reaching 20 m: a wide ground and a box of the given
+// height standing on it z metres ahead of the camera.
+static int SunlitBoxCalls(Renderer& renderer, const Mesh& box, float height, float z, Quality quality) {
+    const Mesh ground(BevelBox({80, 0.2f, 80}, 0, Color{1, 1, 1}), "ground");
+    const Material lit(Shading::Lit);
+    RenderFrame f = PlainFrame();
+    f.environment.sun.shadows = true;
+    f.environment.sun.direction = {0, -0.5f, -1};
+    f.cameras = {LookAt({0, 1.5f, 0}, {0, 1.5f, 10})};
+    f.cameras[0].farClip = 200;
+    for (auto [mesh, world] : {std::pair{&ground, math::TRS({0, -0.1f, 30}, Quat{1, 0, 0, 0}, Vec3{1})},
+                               std::pair{&box, math::TRS({0, height * 0.5f, z}, Quat{1, 0, 0, 0}, Vec3{1})}}) {
+        DrawItem item;
+        item.mesh = mesh;
+        item.material = &lit;
+        item.world = world;
+        f.items.push_back(item);
+    }
+    renderer.SetSettings({.quality = quality, .shadowDistance = 20});
+    renderer.Render(f, {64, 64});
+    return renderer.Stats().drawCalls;
+}
+
 // Under a low sun, a box standing on the ground past the shadowed slice throws its short shadow onto ground that
 // is also past it: nothing in the slice lies below the ground for the shadow to reach, however deep the slice goes.
 TEST_F(RenderTest, ACasterPastTheShadowedSliceCastsNothingWhenItsShadowEndsOnTheGroundThere) {
-    Mesh ground(BevelBox({80, 0.2f, 80}, 0, Color{1, 1, 1}), "ground");
     Mesh box(BevelBox({1, 1, 1}, 0, Color{1, 0, 0}), "box");
-    Material lit(Shading::Lit);
-    const auto calls = [&](float z, Quality quality) {
-        RenderFrame f = PlainFrame();
-        f.environment.sun.shadows = true;
-        f.environment.sun.direction = {0, -0.5f, -1};
-        f.cameras = {LookAt({0, 1.5f, 0}, {0, 1.5f, 10})};
-        f.cameras[0].farClip = 200;
-        for (auto [mesh, world] : {std::pair{&ground, math::TRS({0, -0.1f, 30}, Quat{1, 0, 0, 0}, Vec3{1})},
-                                   std::pair{&box, math::TRS({0, 0.5f, z}, Quat{1, 0, 0, 0}, Vec3{1})}}) {
-            DrawItem item;
-            item.mesh = mesh;
-            item.material = &lit;
-            item.world = world;
-            f.items.push_back(item);
-        }
-        renderer->SetSettings({.quality = quality, .shadowDistance = 20});
-        renderer->Render(f, {64, 64});
-        return renderer->Stats().drawCalls;
-    };
+    const auto calls = [&](float z, Quality quality) { return SunlitBoxCalls(*renderer, box, 1, z, quality); };
     // Both in view at both distances; the near box's shadow lies in the slice, the far one's two metres beyond it.
     EXPECT_EQ(calls(15, Quality::High), calls(15, Quality::Low) + 2);
     EXPECT_EQ(calls(26, Quality::High), calls(26, Quality::Low) + 1);
@@ -292,29 +296,10 @@ TEST_F(RenderTest, ACasterPastTheShadowedSliceCastsNothingWhenItsShadowEndsOnThe
 // Past nine tenths of the shadowed distance, where shadows are more than half faded, a small caster casts nothing;
 // a larger one at the same place still does. The sun throws both shadows back towards the camera, into the slice.
 TEST_F(RenderTest, ASmallCasterNearTheEndOfTheShadowedSliceCastsNothing) {
-    Mesh ground(BevelBox({80, 0.2f, 80}, 0, Color{1, 1, 1}), "ground");
-    Material lit(Shading::Lit);
     const auto shadowCalls = [&](Vec3 size, float z) {
         Mesh box(BevelBox(size, 0, Color{1, 0, 0}), "box");
-        const auto calls = [&](Quality quality) {
-            RenderFrame f = PlainFrame();
-            f.environment.sun.shadows = true;
-            f.environment.sun.direction = {0, -0.5f, -1};
-            f.cameras = {LookAt({0, 1.5f, 0}, {0, 1.5f, 10})};
-            f.cameras[0].farClip = 200;
-            for (auto [mesh, world] : {std::pair{&ground, math::TRS({0, -0.1f, 30}, Quat{1, 0, 0, 0}, Vec3{1})},
-                                       std::pair{&box, math::TRS({0, size.y * 0.5f, z}, Quat{1, 0, 0, 0}, Vec3{1})}}) {
-                DrawItem item;
-                item.mesh = mesh;
-                item.material = &lit;
-                item.world = world;
-                f.items.push_back(item);
-            }
-            renderer->SetSettings({.quality = quality, .shadowDistance = 20});
-            renderer->Render(f, {64, 64});
-            return renderer->Stats().drawCalls;
-        };
-        return calls(Quality::High) - calls(Quality::Low);
+        return SunlitBoxCalls(*renderer, box, size.y, z, Quality::High) -
+               SunlitBoxCalls(*renderer, box, size.y, z, Quality::Low);
     };
     struct Case {
         Vec3 size;
