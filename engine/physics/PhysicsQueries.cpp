@@ -130,6 +130,7 @@ std::vector<ColliderId> Overlap(const Impl& w, btCollisionShape& shape, const bt
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(at);
     OverlapCallback callback(w, filter, &probe);
+    const detail::LayeredBroadphase::Scope held(w.broadphase, filter.layerMask);
     w.world->contactTest(&probe, callback);
     return std::move(callback.found);
 }
@@ -159,6 +160,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     if (!Impl::Finite(origin, "Raycast") || !Direction(direction, maxDistance, "Raycast")) return std::nullopt;
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
     RayCallback callback(*_impl, filter, maxDistance, nullptr);
+    const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
     _impl->world->rayTest(from, to, callback);
     if (!callback.hasHit()) return std::nullopt;
     callback.best.point = origin + direction * callback.best.distance;
@@ -174,6 +176,7 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float 
     std::vector<RayHit> hits;
     if (!Impl::Finite(origin, "RaycastAll") || !Direction(direction, maxDistance, "RaycastAll")) return hits;
     RayCallback callback(*_impl, filter, maxDistance, &hits);
+    const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
     _impl->world->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
     for (RayHit& hit : hits) hit.point = origin + direction * hit.distance;
     std::stable_sort(hits.begin(), hits.end(),
@@ -189,6 +192,7 @@ std::optional<RayHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 d
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * maxDistance));
     SweepCallback callback(*_impl, filter, maxDistance);
+    const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
     _impl->world->convexSweepTest(&sphere, from, to, callback);
     if (!callback.hit) return std::nullopt;
     return callback.best;

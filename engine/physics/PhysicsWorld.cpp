@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/LayersApart.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -115,10 +116,16 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     const uint32_t bitA = 1u << a, bitB = 1u << b;
     w.layerMasks[a] = collide ? w.layerMasks[a] | bitB : w.layerMasks[a] & ~bitB;
     w.layerMasks[b] = collide ? w.layerMasks[b] | bitA : w.layerMasks[b] & ~bitA;
-    // Pairs already found keep their old verdict until their proxies are made again.
+    const uint32_t apart = detail::LayersApart(w.layerMasks);
+    const uint32_t moved = apart ^ w.broadphase.ApartLayers();
+    w.broadphase.SetApartLayers(apart);
+    // Pairs already found keep their old verdict until their proxies are made again, and a proxy stays in its tree
+    // until made again.
     for (uint32_t i = 0; i < w.bodies.Capacity(); ++i) {
         auto& body = w.bodies[i];
-        if (!body.alive || (body.desc.layer != a && body.desc.layer != b)) continue;
+        if (!body.alive) continue;
+        const int layer = std::clamp(body.desc.layer, 0, LayerCount - 1);
+        if (layer != a && layer != b && !((moved >> layer) & 1u)) continue;
         w.RemoveFromWorld(body);
         w.AddToWorld(i);
         if (body.desc.kind == BodyKind::Dynamic) body.rigid->activate(true);

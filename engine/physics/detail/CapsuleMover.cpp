@@ -98,6 +98,8 @@ Deepest Probe(const PhysicsWorld& world, const Capsule& c, Vec3 centre) {
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
     Overlaps callback(w, c, &probe);
+    const LayeredBroadphase::Scope held(w.broadphase,
+                                        w.layerMasks[static_cast<size_t>(std::clamp(c.layer, 0, LayerCount - 1))]);
     w.world->contactTest(&probe, callback);
     return {callback.deepest, ToVec(callback.push)};
 }
@@ -112,6 +114,8 @@ std::optional<SweepHit> SweepCapsule(const PhysicsWorld& world, const Capsule& c
     const btTransform start(btQuaternion::getIdentity(), ToBt(from));
     const btTransform end(btQuaternion::getIdentity(), ToBt(from + direction * distance));
     Sweep callback(w, capsule, ToBt(direction));
+    const LayeredBroadphase::Scope held(
+        w.broadphase, w.layerMasks[static_cast<size_t>(std::clamp(capsule.layer, 0, LayerCount - 1))]);
     w.world->convexSweepTest(&shape, start, end, callback, 0.0f);
     if (!callback.hit) return std::nullopt;
     SweepHit hit;

@@ -93,7 +93,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     // Kinematic triggers meet kinematic bodies on purpose; the filter already keeps static pairs out.
     dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     gContactAddedCallback = CombineMaterials;
-    std::fill(std::begin(layerMasks), std::end(layerMasks), AllLayers);
+    layerMasks.fill(AllLayers);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

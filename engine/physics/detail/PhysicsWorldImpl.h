@@ -1,6 +1,7 @@
 #pragma once
 // The world's Bullet side: records behind the handles, and the helpers its parts share.
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/LayeredBroadphase.h"
 #include "engine/physics/detail/SlotArray.h"
 #include "engine/physics/detail/SteppedWorld.h"
 
@@ -118,7 +120,7 @@ struct PhysicsWorldImpl {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<SteppedWorld> world;
     PairFilter filter;
@@ -126,7 +128,7 @@ struct PhysicsWorldImpl {
 
     float fixedStep = 0.02f;
     float lastStep = 0.02f;
-    uint32_t layerMasks[LayerCount];
+    std::array<uint32_t, LayerCount> layerMasks;
 
     SlotArray<BodyRecord> bodies;
     SlotArray<ColliderRecord> colliders;

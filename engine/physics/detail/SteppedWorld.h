@@ -1,16 +1,20 @@
 #pragma once
-// Bullet's world, with one step made cheaper for sleeping bodies.
+// Bullet's world, with one step made cheaper for sleeping bodies and fast ones.
 
 #include <algorithm>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/detail/LayeredBroadphase.h"
+
 namespace engine::detail {
 
 class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppedWorld(btDispatcher* dispatcher, LayeredBroadphase* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _broadphase(*broadphase) {}
 
 protected:
     // Bullet predicts the motion of every non-static body, sleeping or not, and damps each one; the engine
@@ -43,11 +47,39 @@ protected:
             body->predictIntegratedTransform(timeStep, predicted);
             body->proceedToTransform(predicted);
         }
-        if (!_clamped.empty())
-            integrateTransformsInternal(_clamped.data(), static_cast<int>(_clamped.size()), timeStep);
+        ByReach(_clamped,
+                [&](btRigidBody** bodies, int count) { integrateTransformsInternal(bodies, count, timeStep); });
+    }
+
+    // A fast body's sweep walks only the broadphase tree that holds the layers it meets.
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        _sweeping.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) _sweeping.push_back(m_nonStaticRigidBodies[i]);
+        ByReach(_sweeping,
+                [&](btRigidBody** bodies, int count) { createPredictiveContactsInternal(bodies, count, timeStep); });
     }
 
 private:
+    // Runs a pass over the bodies that meet only layers of the main tree with sweeps held to it, then over the rest
+    // unheld. Each run keeps slot order.
+    template <class Pass>
+    void ByReach(std::vector<btRigidBody*>& bodies, Pass pass) {
+        const uint32_t apart = _broadphase.ApartLayers();
+        const auto near = std::stable_partition(bodies.begin(), bodies.end(), [&](const btRigidBody* body) {
+            const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+            return !proxy || (static_cast<uint32_t>(proxy->m_collisionFilterMask) & apart) == 0;
+        });
+        const auto count = [](auto from, auto to) { return static_cast<int>(to - from); };
+        if (near != bodies.begin()) {
+            const LayeredBroadphase::Scope held(_broadphase, ~apart);
+            pass(bodies.data(), count(bodies.begin(), near));
+        }
+        if (near != bodies.end()) pass(bodies.data() + count(bodies.begin(), near), count(near, bodies.end()));
+    }
+
+    LayeredBroadphase& _broadphase;
+    std::vector<btRigidBody*> _sweeping;
     std::vector<const btCollisionObject*> _met;
     std::vector<btRigidBody*> _clamped;
 };

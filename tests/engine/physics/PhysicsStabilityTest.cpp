@@ -21,13 +21,7 @@ class Stability : public ::testing::TestWithParam<Pace> {
 protected:
     Stability() {
         world.SetFixedStep(GetParam().step);
-        BodyDesc ground;
-        ground.kind = BodyKind::Static;
-        ground.pose.position = {0, -0.5f, 0};
-        const BodyId g = world.CreateBody(ground);
-        ColliderDesc c;
-        c.shape = ShapeDesc::Box({50, 0.5f, 50});
-        world.AddCollider(g, c);
+        enginetest::AddGround(world, 50);
     }
     // Runs for seconds of simulated time.
     void Run(float seconds) {
@@ -147,12 +141,7 @@ TEST_P(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
 #endif
     PhysicsWorld world;
     world.SetFixedStep(GetParam().step);
-    BodyDesc ground;
-    ground.kind = BodyKind::Static;
-    ground.pose.position = {0, -0.5f, 0};
-    ColliderDesc c;
-    c.shape = ShapeDesc::Box({50, 0.5f, 50});
-    world.AddCollider(world.CreateBody(ground), c);
+    enginetest::AddGround(world, 50);
     std::vector<enginetest::WorldRagdoll> pile;
     for (const Pose& p : yardstick::PileStarts(50)) pile.push_back(AddRagdoll(world, p));
     const int steps = static_cast<int>(std::lround(10.0f / GetParam().step));

@@ -1,8 +1,12 @@
 // The world on its own: which pairs of bodies meet.
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/LayersApart.h"
+#include "tests/engine/physics/RagdollOnWorld.h"
 
 using namespace engine;
 
@@ -17,6 +21,28 @@ BodyId Ball(PhysicsWorld& world, Vec3 at) {
     c.shape = ShapeDesc::Sphere(0.5f);
     world.AddCollider(b, c);
     return b;
+}
+
+BodyId Sphere(PhysicsWorld& world, BodyKind kind, int layer, Vec3 at, float radius, bool trigger) {
+    BodyDesc d;
+    d.kind = kind;
+    d.layer = layer;
+    d.pose.position = at;
+    const BodyId b = world.CreateBody(d);
+    ColliderDesc c;
+    c.shape = ShapeDesc::Sphere(radius);
+    c.trigger = trigger;
+    world.AddCollider(b, c);
+    return b;
+}
+
+// Whether a trigger event of this phase names both bodies.
+bool Triggered(const PhysicsWorld& world, BodyId a, BodyId b, EventPhase phase) {
+    for (const TriggerEvent& e : world.Triggers()) {
+        if (e.phase != phase) continue;
+        if ((e.triggerBody == a && e.otherBody == b) || (e.triggerBody == b && e.otherBody == a)) return true;
+    }
+    return false;
 }
 
 bool Met(const PhysicsWorld& world, BodyId a, BodyId b) {
@@ -55,6 +81,72 @@ TEST(PhysicsWorld, IgnoredPairsStayApartAndGoWithTheirBody) {
     EXPECT_FALSE(world.IsPairIgnored(a, b));
     world.Step();
     EXPECT_TRUE(Met(world, a, b));
+}
+
+// The layers that no chain of meeting layers links to layer 0.
+TEST(PhysicsWorld, LayersApartAreThoseNoChainLinksToTheDefaultLayer) {
+    std::array<uint32_t, LayerCount> masks;
+    masks.fill(AllLayers);
+    EXPECT_EQ(detail::LayersApart(masks), 0u);
+
+    // 22 and 23 meet only each other; 5 meets only 6, which meets 0: a chain, so both stay linked. A pair needs both
+    // masks, so 31 is cut off once its own mask is empty.
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        const uint32_t bits = (1u << 22) | (1u << 23);
+        masks[static_cast<size_t>(layer)] = layer == 22 || layer == 23 ? bits : AllLayers & ~bits;
+    }
+    masks[5] = 1u << 6;
+    EXPECT_EQ(detail::LayersApart(masks), (1u << 22) | (1u << 23));
+    masks[31] = 0;
+    EXPECT_EQ(detail::LayersApart(masks), (1u << 22) | (1u << 23) | (1u << 31));
+}
+
+// Triggers on layers that meet only each other live apart from the solid world, yet meet each other, answer queries
+// that ask for their layer, and rejoin the world when their layer is made to meet it again.
+TEST(PhysicsWorld, LayersCutOffFromTheWorldStillMeetEachOtherAndAnswerQueries) {
+    PhysicsWorld world;
+    constexpr int Marker = 22, Zone = 23;
+    for (int other = 0; other < LayerCount; ++other) {
+        world.SetLayerCollision(Marker, other, other == Zone);
+        world.SetLayerCollision(Zone, other, other == Marker);
+    }
+    const BodyId floor = enginetest::AddGround(world, 20);
+    const BodyId marker = Sphere(world, BodyKind::Static, Marker, {0, 1, 0}, 5, true);
+    const BodyId zone = Sphere(world, BodyKind::Kinematic, Zone, {40, 1, 0}, 1, true);
+    const BodyId ball = Sphere(world, BodyKind::Dynamic, 0, {0, 2, 0}, 0.5f, false);
+
+    bool landed = false, ballInMarker = false;
+    for (int i = 0; i < 60; ++i) {
+        world.Step();
+        landed = landed || Met(world, ball, floor);
+        ballInMarker = ballInMarker || Triggered(world, marker, ball, EventPhase::Begin);
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_FALSE(ballInMarker);
+    EXPECT_LT(world.GetPose(ball).position.y, 0.6f);
+
+    world.SetPose(zone, {{3, 1, 0}, Quat(1, 0, 0, 0)});
+    world.Step();
+    EXPECT_TRUE(Triggered(world, marker, zone, EventPhase::Begin));
+    world.SetPose(zone, {{40, 1, 0}, Quat(1, 0, 0, 0)});
+    world.Step();
+    EXPECT_TRUE(Triggered(world, marker, zone, EventPhase::End));
+
+    const auto markerHit = world.Raycast({0, 10, 0}, {0, -1, 0}, 20, {1u << Marker, TriggerRule::Hit});
+    ASSERT_TRUE(markerHit);
+    EXPECT_EQ(markerHit->body, marker);
+    const auto groundHit = world.Raycast({2, 10, 0}, {0, -1, 0}, 20, {1u, TriggerRule::Hit});
+    ASSERT_TRUE(groundHit);
+    EXPECT_EQ(groundHit->body, floor);
+    EXPECT_EQ(world.OverlapSphere({2, 1, 0}, 0.5f, {1u << Marker, TriggerRule::Hit}).size(), 1u);
+    EXPECT_TRUE(world.OverlapSphere({2, 1, 0}, 0.5f, {1u, TriggerRule::Hit}).empty());
+
+    // The zone's layer is linked now too, through the marker's: both must have moved, or they would lose each other.
+    world.SetLayerCollision(Marker, 0, true);
+    world.SetPose(zone, {{3, 1, 0}, Quat(1, 0, 0, 0)});
+    world.Step();
+    EXPECT_TRUE(Triggered(world, marker, ball, EventPhase::Begin));
+    EXPECT_TRUE(Triggered(world, marker, zone, EventPhase::Begin));
 }
 
 }  // namespace

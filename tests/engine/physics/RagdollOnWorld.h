@@ -1,5 +1,5 @@
 #pragma once
-// Builds the yardstick's ragdoll straight on a PhysicsWorld, and measures how far its joints stand open.
+// Builds ground and the yardstick's ragdoll straight on a PhysicsWorld, and measures how far its joints stand open.
 
 #include <array>
 
@@ -13,6 +13,19 @@ struct WorldRagdoll {
     // Each joint's anchor in its own limb and in its parent, for measuring the gap.
     std::array<engine::Vec3, engine::yardstick::LimbCount> anchor{}, parentAnchor{};
 };
+
+// A static slab whose top lies at height 0.
+inline engine::BodyId AddGround(engine::PhysicsWorld& w, float halfWidth) {
+    using namespace engine;
+    BodyDesc ground;
+    ground.kind = BodyKind::Static;
+    ground.pose.position = {0, -0.5f, 0};
+    ColliderDesc c;
+    c.shape = ShapeDesc::Box({halfWidth, 0.5f, halfWidth});
+    const BodyId body = w.CreateBody(ground);
+    w.AddCollider(body, c);
+    return body;
+}
 
 inline WorldRagdoll AddRagdoll(engine::PhysicsWorld& w, const engine::Pose& pose, float sleepThreshold = 0.005f) {
     using namespace engine;

@@ -1,0 +1,69 @@
+#pragma once
+// Bullet's tree broadphase twice over: the layers that can meet the default layer in one tree, the rest apart.
+
+#include <cstdint>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine::detail {
+
+// A body whose bounds move tests them against every leaf of its tree, and a sweep walks every leaf along its path.
+// Layers that the collision matrix cuts off from the default layer (such as a group of triggers that meet only each
+// other) and bodies that meet nothing live in a tree of their own, so a crowd of limbs never walks the trigger
+// spheres that sit around each of them. Both trees feed one pair cache; no pair can cross them, as their layers
+// never meet. A query walks only the trees that hold the layers it may hit.
+class LayeredBroadphase final : public btBroadphaseInterface {
+public:
+    LayeredBroadphase();
+
+    // Proxies made from now on follow these (see LayersApart); the caller remakes those already made on layers that
+    // moved.
+    void SetApartLayers(uint32_t layers) { _apartLayers = layers; }
+    uint32_t ApartLayers() const { return _apartLayers; }
+    bool InApartTree(const btBroadphaseProxy& proxy) const;
+
+    // Holds the queries made while it lives to the trees that hold these layers; all of them otherwise.
+    class Scope {
+    public:
+        Scope(const LayeredBroadphase& broadphase, uint32_t layers);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        const LayeredBroadphase& _broadphase;
+        uint32_t _before;
+    };
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return _main.getOverlappingPairCache(); }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return _main.getOverlappingPairCache(); }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void resetPool(btDispatcher* dispatcher) override;
+    void printStats() override {}
+
+private:
+    btDbvtBroadphase& TreeOf(const btBroadphaseProxy* proxy);
+    bool WalksMain() const { return (_queryLayers & ~_apartLayers) != 0; }
+    bool WalksApart() const { return (_queryLayers & _apartLayers) != 0; }
+
+    btDbvtBroadphase _main;
+    btDbvtBroadphase _apart;
+    uint32_t _apartLayers = 0;
+    // What queries may hit just now: state of the query in flight, as Bullet's own ray stacks are.
+    mutable uint32_t _queryLayers = AllLayers;
+};
+
+}  // namespace engine::detail
