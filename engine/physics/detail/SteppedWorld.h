@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/detail/IslandSolver.h"
 #include "engine/physics/detail/LayeredBroadphase.h"
 
 namespace engine::detail {
@@ -51,6 +52,19 @@ protected:
                 [&](btRigidBody** bodies, int count) { integrateTransformsInternal(bodies, count, timeStep); });
     }
 
+    // As Bullet solves, with each island's joints found by halving (see IslandSolver).
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+        m_sortedConstraints.resize(m_constraints.size());
+        for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+        m_sortedConstraints.quickSort(IslandSolver::ByIsland());
+        _islands.Setup(solverInfo, *m_constraintSolver, m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr,
+                       m_sortedConstraints.size(), getDebugDrawer(), getDispatcher());
+        m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+        m_islandManager->buildAndProcessIslands(getDispatcher(), this, &_islands);
+        _islands.Flush();
+        m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
+    }
+
     // A fast body's sweep walks only the broadphase tree that holds the layers it meets.
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
@@ -79,6 +93,7 @@ private:
     }
 
     LayeredBroadphase& _broadphase;
+    IslandSolver _islands;
     std::vector<btRigidBody*> _sweeping;
     std::vector<const btCollisionObject*> _met;
     std::vector<btRigidBody*> _clamped;
