@@ -204,6 +204,27 @@ std::vector<ColliderId> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, Q
     return Overlap(*_impl, sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), filter);
 }
 
+bool PhysicsWorld::CheckSphere(Vec3 centre, float radius, QueryFilter filter) const {
+    if (!Impl::Finite(centre, "CheckSphere") || !std::isfinite(radius) || radius < 0.0f) return false;
+    const auto& w = *_impl;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    OverlapCallback callback(w, filter, &probe);
+    btVector3 low, high;
+    sphere.getAabb(probe.getWorldTransform(), low, high);
+    const detail::LayeredBroadphase::Scope held(w.broadphase, filter.layerMask);
+    return w.broadphase.AnyInBox(low, high, [&](btBroadphaseProxy& proxy) {
+        // The layer is on the proxy the walk already holds: most of a crowd is turned away without a look at its
+        // bodies.
+        if (!(static_cast<uint32_t>(proxy.m_collisionFilterGroup) & filter.layerMask)) return false;
+        if (!callback.needsCollision(&proxy)) return false;
+        w.world->contactPairTest(&probe, static_cast<btCollisionObject*>(proxy.m_clientObject), callback);
+        return !callback.found.empty();
+    });
+}
+
 std::vector<ColliderId> PhysicsWorld::OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation,
                                                  QueryFilter filter) const {
     if (!Impl::Finite({centre, rotation}, "OverlapBox") || !Impl::Finite(halfExtents, "OverlapBox")) return {};

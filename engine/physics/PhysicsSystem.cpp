@@ -356,6 +356,10 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 centre, float radius, u
     return Components(_world, _world.OverlapSphere(centre, radius, {layerMask, triggers}));
 }
 
+bool PhysicsSystem::CheckSphere(Vec3 centre, float radius, uint32_t layerMask, TriggerRule triggers) const {
+    return _world.CheckSphere(centre, radius, {layerMask, triggers});
+}
+
 std::vector<Collider*> PhysicsSystem::OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
                                                  TriggerRule triggers) const {
     return Components(_world, _world.OverlapBox(centre, halfExtents, rotation, {layerMask, triggers}));

@@ -55,6 +55,8 @@ public:
                                          uint32_t layerMask = AllLayers, TriggerRule triggers = TriggerRule::Hit) const;
     std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = AllLayers,
                                          TriggerRule triggers = TriggerRule::Hit) const;
+    bool CheckSphere(Vec3 centre, float radius, uint32_t layerMask = AllLayers,
+                     TriggerRule triggers = TriggerRule::Hit) const;
     std::vector<Collider*> OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation = Quat{1, 0, 0, 0},
                                       uint32_t layerMask = AllLayers, TriggerRule triggers = TriggerRule::Hit) const;
 

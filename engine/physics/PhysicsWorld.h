@@ -145,6 +145,8 @@ public:
     std::optional<RayHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = INFINITY,
                                      QueryFilter filter = {}) const;
     std::vector<ColliderId> OverlapSphere(Vec3 centre, float radius, QueryFilter filter = {}) const;
+    // Whether OverlapSphere would find anything; it stops at the first, looking at what keeps still first.
+    bool CheckSphere(Vec3 centre, float radius, QueryFilter filter = {}) const;
     std::vector<ColliderId> OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, QueryFilter filter = {}) const;
 
     // Events of the last step.

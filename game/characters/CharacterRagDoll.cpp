@@ -194,8 +194,7 @@ bool CharacterRagDoll::IsGrounded() const {
     LevelCharacterPart* body = BodyPart();
     if (!body) return false;
     auto& physics = engine::PhysicsSystem::Of(GetWorld());
-    auto found = physics.OverlapSphere(body->GetObject().Position(), GroundRadius, GroundMask);
-    return !found.empty();
+    return physics.CheckSphere(body->GetObject().Position(), GroundRadius, GroundMask);
 }
 
 void CharacterRagDoll::TeleportToGetUpPos(engine::Vec3 pos) {

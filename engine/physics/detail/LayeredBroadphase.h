@@ -37,6 +37,20 @@ public:
         uint32_t _before;
     };
 
+    // Walks the proxies whose bounds meet the box, those that kept still first, in the trees the scope allows, until
+    // `found` says yes.
+    template <class Found>
+    bool AnyInBox(const btVector3& low, const btVector3& high, Found&& found) const {
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        for (const btDbvtBroadphase* tree : {&_main, &_apart}) {
+            if (tree == &_main ? !WalksMain() : !WalksApart()) continue;
+            for (const int set : {int{btDbvtBroadphase::FIXED_SET}, int{btDbvtBroadphase::DYNAMIC_SET}}) {
+                if (AnyInBox(tree->m_sets[set].m_root, box, found)) return true;
+            }
+        }
+        return false;
+    }
+
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int collisionFilterGroup, int collisionFilterMask,
                                    btDispatcher* dispatcher) override;
@@ -55,6 +69,25 @@ public:
     void printStats() override {}
 
 private:
+    template <class Found>
+    static bool AnyInBox(const btDbvtNode* root, const btDbvtVolume& box, Found& found) {
+        if (!root) return false;
+        btAlignedObjectArray<const btDbvtNode*> stack;
+        stack.push_back(root);
+        while (stack.size() > 0) {
+            const btDbvtNode* node = stack[stack.size() - 1];
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isleaf()) {
+                if (found(*static_cast<btBroadphaseProxy*>(node->data))) return true;
+            } else {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            }
+        }
+        return false;
+    }
+
     btDbvtBroadphase& TreeOf(const btBroadphaseProxy* proxy);
     bool WalksMain() const { return (_queryLayers & ~_apartLayers) != 0; }
     bool WalksApart() const { return (_queryLayers & _apartLayers) != 0; }

@@ -149,4 +149,37 @@ TEST(PhysicsWorld, LayersCutOffFromTheWorldStillMeetEachOtherAndAnswerQueries) {
     EXPECT_TRUE(Triggered(world, marker, zone, EventPhase::Begin));
 }
 
+// The first-hit sphere test answers as the full one does: for space, the ground, a moving body, a layer left out,
+// and a trigger that is or is not asked for.
+TEST(PhysicsWorld, CheckSphereAgreesWithOverlapSphere) {
+    PhysicsWorld world;
+    const BodyId floor = enginetest::AddGround(world, 20);
+    const BodyId ball = Sphere(world, BodyKind::Dynamic, 3, {6, 3, 0}, 0.5f, false);
+    Sphere(world, BodyKind::Static, 4, {-6, 3, 0}, 1, true);
+    world.Step();
+    struct Case {
+        Vec3 centre;
+        float radius;
+        QueryFilter filter;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{0, 5, 0}, 1, {}, false},
+        {{0, 0.5f, 0}, 1, {}, true},
+        {{0, 0.5f, 0}, 1, {~1u, TriggerRule::Hit}, false},
+        {{6, 3.2f, 0}, 0.2f, {}, true},
+        {{6, 3.2f, 0}, 0.2f, {1u << 3, TriggerRule::Hit}, true},
+        {{6, 3.2f, 0}, 0.2f, {1u, TriggerRule::Hit}, false},
+        {{-6, 3, 0}, 0.5f, {}, true},
+        {{-6, 3, 0}, 0.5f, {AllLayers, TriggerRule::Ignore}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.centre.x << " " << c.centre.y << " r " << c.radius);
+        EXPECT_EQ(world.CheckSphere(c.centre, c.radius, c.filter), c.expected);
+        EXPECT_EQ(!world.OverlapSphere(c.centre, c.radius, c.filter).empty(), c.expected);
+    }
+    (void)floor;
+    (void)ball;
+}
+
 }  // namespace
