@@ -116,12 +116,21 @@ const Mat4& Object::LocalToWorld() const {
     if (_worldDirty) {
         Mat4 local = math::TRS(_localPosition, _localRotation, _localScale);
         _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
         _worldDirty = false;
+        _inverseDirty = true;
     }
     return _localToWorld;
 }
 
-Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Object::WorldToLocal() const {
+    const Mat4& world = LocalToWorld();
+    if (_inverseDirty) {
+        _worldToLocal = glm::inverse(world);
+        _inverseDirty = false;
+    }
+    return _worldToLocal;
+}
 
 Vec3 Object::Position() const {
     if (!_parent) return _localPosition;
@@ -129,9 +138,9 @@ Vec3 Object::Position() const {
 }
 
 Quat Object::Rotation() const {
-    Quat r = _localRotation;
-    for (const Object* p = _parent; p; p = p->_parent) r = p->_localRotation * r;
-    return r;
+    if (!_parent) return _localRotation;
+    LocalToWorld();
+    return _worldRotation;
 }
 
 Vec3 Object::LossyScale() const {

@@ -157,8 +157,12 @@ private:
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
+    // World pose, worked out when first asked after a change; the inverse only when asked for.
     mutable Mat4 _localToWorld{1};
+    mutable Mat4 _worldToLocal{1};
+    mutable Quat _worldRotation{1, 0, 0, 0};
     mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
     uint64_t _transformVersion = 0;
 };
 

@@ -1,0 +1,54 @@
+// World poses through a hierarchy, as they are worked out again after each change.
+
+#include <gtest/gtest.h>
+
+#include "engine/math/Math.h"
+#include "tests/engine/scene/SceneFixture.h"
+
+using engine::Object;
+using engine::Quat;
+using engine::Vec3;
+using enginetest::SceneTest;
+namespace math = engine::math;
+
+namespace {
+
+void ExpectNear(Quat a, Quat b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f); }
+void ExpectNear(Vec3 a, Vec3 b) { EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-4f); }
+
+// A grandchild follows each change above it, read straight after the change and after a read in between, and its
+// inverse transform stays the inverse of its world transform.
+TEST_F(SceneTest, WorldPosesFollowEveryChangeAbove) {
+    Object& top = world->CreateObject("Top");
+    Object& middle = world->CreateObject("Middle");
+    Object& leaf = world->CreateObject("Leaf");
+    middle.SetParent(&top, false);
+    leaf.SetParent(&middle, false);
+    middle.SetLocalPosition({0, 2, 0});
+    leaf.SetLocalPosition({1, 0, 0});
+
+    const Quat turn = math::AngleAxis(90, math::Up);
+    top.SetRotation(turn);
+    ExpectNear(leaf.Rotation(), turn);
+    ExpectNear(leaf.Position(), turn * Vec3{1, 2, 0});
+
+    const Quat tilt = math::AngleAxis(30, math::Right);
+    middle.SetLocalRotation(tilt);
+    ExpectNear(leaf.Rotation(), turn * tilt);
+    top.SetPosition({5, 0, 0});
+    top.SetRotation(Quat(1, 0, 0, 0));
+    ExpectNear(leaf.Rotation(), tilt);
+    ExpectNear(leaf.Position(), Vec3{5, 2, 0} + tilt * Vec3{1, 0, 0});
+    ExpectNear(Vec3(leaf.WorldToLocal() * engine::Vec4(leaf.Position(), 1)), Vec3{0, 0, 0});
+
+    // Keeping its world pose under a new parent.
+    const Quat before = leaf.Rotation();
+    const Vec3 at = leaf.Position();
+    leaf.SetParent(&top, true);
+    ExpectNear(leaf.Rotation(), before);
+    ExpectNear(leaf.Position(), at);
+    middle.SetLocalRotation(Quat(1, 0, 0, 0));
+    ExpectNear(leaf.Rotation(), before);
+}
+
+}  // namespace
