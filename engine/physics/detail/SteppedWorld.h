@@ -68,8 +68,14 @@ protected:
     // A fast body's sweep walks only the broadphase tree that holds the layers it meets.
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
+        // Only awake bodies with continuous collision can sweep; Bullet resets every body's hit fraction.
         _sweeping.clear();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) _sweeping.push_back(m_nonStaticRigidBodies[i]);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1.0f);
+            if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() != 0)
+                _sweeping.push_back(body);
+        }
         ByReach(_sweeping,
                 [&](btRigidBody** bodies, int count) { createPredictiveContactsInternal(bodies, count, timeStep); });
     }
