@@ -215,6 +215,11 @@ struct Yard {
     }
     // The most the hands tipped while the last gun was taken into them.
     float switchTilt = 0;
+    // On a cleared range with the pistol in the hand.
+    FPC::LevelGun* TakePistolOnClearRange() {
+        ClearRange();
+        return Take("Pistol");
+    }
     void ClearRange() {
         // The yard's barrels and mine would go up with a rocket and take the player with them.
         std::vector<LevelItem*> items;
@@ -353,8 +358,7 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
 TEST(WeaponsPlay, AClickQuickerThanAFrameFiresOneShotAndFreesTheTrigger) {
     Yard y;
     ASSERT_NE(y.hand, nullptr);
-    y.ClearRange();
-    FPC::LevelGun* held = y.Take("Pistol");
+    FPC::LevelGun* held = y.TakePistolOnClearRange();
     ASSERT_NE(held, nullptr) << "never offered";
     // A quick click's press and release both arrive before one frame, as they do at a low frame rate.
     for (int click = 1; click <= 2; ++click) {
@@ -369,8 +373,7 @@ TEST(WeaponsPlay, AClickQuickerThanAFrameFiresOneShotAndFreesTheTrigger) {
 TEST(WeaponsPlay, ThePauseWindowFreesTheCursorAndAClickOnItFiresNothing) {
     Yard y;
     ASSERT_NE(y.hand, nullptr);
-    y.ClearRange();
-    FPC::LevelGun* held = y.Take("Pistol");
+    FPC::LevelGun* held = y.TakePistolOnClearRange();
     ASSERT_NE(held, nullptr) << "never offered";
     const engine::Input& input = y.driver.World().Input();
     ASSERT_TRUE(input.CursorLocked());
