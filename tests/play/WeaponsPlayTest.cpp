@@ -37,6 +37,7 @@
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "game/firstperson/items/Melee.h"
 #include "game/firstperson/items/ReconstructionTool.h"
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/projectiles/Projectile.h"
@@ -394,6 +395,22 @@ TEST(WeaponsPlay, ThePauseWindowFreesTheCursorAndAClickOnItFiresNothing) {
     EXPECT_TRUE(input.CursorLocked()) << "resuming leaves the look without its cursor lock";
     click();
     EXPECT_EQ(held->AmmunitionCount(), before - 1);
+}
+
+// Bare hands hear the press itself rather than a held trigger: the press must not reach them while paused.
+TEST(WeaponsPlay, AClickOnThePauseWindowStrikesNothingWithBareHands) {
+    Yard y;
+    std::vector<FPC::Melee*> all;
+    y.driver.World().FindAll(all);
+    ASSERT_FALSE(all.empty()) << "no hands in the hand";
+    FPC::Melee& hands = *all.front();
+    y.Key("Backspace");
+    Frames(y.driver, 5);
+    y.Fire(true);
+    Frames(y.driver, 3);
+    y.Fire(false);
+    Frames(y.driver, 3);
+    EXPECT_FALSE(hands.fireMelee) << "a click on the pause window struck";
 }
 
 TEST(WeaponsPlay, EveryGunFiresReloadsAndHitsKickingAsItFiresAndMovingAsItReloads) {

@@ -49,6 +49,9 @@ void InputManager::CrouchInputUp() { Release(onCrouchInputUp, crouch, "a crouch 
 void InputManager::InteractInputDown() { Press(onInteractInputDown, interact, "an interact press"); }
 void InputManager::InteracInputUp() { Release(onInteractInputUp, interact, "an interact release"); }
 void InputManager::FireInputDown() {
+    // While time stands still the pause window is up: a click or tap there is meant for it, not a shot or a
+    // strike, whatever is in the hand.
+    if (GetWorld().Time().TimeScale() == 0) return;
     if (auto* touch = TouchLook()) touch->AllowTouchFire();
     Press(onFireInputDown, fire, "a fire press");
 }

@@ -299,7 +299,7 @@ void Gun::Fire() {
     if (auto* m = Vexmor::GameManager::Instance())
         if (auto* collector = m->GetController<AnalyticsCollector>())
             if (AnalyticsPlayerActivity* activity = collector->PlayerActivity()) activity->IncreaseShootingTime();
-    // A click on the pause window is not a shot.
+    // A trigger held into the pause fires nothing while time stands still; the input refuses new presses then.
     if (g->CurrentFireTimer > 0 || world.Time().TimeScale() == 0) return;
     Shoot(*w);
 }
