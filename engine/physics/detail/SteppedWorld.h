@@ -8,6 +8,7 @@
 
 #include "engine/physics/detail/IslandSolver.h"
 #include "engine/physics/detail/LayeredBroadphase.h"
+#include "engine/physics/detail/PredictiveSweeps.h"
 
 namespace engine::detail {
 
@@ -65,19 +66,39 @@ protected:
         m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
     }
 
-    // A fast body's sweep walks only the broadphase tree that holds the layers it meets.
+    // Bullet sweeps fast bodies for their predictive contacts before it moves the bounds and finds the pairs; here
+    // the bounds and pairs come first, as each sweep's candidates are its body's pairs (see PredictiveSweeps).
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
         // Only awake bodies with continuous collision can sweep; Bullet resets every body's hit fraction.
-        _sweeping.clear();
+        _sweeps.clear();
+        btTransform predicted;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             body->setHitFraction(1.0f);
-            if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() != 0)
-                _sweeping.push_back(body);
+            if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0 ||
+                !body->getCollisionShape()->isConvex())
+                continue;
+            body->predictIntegratedTransform(timeStep, predicted);
+            const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+            if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() < motion)
+                _sweeps.push_back({body, predicted});
         }
-        ByReach(_sweeping,
-                [&](btRigidBody** bodies, int count) { createPredictiveContactsInternal(bodies, count, timeStep); });
+        if (_sweeps.empty()) return;
+        updateAabbs();
+        computeOverlappingPairs();
+        _pairsFound = true;
+        _predictive.Run(*this, _broadphase, _sweeps, m_predictiveManifolds);
+    }
+
+    // The step's collision pass, less what the predictive contacts already did.
+    void performDiscreteCollisionDetection() override {
+        if (!_pairsFound) {
+            btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+            return;
+        }
+        _pairsFound = false;
+        getDispatcher()->dispatchAllCollisionPairs(getPairCache(), getDispatchInfo(), getDispatcher());
     }
 
 private:
@@ -100,7 +121,10 @@ private:
 
     LayeredBroadphase& _broadphase;
     IslandSolver _islands;
-    std::vector<btRigidBody*> _sweeping;
+    PredictiveSweeps _predictive;
+    std::vector<PredictiveSweeps::Sweep> _sweeps;
+    // This step's bounds and pairs are already found.
+    bool _pairsFound = false;
     std::vector<const btCollisionObject*> _met;
     std::vector<btRigidBody*> _clamped;
 };
