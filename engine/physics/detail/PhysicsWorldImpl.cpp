@@ -84,6 +84,11 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     world = std::make_unique<SteppedWorld>(&dispatcher, &broadphase, &solver, &configuration);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = DefaultSolverIterations;
+    // Two friction directions at each contact point, each solved right after the point's push. Bullet's default is
+    // one, along the way the point slides, solved after all pushes: a pile holds poorly across that way and its
+    // friction is bounded by pushes not yet settled, so at the normal step a heap of ragdolls creeps on for seconds.
+    world->getSolverInfo().m_solverMode |=
+        SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
     // Seconds a body must stay slow before it may sleep; Bullet's two keep settled ragdolls awake too long.
     gDeactivationTime = 1.0f;
     // Static bodies are refreshed only when moved (see PlaceBody): refreshing them all each step costs much.
