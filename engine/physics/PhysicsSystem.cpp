@@ -166,7 +166,7 @@ void PhysicsSystem::WriteBack() {
     _writingBack = true;
     for (const Move& m : moves)
         if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(m.body)))
-            rb->GetObject().SetPositionAndRotation(m.pose.position, m.pose.rotation);
+            rb->GetObject().MoveWithBody(m.pose.position, m.pose.rotation);
     if (!_putBack.empty()) {
         // Upper ones first: putting one back moves those below it again.
         moves.clear();

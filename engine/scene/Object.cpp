@@ -55,11 +55,11 @@ void Object::SetActive(bool active) {
 
 // ---- Transform ----
 
-void Object::TransformDirty() {
+void Object::TransformDirty(bool tellOwn) {
     _worldDirty = true;
     ++_transformVersion;
     for (auto& child : _children) child->TransformDirty();
-    if (_transformListeners > 0) {
+    if (tellOwn && _transformListeners > 0) {
         for (size_t i = 0; i < _components.size(); ++i) {
             Component& c = *_components[i];
             if ((c._hooks & hooks::TransformChanged) && !c._destroying)
@@ -103,13 +103,15 @@ void Object::SetLocalScale(Vec3 s) {
     TransformDirty();
 }
 
-void Object::SetLocalPositionAndRotation(Vec3 p, Quat r) {
+void Object::SetLocalPositionAndRotation(Vec3 p, Quat r) { SetLocalPose(p, r, true); }
+
+void Object::SetLocalPose(Vec3 p, Quat r, bool tellOwn) {
     if (!Finite(p, *this, "position") || !Finite(r, *this)) return;
     const Quat q = glm::normalize(r);
     if (p == _localPosition && q == _localRotation) return;
     _localPosition = p;
     _localRotation = q;
-    TransformDirty();
+    TransformDirty(tellOwn);
 }
 
 const Mat4& Object::LocalToWorld() const {
@@ -159,12 +161,16 @@ void Object::SetRotation(Quat r) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * r : r);
 }
 
-void Object::SetPositionAndRotation(Vec3 p, Quat r) {
+void Object::SetPositionAndRotation(Vec3 p, Quat r) { SetWorldPose(p, r, true); }
+
+void Object::MoveWithBody(Vec3 p, Quat r) { SetWorldPose(p, r, false); }
+
+void Object::SetWorldPose(Vec3 p, Quat r, bool tellOwn) {
     if (!Finite(p, *this, "position") || !Finite(r, *this)) return;
     if (_parent)
-        SetLocalPositionAndRotation(Vec3(_parent->WorldToLocal() * Vec4(p, 1)), glm::inverse(_parent->Rotation()) * r);
+        SetLocalPose(Vec3(_parent->WorldToLocal() * Vec4(p, 1)), glm::inverse(_parent->Rotation()) * r, tellOwn);
     else
-        SetLocalPositionAndRotation(p, r);
+        SetLocalPose(p, r, tellOwn);
 }
 
 Vec3 Object::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }

@@ -63,6 +63,10 @@ public:
     void SetRotation(Quat r);
     void SetEulerAngles(Vec3 e) { SetRotation(math::Euler(e)); }
     void SetPositionAndRotation(Vec3 p, Quat r);
+    // Takes the pose its simulated body reached. Its own components (that body and the colliders on it) already
+    // stand there, so only the objects below it are told; a component that must hear of every move of its own
+    // object does not belong beside a simulated body.
+    void MoveWithBody(Vec3 p, Quat r);
 
     Vec3 Forward() const { return Rotation() * math::Forward; }
     Vec3 Right() const { return Rotation() * math::Right; }
@@ -137,7 +141,10 @@ private:
     friend class Component;
     Object(engine::Scene& scene, std::string name);
 
-    void TransformDirty();
+    // Marks this subtree's world poses stale and tells the listeners, this object's own ones only if `tellOwn`.
+    void TransformDirty(bool tellOwn = true);
+    void SetWorldPose(Vec3 p, Quat r, bool tellOwn);
+    void SetLocalPose(Vec3 p, Quat r, bool tellOwn);
     void UpdateActiveInHierarchy();
     void AttachComponent(std::unique_ptr<Component> c);
 
