@@ -30,8 +30,11 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     // A group is one layer's bit, or none for a body that meets nothing.
     const auto group = static_cast<uint32_t>(collisionFilterGroup);
     btDbvtBroadphase& tree = group == 0 || (group & _apartLayers) != 0 ? _apart : _main;
-    return tree.createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask,
-                            dispatcher);
+    btBroadphaseProxy* proxy =
+        tree.createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+    // A new proxy joins the moving set.
+    if (!_movingStale) MovingOf(tree).Add(*proxy);
+    return proxy;
 }
 
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -40,7 +43,10 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* dispatcher) {
-    TreeOf(proxy).setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    btDbvtBroadphase& tree = TreeOf(proxy);
+    tree.setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    // Bullet moves a proxy whose bounds are set into the moving set.
+    if (!_movingStale) MovingOf(tree).Add(*proxy);
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -64,6 +70,19 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     _main.calculateOverlappingPairs(dispatcher);
     _apart.calculateOverlappingPairs(dispatcher);
+    _movingStale = true;
+}
+
+void LayeredBroadphase::RefreshMoving() const {
+    if (!_movingStale) return;
+    for (const btDbvtBroadphase* tree : {&_main, &_apart}) {
+        MovingBounds& bounds = MovingOf(*tree);
+        bounds.Clear();
+        // The moving set's proxies are those on the stage lists below the last, which holds the still ones.
+        for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+            for (const btDbvtProxy* p = tree->m_stageRoots[stage]; p; p = p->links[1]) bounds.Add(*p);
+    }
+    _movingStale = false;
 }
 
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
@@ -77,6 +96,7 @@ void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax
 void LayeredBroadphase::resetPool(btDispatcher* dispatcher) {
     _main.resetPool(dispatcher);
     _apart.resetPool(dispatcher);
+    _movingStale = true;
     // Bullet starts counting again only in an empty tree.
     if (_apart.m_gid < ApartIds) _apart.m_gid = ApartIds;
 }

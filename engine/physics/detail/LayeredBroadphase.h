@@ -6,6 +6,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/MovingBounds.h"
 
 namespace engine::detail {
 
@@ -38,15 +39,17 @@ public:
     };
 
     // Walks the proxies whose bounds meet the box, those that kept still first, in the trees the scope allows, until
-    // `found` says yes.
+    // `found` says yes. A tree's moving set is passed over when none of its proxies on the scope's layers is near.
     template <class Found>
     bool AnyInBox(const btVector3& low, const btVector3& high, Found&& found) const {
         const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        RefreshMoving();
         for (const btDbvtBroadphase* tree : {&_main, &_apart}) {
             if (tree == &_main ? !WalksMain() : !WalksApart()) continue;
-            for (const int set : {int{btDbvtBroadphase::FIXED_SET}, int{btDbvtBroadphase::DYNAMIC_SET}}) {
-                if (AnyInBox(tree->m_sets[set].m_root, box, found)) return true;
-            }
+            if (AnyInBox(tree->m_sets[btDbvtBroadphase::FIXED_SET].m_root, box, found)) return true;
+            if (MovingOf(*tree).Near(_queryLayers, low, high) &&
+                AnyInBox(tree->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, box, found))
+                return true;
         }
         return false;
     }
@@ -89,6 +92,9 @@ private:
     }
 
     btDbvtBroadphase& TreeOf(const btBroadphaseProxy* proxy);
+    MovingBounds& MovingOf(const btDbvtBroadphase& tree) const { return &tree == &_main ? _mainMoving : _apartMoving; }
+    // Bullet moves proxies out of the moving set as it finds pairs; the bounds are made again when next asked.
+    void RefreshMoving() const;
     bool WalksMain() const { return (_queryLayers & ~_apartLayers) != 0; }
     bool WalksApart() const { return (_queryLayers & _apartLayers) != 0; }
 
@@ -97,6 +103,9 @@ private:
     uint32_t _apartLayers = 0;
     // What queries may hit just now: state of the query in flight, as Bullet's own ray stacks are.
     mutable uint32_t _queryLayers = AllLayers;
+    mutable MovingBounds _mainMoving;
+    mutable MovingBounds _apartMoving;
+    mutable bool _movingStale = true;
 };
 
 }  // namespace engine::detail

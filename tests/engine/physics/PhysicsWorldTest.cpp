@@ -150,7 +150,7 @@ TEST(PhysicsWorld, LayersCutOffFromTheWorldStillMeetEachOtherAndAnswerQueries) {
 }
 
 // The first-hit sphere test answers as the full one does: for space, the ground, a moving body, a layer left out,
-// and a trigger that is or is not asked for.
+// and a trigger that is or is not asked for; and it finds a body moved or made since the last step.
 TEST(PhysicsWorld, CheckSphereAgreesWithOverlapSphere) {
     PhysicsWorld world;
     const BodyId floor = enginetest::AddGround(world, 20);
@@ -178,8 +178,14 @@ TEST(PhysicsWorld, CheckSphereAgreesWithOverlapSphere) {
         EXPECT_EQ(world.CheckSphere(c.centre, c.radius, c.filter), c.expected);
         EXPECT_EQ(!world.OverlapSphere(c.centre, c.radius, c.filter).empty(), c.expected);
     }
+    // Moved or made since the last step: found where it is now, on its own layer too, and no longer where it was.
+    const QueryFilter ballLayer{1u << 3, TriggerRule::Hit};
+    world.SetPose(ball, {{12, 3, 0}, Quat(1, 0, 0, 0)});
+    EXPECT_TRUE(world.CheckSphere({12, 3.2f, 0}, 0.2f, ballLayer));
+    EXPECT_FALSE(world.CheckSphere({6, 3.2f, 0}, 0.2f, ballLayer));
+    Sphere(world, BodyKind::Dynamic, 5, {-12, 3, 0}, 0.5f, false);
+    EXPECT_TRUE(world.CheckSphere({-12, 3.2f, 0}, 0.2f, {1u << 5, TriggerRule::Hit}));
     (void)floor;
-    (void)ball;
 }
 
 }  // namespace
