@@ -141,14 +141,6 @@ void PhysicsSystem::FollowLayers() {
         if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(h))) follow(c->GetObject(), c->Body());
 }
 
-namespace {
-int Depth(const Object& o) {
-    int d = 0;
-    for (const Object* p = o.Parent(); p; p = p->Parent()) ++d;
-    return d;
-}
-}  // namespace
-
 void PhysicsSystem::WriteBack() {
     struct Move {
         int depth;
@@ -159,7 +151,7 @@ void PhysicsSystem::WriteBack() {
     for (BodyId body : _world.MovedBodies()) {
         Rigidbody* rb = RigidbodyOf(_world.Key(body));
         if (!rb || rb->_body != body) continue;
-        moves.push_back({Depth(rb->GetObject()), rb->GetHandle(), _world.GetPose(body)});
+        moves.push_back({rb->GetObject().Depth(), rb->GetHandle(), _world.GetPose(body)});
     }
     // Parents first, so that a child's pose is written after the parent it hangs from.
     std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
@@ -172,7 +164,7 @@ void PhysicsSystem::WriteBack() {
         moves.clear();
         for (Handle h : _putBack)
             if (auto* rb = static_cast<Rigidbody*>(Tracked::Resolve(h)); rb && _world.IsValid(rb->_body))
-                moves.push_back({Depth(rb->GetObject()), h, _world.GetPose(rb->_body)});
+                moves.push_back({rb->GetObject().Depth(), h, _world.GetPose(rb->_body)});
         std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
         _puttingBack = true;
         for (const Move& m : moves)

@@ -225,14 +225,15 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     } else {
         _scene->_roots.push_back(std::move(self));
     }
-    // Children follow their parent's scene.
+    // Children follow their parent's scene, a level deeper than it.
     struct Walk {
-        static void SetScene(Object& o, engine::Scene* s) {
+        static void Follow(Object& o, engine::Scene* s, int depth) {
             o._scene = s;
-            for (auto& c : o._children) SetScene(*c, s);
+            o._depth = depth;
+            for (auto& c : o._children) Follow(*c, s, depth + 1);
         }
     };
-    Walk::SetScene(*this, _scene);
+    Walk::Follow(*this, _scene, parent ? parent->_depth + 1 : 0);
 
     if (keepWorldPose) {
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1};

@@ -19,7 +19,7 @@ class TypeInfo;
 
 enum class Space { Self, World };
 
-class Object final : public Tracked {
+class alignas(64) Object final : public Tracked {
 public:
     ~Object() override;
 
@@ -89,6 +89,8 @@ public:
 
     // ---- Hierarchy ----
     Object* Parent() const { return _parent; }
+    // How many parents it has: 0 for a root.
+    int Depth() const { return _depth; }
     // Reparenting keeps the world pose unless told otherwise. A null parent makes a root of the same scene.
     void SetParent(Object* parent, bool keepWorldPose = true);
     Object& Root();
@@ -148,6 +150,23 @@ private:
     void UpdateActiveInHierarchy();
     void AttachComponent(std::unique_ptr<Component> c);
 
+    // What marking a subtree changed walks comes first, with the pose next to it: a crowd of limbs moves each step,
+    // and an object's transform work then reads one or two cache lines rather than four or five.
+    Object* _parent = nullptr;
+    std::vector<std::unique_ptr<Object>> _children;
+    int _transformListeners = 0;  // components in this subtree that want OnTransformChanged
+    mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
+    uint64_t _transformVersion = 0;
+
+    Vec3 _localPosition{0};
+    Quat _localRotation{1, 0, 0, 0};
+    Vec3 _localScale{1};
+    // World pose, worked out when first asked after a change; the inverse only when asked for.
+    mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable Mat4 _localToWorld{1};
+    mutable Mat4 _worldToLocal{1};
+
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
@@ -156,21 +175,8 @@ private:
     bool _destroying = false;
     bool _released = false;
     engine::Scene* _scene;
-    Object* _parent = nullptr;
-    std::vector<std::unique_ptr<Object>> _children;
+    int _depth = 0;
     std::vector<std::unique_ptr<Component>> _components;
-    int _transformListeners = 0;  // components in this subtree that want OnTransformChanged
-
-    Vec3 _localPosition{0};
-    Quat _localRotation{1, 0, 0, 0};
-    Vec3 _localScale{1};
-    // World pose, worked out when first asked after a change; the inverse only when asked for.
-    mutable Mat4 _localToWorld{1};
-    mutable Mat4 _worldToLocal{1};
-    mutable Quat _worldRotation{1, 0, 0, 0};
-    mutable bool _worldDirty = true;
-    mutable bool _inverseDirty = true;
-    uint64_t _transformVersion = 0;
 };
 
 }  // namespace engine

@@ -83,6 +83,7 @@ Object& World::NewObject(std::string name, Object* parent, Scene& scene) {
     std::unique_ptr<Object> o(new Object(parent ? *parent->_scene : scene, std::move(name)));
     Object& ref = *o;
     ref._parent = parent;
+    ref._depth = parent ? parent->_depth + 1 : 0;
     if (parent) {
         parent->_children.push_back(std::move(o));
     } else {

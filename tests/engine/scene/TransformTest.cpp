@@ -51,4 +51,20 @@ TEST_F(SceneTest, WorldPosesFollowEveryChangeAbove) {
     ExpectNear(leaf.Rotation(), before);
 }
 
+// Each object knows how deep it hangs, from its making and through moves of its branch.
+TEST_F(SceneTest, DepthFollowsTheHierarchy) {
+    Object& top = world->CreateObject("Top");
+    Object& middle = world->CreateObject("Middle", &top);
+    Object& leaf = world->CreateObject("Leaf", &middle);
+    EXPECT_EQ(top.Depth(), 0);
+    EXPECT_EQ(leaf.Depth(), 2);
+    Object& other = world->CreateObject("Other");
+    other.SetParent(&leaf);
+    EXPECT_EQ(other.Depth(), 3);
+    middle.SetParent(nullptr);
+    EXPECT_EQ(middle.Depth(), 0);
+    EXPECT_EQ(leaf.Depth(), 1);
+    EXPECT_EQ(other.Depth(), 2);
+}
+
 }  // namespace
