@@ -53,6 +53,14 @@ bool Inside(const btVector3& low, const btVector3& high, const btBroadphaseProxy
 
 }  // namespace
 
+bool PredictiveSweeps::Sweeps(btRigidBody& body, btScalar step, btTransform& to) {
+    if (!body.isActive() || body.isStaticOrKinematicObject() || body.getCcdSquareMotionThreshold() == 0 ||
+        !body.getCollisionShape()->isConvex())
+        return false;
+    body.predictIntegratedTransform(step, to);
+    return body.getCcdSquareMotionThreshold() < (to.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+}
+
 void PredictiveSweeps::GatherCandidates(btCollisionWorld& world, const std::vector<Sweep>& sweeps) {
     _sweepOf.assign(static_cast<size_t>(world.getNumCollisionObjects()), -1);
     for (size_t i = 0; i < sweeps.size(); ++i)

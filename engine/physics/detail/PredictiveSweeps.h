@@ -23,6 +23,10 @@ public:
         btTransform to;
     };
 
+    // Whether a body sweeps this step, and where to: awake, moved by the simulation, convex, with continuous
+    // collision, and going further in the step than its threshold.
+    static bool Sweeps(btRigidBody& body, btScalar step, btTransform& to);
+
     // The pairs must be those of this step's bounds. Adds a manifold to `made` for each sweep that hits, in order.
     void Run(btCollisionWorld& world, LayeredBroadphase& broadphase, const std::vector<Sweep>& sweeps,
              btAlignedObjectArray<btPersistentManifold*>& made);

@@ -76,12 +76,7 @@ protected:
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             body->setHitFraction(1.0f);
-            if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0 ||
-                !body->getCollisionShape()->isConvex())
-                continue;
-            body->predictIntegratedTransform(timeStep, predicted);
-            const btScalar motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
-            if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() < motion)
+            if (getDispatchInfo().m_useContinuous && PredictiveSweeps::Sweeps(*body, timeStep, predicted))
                 _sweeps.push_back({body, predicted});
         }
         if (_sweeps.empty()) return;

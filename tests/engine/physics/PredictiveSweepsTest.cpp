@@ -97,9 +97,7 @@ TEST(PredictiveSweeps, FindWhatTheTreeWalkFinds) {
         for (btRigidBody* b : fast) {
             btTransform& to = b->getInterpolationWorldTransform();
             b->predictIntegratedTransform(Step, to);
-            // The world sweeps only what moves further than its threshold, as Bullet does.
-            if ((to.getOrigin() - b->getWorldTransform().getOrigin()).length2() > b->getCcdSquareMotionThreshold())
-                sweeps.push_back({b, to});
+            if (PredictiveSweeps::Sweeps(*b, Step, to)) sweeps.push_back({b, to});
         }
         s.world.updateAabbs();
         s.world.computeOverlappingPairs();
