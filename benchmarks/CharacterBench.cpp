@@ -21,8 +21,8 @@
 #include "framework/common/Layers.h"
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
-#include "game/characters/CharacterRagDoll.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/body/CharacterRagDoll.h"
 #include "game/level/master/LevelMasterWrapper.h"
 
 namespace {

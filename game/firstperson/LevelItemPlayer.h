@@ -8,7 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/scene/Camera.h"
-#include "game/characters/IWeaponDamageable.h"
+#include "game/characters/damage/IWeaponDamageable.h"
 #include "game/level/items/LevelItem.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/core/Types.h"
-#include "game/characters/LevelCharacterPartSelfHealth.h"
+#include "game/characters/damage/LevelCharacterPartSelfHealth.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/activation/LevelUiScreenPointer.h"
 #include "game/level/data/GameData.h"
@@ -19,14 +19,15 @@
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/level/town/Town.h"
 #include "game/level/tutorial/LevelTutorialController.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
 #include "game/meta/GDPRConsent.h"
-#include "game/vehicles/LevelItemCar.h"
 
 void RegisterLevelTypes() {
+    game::RegisterTownTypes();
     auto& types = engine::Types::Global();
     ProfileControllerWrapper::RegisterKeys();
     RegisterGameDataTypes();
@@ -93,7 +94,6 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelDestructibleInterior>("LevelDestructibleInterior");
     types.RegisterComponent<LevelFireEffect>("LevelFireEffect");
     types.RegisterComponent<LevelFire, LevelItem>("LevelFire");
-    types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<AnalyticsCollector>("AnalyticsCollector");
     types.RegisterComponent<GDPRConsent>("GDPRConsent");
     types.RegisterComponent<CharacterPickUpModule, LevelEntityModule>("CharacterPickUpModule");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/characters/HitInformation.h"
+#include "game/characters/damage/HitInformation.h"
 
 TEST(HitInformation, AFreshHitIsAGunHitOfNothing) {
     HitInformation hit;

@@ -5,10 +5,10 @@
 #include "engine/scene/World.h"
 #include "framework/common/Layers.h"
 #include "framework/common/Names.h"
-#include "game/characters/CharacterEffects.h"
-#include "game/characters/CharacterSounds.h"
-#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/LevelCharacterPart.h"
+#include "game/characters/effects/CharacterEffects.h"
+#include "game/characters/effects/CharacterSounds.h"
 
 namespace {
 constexpr float ShardSeconds = 2;

@@ -8,7 +8,7 @@
 #include "engine/math/Curve.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
-#include "game/characters/CharacterDeath.h"
+#include "game/characters/deaths/CharacterDeath.h"
 
 namespace engine {
 class AudioSource;

@@ -7,10 +7,10 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
-#include "game/characters/CharacterDeath.h"
-#include "game/characters/CharacterLiquid.h"
-#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/LevelCharacterPart.h"
+#include "game/characters/deaths/CharacterDeath.h"
+#include "game/characters/effects/CharacterLiquid.h"
 
 namespace {
 constexpr float MaxStretch = 0.4f;

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
-#include "game/characters/HitInformation.h"
+#include "game/characters/damage/HitInformation.h"
 
 class LevelItemCharacter;
 class LevelCharacterPartSelfHealth;

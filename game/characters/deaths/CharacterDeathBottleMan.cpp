@@ -7,14 +7,14 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/common/Names.h"
-#include "game/characters/CharacterEffects.h"
-#include "game/characters/CharacterEye.h"
-#include "game/characters/CharacterRagDoll.h"
-#include "game/characters/CharacterSounds.h"
-#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/body/CharacterRagDoll.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 #include "game/characters/deaths/BottleDeath.h"
 #include "game/characters/deaths/CharacterBottle.h"
+#include "game/characters/effects/CharacterEffects.h"
+#include "game/characters/effects/CharacterSounds.h"
+#include "game/characters/face/CharacterEye.h"
 
 namespace {
 constexpr float LatePushSpeed = 500;

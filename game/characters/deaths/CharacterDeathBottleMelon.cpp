@@ -9,12 +9,12 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/common/Names.h"
-#include "game/characters/CharacterEffects.h"
-#include "game/characters/CharacterRagDoll.h"
-#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/body/CharacterRagDoll.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 #include "game/characters/deaths/BottleDeath.h"
 #include "game/characters/deaths/CharacterBottle.h"
+#include "game/characters/effects/CharacterEffects.h"
 
 namespace {
 constexpr float LateExplosionSeconds = 3;

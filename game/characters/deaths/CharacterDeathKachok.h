@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "game/characters/CharacterDeath.h"
+#include "game/characters/deaths/CharacterDeath.h"
 
 class CharacterEye;
 class LevelEffect;

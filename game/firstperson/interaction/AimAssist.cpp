@@ -5,7 +5,7 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 
 namespace FPC {
 

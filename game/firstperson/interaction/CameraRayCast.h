@@ -7,7 +7,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Component.h"
-#include "game/characters/IWeaponDamageable.h"
+#include "game/characters/damage/IWeaponDamageable.h"
 
 class LevelItemPlayer;
 

@@ -9,8 +9,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/ai/CharacterAi.h"
-#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/LevelItemPlayer.h"
 
 namespace FPC {

@@ -3,7 +3,7 @@
 // wherever the player looks, and child colliders that pass use and hits on to their owner.
 
 #include "engine/scene/Component.h"
-#include "game/characters/IWeaponDamageable.h"
+#include "game/characters/damage/IWeaponDamageable.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 
 namespace FPC {

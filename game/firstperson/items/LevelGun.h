@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/IWeaponDamageable.h"
+#include "game/characters/damage/IWeaponDamageable.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/TrailFaide.h"
 #include "game/level/items/LevelItemEquip.h"

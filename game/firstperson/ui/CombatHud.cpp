@@ -15,7 +15,7 @@
 #include "framework/audio/AudioController.h"
 #include "framework/events/EventSubscriber.h"
 #include "framework/managers/GameManager.h"
-#include "game/characters/HitInformation.h"
+#include "game/characters/damage/HitInformation.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/ui/TouchButtons.h"
 #include "game/level/LevelMessages.h"

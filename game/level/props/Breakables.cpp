@@ -6,9 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/characters/CharacterRagDoll.h"
-#include "game/characters/LevelCharacterPartSelfHealth.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/body/CharacterRagDoll.h"
+#include "game/characters/damage/LevelCharacterPartSelfHealth.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/vehicles/LevelItemCar.h"
 

@@ -14,7 +14,7 @@
 #include "framework/audio/AudioController.h"
 #include "framework/common/ExplosionShakeCameras.h"
 #include "framework/common/Layers.h"
-#include "game/characters/LevelCharacterPartSelfHealth.h"
+#include "game/characters/damage/LevelCharacterPartSelfHealth.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/vehicles/LevelItemCar.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/characters/IWeaponDamageable.h"
+#include "game/characters/damage/IWeaponDamageable.h"
 #include "game/level/items/LevelItem.h"
 
 // How a prop answers the damageable contract: it is its own entity and target, never worth automatic fire.

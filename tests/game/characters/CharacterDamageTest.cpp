@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/characters/CharacterHealthSystem.h"
-#include "game/characters/CharacterHitDamageModificator.h"
+#include "game/characters/damage/CharacterHealthSystem.h"
+#include "game/characters/damage/CharacterHitDamageModificator.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using chartest::CharacterTest;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Object.h"
-#include "game/characters/CharacterEye.h"
+#include "game/characters/face/CharacterEye.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using namespace chartest;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Object.h"
-#include "game/characters/CharacterCombat.h"
-#include "game/characters/CharacterEyeSimple.h"
-#include "game/characters/CharacterFaceSimple.h"
+#include "game/characters/combat/CharacterCombat.h"
+#include "game/characters/face/CharacterEyeSimple.h"
+#include "game/characters/face/CharacterFaceSimple.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using namespace chartest;

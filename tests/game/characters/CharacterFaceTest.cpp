@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Object.h"
-#include "game/characters/CharacterFace.h"
+#include "game/characters/face/CharacterFace.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using namespace chartest;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Object.h"
-#include "game/characters/CharacterEffects.h"
-#include "game/characters/CharacterHitImpact.h"
-#include "game/characters/CharacterSounds.h"
+#include "game/characters/damage/CharacterHitImpact.h"
+#include "game/characters/effects/CharacterEffects.h"
+#include "game/characters/effects/CharacterSounds.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/game/characters/CharacterFixture.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/physics/Rigidbody.h"
-#include "game/characters/CharacterDamageReceiver.h"
-#include "game/characters/CharacterDeath.h"
-#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/CharacterDamageReceiver.h"
+#include "game/characters/damage/LevelCharacterPart.h"
+#include "game/characters/deaths/CharacterDeath.h"
 #include "game/level/LevelMessages.h"
 #include "tests/game/level/LevelFixture.h"
 

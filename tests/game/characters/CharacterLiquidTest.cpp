@@ -9,7 +9,7 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/characters/CharacterLiquid.h"
+#include "game/characters/effects/CharacterLiquid.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 namespace {

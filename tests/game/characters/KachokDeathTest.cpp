@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Object.h"
-#include "game/characters/CharacterEffects.h"
 #include "game/characters/deaths/CharacterDeathKachok.h"
+#include "game/characters/effects/CharacterEffects.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 using namespace chartest;

@@ -6,7 +6,7 @@
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/Object.h"
 #include "game/characters/CharacterTypes.h"
-#include "game/characters/ParticleComponents.h"
+#include "game/characters/effects/ParticleComponents.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/scene/SceneFixture.h"
 

@@ -1,8 +1,8 @@
 // The gun item: ammunition, rent, and the damage of a flying gun; the knife in a hand.
 
 #include "engine/physics/Collision.h"
-#include "game/characters/LevelCharacterPart.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 

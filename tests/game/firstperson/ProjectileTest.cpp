@@ -2,7 +2,7 @@
 
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/scene/Decal.h"
-#include "game/characters/LevelCharacterPart.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/level/LevelMessages.h"

@@ -5,8 +5,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "game/characters/LevelCharacterPartSelfHealth.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/LevelCharacterPartSelfHealth.h"
 #include "game/level/props/Breakables.h"
 #include "tests/game/level/LevelFixture.h"
 
