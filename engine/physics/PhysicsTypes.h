@@ -211,4 +211,12 @@ struct JointBreakEvent {
     float load = 0.0f;
 };
 
+// What the last step held, for benchmarks and tests to read: dynamic bodies awake, touching contact manifolds
+// (one for each pair of shapes) and joints that the solver was handed.
+struct StepCounts {
+    int awakeBodies = 0;
+    int contactPairs = 0;
+    int jointsSolved = 0;
+};
+
 }  // namespace engine

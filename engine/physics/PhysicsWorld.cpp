@@ -79,6 +79,7 @@ void PhysicsWorld::Step(float dt) {
     w.points.clear();
     w.triggers.clear();
     w.broken.clear();
+    w.counts = {};
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         if (dt != 0.0f) Log::Error("physics: a step of {} s is refused", dt);
         return;
@@ -102,10 +103,13 @@ void PhysicsWorld::Step(float dt) {
         w.moved.push_back({i, b.generation});
         if (!b.triggers.empty()) w.SyncTriggers(b);
     }
+    w.counts = {static_cast<int>(w.moved.size()), w.world->ContactPairsSolved(), w.world->JointsSolved()};
     w.CheckJoints(dt);
     w.CollectContacts();
     w.CollectTriggers();
 }
+
+StepCounts PhysicsWorld::LastStepCounts() const { return _impl->counts; }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount) {

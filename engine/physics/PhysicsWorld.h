@@ -32,6 +32,8 @@ public:
     // Advances by dt (the fixed step times the time scale), then gathers contacts, triggers and broken joints.
     void Step(float dt);
     void Step() { Step(FixedStep()); }
+    // Zero until a step has run, and after a refused one.
+    StepCounts LastStepCounts() const;
 
     // Layers: whether layer a meets layer b, both ways.
     void SetLayerCollision(int a, int b, bool collide);

@@ -36,11 +36,19 @@ public:
         _bodies.resize(0);
         _manifolds.resize(0);
         _joints.resize(0);
+        _jointsSolved = 0;
+        _contactPairsSolved = 0;
     }
+
+    // What this solve was handed: joints, and manifolds with contact points.
+    int JointsSolved() const { return _jointsSolved; }
+    int ContactPairsSolved() const { return _contactPairsSolved; }
 
     void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                        int islandId) override {
+        for (int i = 0; i < numManifolds; ++i) _contactPairsSolved += manifolds[i]->getNumContacts() > 0;
         if (islandId < 0) {
+            _jointsSolved += _count;
             // Islands not split: everything goes in one group.
             _solver->solveGroup(bodies, numBodies, manifolds, numManifolds, _sorted, _count, *_info, _drawer,
                                 _dispatcher);
@@ -52,6 +60,7 @@ public:
         btTypedConstraint** last =
             std::upper_bound(first, end, islandId, [](int id, const btTypedConstraint* j) { return id < IslandOf(j); });
         const int joints = static_cast<int>(last - first);
+        _jointsSolved += joints;
         if (_info->m_minimumSolverBatchSize <= 1) {
             _solver->solveGroup(bodies, numBodies, manifolds, numManifolds, joints > 0 ? first : nullptr, joints,
                                 *_info, _drawer, _dispatcher);
@@ -83,6 +92,8 @@ private:
     btAlignedObjectArray<btCollisionObject*> _bodies;
     btAlignedObjectArray<btPersistentManifold*> _manifolds;
     btAlignedObjectArray<btTypedConstraint*> _joints;
+    int _jointsSolved = 0;
+    int _contactPairsSolved = 0;
 };
 
 }  // namespace engine::detail

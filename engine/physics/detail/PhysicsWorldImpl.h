@@ -148,6 +148,7 @@ struct PhysicsWorldImpl {
     std::vector<std::pair<int, uint32_t>> touchingManifolds;
     // Dynamic bodies awake in the last step, in slot order.
     std::vector<BodyId> moved;
+    StepCounts counts;
     // Static bodies moved since the last step; one pass over the manifolds wakes what touched them all.
     std::vector<uint32_t> movedStatics;
 

@@ -18,6 +18,10 @@ public:
                  btCollisionConfiguration* configuration)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _broadphase(*broadphase) {}
 
+    // Of the last step's solve.
+    int JointsSolved() const { return _islands.JointsSolved(); }
+    int ContactPairsSolved() const { return _islands.ContactPairsSolved(); }
+
 protected:
     // Bullet predicts the motion of every non-static body, sleeping or not, and damps each one; the engine
     // damps by itself (its drag is a rate), and a sleeping body does not move. So only awake bodies are visited.

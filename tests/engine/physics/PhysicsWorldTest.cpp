@@ -188,4 +188,37 @@ TEST(PhysicsWorld, CheckSphereAgreesWithOverlapSphere) {
     (void)floor;
 }
 
+// The last step's counts are of the work done: a jointed pair resting on the ground is two awake bodies, its
+// joint and its contacts with the ground; once it sleeps the solver is handed nothing, and a refused step counts
+// nothing.
+TEST(PhysicsWorld, StepCountsAreWhatTheLastStepSolved) {
+    PhysicsWorld world;
+    enginetest::AddGround(world, 20);
+    const BodyId a = Sphere(world, BodyKind::Dynamic, 0, {0, 0.5f, 0}, 0.5f, false);
+    const BodyId b = Sphere(world, BodyKind::Dynamic, 0, {1.2f, 0.5f, 0}, 0.5f, false);
+    EXPECT_EQ(world.LastStepCounts().awakeBodies, 0);
+    JointDesc joint;
+    joint.body = b;
+    joint.connected = a;
+    world.CreateJoint(joint);
+    for (int i = 0; i < 5; ++i) world.Step();
+    const StepCounts awake = world.LastStepCounts();
+    EXPECT_EQ(awake.awakeBodies, 2);
+    EXPECT_EQ(awake.jointsSolved, 1);
+    EXPECT_EQ(awake.contactPairs, 2);
+    world.Sleep(a);
+    world.Sleep(b);
+    world.Step();
+    const StepCounts asleep = world.LastStepCounts();
+    EXPECT_EQ(asleep.awakeBodies, 0);
+    EXPECT_EQ(asleep.jointsSolved, 0);
+    EXPECT_EQ(asleep.contactPairs, 0);
+    world.WakeUp(a);
+    world.Step();
+    EXPECT_EQ(world.LastStepCounts().jointsSolved, 1);
+    world.Step(-1);
+    EXPECT_EQ(world.LastStepCounts().awakeBodies, 0);
+    EXPECT_EQ(world.LastStepCounts().jointsSolved, 0);
+}
+
 }  // namespace
