@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "benchmarks/Census.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
@@ -97,15 +98,30 @@ void AnimatorsFrame(benchmark::State& state) {
         hero.AddComponent<Driver>()._phase = static_cast<float>(c);
     }
     for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60);
+    // Every animator posed its skeleton in every frame: each hero's chest turned since the frame before.
+    bench::Census census;
+    census.Every("animated", Characters, Characters);
+    std::vector<engine::Object*> chests;
+    for (int c = 0; c < Characters; ++c)
+        chests.push_back(world.Find(fmt::format("Hero{}", c))->Find("Hips/Spine/Chest"));
+    std::vector<engine::Quat> was;
+    for (auto* chest : chests) was.push_back(chest->LocalRotation());
     std::vector<double> frames;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         world.Frame(1.0f / 60);
         frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        int animated = 0;
+        for (size_t c = 0; c < chests.size(); ++c) {
+            animated += chests[c]->LocalRotation() != was[c];
+            was[c] = chests[c]->LocalRotation();
+        }
+        census.Record({{"animated", animated}});
     }
     std::sort(frames.begin(), frames.end());
     state.counters["measured"] = frames[frames.size() / 2] / bench::Yardstick();
     state.counters["limit"] = 0.25;
+    census.Report(state);
 }
 // A frame of 100 animators, as a share of the physics yardstick.
 BENCHMARK(AnimatorsFrame)->Iterations(600)->Unit(benchmark::kMillisecond);

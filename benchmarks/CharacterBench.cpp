@@ -1,5 +1,5 @@
 // Characters in the town without drawing, against the physics yardstick: a standing crowd on the square, a
-// tumbling pile, and a big pile against bare Bullet with as many ragdolls.
+// tumbling pile, and a big pile against bare Bullet with as many ragdolls. Each keeps its census (Census.h).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/Census.h"
 #include "benchmarks/GameBench.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -31,6 +32,7 @@ using bench::ContentFolder;
 using bench::EmptyManager;
 using bench::kFrame;
 using bench::Kinds;
+using Crowd = std::vector<engine::Ref<LevelItemCharacter>>;
 
 // The town in a hidden window that is never drawn, with a level root in Play mode on its main square.
 struct CharacterWorld {
@@ -66,7 +68,7 @@ struct CharacterWorld {
         return {x, hit ? hit->point.y : 0.0f, z};
     }
     // A crowd in rows of ten, 1.2 m apart, each row of ten 0.3 m above the last and `height` above the ground.
-    std::vector<LevelItemCharacter*> Spawn(int count, float height) {
+    Crowd Spawn(int count, float height) {
         std::vector<engine::Pose> poses;
         for (int i = 0; i < count; ++i) {
             engine::Vec3 at = Ground(Square.x + static_cast<float>(i % 10) * 1.2f - 6,
@@ -85,92 +87,125 @@ struct CharacterWorld {
         }
         return poses;
     }
-    std::vector<LevelItemCharacter*> Spawn(const std::vector<engine::Pose>& poses) {
-        std::vector<LevelItemCharacter*> all;
+    Crowd Spawn(const std::vector<engine::Pose>& poses) {
+        Crowd all;
         for (size_t i = 0; i < poses.size(); ++i) {
             engine::Object* o = World().Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") + Kinds[i % 9],
                                                     poses[i].position, poses[i].rotation, level);
-            auto* c = o->GetComponent<LevelItemCharacter>();
+            auto* c = o ? o->GetComponent<LevelItemCharacter>() : nullptr;
+            if (!c) throw std::runtime_error("the characters are not in this build's content");
             c->SetSpawnedFromUi();
             c->Spawned();
-            all.push_back(c);
+            all.emplace_back(c);
         }
         runtime->Frame(kFrame, false);
         return all;
     }
-    // The median of frames that each hold exactly one physics step.
-    double StepFrames(int count) {
-        std::vector<double> frames;
-        for (int i = 0; i < count; ++i) {
-            auto start = std::chrono::steady_clock::now();
-            runtime->Frame(World().Time().FixedDeltaTime(), false);
-            frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    // Seconds of a frame that holds exactly one physics step, the world's census recorded after it.
+    double StepFrame(const Crowd& crowd, bench::Census* census) {
+        auto start = std::chrono::steady_clock::now();
+        runtime->Frame(World().Time().FixedDeltaTime(), false);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (census) {
+            bench::Counts counts;
+            bench::AddPhysics(counts, World());
+            bench::AddCharacters(counts, crowd);
+            census->Record(counts);
         }
-        return engine::yardstick::Median(frames);
+        return seconds;
     }
 
     // Open paving in front of the town's start view, clear of the crates.
     static constexpr engine::Vec3 Square{-5, 0, -30};
 };
 
-void Tumble(const std::vector<LevelItemCharacter*>& all) {
-    for (auto* c : all) c->ForceDropAction();
+// Every character drops as a ragdoll and stays one: its get-up is held off, so that the timed frames hold the pile
+// that the name says. Returns the limbs they have between them.
+int TumbleAndStayDown(const Crowd& all) {
+    int limbs = 0;
+    for (const auto& c : all) {
+        c->ForceDropAction();
+        c->RagDoll()->StopGetUp();
+        c->RagDoll()->SetCanGetUp(false);
+        limbs += static_cast<int>(c->Limbs().size());
+    }
+    return limbs;
 }
 
-// A hundred standing characters: what they add to a frame, against the same world without them.
+// What a tumbling pile's census must hold in every timed frame: each character a ragdoll, and at least half of
+// their limbs simulated and awake.
+void NeedTumbling(bench::Census& census, int characters, int limbs) {
+    census.Every("ragdoll", characters, characters);
+    census.Every("physical limbs", limbs / 2);
+}
+
+// A hundred standing characters: what they add to a frame, against the same world without them, in blocks of
+// frames stepped in turn; the medians of all frames of each.
 void CharactersStanding100(benchmark::State& state) try {
     CharacterWorld empty;
     CharacterWorld crowd;
-    crowd.Spawn(100, 0);
-    double bare = 0, with = 0;
-    for (auto _ : state) {
-        bare = empty.StepFrames(30);
-        with = crowd.StepFrames(30);
-    }
-    state.counters["measured"] = std::max(0.0, with - bare) / bench::Yardstick();
-    state.counters["limit"] = 0.7;
+    const Crowd standing = crowd.Spawn(100, 0);
+    for (int i = 0; i < 30; ++i) crowd.StepFrame(standing, nullptr);
+    bench::Census census;
+    census.Every("standing", 100, 100);
+    std::vector<double> bare, with;
+    for (auto _ : state)
+        for (int block = 0; block < 10; ++block)
+            for (int i = 0; i < 30; ++i) {
+                bare.push_back(empty.StepFrame({}, nullptr));
+                with.push_back(crowd.StepFrame(standing, &census));
+            }
+    const double added = engine::yardstick::Median(with) - engine::yardstick::Median(bare);
+    state.counters["measured"] = std::max(0.0, added) / bench::Yardstick();
+    state.counters["limit"] = 0.5;
+    census.Report(state);
 } catch (const std::exception& e) {
     state.SkipWithError(e.what());
 }
-BENCHMARK(CharactersStanding100)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CharactersStanding100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Fifty characters tumbling: a frame that holds one physics step.
+// The yardstick's pile of fifty, as the game's characters over the square: whole frames without drawing, each of
+// one physics step, timed from the drop for as many steps as the yardstick times its own pile.
 void CharactersTumbling50(benchmark::State& state) try {
-    CharacterWorld pile;
-    Tumble(pile.Spawn(50, 1));
-    pile.StepFrames(20);
-    double frame = 0;
-    for (auto _ : state) frame = pile.StepFrames(60);
-    state.counters["measured"] = frame / bench::Yardstick();
-    state.counters["limit"] = 1.6;
+    CharacterWorld world;
+    const engine::yardstick::Settings settings;
+    const Crowd pile = world.Spawn(world.OverSquare(engine::yardstick::PileStarts(settings.ragdolls)));
+    bench::Census census;
+    NeedTumbling(census, settings.ragdolls, TumbleAndStayDown(pile));
+    std::vector<double> frames;
+    for (auto _ : state)
+        for (int i = 0; i < settings.steps; ++i) frames.push_back(world.StepFrame(pile, &census));
+    state.counters["measured"] = engine::yardstick::Median(frames) / bench::Yardstick();
+    state.counters["limit"] = 1.0;
+    census.Report(state);
 } catch (const std::exception& e) {
     state.SkipWithError(e.what());
 }
-BENCHMARK(CharactersTumbling50)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(CharactersTumbling50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Two hundred tumbling characters against bare Bullet with two hundred ragdolls, stepped in turn. The characters
-// start as the bare ragdolls do, in the yardstick's pile over the square, so that both sides hold the same pile at
-// the same moment of its fall.
+// Two hundred tumbling characters against bare Bullet with two hundred ragdolls, stepped in turn from the drop.
+// The characters start as the bare ragdolls do, in the yardstick's pile over the square, so that both sides hold
+// the same pile at the same moment of its fall.
 void CharactersTumbling200AgainstBare(benchmark::State& state) try {
-    CharacterWorld pile;
+    CharacterWorld world;
     engine::yardstick::Settings settings;
     settings.ragdolls = 200;
-    Tumble(pile.Spawn(pile.OverSquare(engine::yardstick::PileStarts(settings.ragdolls))));
+    const Crowd pile = world.Spawn(world.OverSquare(engine::yardstick::PileStarts(settings.ragdolls)));
+    bench::Census census;
+    NeedTumbling(census, settings.ragdolls, TumbleAndStayDown(pile));
     engine::yardstick::BarePile bare(settings);
     std::vector<double> ours, theirs;
-    pile.StepFrames(20);
-    for (int i = 0; i < 20; ++i) bare.TimedStep();
-    for (auto _ : state) {
-        for (int i = 0; i < 40; ++i) {
-            ours.push_back(pile.StepFrames(1));
+    for (auto _ : state)
+        for (int i = 0; i < settings.steps; ++i) {
+            ours.push_back(world.StepFrame(pile, &census));
             theirs.push_back(bare.TimedStep());
         }
-    }
     state.counters["measured"] = engine::yardstick::Median(ours) / engine::yardstick::Median(theirs);
-    state.counters["limit"] = 1.6;
+    state.counters["limit"] = 1.0;
+    census.Report(state);
 } catch (const std::exception& e) {
     state.SkipWithError(e.what());
 }
-BENCHMARK(CharactersTumbling200AgainstBare)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(CharactersTumbling200AgainstBare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,107 +1,193 @@
-// A minute of automatic fire into a crowd: thirty of the game's own characters stand in rows while the AK47's
-// real shots, taken from the level's pool under the gun's key, sweep across them every 0.1 s. Shots that meet the
-// ground leave pooled holes and dust, shots that meet a character go through its damage routing, and the dead fall
-// and are removed. The figure is the 99th-percentile frame, without drawing; the object count must stay bounded.
+// Twenty seconds of fire: the town as the game runs it, with its own first-person player, who takes an AK47 laid at
+// its feet and holds the trigger for 20 s of game time, the aim sweeping across fifty characters standing in rows
+// ahead. Those hit ragdoll, the dead are removed, and shots that miss leave pooled holes and dust. The figure is
+// the 99th-percentile frame without drawing, against the yardstick. The census must show ragdolls and the crowd
+// still there (by about half a minute most of it is dead and gone, and the fire would be into nothing), and the
+// object count must stay bounded.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include "benchmarks/Census.h"
 #include "benchmarks/GameBench.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/ShapeColliders.h"
-#include "engine/runtime/EngineTypes.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/common/Layers.h"
 #include "framework/managers/GameManager.h"
-#include "game/Game.h"
 #include "game/characters/LevelItemCharacter.h"
-#include "game/firstperson/items/ItemData.h"
-#include "game/firstperson/projectiles/Projectile.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/LevelGun.h"
+#include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
-#include "game/level/pools/LevelPoolController.h"
+#include "tools/playtest/PlayDriver.h"
 
 namespace {
 
-using bench::ContentFolder;
-using bench::EmptyManager;
-using bench::kFrame;
-using bench::Kinds;
+using engine::Json;
+using engine::Vec3;
 
-void AutomaticFireIntoACrowd(benchmark::State& state) {
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    engine::World world(engine::WorldSettings{ContentFolder(), 1});
-    world.AddSystem<engine::PhysicsSystem>();
-    world.CreateObject("Manager").AddComponent<EmptyManager>();
-    engine::Object& ground = world.CreateObject("Ground");
-    ground.SetLayer(15);
-    ground.SetTag("ConcreteSurface");
-    ground.SetPosition({0, -0.5f, 0});
-    ground.AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
-    engine::Object& level = world.CreateObject("Level");
-    level.AddComponent<LevelMasterWrapper>().GameMode = GameModeE::Play;
-    auto& pool = world.CreateObject("Pool", &level).AddComponent<LevelPoolController>();
-    world.Frame(kFrame);
-    for (int i = 0; i < 30; ++i) {
-        const engine::Vec3 at{static_cast<float>(i % 10) * 1.5f - 7, 0, 14 + static_cast<float>(i / 10) * 2};
-        engine::Object* o = world.Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") + Kinds[i % 9], at,
-                                              engine::math::Euler({0, 180, 0}), &level);
+constexpr int Characters = 50;
+constexpr int FramesPerSecond = 60;
+constexpr int TimedFrames = 20 * FramesPerSecond;
+// At most one in five of the crowd removed in any timed frame.
+constexpr int MostGone = Characters / 5;
+// Once the pools hold what a burst needs, the objects may grow by no more than this.
+constexpr int WarmUpFrames = 10 * FramesPerSecond;
+constexpr int MostObjectsAdded = 200;
+// The aim sweeps this far either side of the crowd's middle, at this many degrees a frame.
+constexpr float SweepDegrees = 25;
+constexpr float SweepStep = 0.5f;
+
+Json Ask(playtest::PlayDriver& driver, const Json& request) {
+    Json answer = driver.Handle(request);
+    if (!answer.value("ok", false)) throw std::runtime_error(request.dump() + " -> " + answer.dump());
+    return answer;
+}
+
+void Frames(playtest::PlayDriver& driver, int count) { Ask(driver, {{"do", "wait"}, {"frames", count}}); }
+
+template <class T>
+T* First(engine::World& world) {
+    std::vector<T*> all;
+    world.FindAll(all);
+    return all.empty() ? nullptr : all.front();
+}
+
+float Yaw(const engine::Object& o) {
+    const Vec3 f = o.Forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+float Wrap(float degrees) { return std::remainder(degrees, 360.0f); }
+
+// The game's own data under a folder of this run's, removed afterwards.
+struct DataFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tervansk-fire-bench-" + std::to_string(::getpid()));
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    DataFolder data;
+    playtest::DriverOptions options;
+    options.contentRoot = bench::ContentFolder();
+    options.dataDir = data.path.string();
+    options.scene = "Tervansk";
+    options.fps = FramesPerSecond;
+    playtest::PlayDriver driver(options);
+    engine::World& world = driver.World();
+    world.SetDrawing(false);
+    if (!Vexmor::GameManager::Instance(world)) world.Instantiate("Game/Prefabs/GameManager");
+    Frames(driver, 60);
+    auto* master = First<LevelMasterWrapper>(world);
+    auto* player = First<LevelItemPlayer>(world);
+    auto* hand = First<FPC::ItemManager>(world);
+    engine::Camera* camera = engine::Camera::Main(world);
+    if (!master || !master->Field() || !player || !hand || !camera)
+        throw std::runtime_error("the town has no map, player or camera");
+    master->GameMode = GameModeE::Play;
+
+    // Ten abreast and five deep, 1.2 m apart, from 9 m ahead of the player, facing it.
+    Vec3 forward = camera->GetObject().Forward();
+    forward = glm::normalize(Vec3{forward.x, 0, forward.z});
+    const Vec3 right{forward.z, 0, -forward.x};
+    const Vec3 from = player->GetObject().Position();
+    auto& physics = engine::PhysicsSystem::Of(world);
+    auto ground = [&](Vec3 at) {
+        auto hit = physics.Raycast(at + Vec3{0, 30, 0}, {0, -1, 0}, 60, Vexmor::Layers::GetRoughLayersWithoutItems(),
+                                   engine::TriggerRule::Ignore);
+        return hit ? hit->point : at;
+    };
+    std::vector<engine::Ref<LevelItemCharacter>> crowd;
+    for (int i = 0; i < Characters; ++i) {
+        const Vec3 at = ground(from + forward * (9 + static_cast<float>(i / 10) * 1.2f) +
+                               right * ((static_cast<float>(i % 10) - 4.5f) * 1.2f));
+        engine::Object* o =
+            world.Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") + bench::Kinds[i % 9], at,
+                              engine::math::LookRotation(-forward, engine::math::Up), master->Field());
         auto* c = o ? o->GetComponent<LevelItemCharacter>() : nullptr;
-        if (!c) {
-            state.SkipWithError("the characters are not in this build's content");
-            return;
-        }
+        if (!c) throw std::runtime_error("the characters are not in this build's content");
         c->SetSpawnedFromUi();
         c->Spawned();
+        crowd.emplace_back(c);
     }
-    auto weapon =
-        std::dynamic_pointer_cast<const FPC::WeaponObject>(FPC::LoadItemObject(world, "Game/Data/Weapons/AK47"));
-    if (!weapon) {
-        state.SkipWithError("the AK47 is not in this build's content");
-        return;
-    }
-    const std::string key = FPC::Projectile::PoolKey(*weapon);
-    engine::Object& muzzle = world.CreateObject("Muzzle");
-    muzzle.SetPosition({0, 1.5f, 0});
+
+    // The rifle, laid ahead and taken with the interact key, as a player takes it.
+    const Vec3 gunAt = ground(from + forward * 1.5f) + Vec3{0, 0.3f, 0};
+    engine::Object* gun = world.Instantiate("Game/Prefabs/Level/Items/Weapons/AK47", gunAt,
+                                            engine::math::Euler({0, 90, 90}), master->Field());
+    auto* equip = gun ? gun->GetComponent<LevelItemEquip>() : nullptr;
+    if (!equip) throw std::runtime_error("the AK47 is not in this build's content");
+    equip->SetSpawnedFromUi();
+    Frames(driver, 30);
+    Ask(driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*gun)}});
+    Ask(driver, {{"do", "key"}, {"key", "F"}, {"state", "tap"}});
+    Frames(driver, 60);
+    if (!dynamic_cast<FPC::LevelGun*>(hand->CurrentLevelItem()))
+        throw std::runtime_error("the player did not take the rifle");
+
+    // Aimed at the middle of the crowd's chests; a look input's turn per pixel, for the sweep.
+    const Vec3 middle = ground(from + forward * 11.4f) + Vec3{0, 1.3f, 0};
+    Ask(driver, {{"do", "aim"}, {"at", {middle.x, middle.y, middle.z}}});
+    const float centre = Yaw(camera->GetObject());
+    Ask(driver, {{"do", "mouse"}, {"by", {20, 0}}});
+    Frames(driver, 10);
+    const float perPixel = Wrap(Yaw(camera->GetObject()) - centre) / 20;
+    if (std::abs(perPixel) < 1e-4f) throw std::runtime_error("look input does not turn the view");
+    Ask(driver, {{"do", "aim"}, {"at", {middle.x, middle.y, middle.z}}});
+
+    bench::Census census;
+    census.Some("ragdoll", 10);
+    census.Every("gone", 0, MostGone);
+    census.Every("objects added", INT_MIN, MostObjectsAdded);
     std::vector<double> frames;
-    double clock = 0, nextShot = 0;
-    int settled = 0, most = 0;
-    for (auto _ : state) {
-        frames.clear();
-        for (int f = 0; f < 60 * 60; ++f) {
-            clock += kFrame;
+    int settled = 0;
+    float sweep = 1;
+    Ask(driver, {{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+    for (auto _ : state)
+        for (int f = 0; f < TimedFrames; ++f) {
+            const float off = Wrap(Yaw(camera->GetObject()) - centre);
+            if (off * sweep > SweepDegrees) sweep = -sweep;
+            Ask(driver, {{"do", "mouse"}, {"by", {sweep * SweepStep / perPixel, 0}}});
             const auto start = std::chrono::steady_clock::now();
-            if (clock >= nextShot) {
-                nextShot += weapon->timeBetweenShots;
-                // The aim sweeps across the rows and dips to the ground now and then.
-                const float yaw = std::sin(static_cast<float>(clock)) * 0.5f;
-                const float dip = std::sin(static_cast<float>(clock) * 0.37f) > 0.6f ? 0.12f : 0.0f;
-                engine::Object* o = pool.FromPoolPrefab(weapon->projectileLogicPrefab, key, 0);
-                if (auto* p = o ? o->GetComponent<FPC::Projectile>() : nullptr)
-                    p->Init(&muzzle, glm::normalize(engine::Vec3{std::sin(yaw), -dip, std::cos(yaw)}), nullptr,
-                            weapon.get());
-            }
-            world.Frame(kFrame);
+            driver.Runtime().Frame(1.0f / FramesPerSecond, false);
             frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            // The count after the first ten seconds, once the pools hold what a burst needs, and its peak after.
-            if (f == 600) settled = world.ObjectCount();
-            if (f > 600) most = std::max(most, world.ObjectCount());
+            if (f == WarmUpFrames) settled = world.ObjectCount();
+            bench::Counts counts;
+            bench::AddPhysics(counts, world);
+            bench::AddCharacters(counts, crowd);
+            counts.emplace_back("objects added", f > WarmUpFrames ? world.ObjectCount() - settled : 0);
+            census.Record(counts);
         }
-    }
+    Ask(driver, {{"do", "mouse"}, {"button", 0}, {"state", "up"}});
     std::sort(frames.begin(), frames.end());
     state.counters["measured"] = frames[frames.size() * 99 / 100] / bench::Yardstick();
-    state.counters["limit"] = 1.5;
-    state.counters["objects added after warm-up"] = static_cast<double>(most - settled);
-    if (most - settled > 200) state.SkipWithError("the shots, holes or effects are not reused: objects keep growing");
+    state.counters["limit"] = 1.0;
+    census.Report(state);
+} catch (const std::exception& e) {
+    state.SkipWithError(e.what());
 }
-// The 99th-percentile frame of a minute of fire, as a share of the physics yardstick.
-BENCHMARK(AutomaticFireIntoACrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The 99th-percentile frame of twenty seconds of fire, as a share of the physics yardstick.
+BENCHMARK(TwentySecondsOfFireIntoACrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/Census.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/Navigation.h"
@@ -107,19 +108,23 @@ void NavAgentsWalking100(benchmark::State& state) {
         world.Frame(kFrame);
         sendOn();
     }
+    // Walking: at faster than 0.5 m/s, nine in ten of them in every frame (the rest just arrived or set off).
+    bench::Census census;
+    census.Every("walking", 90);
     std::vector<double> frames;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         world.Frame(kFrame);
         sendOn();
         frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        int walking = 0;
+        for (auto* agent : agents) walking += glm::length(agent->Velocity()) > 0.5f ? 1 : 0;
+        census.Record({{"walking", walking}});
     }
     std::sort(frames.begin(), frames.end());
     state.counters["measured"] = frames[frames.size() / 2] / bench::Yardstick();
     state.counters["limit"] = 0.4;
-    int walking = 0;
-    for (auto* agent : agents) walking += glm::length(agent->Velocity()) > 0.5f ? 1 : 0;
-    state.counters["walking"] = walking;
+    census.Report(state);
 }
 BENCHMARK(NavAgentsWalking100)->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
-// Physics against the yardstick: the yardstick itself, its scene through the engine, and a field of sleepers.
+// Physics against the yardstick: the yardstick itself, its scene through the engine, and a field of sleepers,
+// the last two with their census.
 
 #include <algorithm>
 #include <chrono>
@@ -7,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/Census.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/PhysicsRegistration.h"
@@ -29,11 +31,15 @@ public:
     int count = 0;
 };
 
-// A frame of one physics step, in seconds.
-double TimedFrame(World& world) {
+// A frame of one physics step, in seconds; its step's counts go to the census.
+double TimedFrame(World& world, bench::Census& census) {
     const auto begin = std::chrono::steady_clock::now();
     world.Frame(Step);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    bench::Counts counts;
+    bench::AddPhysics(counts, world);
+    census.Record(counts);
+    return seconds;
 }
 
 void StaticBox(World& world, const yardstick::StaticBox& box) {
@@ -91,6 +97,10 @@ BENCHMARK(BM_Yardstick)
 void BM_EnginePile(benchmark::State& state) {
     Types::Global().RegisterComponent<ContactCount>("ContactCount");
     const yardstick::Settings settings;
+    // The whole pile awake and every joint solved, in every frame.
+    bench::Census census;
+    census.Every("awake bodies", settings.ragdolls * yardstick::LimbCount);
+    census.Every("joints solved", settings.ragdolls * (yardstick::LimbCount - 1));
     for (auto _ : state) {
         // Runs of each in turn; the least of each, so that a busy moment of the machine weighs on neither.
         double ours = INFINITY, theirs = INFINITY;
@@ -101,16 +111,21 @@ void BM_EnginePile(benchmark::State& state) {
             for (const auto& box : yardstick::StaticBoxes(settings.staticBoxes)) StaticBox(world, box);
             for (const Pose& p : yardstick::PileStarts(settings.ragdolls)) Ragdoll(world, p);
             std::vector<double> frames;
-            for (int i = 0; i < settings.steps; ++i) frames.push_back(TimedFrame(world));
+            for (int i = 0; i < settings.steps; ++i) frames.push_back(TimedFrame(world, census));
             ours = std::min(ours, yardstick::Median(std::move(frames)));
         }
         state.counters["measured"] = ours / theirs;
     }
     state.counters["limit"] = 1.25;
+    census.Report(state);
 }
 BENCHMARK(BM_EnginePile)->Name("Physics/Engine pile (per Y)")->Iterations(1);
 
 void BM_SleepingBodies(benchmark::State& state) {
+    // Nothing awake, touching or solved, in every frame.
+    bench::Census census;
+    census.Every("awake bodies", 0, 0);
+    census.Every("contact pairs", 0, 0);
     for (auto _ : state) {
         World world;
         Object& ground = world.CreateObject("Ground");
@@ -131,12 +146,13 @@ void BM_SleepingBodies(benchmark::State& state) {
         double least = INFINITY;
         for (int run = 0; run < 3; ++run) {
             std::vector<double> frames;
-            for (int i = 0; i < 100; ++i) frames.push_back(TimedFrame(world));
+            for (int i = 0; i < 100; ++i) frames.push_back(TimedFrame(world, census));
             least = std::min(least, yardstick::Median(std::move(frames)));
         }
         state.counters["measured"] = least / bench::Yardstick();
     }
     state.counters["limit"] = 0.1;
+    census.Report(state);
 }
 BENCHMARK(BM_SleepingBodies)->Name("Physics/2000 sleeping bodies (per Y)")->Iterations(1);
 

@@ -10,10 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Yardstick.h"
+#include "benchmarks/Census.h"
+#include "benchmarks/Yardstick.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -84,13 +84,17 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The median cost of a frame without drawing, over the given number of frames.
-double MedianFrameMs(engine::Runtime& town, int frames) {
+// The median cost of a frame without drawing, over the given number of frames; each frame's physics counts go to
+// the census.
+double MedianFrameMs(engine::Runtime& town, int frames, bench::Census& census) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
         auto start = std::chrono::steady_clock::now();
         town.Frame(FrameTime, false);
         ms.push_back(Milliseconds(start));
+        bench::Counts counts;
+        bench::AddPhysics(counts, town.World());
+        census.Record(counts);
     }
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
     return ms[ms.size() / 2];
@@ -124,12 +128,6 @@ int DropProps(engine::World& world, int count) {
         ++made;
     }
     return made;
-}
-
-int AwakeBodies(engine::World& world) {
-    std::vector<engine::Rigidbody*> bodies;
-    world.FindAll(bodies);
-    return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [](auto* b) { return !b->IsSleeping(); }));
 }
 
 }  // namespace
@@ -192,24 +190,25 @@ static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
     const int errorsBefore = engine::Log::ErrorCount();
     double idle = 0, loaded = 0;
-    int awake = 0;
+    bench::Census before, census;
     for (auto _ : state) {
-        idle = MedianFrameMs(*town, 300);
+        idle = MedianFrameMs(*town, 300, before);
         if (DropProps(world, RestingProps) != RestingProps) {
             state.SkipWithError("a prop could not be made");
             return;
         }
         for (int i = 0; i < SettleFrames; ++i) town->Frame(FrameTime, false);
-        awake = AwakeBodies(world);
-        loaded = MedianFrameMs(*town, 300);
+        loaded = MedianFrameMs(*town, 300, census);
     }
     if (engine::Log::ErrorCount() != errorsBefore) {
         state.SkipWithError("the props logged errors");
         return;
     }
-    state.counters["awake"] = awake;
+    // Resting: the props add nothing awake to what the town kept awake before them.
+    census.Every("awake bodies", 0, before.Most("awake bodies"));
     state.counters["measured"] = std::max(0.0, loaded - idle);
     state.counters["limit"] = RestingPropsLimitY * bench::Yardstick() * 1000;
+    census.Report(state);
 }
 BENCHMARK(TownRestingPropsWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
