@@ -64,10 +64,13 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const Impl& w, QueryFilter f, float length) : world(w), filter(f), length(length) {}
+    SweepCallback(const Impl& w, QueryFilter f, float length, BodyId skip = {})
+        : world(w), filter(f), length(length), skip(skip) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (skip && static_cast<uint32_t>(object->getUserIndex()) == skip.index) return false;
+        return world.PassesFilter(object, filter);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -85,6 +88,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const Impl& world;
     QueryFilter filter;
     float length;
+    BodyId skip;
     bool hit = false;
     RayHit best;
 };
@@ -185,13 +189,13 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float 
 }
 
 std::optional<RayHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                               QueryFilter filter) const {
+                                               QueryFilter filter, BodyId skip) const {
     if (!Impl::Finite(origin, "SphereCast") || !Direction(direction, maxDistance, "SphereCast")) return std::nullopt;
     if (!(radius > 0.0f) || !std::isfinite(radius)) return Raycast(origin, direction, maxDistance, filter);
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * maxDistance));
-    SweepCallback callback(*_impl, filter, maxDistance);
+    SweepCallback callback(*_impl, filter, maxDistance, skip);
     const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
     _impl->world->convexSweepTest(&sphere, from, to, callback);
     if (!callback.hit) return std::nullopt;

@@ -328,8 +328,10 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
 }
 
 std::optional<RaycastHit> PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                    uint32_t layerMask, TriggerRule triggers) const {
-    auto hit = _world.SphereCast(origin, radius, direction, maxDistance, {layerMask, triggers});
+                                                    uint32_t layerMask, TriggerRule triggers,
+                                                    const Rigidbody* skip) const {
+    auto hit =
+        _world.SphereCast(origin, radius, direction, maxDistance, {layerMask, triggers}, skip ? skip->Id() : BodyId{});
     if (!hit) return std::nullopt;
     return Convert(*hit);
 }

@@ -51,8 +51,10 @@ public:
     // Nearest first.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                        uint32_t layerMask = AllLayers, TriggerRule triggers = TriggerRule::Hit) const;
+    // With skip, the colliders of that body are passed through.
     std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = INFINITY,
-                                         uint32_t layerMask = AllLayers, TriggerRule triggers = TriggerRule::Hit) const;
+                                         uint32_t layerMask = AllLayers, TriggerRule triggers = TriggerRule::Hit,
+                                         const Rigidbody* skip = nullptr) const;
     std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = AllLayers,
                                          TriggerRule triggers = TriggerRule::Hit) const;
     bool CheckSphere(Vec3 centre, float radius, uint32_t layerMask = AllLayers,

@@ -144,8 +144,9 @@ public:
     // Every collider along the ray, nearest first.
     std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                                    QueryFilter filter = {}) const;
+    // With skip, that body's colliders are passed through: a cast that starts inside its own caster.
     std::optional<RayHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = INFINITY,
-                                     QueryFilter filter = {}) const;
+                                     QueryFilter filter = {}, BodyId skip = {}) const;
     std::vector<ColliderId> OverlapSphere(Vec3 centre, float radius, QueryFilter filter = {}) const;
     // Whether OverlapSphere would find anything; it stops at the first, looking at what keeps still first.
     bool CheckSphere(Vec3 centre, float radius, QueryFilter filter = {}) const;

@@ -434,3 +434,33 @@ TEST_F(PhysicsTest, ChainOfConfigurableJointsFromDataHoldsAndReadsItsLoad) {
     // The top joint carries all five links.
     EXPECT_NEAR(links.front()->GetComponent<ConfigurableJoint>()->CurrentForce().y, 5 * 2 * 9.81f, 5.0f);
 }
+
+TEST_F(PhysicsTest, ASphereCastCanPassThroughOneBodysColliders) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Object& car = Box("Car", {0, 1, 0}, {2, 1, 4}, 1000.0f);
+    car.GetComponent<Rigidbody>()->SetUseGravity(false);
+    Object& shell = world->CreateObject("Shell", &car);
+    shell.SetLocalPosition({0, -0.45f, 0});
+    shell.AddComponent<BoxCollider>().SetSize({2, 0.1f, 4});
+    Box("Crate", {3, 1, 0}, {1, 1, 1}, 5.0f);
+    Steps(1);
+    auto* body = car.GetComponent<Rigidbody>();
+    const Vec3 down{0, -1, 0};
+    auto top = Physics().SphereCast({0, 3, 0}, 0.3f, down, 5, AllLayers, TriggerRule::Ignore);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->rigidbody, body);
+    EXPECT_NEAR(top->distance, 1.2f, 0.02f);
+    auto past = Physics().SphereCast({0, 3, 0}, 0.3f, down, 5, AllLayers, TriggerRule::Ignore, body);
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->collider->GetObject().Name(), "Floor");
+    EXPECT_NEAR(past->distance, 2.7f, 0.02f);
+    // From inside, as a wheel's cast starts: every collider of the body is passed, the ground is found.
+    auto inside = Physics().SphereCast({0, 1, 0}, 0.3f, down, 5, AllLayers, TriggerRule::Ignore, body);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->collider->GetObject().Name(), "Floor");
+    EXPECT_NEAR(inside->distance, 0.7f, 0.02f);
+    // Other bodies are still hit.
+    auto crate = Physics().SphereCast({0, 1, 0}, 0.3f, {1, 0, 0}, 5, AllLayers, TriggerRule::Ignore, body);
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(crate->collider->GetObject().Name(), "Crate");
+}
