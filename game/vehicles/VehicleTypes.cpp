@@ -2,9 +2,21 @@
 
 #include "engine/core/Types.h"
 #include "game/level/items/LevelItem.h"
+#include "game/vehicles/CarExternalControl.h"
+#include "game/vehicles/CarFlyRotation.h"
+#include "game/vehicles/CustomBodyFriction.h"
+#include "game/vehicles/GearSystem.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/ai/AiCarEngine.h"
 
 void RegisterVehicleTypes() {
     auto& types = engine::Types::Global();
     types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
+    types.RegisterComponent<CarExternalControl>("CarExternalControl");
+    types.RegisterComponent<CarFlyRotation>("CarFlyRotation");
+    types.RegisterComponent<Dravik::PlayerCarController>("PlayerCarController");
+    types.RegisterComponent<Dravik::GearSystem>("GearSystem");
+    types.RegisterComponent<Dravik::CustomBodyFriction>("CustomBodyFriction");
+    types.RegisterComponent<AiCar::AiCarEngine>("AiCarEngine");
 }

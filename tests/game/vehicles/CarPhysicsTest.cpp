@@ -1,0 +1,230 @@
+// The vehicle model on a flat ground and a side slope: it rests on its idle collider until a driver comes, stands
+// still on its springs, drives, steers, brakes, drifts, and stops when the driver leaves.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/scene/ParticleSystem.h"
+#include "tests/game/vehicles/CarFixture.h"
+
+using cartest::CarTest;
+
+namespace {
+float Yaw(engine::Object& o) { return engine::math::SignedAngle(engine::math::Forward, o.Forward(), engine::math::Up); }
+}  // namespace
+
+TEST_F(CarTest, AParkedCarRestsOnItsIdleColliderWithNoWheelCasts) {
+    engine::Object& car = MakeCar();
+    Steps(100);
+    Dravik::PlayerCarController& p = Physics(car);
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_TRUE(p.IdleCollider()->Enabled());
+    for (float c : p.offset_Prev) EXPECT_EQ(c, 0);
+    // It lies on the idle collider's bottom, 0.8 m below its origin.
+    EXPECT_NEAR(car.Position().y, 0.8f, 0.02f);
+    EXPECT_EQ(Gears(car).VehicleSpeed, 0);
+}
+
+TEST_F(CarTest, ASeatedCarStandsStillOnItsSpringsWithoutCreepOrJitter) {
+    engine::Object& car = SettledCar();
+    Dravik::PlayerCarController& p = Physics(car);
+    ASSERT_TRUE(p.IsRunning());
+    EXPECT_FALSE(p.IdleCollider()->Enabled());
+    EXPECT_TRUE(p.GroundedProperty());
+    // The four springs carry the weight between them.
+    EXPECT_NEAR(p.suspensionForce[0] * 4, Body(car).Mass() * 9.81f, Body(car).Mass() * 9.81f * 0.02f);
+    const engine::Vec3 start = car.Position();
+    float low = start.y, high = start.y;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        low = std::min(low, car.Position().y);
+        high = std::max(high, car.Position().y);
+    }
+    EXPECT_LT(high - low, 0.002f);
+    EXPECT_LT(glm::length(engine::Vec2(car.Position().x - start.x, car.Position().z - start.z)), 0.005f);
+    // Each wheel stands on the ground under its mount.
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(p.Wheels[i]->Position().y - p.wheelRadius, 0, 0.01f) << i;
+}
+
+TEST_F(CarTest, ThrottleDrivesForwardAndReverseBackward) {
+    engine::Object& car = SettledCar();
+    const float z = car.Position().z;
+    Drive(car, 100, 0, 1);
+    // 10 m/s² against the drive drag of 0.18 a second, for two seconds.
+    const float expected = 10 / 0.18f * (1 - std::exp(-0.18f * 2));
+    EXPECT_NEAR(ForwardSpeed(car), expected, expected * 0.05f);
+    EXPECT_GT(car.Position().z, z + 10);
+    EXPECT_NEAR(car.Position().x, 0, 0.05f);
+    EXPECT_NEAR(Yaw(car), 0, 0.5f);
+
+    engine::Object& back = SettledCar({10, 0.85f, 0});
+    Drive(back, 50, 0, -1);
+    EXPECT_LT(ForwardSpeed(back), -3);
+    EXPECT_LT(back.Position().z, -2);
+}
+
+TEST_F(CarTest, PositiveSteeringTurnsRightAndTheInnerWheelTurnsMore) {
+    engine::Object& car = SettledCar();
+    Dravik::PlayerCarController& p = Physics(car);
+    Drive(car, 60, 1, 0);
+    // At a standstill the speed factor is 1: R 30 m, base 2.5 m, track 1.5 m.
+    EXPECT_NEAR(p.ackermennLeftAngle, 4.65f, 0.01f);
+    EXPECT_NEAR(p.ackermennRightAngle, 4.89f, 0.01f);
+    EXPECT_NEAR(p.Wheels[0]->LocalEulerAngles().y, 4.65f, 0.01f);
+    EXPECT_NEAR(p.Wheels[1]->LocalEulerAngles().y, 4.89f, 0.01f);
+    Drive(car, 150, 1, 0.6f);
+    EXPECT_GT(Yaw(car), 20);
+    EXPECT_GT(car.Position().x, 1);
+
+    engine::Object& left = SettledCar({10, 0.85f, 0});
+    Drive(left, 210, -1, 0.6f);
+    EXPECT_LT(Yaw(left), -20);
+    EXPECT_LT(left.Position().x, 9);
+}
+
+TEST_F(CarTest, ReverseInputBrakesHarderThanRollingAndRollingTakesTwoMetresASecond) {
+    engine::Object& coast = SettledCar();
+    engine::Object& brake = SettledCar({10, 0.85f, 0});
+    // Without the drive drag, only the model's own forces slow the cars.
+    for (engine::Object* car : {&coast, &brake}) {
+        Body(*car).SetDrag(0);
+        Body(*car).SetVelocity({0, 0, 10});
+    }
+    Steps(1);
+    for (int i = 0; i < 25; ++i) {
+        Control(coast).SetInput(0, 0, false);
+        Control(brake).SetInput(0, -1, false);
+        Steps(1);
+    }
+    // Half a second: 2 m/s² of rolling resistance, and (speed / top + 1) × 10 m/s² of braking.
+    EXPECT_NEAR(ForwardSpeed(coast), 10 - 2 * 0.52f, 0.1f);
+    EXPECT_LT(ForwardSpeed(brake), 10 - 10 * 0.5f);
+    EXPECT_GT(ForwardSpeed(brake), 10 - 12 * 0.52f);
+}
+
+TEST_F(CarTest, TheHandbrakeLowersTheGripAndTheRearSlidesOut) {
+    engine::Object& grip = SettledCar();
+    engine::Object& drift = SettledCar({20, 0.85f, 0});
+    Dravik::PlayerCarController& p = Physics(drift);
+    for (int i = 0; i < 150; ++i) {
+        Control(grip).SetInput(0, 1, false);
+        Control(drift).SetInput(0, 1, false);
+        Steps(1);
+    }
+    EXPECT_NEAR(p.frictionCoefficient, 1, 1e-4f);
+    for (int i = 0; i < 60; ++i) {
+        Control(grip).SetInput(1, 0, false);
+        Control(drift).SetInput(1, 0, true);
+        Steps(1);
+    }
+    EXPECT_GT(p.driftAngle, Physics(grip).driftAngle + 5);
+    EXPECT_GT(p.driftAngle, 8);
+    const float speed01 = std::clamp(Gears(drift).VehicleSpeed / p.MaxSpeed, 0.0f, 1.0f);
+    if (p.driftAngle < p.maxDriftAngle) {
+        EXPECT_NEAR(p.frictionCoefficient, 0.4f + 3.6f * speed01, 0.05f);
+    }
+    // Released, the grip blends back to normal over a second.
+    Drive(drift, 25, 0, 0);
+    const float driftGrip = 0.4f + 3.6f * std::clamp(Gears(drift).VehicleSpeed / p.MaxSpeed, 0.0f, 1.0f);
+    EXPECT_NEAR(p.frictionCoefficient, driftGrip + (1 - driftGrip) * 0.48f, 0.05f);
+    Drive(drift, 30, 0, 0);
+    EXPECT_NEAR(p.frictionCoefficient, 1, 1e-4f);
+}
+
+TEST_F(CarTest, OnASideSlopeTheCarDoesNotSlideDown) {
+    engine::Object& ramp = world->CreateObject("Ramp");
+    ramp.SetPosition({50, 0, 0});
+    ramp.SetRotation(engine::math::Euler(0, 0, 12));
+    ramp.AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
+    // Its springs' rest height above the ramp's top, along the ramp's up.
+    const engine::Vec3 up = engine::math::Euler(0, 0, 12) * engine::math::Up;
+    engine::Object& car = SettledCar(engine::Vec3(50, 0, 0) + up * 1.35f, engine::math::Euler(0, 0, 12));
+    ASSERT_TRUE(Physics(car).GroundedProperty());
+    const engine::Vec3 start = car.Position();
+    Steps(100);
+    EXPECT_LT(glm::length(car.Position() - start), 0.01f);
+}
+
+TEST_F(CarTest, LeavingStopsAtOnceAndOnceMoreTenRealSecondsLaterUnlessSomeoneDrives) {
+    engine::Object& car = SettledCar();
+    Dravik::PlayerCarController& p = Physics(car);
+    engine::Collider& idle = *p.IdleCollider();
+    Leave(car);
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_TRUE(idle.Enabled());
+    // The later stop counts real time: it comes in pause too.
+    world->Time().SetTimeScale(0);
+    idle.SetEnabled(false);
+    Frames(9 * 50, 0.02f);
+    EXPECT_FALSE(idle.Enabled());
+    Frames(2 * 50, 0.02f);
+    EXPECT_TRUE(idle.Enabled());
+    world->Time().SetTimeScale(1);
+
+    // Left twice before a new driver: neither stop pending lands on the drive.
+    Leave(car);
+    Steps(100);
+    Leave(car);
+    Steps(100);
+    Seat(car);
+    Frames(11 * 50, 0.02f);
+    EXPECT_TRUE(p.IsRunning());
+    EXPECT_FALSE(idle.Enabled());
+
+    // The AI taking the car over cancels it as well.
+    Leave(car);
+    car.GetComponent<LevelItemCar>()->OnAiEnableChanged.Invoke(true, nullptr, 0);
+    idle.SetEnabled(false);
+    Frames(11 * 50, 0.02f);
+    EXPECT_FALSE(idle.Enabled());
+}
+
+TEST_F(CarTest, AQuickStopCarStopsOnceMoreAtOnceAndSchedulesNothing) {
+    engine::Object& car = SettledCar();
+    Dravik::PlayerCarController& p = Physics(car);
+    p.QuickStop = true;
+    Leave(car);
+    EXPECT_FALSE(p.IsRunning());
+    p.IdleCollider()->SetEnabled(false);
+    Frames(11 * 50, 0.02f);
+    EXPECT_FALSE(p.IdleCollider()->Enabled());
+}
+
+TEST_F(CarTest, AnAiDriverOfAnAiCarLeavesThePhysicsStoppedAndSwitchingTheAiOffPreparesIt) {
+    engine::Object& car = MakeCar();
+    Steps(2);
+    auto& item = *car.GetComponent<LevelItemCar>();
+    item.AiIsEnable = true;
+    Seat(car);
+    EXPECT_FALSE(Physics(car).IsRunning());
+    item.AiIsEnable = false;
+    Body(car).SetDrag(0);
+    item.OnAiEnableChanged.Invoke(false, nullptr, 0);
+    EXPECT_NEAR(Body(car).Drag(), 0.18f, 1e-6f);
+    EXPECT_NEAR(Body(car).AngularDrag(), 0.01f, 1e-6f);
+}
+
+TEST_F(CarTest, InTheAirTheThrottleDoesNothingAndTakeOffAndLandingAreReportedOnce) {
+    engine::Object& car = SettledCar();
+    Dravik::PlayerCarController& p = Physics(car);
+    std::string events;
+    p.VehicleEvents.OnTakeOff.AddListener([&] { events += 'T'; });
+    p.VehicleEvents.OnGrounded.AddListener([&] { events += 'G'; });
+    car.SetPositionAndRotation({0, 3, 0}, engine::math::Euler(0, 0, 0));
+    Body(car).SetVelocity({0, 0, 0});
+    Steps(2);
+    EXPECT_FALSE(p.vehicleIsGrounded);
+    EXPECT_EQ(events, "T");
+    EXPECT_NEAR(Body(car).AngularDrag(), p.airAngularDrag, 1e-6f);
+    EXPECT_EQ(Body(car).CenterOfMass(), p.CenterOfMass_air->LocalPosition());
+    Drive(car, 15, 0, 1);
+    EXPECT_NEAR(ForwardSpeed(car), 0, 0.01f);
+    Drive(car, 200, 0, 0);
+    ASSERT_TRUE(p.vehicleIsGrounded);
+    // One event for each change, taking off and landing in turn, however it bounced.
+    ASSERT_GE(events.size(), 2u);
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i], i % 2 ? 'G' : 'T') << events;
+    EXPECT_EQ(events.back(), 'G');
+    EXPECT_EQ(Body(car).CenterOfMass(), p.CentreOfMass_ground);
+}
