@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/ParticleSystem.h"
@@ -95,6 +96,9 @@ void PlayerCarController::Describe(engine::Fields<PlayerCarController>& f) {
 }
 
 void PlayerCarController::Awake() {
+    if (!Complete())
+        engine::Log::Error("'{}': a car needs four hard points and four wheels with one mesh each; it will not drive",
+                           GetObject().Path());
     _carExternalControl = GetComponent<CarExternalControl>();
     _levelItemCar = GetComponent<LevelItemCar>();
     gearSystem = GetComponent<GearSystem>();
@@ -128,6 +132,13 @@ float PlayerCarController::SpeedKmh() const {
 
 engine::Collider* PlayerCarController::IdleCollider() const { return _idleCollider.Get(); }
 
+bool PlayerCarController::Complete() const {
+    if (HardPoints.size() != WheelCount || Wheels.size() != WheelCount) return false;
+    for (int i = 0; i < WheelCount; ++i)
+        if (!HardPoints[i] || !Wheels[i] || Wheels[i]->ChildCount() == 0) return false;
+    return true;
+}
+
 bool PlayerCarController::IsRunning() const { return engine::Component::IsRunning(_stepRoutine); }
 
 void PlayerCarController::SetGroundedProperty(bool grounded) {
@@ -154,7 +165,7 @@ void PlayerCarController::ApplyScale() {
     CanDrive = true;
     CanAccelerate = true;
     lastVelocity = engine::Vec3{0.0f};
-    if (HardPoints.size() < WheelCount || Wheels.size() < WheelCount) return;
+    if (!Complete()) return;
     if (Scale > 1)
         if (engine::Object* root = HardPoints[0]->Parent()) root->SetLocalPosition({0, ScaledHardPointDrop, 0});
     for (int i = 0; i < WheelCount; ++i) {
@@ -220,6 +231,7 @@ void PlayerCarController::HandlerDriverChanged(LevelEntity* driver) {
     const LevelItemCar* car = _levelItemCar.Get();
     const bool aiDrives = car && car->AiIsEnable;
     if (!dynamic_cast<LevelItemPlayer*>(driver) && aiDrives) return;
+    if (!Complete()) return;
     PrepareCar();
     StopRoutine(_delayedStop);
     SetIdleColliderOn(false);

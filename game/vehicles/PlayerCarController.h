@@ -146,6 +146,8 @@ public:
     float SpeedKmh() const;
 
 private:
+    // Four hard points and four wheels, each with its mesh first: without them the car does not drive.
+    bool Complete() const;
     void ApplyScale();
     void PrepareCar();
     void RestoreIdleCollider();

@@ -36,7 +36,7 @@ float PlayerCarController::GravityY() const { return engine::PhysicsSystem::Of(G
 
 void PlayerCarController::PhysicsStep(float& changeTimer) {
     engine::Rigidbody* body = rb.Get();
-    if (!body || HardPoints.size() < WheelCount || Wheels.size() < WheelCount) return;
+    if (!body || !Complete()) return;
     engine::Object& car = GetObject();
     const float dt = GetWorld().Time().FixedDeltaTime();
     const Vec3 velocity = body->Velocity();

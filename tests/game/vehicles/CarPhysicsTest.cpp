@@ -6,6 +6,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/scene/ParticleSystem.h"
+#include "tests/engine/platform/LogCapture.h"
 #include "tests/game/vehicles/CarFixture.h"
 
 using cartest::CarTest;
@@ -227,4 +228,20 @@ TEST_F(CarTest, InTheAirTheThrottleDoesNothingAndTakeOffAndLandingAreReportedOnc
     for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i], i % 2 ? 'G' : 'T') << events;
     EXPECT_EQ(events.back(), 'G');
     EXPECT_EQ(Body(car).CenterOfMass(), p.CentreOfMass_ground);
+}
+
+TEST_F(CarTest, ACarWithoutAllItsWheelsSaysSoAndStaysParked) {
+    Write("Game/Prefabs/Test/ThreeWheels.json",
+          R"({"base": "Game/Prefabs/Test/Car", "components": {"PlayerCarController": {
+              "Wheels": ["@Wheels/wheel FL", "@Wheels/wheel FR", "@Wheels/wheel RL"]}}})");
+    LogCapture log;
+    engine::Object& car =
+        *world->Instantiate("Game/Prefabs/Test/ThreeWheels", {0, 0.85f, 0}, {1, 0, 0, 0}, &Master().GetObject());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "four wheels"));
+    Steps(2);
+    Seat(car);
+    Drive(car, 50, 1, 1);
+    EXPECT_FALSE(Physics(car).IsRunning());
+    EXPECT_TRUE(Physics(car).IdleCollider()->Enabled());
+    EXPECT_NEAR(car.Position().z, 0, 0.01f);
 }
