@@ -178,6 +178,9 @@ public:
 
     // ---- The damageable contract ----
     void Damage(HitInformation& hit) override;
+    // A blast that reaches the character as a whole rather than a limb takes it out on the body.
+    void TakeBlast(const Blast& blast, HitInformation& hit) override;
+    ShotMark MarkOfShot() const override { return ShotMark::Hole; }
     bool CanAutoFire() override { return false; }
     LevelEntity* GetEntity() override { return this; }
     LevelEntity* GetAttackEntity() override;

@@ -43,6 +43,10 @@ void LevelItemCharacter::Damage(HitInformation& hit) {
     if (CharacterHealthSystem* h = HealthSystem()) h->TakeDamage(hit);
 }
 
+void LevelItemCharacter::TakeBlast(const Blast& blast, HitInformation& hit) {
+    if (LevelCharacterPart* body = Body.Get()) body->TakeBlast(blast, hit);
+}
+
 LevelCharacterPart* LevelItemCharacter::NearestLimb(engine::Vec3 place) const {
     LevelCharacterPart* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();

@@ -80,6 +80,9 @@ public:
     // The hit and push contract.
     void Damage(HitInformation& hitInfo) override;
     void Push(engine::Vec3 dir) override;
+    // A blast hurts the player and does not move it.
+    void TakeBlast(const Blast& /*blast*/, HitInformation& hit) override { Damage(hit); }
+    ShotMark MarkOfShot() const override { return ShotMark::Sound; }
     bool CanAutoFire() override { return false; }
     LevelEntity* GetEntity() override { return this; }
     LevelEntity* GetAttackEntity() override;

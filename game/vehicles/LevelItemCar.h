@@ -24,6 +24,9 @@ public:
 
     engine::Collider* IdleCollider() const { return _idleCollider.Get(); }
     virtual void Detonate() {}
+    // Any blast sets the car off.
+    void TakeBlast(const Blast& /*blast*/, HitInformation& /*hit*/) override { Detonate(); }
+    ShotMark MarkOfShot() const override { return ShotMark::HoleAndSparks; }
     // Puts the player in as the driver.
     virtual void Interact(LevelItemPlayer* /*player*/) {}
 

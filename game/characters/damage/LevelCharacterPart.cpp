@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterRagDoll.h"
+#include "game/characters/damage/Blast.h"
 #include "game/characters/damage/CharacterHealthSystem.h"
 #include "game/characters/damage/CharacterHitDamageModificator.h"
 #include "game/firstperson/LevelItemPlayer.h"
@@ -165,6 +166,18 @@ void LevelCharacterPart::TakeDamagePercent(float fraction, HitInformation::HitTy
 
 void LevelCharacterPart::Push(engine::Vec3 dir) {
     if (LevelItemCharacter* c = _character.Get()) c->AddForce(dir, Rigid());
+}
+
+void LevelCharacterPart::TakeBlast(const Blast& blast, HitInformation& hit) {
+    if (!blast.HurtsSharedHealth && !HasOwnHealth()) return;
+    if (LevelItemCharacter* c = _character.Get(); c && blast.KnocksDown)
+        if (CharacterRagDoll* r = c->RagDoll()) r->Drop(false);
+    TakeDamage(hit);
+}
+
+const engine::Object& LevelCharacterPart::BlastBody() const {
+    LevelItemCharacter* c = _character.Get();
+    return c ? c->GetObject() : GetObject();
 }
 
 engine::Object* LevelCharacterPart::GetOwner() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "game/characters/BoneType.h"
+#include "game/characters/damage/IBlastReceiver.h"
 #include "game/characters/damage/IWeaponDamageable.h"
 #include "game/level/entities/LevelEntity.h"
 
@@ -16,7 +17,7 @@ class LevelItemCharacter;
 class CharacterHitDamageModificator;
 class CharacterPartsHealthSystem;
 
-class LevelCharacterPart : public LevelEntity, public FPC::IWeaponDamageable {
+class LevelCharacterPart : public LevelEntity, public FPC::IWeaponDamageable, public IBlastReceiver {
 public:
     static void Describe(engine::Fields<LevelCharacterPart>& f);
 
@@ -33,6 +34,14 @@ public:
     float GetMinAttackDistance() override;
     engine::Object* GetTargetTransform(engine::Vec3 pl) override;
     void Aimed(bool a) override;
+
+    // The blast contract: the limb takes the blast's damage, unless the blast spares shared health.
+    void TakeBlast(const Blast& blast, HitInformation& hit) override;
+    const engine::Object& BlastBody() const override;
+    // Whether the part keeps a health of its own rather than sharing its character's.
+    virtual bool HasOwnHealth() const { return false; }
+    // A hole would show on the face: a head only sounds.
+    ShotMark MarkOfShot() const override { return Bone == BoneType::Head ? ShotMark::Sound : ShotMark::Hole; }
 
     virtual int GetTotalDamage(const HitInformation& info) const;
     virtual void TakeDamageSilent(HitInformation& info);
@@ -99,6 +108,7 @@ public:
     static void Describe(engine::Fields<LevelCharacterPartSelfHealth>& f);
 
     void Install() override;
+    bool HasOwnHealth() const override { return true; }
     int Health() const;
     float HealthPercent() const;
     void TakeDamagePercent(float fraction, HitInformation::HitType type) override;

@@ -2,27 +2,22 @@
 
 #include <algorithm>
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/common/ExplosionShakeCameras.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterRagDoll.h"
+#include "game/characters/damage/Blast.h"
 #include "game/characters/damage/CharacterHitImpact.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/characters/effects/CharacterEffects.h"
 #include "game/characters/effects/CharacterSounds.h"
 #include "game/characters/face/CharacterEye.h"
-#include "game/firstperson/LevelItemPlayer.h"
-#include "game/level/props/Explosives.h"
-#include "game/vehicles/LevelItemCar.h"
 
 namespace {
 constexpr float FireAt = 0.6f;
 constexpr float BlastRadius = 10;
-constexpr uint32_t BlastMask = 68096;  // layers RagDoll 9, Item 11 and Player 16
 constexpr int BlastDamage = 20;
 constexpr float ItemPush = 1000;
 constexpr float DebrisSpeed = 10;
@@ -148,57 +143,10 @@ void CharacterDeathKachok::Explosion() {
             GetWorld().Destroy(*piece, DebrisSeconds);
         }
     }
-    Blast(*c);
+    // Its own body goes up in the blast; the others are thrown down and hurt, each once.
+    Blast blast(c->GetObject(), BlastRadius, BlastDamage, ItemPush, c);
+    blast.OncePerBody = true;
+    blast.KnocksDown = true;
+    blast.Explode(GetWorld());
     Vexmor::ExplosionShakeCameras::Shake(GetWorld(), c->Position(), BlastRadius);
-}
-
-void CharacterDeathKachok::Blast(LevelItemCharacter& self) {
-    engine::Vec3 centre = GetObject().Position();
-    auto found = engine::PhysicsSystem::Of(GetWorld()).OverlapSphere(centre, BlastRadius, BlastMask);
-    std::vector<engine::Ref<engine::Collider>> colliders;
-    colliders.reserve(found.size());
-    for (engine::Collider* col : found) colliders.emplace_back(*col);
-    std::vector<LevelItemCharacter*> hitCharacters;
-    auto firstHit = [&](LevelItemCharacter* c) {
-        if (!c || std::find(hitCharacters.begin(), hitCharacters.end(), c) != hitCharacters.end()) return false;
-        hitCharacters.push_back(c);
-        return true;
-    };
-    auto strike = [&](LevelCharacterPart& part, engine::Vec3 place) {
-        if (CharacterRagDoll* r = part.Character() ? part.Character()->RagDoll() : nullptr) r->Drop(false);
-        HitInformation hit;
-        hit.Damage = BlastDamage;
-        hit.Type = HitInformation::HitType::Explosion;
-        hit.Place = place;
-        part.TakeDamage(hit);
-    };
-    for (auto& ref : colliders) {
-        engine::Collider* col = ref.Get();
-        if (!col || &col->GetObject() == &self.GetObject()) continue;
-        auto* entity = col->GetObject().GetComponent<LevelEntity>();
-        if (!entity) continue;
-        if (auto* car = dynamic_cast<LevelItemCar*>(entity)) {
-            car->Detonate();
-        } else if (auto* player = dynamic_cast<LevelItemPlayer*>(entity)) {
-            HitInformation hit;
-            hit.Damage = BlastDamage;
-            hit.Type = HitInformation::HitType::Explosion;
-            hit.Owner = &self;
-            hit.Direction = self.GetObject().Forward();
-            hit.Place = self.Position();
-            player->Damage(hit);
-        } else if (auto* mine = dynamic_cast<LevelMine*>(entity)) {
-            mine->Detonate(true);
-        } else if (auto* barrel = dynamic_cast<LevelBarrel*>(entity)) {
-            barrel->Detonate();
-        } else if (auto* part = dynamic_cast<LevelCharacterPart*>(entity)) {
-            if (firstHit(part->Character())) strike(*part, col->ClosestPoint(centre));
-        } else if (auto* character = dynamic_cast<LevelItemCharacter*>(entity)) {
-            if (firstHit(character) && character->Body.Get()) strike(*character->Body, col->ClosestPoint(centre));
-        } else if (auto* item = dynamic_cast<LevelItem*>(entity)) {
-            engine::Vec3 d = item->GetObject().Position() - centre;
-            float len = glm::length(d);
-            item->Push(len > 1e-5f ? d / len * ItemPush : engine::Vec3(0));
-        }
-    }
 }

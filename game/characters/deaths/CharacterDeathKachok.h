@@ -27,7 +27,6 @@ public:
 
 private:
     engine::Routine ShakeCor();
-    void Blast(LevelItemCharacter& self);
 
     engine::Ref<engine::Object> _body;
     engine::Ref<engine::Object> _pices;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/Decal.h"
 #include "engine/scene/Object.h"
@@ -12,9 +11,8 @@
 #include "framework/audio/AudioController.h"
 #include "framework/common/ExplosionShakeCameras.h"
 #include "framework/managers/GameManager.h"
-#include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/Blast.h"
 #include "game/characters/damage/IWeaponDamageable.h"
-#include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
@@ -22,8 +20,6 @@
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
-#include "game/level/props/Explosives.h"
-#include "game/vehicles/LevelItemCar.h"
 
 namespace FPC {
 
@@ -238,20 +234,13 @@ bool Projectile::Impact(engine::Collider& collider, engine::Vec3 point, engine::
         hit.Owner = _owner.Get();
         hit.Place = point;
         d->Damage(hit);
-        if (dynamic_cast<LevelItemPlayer*>(entity)) {
-            if (EndsAtTarget()) DestroyObject();
-            PlayImpactSound(struck);
-            return false;
-        }
-        auto* part = dynamic_cast<LevelCharacterPart*>(entity);
-        if (part && part->Bone == BoneType::Head) {
+        const ShotMark mark = entity ? entity->MarkOfShot() : ShotMark::None;
+        if (mark == ShotMark::Sound) {
             PlayImpactSound(struck);
             if (EndsAtTarget()) DestroyObject();
             return false;
         }
-        engine::Rigidbody* body = collider.AttachedRigidbody();
-        LevelItemCar* car = body ? body->GetObject().GetComponent<LevelItemCar>() : nullptr;
-        if (part || dynamic_cast<LevelItemCharacter*>(entity) || car) {
+        if (mark != ShotMark::None) {
             // The hole follows the part it struck, so that it moves and falls with the body.
             if (engine::Object* hole = FromPool(_holeCharacters, point, normal, 0)) {
                 engine::Object* target = d->GetTargetTransform(point);
@@ -259,9 +248,9 @@ bool Projectile::Impact(engine::Collider& collider, engine::Vec3 point, engine::
                 Face(*hole, normal);
                 AddHole(hole);
             }
-            if (car) {
+            if (mark == ShotMark::HoleAndSparks) {
                 FromPool(_vehicleImpactEffect, point, normal, 3);
-                PlayImpactSound(car->GetObject());
+                PlayImpactSound(entity->GetObject());
             }
             Impact();
         }
@@ -387,51 +376,23 @@ void ProjectileGrenade::Detonate() {
     Detonated = true;
     _isDestroyed = true;
     const engine::Vec3 centre = GetObject().Position();
-    using L = Vexmor::Layers;
-    const uint32_t mask = L::Bit(L::LayersEnum::RagDoll) | L::Bit(L::LayersEnum::Item) | L::Bit(L::LayersEnum::Player);
-    if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>()) {
-        for (engine::Collider* c : physics->OverlapSphere(centre, _radius, mask)) {
-            if (&c->GetObject() == &GetObject()) continue;
-            auto* found = c->GetObject().GetComponentInParent<LevelEntity>();
-            if (!found) continue;
-            LevelEntity* target = found->ReferenceObject();
-            HitInformation hit;
-            hit.Type = HitInformation::HitType::Explosion;
-            hit.Damage = _damage;
-            hit.Place = c->ClosestPoint(centre);
-            hit.Owner = _owner.Get();
-            if (auto* car = dynamic_cast<LevelItemCar*>(target)) {
-                car->Detonate();
-            } else if (auto* player = dynamic_cast<LevelItemPlayer*>(target)) {
-                player->Damage(hit);
-            } else if (auto* mine = dynamic_cast<LevelMine*>(target)) {
-                mine->Detonate(true);
-            } else if (auto* barrel = dynamic_cast<LevelBarrel*>(target)) {
-                barrel->Detonate();
-            } else if (auto* d = dynamic_cast<IWeaponDamageable*>(target)) {
-                // Body parts and characters take the blast through their own damage routing.
-                d->Damage(hit);
-            } else if (auto* item = dynamic_cast<LevelItem*>(target)) {
-                item->Push(Unit(item->GetObject().Position() - centre) * _force);
-            }
-        }
-    }
+    Blast(GetObject(), _radius, _damage, _force, _owner.Get()).Explode(GetWorld());
     if (Vexmor::AudioController* audio = Audio()) {
         auto* master = FirstMaster();
         auto* play = master ? master->GetController<LevelInputPlayerController>() : nullptr;
         audio->PlayOneShotInPlace3D("SND_explosion", play ? HeardAt(play->GetPosition(), centre) : centre);
     }
     if (auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>(); physics && !_destroyDecalPrefab.empty()) {
-        const uint32_t ground = L::Bit(L::LayersEnum::Ground);
+        const uint32_t ground = Vexmor::Layers::Bit(Vexmor::Layers::LayersEnum::Ground);
         if (auto h = physics->Raycast(centre + engine::Vec3{0, 1, 0}, engine::Vec3{0, -1, 0}, INFINITY, ground))
             if (engine::Object* decal = GetWorld().Instantiate(_destroyDecalPrefab, h->point, engine::Quat{1, 0, 0, 0}))
                 if (auto* projector = decal->GetComponentInChildren<engine::DecalProjector>())
                     projector->SetSize(engine::Vec3{5, 5, 0.5f});
     }
     if (!_explosionPrefab.empty()) {
-        if (engine::Object* blast = GetWorld().Instantiate(_explosionPrefab, centre, engine::Quat{1, 0, 0, 0})) {
-            blast->SetLocalScale(engine::Vec3{_radius * 0.4f});
-            GetWorld().Destroy(*blast, 2);
+        if (engine::Object* effect = GetWorld().Instantiate(_explosionPrefab, centre, engine::Quat{1, 0, 0, 0})) {
+            effect->SetLocalScale(engine::Vec3{_radius * 0.4f});
+            GetWorld().Destroy(*effect, 2);
         }
     }
     Vexmor::ExplosionShakeCameras::Shake(GetWorld(), centre, 60);

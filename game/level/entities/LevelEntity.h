@@ -11,6 +11,18 @@
 
 class LevelEntityModule;
 
+// What a shot leaves on an entity it hurt, besides the damage.
+enum class ShotMark {
+    // Nothing: a barrel or a mine answers the hit itself.
+    None,
+    // The sound of the surface struck, and no hole: the player, a head.
+    Sound,
+    // A hole that follows the part struck: limbs and characters.
+    Hole,
+    // A hole, the sparks of a machine and the sound of its surface: cars.
+    HoleAndSparks,
+};
+
 class LevelEntity : public Vexmor::LevelBehaviour {
 public:
     enum class EntityTags { Wall = 0 };
@@ -30,6 +42,7 @@ public:
     virtual void SetGameMode(GameModeE /*mode*/) {}
     // The entity this one stands for when hits are compared.
     virtual LevelEntity* ReferenceObject() { return this; }
+    virtual ShotMark MarkOfShot() const { return ShotMark::None; }
 
     // Runs once; later calls do nothing.
     void Initialize();

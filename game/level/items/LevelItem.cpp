@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
 #include "framework/common/Names.h"
+#include "game/characters/damage/Blast.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/saving/UniqueID.h"
 #include "game/managers/GameControllers.h"
@@ -146,6 +147,10 @@ void LevelItem::Lock() {
 void LevelItem::Push(engine::Vec3 direction) {
     if (!Rigid) return;
     Rigid->AddForce(Rigid->Mass() * direction * PushScale, engine::ForceMode::Impulse);
+}
+
+void LevelItem::TakeBlast(const Blast& blast, HitInformation& /*hit*/) {
+    Push(blast.Away(GetObject().Position()) * blast.Force);
 }
 
 void LevelItem::Throw(engine::Vec3 forward, float force, engine::Vec3 additionalVelocity) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "game/characters/damage/IBlastReceiver.h"
 #include "game/level/data/GameData.h"
 #include "game/level/entities/LevelEntity.h"
 #include "game/level/saving/SavedData.h"
@@ -23,7 +24,7 @@ class LevelPlayerInterestItem;
 
 enum class SurfaceType { DirtSurface = 0, WoodSurface, MetalSurface, ConcreteSurface };
 
-class LevelItem : public LevelEntity, public IRestorable {
+class LevelItem : public LevelEntity, public IRestorable, public IBlastReceiver {
 public:
     using ItemTags = LevelToolsController::ItemTags;
     using ActionType = LevelToolsController::ActionType;
@@ -65,6 +66,9 @@ public:
     void Freeze(bool frozen);
     virtual void Lock();
     virtual void Push(engine::Vec3 direction);
+    // A loose item is pushed away from the centre; kinds that go off or take damage answer otherwise.
+    void TakeBlast(const Blast& blast, HitInformation& hit) override;
+    const engine::Object& BlastBody() const override { return GetObject(); }
     void Throw(engine::Vec3 forward, float force, engine::Vec3 additionalVelocity);
     virtual void Press(bool pressed);
     virtual void OnPressed() {}

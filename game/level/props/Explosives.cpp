@@ -14,15 +14,12 @@
 #include "framework/audio/AudioController.h"
 #include "framework/common/ExplosionShakeCameras.h"
 #include "framework/common/Layers.h"
-#include "game/characters/damage/LevelCharacterPartSelfHealth.h"
+#include "game/characters/damage/Blast.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
-#include "game/vehicles/LevelItemCar.h"
 
 namespace {
 using Layer = Vexmor::Layers::LayersEnum;
-constexpr uint32_t BlastMask =
-    Vexmor::Layers::Bit(Layer::RagDoll) | Vexmor::Layers::Bit(Layer::Item) | Vexmor::Layers::Bit(Layer::Player);
 constexpr const char* DecalTemplate = "Explosions/ExplosionDecal";
 constexpr const char* ExplosionSound = "SND_explosion";
 constexpr float EffectSeconds = 2;
@@ -102,46 +99,6 @@ void ShowEffect(engine::World& world, const std::string& effect, engine::Vec3 at
     }
 }
 
-// One blast: the entities on the colliders in range, each handled once per collider. `detonated` is set on the
-// first level entity found, before it is handled, so that a chain leading back here finds this blast gone off.
-// A barrel hurts every body part in range; a mine only those that keep their own health.
-void Blast(LevelItem& self, engine::Vec3 p, float radius, int damage, float force, bool anyBodyPart, bool& detonated) {
-    auto* physics = self.GetWorld().GetSystem<engine::PhysicsSystem>();
-    if (!physics) return;
-    for (engine::Collider* c : physics->OverlapSphere(p, radius, BlastMask)) {
-        engine::Object& o = c->GetObject();
-        if (&o == &self.GetObject()) continue;
-        auto* entity = o.GetComponent<LevelEntity>();
-        if (!entity) continue;
-        detonated = true;
-        if (auto* car = dynamic_cast<LevelItemCar*>(entity)) {
-            car->Detonate();
-        } else if (auto* player = dynamic_cast<LevelItemPlayer*>(entity)) {
-            HitInformation hit;
-            hit.Damage = damage;
-            hit.Type = HitInformation::HitType::Explosion;
-            hit.Direction = self.GetObject().Forward();
-            hit.Owner = &self;
-            hit.Place = p;
-            player->Damage(hit);
-        } else if (auto* mine = dynamic_cast<LevelMine*>(entity)) {
-            mine->Detonate(true);
-        } else if (auto* barrel = dynamic_cast<LevelBarrel*>(entity)) {
-            barrel->Detonate();
-        } else {
-            auto* part = dynamic_cast<LevelCharacterPart*>(entity);
-            if (part && (anyBodyPart || dynamic_cast<LevelCharacterPartSelfHealth*>(part))) {
-                HitInformation hit;
-                hit.Type = HitInformation::HitType::Explosion;
-                hit.Damage = damage;
-                hit.Place = c->ClosestPoint(p);
-                part->TakeDamage(hit);
-            }
-            if (auto* item = dynamic_cast<LevelItem*>(entity))
-                item->Push(Away(p, item->GetObject().Position()) * force);
-        }
-    }
-}
 }  // namespace
 
 void LevelBarrel::Describe(engine::Fields<LevelBarrel>& f) {
@@ -184,7 +141,7 @@ void LevelBarrel::Detonate() {
     if (Detonated) return;
     Detonated = true;
     engine::Vec3 p = GetObject().Position();
-    Blast(*this, p, 2 * _radius, _damage, _force, true, Detonated);
+    Blast(GetObject(), 2 * _radius, _damage, _force, this).Explode(GetWorld());
     PlaySound(GetWorld(), p, _maxSoundDistance);
     float g = _radius * _visualMultiplerRadius;
     LayDecal(*this, p, engine::Vec3(5 * g, 5 * g, 0.5f * g),
@@ -225,9 +182,13 @@ void LevelMine::OnTrigger(engine::Collider& other) {
 void LevelMine::Detonate(bool detonateAnyway) {
     if (Detonated) return;
     engine::Vec3 p = GetObject().Position();
-    Detonated = detonateAnyway;
-    Blast(*this, p, _radius, _damage, _force, false, Detonated);
+    Blast blast(GetObject(), _radius, _damage, _force, this);
+    blast.HurtsSharedHealth = false;
+    const auto reached = blast.Reach(GetWorld());
+    // Set before the blast is handed out, so that a chain leading back here finds this mine gone off.
+    Detonated = detonateAnyway || !reached.empty();
     if (!Detonated) return;
+    blast.Strike(reached);
     PlaySound(GetWorld(), p, MineSoundDistance);
     LayDecal(*this, p, engine::Vec3(3, 3, 0.5f), static_cast<float>(GetWorld().Random().Range(2, 4)));
     DestroyItem();

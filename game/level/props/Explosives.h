@@ -31,6 +31,7 @@ public:
 
     void Detonate();
     void Damage(HitInformation&) override { Detonate(); }
+    void TakeBlast(const Blast&, HitInformation&) override { Detonate(); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
     // Explodes when the impact, speed in x and y times mass, reaches the break force.
     void Pressure(float mass, engine::Vec2 velocity);
@@ -60,6 +61,7 @@ public:
 
     void Detonate(bool detonateAnyway);
     void Damage(HitInformation&) override { Detonate(true); }
+    void TakeBlast(const Blast&, HitInformation&) override { Detonate(true); }
     void Push(engine::Vec3 direction) override { LevelItem::Push(direction); }
     void OnSpawned() override;
     bool IsArmed() const { return _active; }

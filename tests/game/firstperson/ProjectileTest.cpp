@@ -1,5 +1,6 @@
 // Shots: what they hit and what they fly through, the kinds' ends, holes, announcements and the pool.
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/render/scene/Decal.h"
 #include "game/characters/damage/LevelCharacterPart.h"
@@ -33,21 +34,43 @@ public:
     void Detonate() override { ++detonations; }
 };
 
+// Marks the sparks a shot strikes from a machine.
+class Sparks : public engine::Component {};
+
+// A car that takes shots: it is its own entity, and its shell is a child of its body.
+class ShotCar : public LevelItemCar, public FPC::IWeaponDamageable {
+public:
+    int shots = 0;
+    void Damage(HitInformation&) override { ++shots; }
+    void Push(engine::Vec3 dir) override { LevelItem::Push(dir); }
+    bool CanAutoFire() override { return false; }
+    LevelEntity* GetEntity() override { return this; }
+    LevelEntity* GetAttackEntity() override { return this; }
+    engine::Object* GetOwner() override { return &GetObject(); }
+    float GetMinAttackDistance() override { return 1; }
+    engine::Object* GetTargetTransform(engine::Vec3) override { return &GetObject(); }
+    void Aimed(bool) override {}
+};
+
 class ShotTest : public fptest::FirstPersonTest {
 protected:
     void SetUp() override {
         FirstPersonTest::SetUp();
         engine::Types::Global().RegisterComponent<Target>("ShotTarget");
         engine::Types::Global().RegisterComponent<BlastCar, LevelItemCar>("BlastCar");
+        engine::Types::Global().RegisterComponent<ShotCar, LevelItemCar>("ShotCar");
+        engine::Types::Global().RegisterComponent<Sparks>("ShotSparks");
         for (const char* kind : {"Projectile", "ProjectilePenetrating", "ProjectileRicochet"})
             Write(std::string("Game/Prefabs/Shots/") + kind + ".json",
                   std::string(R"({"components": {")") + kind +
-                      R"(": {"_holeRest": "Game/Prefabs/Shots/Hole", "_holeCharacters": "Game/Prefabs/Shots/Hole"}}})");
+                      R"(": {"_holeRest": "Game/Prefabs/Shots/Hole", "_holeCharacters": "Game/Prefabs/Shots/Hole",
+                            "_vehicleImpactEffect": "Game/Prefabs/Shots/Sparks"}}})");
         Write("Game/Prefabs/Shots/ProjectileGrenade.json",
               R"({"components": {"ProjectileGrenade": {"_destroyDecalPrefab": "Game/Prefabs/Shots/Scorch"}}})");
         Write("Game/Prefabs/Shots/Scorch.json",
               R"({"children": [{"name": "Projector", "components": {"DecalProjector": {"size": [1, 1, 1]}}}]})");
         Write("Game/Prefabs/Shots/Hole.json", R"({})");
+        Write("Game/Prefabs/Shots/Sparks.json", R"({"components": {"ShotSparks": {}}})");
         Write("Game/Prefabs/Shots/Look.json", R"({})");
         // Targets stand on the z axis in front of the player; the wall lies across it further on.
         OpenPlay(R"(
@@ -151,6 +174,28 @@ TEST_F(ShotTest, ALimbKeepsTheHoleOfItsShotAndAHeadHitLeavesNone) {
     EXPECT_NEAR(headShot.GetObject().Position().z, 5.5f, 0.05f);
     EXPECT_EQ(head.ChildCount(), 0) << "a head hit left a hole";
     EXPECT_FALSE(hole->ActiveInHierarchy()) << "the pool's hole was taken again";
+}
+
+TEST_F(ShotTest, AShotOnACarLeavesAHoleThatFollowsTheCarAndSparks) {
+    engine::Object& car = world->CreateObject("Car", Master().Field());
+    car.SetPosition({12, 1.5f, 6});
+    car.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& shot = car.AddComponent<ShotCar>();
+    engine::Object& shell = world->CreateObject("Shell", &car);
+    shell.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1});
+    Step(1);
+    // Awake as when the player stands near.
+    car.SetActive(true);
+    Step(1);
+    Shoot(Weapon("Projectile"), {12, 1.5f, 2}, {0, 0, 1});
+    Step(3);
+    EXPECT_EQ(shot.shots, 1);
+    ASSERT_EQ(car.ChildCount(), 2) << "the car got no hole that follows it";
+    EXPECT_NEAR(car.Child(1).Position().z, 5.5f, 0.05f);
+    std::vector<Sparks*> sparks;
+    world->FindAll(sparks, false);
+    ASSERT_EQ(sparks.size(), 1u) << "the car gave no sparks";
+    EXPECT_NEAR(sparks[0]->GetObject().Position().z, 5.5f, 0.05f);
 }
 
 TEST_F(ShotTest, ARocketSetsOffACarInItsBlastScorchesTheGroundAndShakesTheCamera) {
