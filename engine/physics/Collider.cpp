@@ -202,6 +202,11 @@ void Collider::OnTransformChanged() {
         return;
     }
     if (sys.WritingBack()) return;
+    // On its body's own object, while that body still simulates, the collider moves with it and that body is the
+    // nearest: the search up the parents, which every pose copy of an animated limb would pay, tells nothing new.
+    if (const auto* own = static_cast<const Rigidbody*>(Tracked::Resolve(_attached));
+        own && &own->GetObject() == &self && own->Enabled() && self.ActiveInHierarchy() && !self.IsDestroying())
+        return;
     Rigidbody* rb = NearestBody(self);
     if (!rb || rb->GetHandle() != _attached) {
         Rebuild();

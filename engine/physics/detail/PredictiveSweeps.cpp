@@ -51,6 +51,12 @@ bool Inside(const btVector3& low, const btVector3& high, const btBroadphaseProxy
     return true;
 }
 
+bool Overlaps(const btVector3& low, const btVector3& high, const btBroadphaseProxy& bounds) {
+    for (int i = 0; i < 3; ++i)
+        if (high[i] < bounds.m_aabbMin[i] || low[i] > bounds.m_aabbMax[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 bool PredictiveSweeps::Sweeps(btRigidBody& body, btScalar step, btTransform& to) {
@@ -105,10 +111,13 @@ void PredictiveSweeps::Run(btCollisionWorld& world, LayeredBroadphase& broadphas
         low.setMin(to.getOrigin());
         high.setMax(to.getOrigin());
         NotMe found(body, from.getOrigin(), to.getOrigin(), pairs, dispatcher, allowed);
-        if (Inside(low - reach, high + reach, *body->getBroadphaseHandle())) {
+        low -= reach;
+        high += reach;
+        if (Inside(low, high, *body->getBroadphaseHandle())) {
             for (int c = _first[i]; c < _first[i + 1] && found.m_closestHitFraction > 0.0f; ++c) {
                 btBroadphaseProxy* proxy = _candidates[static_cast<size_t>(c)];
-                if (!found.needsCollision(proxy)) continue;
+                // A pair's bounds span the whole body; the sphere's path touches only what lies near the centre's.
+                if (!Overlaps(low, high, *proxy) || !found.needsCollision(proxy)) continue;
                 auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
                 btCollisionWorld::objectQuerySingle(&sphere, from, to, other, other->getCollisionShape(),
                                                     other->getWorldTransform(), found, 0.0f);

@@ -38,6 +38,14 @@ protected:
         world.AddCollider(b, c);
         return b;
     }
+    void Wall(Vec3 at, Vec3 half) {
+        BodyDesc d;
+        d.kind = BodyKind::Static;
+        d.pose.position = at;
+        ColliderDesc c;
+        c.shape = ShapeDesc::Box(half);
+        world.AddCollider(world.CreateBody(d), c);
+    }
     PhysicsWorld world;
 };
 
@@ -54,13 +62,8 @@ TEST_P(Stability, StackOfTenCratesStandsAndSleeps) {
 }
 
 TEST_P(Stability, FastSmallBallDoesNotPassAThinWall) {
-    BodyDesc wallDesc;
-    wallDesc.kind = BodyKind::Static;
-    wallDesc.pose.position = {5, 1, 0};
-    const BodyId wall = world.CreateBody(wallDesc);
+    Wall({5, 1, 0}, {0.1f, 2, 2});
     ColliderDesc c;
-    c.shape = ShapeDesc::Box({0.1f, 2, 2});
-    world.AddCollider(wall, c);
     BodyDesc d;
     d.pose.position = {0, 1, 0};
     d.continuous = true;
@@ -71,6 +74,31 @@ TEST_P(Stability, FastSmallBallDoesNotPassAThinWall) {
     world.SetVelocity(ball, {100, 0, 0});
     Run(0.5f);
     EXPECT_LT(world.GetPose(ball).position.x, 4.9f);
+}
+
+// A forearm shot off at 500 m/s, end first and spinning across its path, stops at a wall thinner than itself.
+TEST_P(Stability, LimbAtFiveHundredMetresASecondDoesNotPassAThinWall) {
+    Wall({20, 1, 0}, {0.05f, 2, 2});
+    ColliderDesc c;
+    struct Case {
+        int axis;
+        Vec3 spin;
+    };
+    for (const Case& k : {Case{0, Vec3{0}}, Case{1, Vec3{0, 0, 3000}}}) {
+        BodyDesc d;
+        d.pose.position = {0, 1, 0};
+        d.mass = 4;
+        d.continuous = true;
+        d.useGravity = false;
+        const BodyId limb = world.CreateBody(d);
+        c.shape = ShapeDesc::Capsule(0.045f, 0.30f, k.axis);
+        world.AddCollider(limb, c);
+        world.SetVelocity(limb, {500, 0, 0});
+        world.SetAngularVelocity(limb, k.spin);
+        Run(0.2f);
+        EXPECT_LT(world.GetPose(limb).position.x, 19.95f) << "axis " << k.axis;
+        world.DestroyBody(limb);
+    }
 }
 
 TEST_P(Stability, RagdollDroppedFromTwoMetresSleepsWithinSixSeconds) {
