@@ -22,6 +22,16 @@ void CheckKeys(const Json& d, const std::string& file, const std::string& place)
             throw ContentError(file, place + "/" + it.key(), "unknown key '" + it.key() + "' in an object");
 }
 
+// A derived template's value of a field: nested objects merge key by key, so an override names only what it
+// changes; anything else, lists included, replaces the base's value whole.
+void MergeField(Json& into, const Json& over) {
+    if (!into.is_object() || !over.is_object()) {
+        into = over;
+        return;
+    }
+    for (auto f = over.begin(); f != over.end(); ++f) MergeField(into[f.key()], *f);
+}
+
 }  // namespace
 
 TemplateLibrary::~TemplateLibrary() = default;
@@ -83,10 +93,8 @@ Json TemplateLibrary::Merge(const Json& base, const Json& over, const std::strin
             for (auto c = it->begin(); c != it->end(); ++c) {
                 if (c->is_null()) {
                     comps.erase(c.key());  // a derived template removes a component with null
-                } else if (comps.contains(c.key()) && comps[c.key()].is_object() && c->is_object()) {
-                    for (auto f = c->begin(); f != c->end(); ++f) comps[c.key()][f.key()] = *f;
                 } else {
-                    comps[c.key()] = *c;
+                    MergeField(comps[c.key()], *c);
                 }
             }
         } else if (key == "children") {

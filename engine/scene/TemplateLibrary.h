@@ -4,6 +4,10 @@
 //   { "base": "Game/Prefabs/Level/Items/Crate",
 //     "components": { "Fuse": { "_seconds": 5, "_spark": "@Spark" } },
 //     "children": [ { "name": "Spark", "base": "Effects/Spark", "position": [0, 0.6, 0] } ] }
+//
+// What a derived template writes merges into its base: a component's fields and the objects nested in them key by
+// key, a child with the name of a base's child into that child; a component set to null goes. Any other value,
+// lists included, replaces the base's whole; a child without a match is added after the base's.
 
 #include <map>
 #include <memory>

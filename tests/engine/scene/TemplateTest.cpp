@@ -5,6 +5,31 @@ using namespace engine;
 using enginetest::Recorder;
 using enginetest::SceneTest;
 
+namespace {
+
+struct Melee {
+    float range = 0;
+    int damage = 0;
+    std::vector<int> size;
+    static void Describe(Fields<Melee>& f) {
+        f.Add("range", &Melee::range).Add("damage", &Melee::damage).Add("size", &Melee::size);
+    }
+};
+struct Tuning {
+    int health = 0;
+    Melee melee;
+    static void Describe(Fields<Tuning>& f) { f.Add("health", &Tuning::health).Add("melee", &Tuning::melee); }
+};
+// A component whose settings nest, as a character's do.
+class Tuned : public Component {
+public:
+    static void Describe(Fields<Tuned>& f) { f.Add("settings", &Tuned::settings).Add("tags", &Tuned::tags); }
+    Tuning settings;
+    std::vector<std::string> tags;
+};
+
+}  // namespace
+
 TEST_F(SceneTest, TemplatesInheritNestAndWireReferences) {
     Write("Props/Crate.jsonc", R"({
         // the base crate
@@ -33,6 +58,43 @@ TEST_F(SceneTest, TemplatesInheritNestAndWireReferences) {
     EXPECT_EQ(r->target.Get(), o->Find("Spark"));
     // Creation hooks ran inside the call, parents first.
     EXPECT_EQ(journal.Joined(), "fused:awake fused:enable spark:awake spark:enable");
+}
+
+TEST_F(SceneTest, ADerivedTemplateMergesNestedFieldsAndReplacesLists) {
+    Types::Global().RegisterComponent<Tuned>("Tuned");
+    Write("People/Person.json", R"({
+        "components": {"Tuned": {"settings": {"health": 100, "melee": {"range": 0.45, "damage": 10, "size": [1, 2, 3]}},
+                                 "tags": ["walks", "talks"]},
+                       "Recorder": {"label": "person"}},
+        "children": [{"name": "Hand", "components": {"Tuned": {"settings": {"health": 5, "melee": {"damage": 1}}}}}]
+    })");
+    // Names only what differs, down to a key two levels in; a list is given whole.
+    Write("People/Officer.json", R"({
+        "base": "People/Person",
+        "components": {"Tuned": {"settings": {"melee": {"damage": 25, "size": [4]}}, "tags": ["arrests"]},
+                       "Recorder": null},
+        "children": [{"name": "Hand", "components": {"Tuned": {"settings": {"melee": {"range": 2}}}}}]
+    })");
+    Object* o = world->Instantiate("People/Officer");
+    ASSERT_NE(o, nullptr);
+    const Tuning& s = o->GetComponent<Tuned>()->settings;
+    EXPECT_EQ(s.health, 100);
+    EXPECT_FLOAT_EQ(s.melee.range, 0.45f);
+    EXPECT_EQ(s.melee.damage, 25);
+    EXPECT_EQ(s.melee.size, (std::vector<int>{4}));
+    EXPECT_EQ(o->GetComponent<Tuned>()->tags, (std::vector<std::string>{"arrests"}));
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr) << "null removes a component";
+    // A child overridden by name merges the same way.
+    ASSERT_EQ(o->ChildCount(), 1);
+    const Tuning& hand = o->Find("Hand")->GetComponent<Tuned>()->settings;
+    EXPECT_EQ(hand.health, 5);
+    EXPECT_EQ(hand.melee.damage, 1);
+    EXPECT_FLOAT_EQ(hand.melee.range, 2);
+    // The base itself is untouched by what derives from it.
+    Object* base = world->Instantiate("People/Person");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetComponent<Tuned>()->settings.melee.damage, 10);
+    EXPECT_EQ(base->Find("Hand")->GetComponent<Tuned>()->settings.melee.range, 0);
 }
 
 TEST_F(SceneTest, CloneRemapsReferencesInsideTheClone) {
