@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,17 @@ namespace {
 
 constexpr std::string_view TemplateKeys[] = {"components", "children", "base"};
 constexpr std::string_view AssetEndings[] = {".glb", ".gltf", ".png", ".jpg", ".wav", ".ogg", ".ttf", ".otf"};
+// A template without a base that writes this share of another's values, or more, was pasted from it; below this
+// many values a template is cheap to restate.
+constexpr double NearCopyShare = 0.8;
+constexpr size_t NearCopyLeast = 20;
+
+// A template's values as it writes them, each with its place; children are placed by name.
+struct WrittenTemplate {
+    std::string path;
+    bool hasBase = false;
+    std::set<std::string> values;
+};
 
 bool EndsWith(std::string_view s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -76,6 +88,40 @@ void CheckNamedAssets(World& world, Object& o, const std::string& file, ContentR
     for (int i = 0; i < o.ChildCount(); ++i) CheckNamedAssets(world, o.Child(i), file, report);
 }
 
+void CollectValues(const Json& j, const std::string& place, std::set<std::string>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "children" && it->is_array()) {
+                for (const Json& child : *it)
+                    CollectValues(child, place + "/" + (child.is_object() ? child.value("name", "?") : "?"), out);
+            } else if (!(place.empty() && it.key() == "name")) {
+                CollectValues(*it, place + "." + it.key(), out);
+            }
+        }
+    } else if (j.is_array() && std::any_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); })) {
+        for (size_t i = 0; i < j.size(); ++i) CollectValues(j[i], place + "[" + std::to_string(i) + "]", out);
+    } else {
+        out.insert(place + "=" + j.dump());
+    }
+}
+
+void FindNearCopies(const std::vector<WrittenTemplate>& written, ContentReport& report) {
+    for (const WrittenTemplate& copy : written) {
+        if (copy.hasBase || copy.values.size() < NearCopyLeast) continue;
+        for (const WrittenTemplate& other : written) {
+            if (&other == &copy) continue;
+            const size_t larger = std::max(copy.values.size(), other.values.size());
+            size_t shared = 0;
+            for (const std::string& v : copy.values) shared += other.values.count(v);
+            if (static_cast<double>(shared) >= NearCopyShare * static_cast<double>(larger))
+                report.errors.push_back(
+                    fmt::format("{}: a near-copy of {} ({} of {} values the same) that has no "
+                                "\"base\": start it from a base template",
+                                copy.path, other.path, shared, larger));
+        }
+    }
+}
+
 void ReadRecordFile(World& world, const std::string& path, const Json& j, ContentReport& report) {
     const Json& type = j["$type"];
     const std::string name = type.is_string() ? type.get<std::string>() : "";
@@ -94,7 +140,8 @@ void ReadRecordFile(World& world, const std::string& path, const Json& j, Conten
     CheckAssetNames(world, fields, path, report);
 }
 
-void CheckDataFile(World& world, const fs::path& file, const fs::path& root, ContentReport& report) {
+void CheckDataFile(World& world, const fs::path& file, const fs::path& root, ContentReport& report,
+                   std::vector<WrittenTemplate>& written) {
     const std::string path = ResourcePath(file, root);
     if (path.rfind("Scenes/", 0) == 0) {
         ++report.scenes;
@@ -112,6 +159,10 @@ void CheckDataFile(World& world, const fs::path& file, const fs::path& root, Con
     if (std::any_of(std::begin(TemplateKeys), std::end(TemplateKeys),
                     [&](std::string_view key) { return j->contains(key); })) {
         ++report.templates;
+        WrittenTemplate& w = written.emplace_back();
+        w.path = path;
+        w.hasBase = j->contains("base");
+        CollectValues(*j, "", w.values);
         // Level objects exist only under a level root, as in a map.
         Object& level = world.CreateObject("Level");
         level.AddComponent<Vexmor::LevelMaster>();
@@ -171,16 +222,18 @@ ContentReport CheckContent(const std::string& root) {
         }
         if (ec) report.errors.push_back(root + ": cannot be read: " + ec.message());
         std::sort(files.begin(), files.end());
+        std::vector<WrittenTemplate> written;
         for (const fs::path& file : files) {
             try {
                 if (EndsWith(file.string(), ".json") || EndsWith(file.string(), ".jsonc"))
-                    CheckDataFile(world, file, root, report);
+                    CheckDataFile(world, file, root, report, written);
                 else
                     CheckAssetFile(file, report);
             } catch (const ContentError& e) {
                 report.errors.emplace_back(e.what());
             }
         }
+        FindNearCopies(written, report);
     }
     Log::RemoveListener(listener);
     return report;

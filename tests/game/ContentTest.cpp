@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/runtime/EngineTypes.h"
@@ -87,5 +88,44 @@ TEST(Content, TheCheckFindsMissingAssetsDanglingReferencesAndDamagedFiles) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " not in:\n" << all;
     EXPECT_EQ(all.find("Props/Good"), std::string::npos) << all;
     EXPECT_EQ(report.errors.size(), 13u) << all;
+    std::filesystem::remove_all(root);
+}
+
+TEST(Content, ATemplatePastedFromAnotherWithoutABaseIsFlagged) {
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    auto root = std::filesystem::temp_directory_path() / ("tervansk-copies-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    auto write = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((root / path).parent_path());
+        std::ofstream(root / path, std::ios::binary) << text;
+    };
+    // A crate of 28 values, a copy of it that changes two of them, and the same change written as an override.
+    auto crate = [](const char* mass, const char* lidHeight) {
+        return fmt::format(
+            R"({{"tag": "WoodSurface", "components": {{
+                "Rigidbody": {{"mass": {}, "drag": 0.1, "angularDrag": 0.2, "useGravity": true}},
+                "BoxCollider": {{"size": [1, 1, 1], "center": [0, 0.5, 0], "isTrigger": false}}}},
+              "children": [
+                {{"name": "Lid", "position": [0, {}, 0], "rotation": [0, 0, 0], "scale": [1, 0.1, 1], "tag": "A"}},
+                {{"name": "Left", "position": [-0.5, 0.5, 0], "rotation": [0, 90, 0], "scale": [1, 1, 0.1], "tag": "B"}},
+                {{"name": "Right", "position": [0.5, 0.5, 0], "rotation": [0, 90, 0], "scale": [1, 1, 0.1], "tag": "C"}},
+                {{"name": "Floor", "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 0.1, 1], "tag": "D"}}]}})",
+            mass, lidHeight);
+    };
+    write("Props/Crate.json", crate("20", "1"));
+    write("Props/HeavyCrate.json", crate("80", "1.1"));
+    write("Props/TallCrate.json", R"({"base": "Props/Crate", "components": {"Rigidbody": {"mass": 80}},
+                                      "children": [{"name": "Lid", "position": [0, 1.1, 0]}]})");
+    write("Props/Small.json", R"({"components": {"Rigidbody": {"mass": 20}}})");
+    auto report = CheckContent(root.string());
+    const std::string all = Joined(report.errors);
+    // Both ways round, as neither names the other its base; the override and the small template pass.
+    EXPECT_NE(all.find("Props/HeavyCrate: a near-copy of Props/Crate (26 of 28 values the same)"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("Props/Crate: a near-copy of Props/HeavyCrate"), std::string::npos) << all;
+    EXPECT_EQ(all.find("TallCrate"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Small"), std::string::npos) << all;
+    EXPECT_EQ(report.errors.size(), 2u) << all;
     std::filesystem::remove_all(root);
 }
