@@ -5,7 +5,6 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/common/AnimatorStartup.h"
 #include "framework/common/BodyHelpers.h"
-#include "framework/common/LayerNames.h"
 #include "framework/common/NoPhysicJoint.h"
 #include "framework/common/PrototypeMaterial.h"
 #include "framework/common/ResizeParentToFitChildren.h"
@@ -67,7 +66,6 @@ void RegisterFrameworkTypes() {
     types.RegisterComponent<AudioFallower>("AudioFallower");
     types.RegisterComponent<AudioRandomLoop>("AudioRandomLoop");
     types.RegisterRecord<AudioData>("AudioData");
-    types.RegisterRecord<LayerNames>("LayerNames");
     types.RegisterComponent<NoPhysicJoint>("NoPhysicJoint");
     types.RegisterComponent<LookAtCamera>("LookAtCamera");
     types.RegisterComponent<LineSmoother>("LineSmoother");

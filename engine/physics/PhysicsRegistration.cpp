@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
+#include "engine/scene/LayerTable.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void RegisterPhysicsTypes() {
         "JointMotion",
         {{"Locked", JointMotion::Locked}, {"Limited", JointMotion::Limited}, {"Free", JointMotion::Free}});
     t.RegisterRecord<PhysicsMaterial>("PhysicsMaterial");
+    t.RegisterRecord<LayerRows>("LayerTable");
     t.RegisterComponent<Rigidbody>("Rigidbody");
     t.RegisterComponent<Collider>("Collider");
     t.RegisterComponent<BoxCollider, Collider>("BoxCollider");

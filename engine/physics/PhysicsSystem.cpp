@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -55,6 +56,13 @@ Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) {
 }
 
 // ---- Layers ----
+
+void PhysicsSystem::Attached(World& world) {
+    const LayerTable& table = world.Resources().Layers();
+    if (!table.HasNames()) return;
+    for (int a = 0; a < LayerCount; ++a)
+        for (int b = a; b < LayerCount; ++b) _world.SetLayerCollision(a, b, table.Meet(a, b));
+}
 
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) { _world.SetLayerCollision(a, b, !ignore); }
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const { return !_world.LayersCollide(a, b); }

@@ -37,7 +37,7 @@ public:
     PhysicsWorld& Simulation() { return _world; }
     const PhysicsWorld& Simulation() const { return _world; }
 
-    // Layers 0 to 31; all meet each other at first.
+    // Layers 0 to 31; at first they meet as the content's layer table says, or all meet each other.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
     // No contacts between the bodies of these two colliders, for as long as both live. Asked before they have
@@ -74,6 +74,7 @@ public:
     // True while the engine writes simulated poses to objects: those writes need not reach the bodies.
     bool WritingBack() const { return _writingBack; }
 
+    void Attached(World& world) override;
     void Step(World& world, float dt) override;
     void Update(World& world) override;
 

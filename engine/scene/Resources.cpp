@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/LayerTable.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -25,6 +26,21 @@ std::optional<std::string> ReadFile(const std::string& file) {
 }  // namespace
 
 Resources::Resources(std::string root) : _root(std::move(root)) {}
+Resources::~Resources() = default;
+
+const LayerTable& Resources::Layers() {
+    if (_layers) return *_layers;
+    _layers = std::make_unique<LayerTable>();
+    if (!Exists(LayerTable::Path)) return *_layers;
+    if (auto rows = LoadRecord<LayerRows>(LayerTable::Path)) {
+        try {
+            *_layers = LayerTable::From(*rows, std::string(LayerTable::Path));
+        } catch (const ContentError& e) {
+            Log::Error("{}", e.what());
+        }
+    }
+    return *_layers;
+}
 
 bool Resources::IsSafePath(std::string_view path) { return Files::IsContainedPath(path); }
 

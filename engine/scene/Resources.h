@@ -16,9 +16,12 @@
 
 namespace engine {
 
+class LayerTable;
+
 class Resources {
 public:
     explicit Resources(std::string root);
+    ~Resources();
     const std::string& Root() const { return _root; }
 
     // Relative, no "..", no absolute part, no backslash or NUL.
@@ -44,6 +47,9 @@ public:
     template <class T, class Load>
     std::shared_ptr<const T> CachedAsset(std::string_view path, Load&& load);
 
+    // The content's table of layers, read on first use; without one (or with a broken one, logged) it names none.
+    const LayerTable& Layers();
+
     // A record read from a data file, cached and shared. Null, with a logged error, when missing or bad.
     template <class T>
     std::shared_ptr<const T> LoadRecord(std::string_view path);
@@ -57,6 +63,7 @@ private:
     std::map<std::string, std::unique_ptr<Json>, std::less<>> _json;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> _records;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> _assets;
+    std::unique_ptr<LayerTable> _layers;
 };
 
 template <class T, class Load>

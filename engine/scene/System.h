@@ -11,6 +11,8 @@ public:
     virtual ~System() = default;
     // Lower runs first within a phase.
     virtual int Order() const { return 0; }
+    // Once, when the world takes the system.
+    virtual void Attached(World&) {}
     // Phase 1: input is read, the interface gets its pointer events.
     virtual void BeginFrame(World&) {}
     // Phase 3, each physics step, after the step hooks: simulate, then deliver contacts and triggers.

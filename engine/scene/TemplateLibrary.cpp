@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Types.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/World.h"
 
@@ -159,10 +160,9 @@ Object& TemplateLibrary::BuildObject(const Json& d, const std::string& file, con
         };
         std::string tag;
         if (read("tag", tag)) o.SetTag(tag);
-        int layer = 0;
-        if (read("layer", layer)) {
-            if (layer < 0 || layer > 31) throw ContentError(file, place + "/layer", "a layer is 0 to 31");
-            o.SetLayer(layer);
+        if (auto layer = d.find("layer"); layer != d.end()) {
+            LoadContext::Scope at(context, "layer");
+            o.SetLayer(_world.Resources().Layers().Read(*layer, context));
         }
         bool active = true;
         if (read("active", active)) {

@@ -73,8 +73,10 @@ engine::Preferences& World::Preferences() {
 
 void World::AddSystemPtr(std::unique_ptr<System> s, std::type_index type) {
     int order = s->Order();
+    System& added = *s;
     auto at = std::find_if(_systems.begin(), _systems.end(), [&](const auto& e) { return e.second->Order() > order; });
     _systems.insert(at, {type, std::move(s)});
+    added.Attached(*this);
 }
 
 // ---- Objects ----

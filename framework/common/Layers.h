@@ -6,14 +6,24 @@
 namespace Vexmor {
 
 struct Layers {
+    // As the content's layer table (Layers) names them; a test holds the two together.
     enum class LayersEnum : int {
         Default = 0,
+        IgnoreRaycast = 2,
+        OrbitCatch = 4,
+        Handles = 5,
+        NotPicked = 6,
+        Obstacle = 7,
+        Character = 8,
+        RagDoll = 9,
         Item = 11,
+        FirstPersonView = 12,
         Ground = 15,
         Player = 16,
-        RagDoll = 9,
-        Character = 8,
+        Climbable = 17,
         GroundTrash = 19,
+        Companion = 22,
+        InterestZone = 23,
     };
     static constexpr uint32_t Bit(LayersEnum l) { return 1u << static_cast<int>(l); }
     // Characters, items and the player as well as the ground.

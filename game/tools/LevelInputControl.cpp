@@ -11,6 +11,7 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/common/Layers.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/level/items/LevelItem.h"
@@ -24,7 +25,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr uint32_t AllButLayer6 = ~(1u << 6);
+constexpr uint32_t AllButLayer6 = ~Vexmor::Layers::Bit(Vexmor::Layers::LayersEnum::NotPicked);
+constexpr uint32_t OrbitCatchOnly = Vexmor::Layers::Bit(Vexmor::Layers::LayersEnum::OrbitCatch);
 constexpr float PickLength = 100;
 constexpr double DoubleTapWindow = 0.5;
 
@@ -540,7 +542,8 @@ void LevelInputControl::TouchGestures() {
     if (touches.size() < 2) return;
     Fingers f{touches[0]->TouchSource, touches[1]->TouchSource};
     engine::Object& cam = rig->Camera()->GetObject();
-    constexpr uint32_t OrbitCatch = (1u << 4) | (1u << 15);
+    using L = Vexmor::Layers;
+    constexpr uint32_t OrbitCatch = L::Bit(L::LayersEnum::OrbitCatch) | L::Bit(L::LayersEnum::Ground);
     auto hit =
         engine::PhysicsSystem::Of(GetWorld()).Raycast(cam.Position(), Normalized(cam.Forward()), 1000, OrbitCatch);
     Vec3 centre = hit ? hit->point : Vec3{0};
@@ -648,7 +651,7 @@ void LevelInputControl::PcRotateAround() {
     auto& input = GetWorld().Input();
     engine::Object& cam = rig->Camera()->GetObject();
     if (input.GetMouseButtonDown(0)) {
-        auto hit = engine::PhysicsSystem::Of(GetWorld()).Raycast(cam.Position(), cam.Forward(), 1000, 1u << 4);
+        auto hit = engine::PhysicsSystem::Of(GetWorld()).Raycast(cam.Position(), cam.Forward(), 1000, OrbitCatchOnly);
         rotateOrbitPlace = hit ? hit->point : Vec3{0};
         _mousePrevPcRotatePosition = input.MousePosition();
     }

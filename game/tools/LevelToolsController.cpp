@@ -11,6 +11,7 @@
 #include "engine/render/scene/LineRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/common/Layers.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/level/items/LevelItem.h"
@@ -27,7 +28,6 @@ using engine::Log;
 using engine::Vec3;
 
 namespace {
-constexpr int ToolsLayer = 5, OrbitLayer = 4;
 // Runs one step of a sequence that must go on when the step fails.
 template <class F>
 void Guarded(const char* what, F&& f) {
@@ -78,17 +78,6 @@ const char* LevelToolsController::ToolName(Tool tool) {
             return "Rop";
     }
     return "";
-}
-
-void LevelToolsController::OnAwake() {
-    LevelController::OnAwake();
-    // The handles and knobs (layer 5) and the orbit's catch plane (layer 4) are for rays only: nothing may bump
-    // into them, and so nothing stands on them; said at creation, before the map's walkable ground is worked out.
-    auto& physics = engine::PhysicsSystem::Of(GetWorld());
-    for (int layer = 0; layer < 32; ++layer) {
-        physics.IgnoreLayerCollision(ToolsLayer, layer);
-        physics.IgnoreLayerCollision(OrbitLayer, layer);
-    }
 }
 
 void LevelToolsController::OnStart() {
@@ -380,7 +369,7 @@ bool LevelToolsController::FindTargetForEquipItem(DraggedItem& a, Vec3 worldPoin
     auto* cam = engine::Camera::Main(GetWorld());
     if (!a.IsItemEquip() || !item || !cam) return false;
     auto& physics = engine::PhysicsSystem::Of(GetWorld());
-    constexpr uint32_t NotLayer6 = ~(1u << 6);
+    constexpr uint32_t NotLayer6 = ~Vexmor::Layers::Bit(Vexmor::Layers::LayersEnum::NotPicked);
     Vec3 from = cam->GetObject().Position();
     Vec3 dir = worldPoint - from;
     float len = glm::length(dir);

@@ -83,7 +83,6 @@ public:
     void Update() override;
 
 protected:
-    void OnAwake() override;
     void OnStart() override;
 
 private:

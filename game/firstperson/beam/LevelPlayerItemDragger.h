@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "framework/common/Layers.h"
 
 namespace engine {
 class LineRenderer;
@@ -19,7 +20,7 @@ class LevelPlayerItemDragger : public engine::Component {
 public:
     static constexpr float CastLength = 100;
     static constexpr float FreeEndDistance = 10;
-    static constexpr int GroundLayer = 15;
+    static constexpr int GroundLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground);
     static void Describe(engine::Fields<LevelPlayerItemDragger>& f);
 
     engine::Ref<engine::Object> _playerCamera;

@@ -3,6 +3,7 @@
 // first level entity it meets, and a character, or a body part with its own health, hears that it is seen.
 
 #include "engine/scene/Component.h"
+#include "framework/common/Layers.h"
 
 class LevelEntity;
 class LevelItemPlayer;
@@ -14,7 +15,7 @@ public:
     static constexpr float CheckSeconds = 0.5f;
     static constexpr float Reach = 500;
     // The layer of objects that rays pass through.
-    static constexpr int IgnoreRaycastLayer = 2;
+    static constexpr int IgnoreRaycastLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::IgnoreRaycast);
     static void Describe(engine::Fields<LevelPlayerVision>& f);
 
     void Init(LevelItemPlayer* g);

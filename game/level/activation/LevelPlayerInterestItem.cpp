@@ -26,20 +26,6 @@ ProfileControllerWrapper* Profile() {
 LevelPlayerInterestItem* CompanionOf(engine::Collider& c) {
     return c.GetObject().GetComponentInParent<LevelPlayerInterestItem>();
 }
-// The companions and the zone meet each other and nothing else. Companions are many and overlap each other and
-// everything near their items; the zone is as wide as the view and would otherwise overlap every building, ground
-// tile and item in it each step, although only companions mean anything to it.
-void KeepLayerTo(engine::World& world, int layer, int only) {
-    auto& physics = engine::PhysicsSystem::Of(world);
-    for (int other = 0; other < engine::LayerCount; ++other) {
-        const bool ignore = other != only;
-        if (physics.GetIgnoreLayerCollision(layer, other) != ignore) physics.IgnoreLayerCollision(layer, other, ignore);
-    }
-}
-void KeepCompanionsToTheZone(engine::World& world) {
-    KeepLayerTo(world, LevelPlayerInterestItem::CompanionLayer, LevelPlayerInterestZone::ZoneLayer);
-    KeepLayerTo(world, LevelPlayerInterestZone::ZoneLayer, LevelPlayerInterestItem::CompanionLayer);
-}
 }  // namespace
 
 LevelPlayerInterestItem* LevelPlayerInterestItem::Create(engine::Object& object, bool autoOff) {
@@ -61,7 +47,6 @@ void LevelPlayerInterestItem::Init(engine::Object& object, bool autoOff) {
     if (!ignoring || !ignoring->IgnoreInteresZone) object.SetActive(!autoOff);
     IsActivate = !autoOff;
     // The layer first: a collider takes its object's layer when it is made.
-    KeepCompanionsToTheZone(GetWorld());
     GetObject().SetLayer(CompanionLayer);
     auto& sphere = GetObject().AddComponent<engine::SphereCollider>();
     sphere.SetRadius(CompanionRadius);
@@ -119,7 +104,6 @@ void LevelPlayerInterestZone::Describe(engine::Fields<LevelPlayerInterestZone>& 
 }
 
 void LevelPlayerInterestZone::Start() {
-    KeepCompanionsToTheZone(GetWorld());
     GetObject().SetLayer(ZoneLayer);
     if (auto* p = Profile()) {
         p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));

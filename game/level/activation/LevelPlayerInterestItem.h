@@ -2,6 +2,7 @@
 // Distance activation: each spawned item has a companion trigger; the player's interest zone switches on what it
 // covers in Play mode and off what it leaves. The vision blocker is sized to the view distance.
 
+#include "framework/common/Layers.h"
 #include "framework/level/LevelMaster.h"
 #include "framework/storage/FileStorageString.h"
 #include "game/level/GameMode.h"
@@ -10,7 +11,7 @@ class LevelItem;
 
 class LevelPlayerInterestItem : public Vexmor::LevelBehaviour {
 public:
-    static constexpr int CompanionLayer = 22;
+    static constexpr int CompanionLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Companion);
     static constexpr float CompanionRadius = 5;
 
     static LevelPlayerInterestItem* Create(engine::Object& object, bool autoOff);
@@ -34,8 +35,8 @@ private:
 
 class LevelPlayerInterestZone : public engine::Component {
 public:
-    // The zone's own layer: the only one that the companions meet.
-    static constexpr int ZoneLayer = 23;
+    // The zone's own layer: the only one that the companions meet (the layer table says so).
+    static constexpr int ZoneLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::InterestZone);
 
     static void Describe(engine::Fields<LevelPlayerInterestZone>& f);
     void Start() override;

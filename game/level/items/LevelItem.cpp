@@ -12,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
+#include "framework/common/Layers.h"
 #include "framework/common/Names.h"
 #include "game/characters/damage/Blast.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
@@ -23,7 +24,7 @@ constexpr float PushScale = 0.02f;
 constexpr float ImpactSoundPause = 1.5f;
 constexpr float ThrowTorque = 15.0f;
 constexpr float ThrowVelocityScale = 100.0f;
-constexpr int IgnoredLengthLayer = 6;
+constexpr int IgnoredLengthLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::NotPicked);
 constexpr float LengthRay = 100.0f;
 constexpr uint8_t FreezeAll = engine::FreezePosition | engine::FreezeRotation;
 

@@ -134,13 +134,13 @@ private:
             throw engine::ContentError(_file, "outskirts", "expected a length of 0 or more");
         for (size_t k = 0; k < _plan.kinds.size(); ++k) {
             const auto& boxes = _plan.kinds[k].colliders;
-            if (_plan.kinds[k].layer < 0 || _plan.kinds[k].layer > MaxLayer)
+            if (_plan.kinds[k].layer.number < 0 || _plan.kinds[k].layer.number > MaxLayer)
                 throw engine::ContentError(_file, fmt::format("kinds/{}/layer", k), "expected a layer of 0 to 31");
             for (size_t b = 0; b < boxes.size(); ++b) {
                 if (!Positive(boxes[b].size))
                     throw engine::ContentError(_file, fmt::format("kinds/{}/colliders/{}/size", k, b),
                                                "sizes must be above zero");
-                if (boxes[b].layer < -1 || boxes[b].layer > MaxLayer)
+                if (boxes[b].layer.number < -1 || boxes[b].layer.number > MaxLayer)
                     throw engine::ContentError(_file, fmt::format("kinds/{}/colliders/{}/layer", k, b),
                                                "expected a layer of 0 to 31, or none for the kind's");
             }

@@ -45,7 +45,7 @@ void TownPieces::Draw(Object& o, const TownKind& kind) {
 void TownPieces::AddBox(Object& parent, const TownKind& kind, const TownBox& b) {
     Object& box = Make(kind.name + " Solid", parent, b.center, engine::math::Euler(b.rotation), Vec3{1});
     box.SetTag(b.surface.empty() ? kind.surface : b.surface);
-    box.SetLayer(b.layer < 0 ? kind.layer : b.layer);
+    box.SetLayer(b.layer.number < 0 ? kind.layer.number : b.layer.number);
     box.AddComponent<engine::BoxCollider>().SetSize(b.size);
     _nav.AddBox(box.LocalToWorld(), b.size * 0.5f);
     ++_solids;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Types.h"
 #include "engine/math/Math.h"
+#include "engine/scene/LayerTable.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ struct TownBox {
     engine::Vec3 rotation{0.0f};
     // The kind's surface tag and layer unless these say otherwise: a forecourt of asphalt under a metal canopy.
     std::string surface;
-    int layer = -1;
+    engine::LayerField layer{-1};
 };
 
 // Something that can stand in town: its model, its solid boxes, and how physics and sound treat them.
@@ -31,8 +32,8 @@ struct TownKind {
     std::vector<TownBox> colliders;
     // The collider tag that picks impact sounds ("ConcreteSurface", "DirtSurface"...).
     std::string surface = "ConcreteSurface";
-    // The physics layer of the colliders: 0 for buildings and props, 15 for walkable ground.
-    int layer = 0;
+    // The physics layer of the colliders: Ground for what is walked on and for buildings, Default for props.
+    engine::LayerField layer;
     bool castShadows = true;
 };
 

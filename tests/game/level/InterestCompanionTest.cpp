@@ -1,5 +1,9 @@
 // The distance companions' own layer: the zone sees them, the limbs of a crowd around them do not, and the zone,
-// as wide as the view, sees nothing else.
+// as wide as the view, sees nothing else, as the game's layer table has it.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "game/level/activation/LevelPlayerInterestItem.h"
@@ -11,6 +15,14 @@ using enginetest::ContactLog;
 namespace {
 class InterestCompanionTest : public enginetest::PhysicsTest {
 protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        const char* content = std::getenv("TERVANSK_CONTENT");
+        ASSERT_TRUE(content && *content) << "TERVANSK_CONTENT names the built content";
+        std::ostringstream table;
+        table << std::ifstream(std::string(content) + "/Layers.json").rdbuf();
+        Write("Layers.json", table.str());
+    }
     // A kinematic sphere at the origin that notes what it meets.
     ContactLog& Toucher(const std::string& name, int layer, bool trigger) {
         Object& o = world->CreateObject(name);

@@ -8,8 +8,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/LayerTable.h"
 #include "framework/audio/AudioController.h"
 #include "framework/common/Layers.h"
 #include "framework/common/Names.h"
@@ -50,6 +52,7 @@ protected:
         ASSERT_NE(content, nullptr);
         for (const char* part : {"Game", "sounds"})
             fs::create_directory_symlink(fs::path(content) / part, root / "content" / part);
+        fs::create_symlink(fs::path(content) / "Layers.json", root / "content" / "Layers.json");
         std::ofstream(root / "content" / "Scenes" / "Map.json") << R"({ "objects": [
             { "name": "Level", "components": { "LevelMaster": {} },
               "children": [ { "name": "Probe", "components": { "Probe": {} } } ] },
@@ -174,26 +177,41 @@ TEST_F(GameStartTest, EverySoundIdHasABakedClip) {
     }
 }
 
-TEST_F(GameStartTest, TheNamedLayersOfTheContentAreTheOnesTheCastsUse) {
+TEST_F(GameStartTest, TheCodesLayersAreTheContentTablesAndThePhysicsMeetsByIt) {
     Start();
-    const engine::Json* layers = world->Resources().LoadJson("Game/Data/Layers");
-    ASSERT_NE(layers, nullptr);
-    const engine::Json* list = engine::json::Member(*layers, "Layers");
-    ASSERT_NE(list, nullptr);
-    uint32_t all = 0;
-    for (size_t i = 0; i < engine::json::Size(*list); ++i) {
-        std::string name;
-        int64_t layer = 0;
-        Vexmor::jsonio::GetString(*engine::json::Member(engine::json::At(*list, i), "Name"), name);
-        Vexmor::jsonio::GetInt(*engine::json::Member(engine::json::At(*list, i), "Layer"), layer);
-        all |= 1u << layer;
-        if (name == "Ground") {
-            EXPECT_EQ(layer, Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground));
-        }
+    using E = Vexmor::Layers::LayersEnum;
+    const std::pair<const char*, E> named[] = {
+        {"Default", E::Default},
+        {"IgnoreRaycast", E::IgnoreRaycast},
+        {"OrbitCatch", E::OrbitCatch},
+        {"Handles", E::Handles},
+        {"NotPicked", E::NotPicked},
+        {"Obstacle", E::Obstacle},
+        {"Character", E::Character},
+        {"RagDoll", E::RagDoll},
+        {"Item", E::Item},
+        {"FirstPersonView", E::FirstPersonView},
+        {"Ground", E::Ground},
+        {"Player", E::Player},
+        {"Climbable", E::Climbable},
+        {"GroundTrash", E::GroundTrash},
+        {"Companion", E::Companion},
+        {"InterestZone", E::InterestZone},
+    };
+    const engine::LayerTable& table = world->Resources().Layers();
+    size_t rows = 0;
+    for (int n = 0; n < engine::LayerTable::Count; ++n) rows += !table.Name(n).empty();
+    EXPECT_EQ(rows, std::size(named)) << "the table names a layer that the code does not";
+    for (const auto& [name, layer] : named) EXPECT_EQ(table.Number(name), Vexmor::Layers::GetEnum(layer)) << name;
+    // The tools' handles and catch plane meet nothing, so nothing stands on them; the companions meet the zone only.
+    auto& physics = engine::PhysicsSystem::Of(*world);
+    const int zone = Vexmor::Layers::GetEnum(E::InterestZone);
+    for (int other = 0; other < engine::LayerCount; ++other) {
+        EXPECT_TRUE(physics.GetIgnoreLayerCollision(Vexmor::Layers::GetEnum(E::Handles), other)) << other;
+        EXPECT_TRUE(physics.GetIgnoreLayerCollision(Vexmor::Layers::GetEnum(E::OrbitCatch), other)) << other;
+        EXPECT_EQ(physics.GetIgnoreLayerCollision(Vexmor::Layers::GetEnum(E::Companion), other), other != zone)
+            << other;
     }
-    EXPECT_EQ(all & Vexmor::Layers::GetRoughLayersWithItems(), Vexmor::Layers::GetRoughLayersWithItems());
-    // Beside them only the ground trash and the climbable layer of ladders.
-    EXPECT_EQ(all, Vexmor::Layers::GetRoughLayersWithItems() | (1u << 19) | (1u << 17));
 }
 
 TEST_F(GameStartTest, SettingsTogglesAreStoredAtOnceAndApplied) {
