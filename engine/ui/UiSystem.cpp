@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/ui/UiRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiCanvasCache.h"
 #include "engine/ui/UiLayout.h"
-#include "engine/ui/detail/UiRenderer.h"
 
 namespace engine {
 
