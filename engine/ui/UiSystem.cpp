@@ -167,6 +167,22 @@ void UiSystem::UpdateLayout() {
     if (_geometryChanged) Order();
 }
 
+bool UiSystem::CoversScreen() const {
+    const Vec2 screen{ScreenSize()};
+    for (const auto& root : _roots) {
+        const Canvas* canvas = root->canvas.Get();
+        if (!canvas || !canvas->IsActiveAndEnabled() || canvas->Mode() != CanvasMode::Overlay) continue;
+        const float scale = canvas->ScaleFactor();
+        for (const auto& e : root->cache.mesh.elements) {
+            if (!e.opaque) continue;
+            const UiRect pixels{e.bounds.min * scale, e.bounds.max * scale};
+            if (pixels.min.x <= 0 && pixels.min.y <= 0 && pixels.max.x >= screen.x && pixels.max.y >= screen.y)
+                return true;
+        }
+    }
+    return false;
+}
+
 Mat4 UiSystem::ToClip(const Root& root) const {
     const Canvas& canvas = *root.canvas;
     const Vec2 screen{ScreenSize()};
