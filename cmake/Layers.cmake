@@ -1,10 +1,21 @@
+# A folder's headers are found through build/headers/<folder>, which holds a link to that folder alone. A target
+# sees its own folder's and those of the layers it links, so an include of a layer above does not compile.
+function(tervansk_headers target folder)
+    set(root ${CMAKE_BINARY_DIR}/headers/${folder})
+    if(NOT IS_SYMLINK ${root}/${folder})
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # One static library per layer, made of every source file below its folder.
 # New files join by themselves (CONFIGURE_DEPENDS), so parallel work does not collide in CMake lists.
 function(tervansk_layer name)
     cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    tervansk_headers(${name} ${name})
     target_compile_options(${name} PRIVATE ${TERVANSK_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
@@ -18,6 +29,7 @@ function(tervansk_tests name folder)
         return()
     endif()
     add_executable(${name} ${sources})
+    tervansk_headers(${name} tests)
     target_compile_options(${name} PRIVATE ${TERVANSK_WARNINGS})
     target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
     set(environment "TERVANSK_CONTENT=${CMAKE_BINARY_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

@@ -240,18 +240,27 @@ IVec2 Window::DrawableSize() const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(_state->window); }
 
-void Window::PumpEvents(Input& input) {
+int Window::PumpEvents(Input& input) {
     _state->ApplyCursor(input);
     const Vec2 scale = _state->PixelScale();
     const IVec2 drawable = DrawableSize();
     input.SetScreenSize(drawable);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) _state->Translate(event, input, scale, drawable);
+    int count = 0;
+    for (; SDL_PollEvent(&event); ++count) _state->Translate(event, input, scale, drawable);
+    return count;
 }
 
 bool Window::CloseRequested() const { return _state->closeRequested; }
 bool Window::HasFocus() const { return _state->focus; }
 bool Window::IsMinimized() const { return _state->minimized; }
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(_state->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
 
 std::string Window::VideoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();

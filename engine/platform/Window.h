@@ -37,12 +37,14 @@ public:
     void SwapBuffers();
 
     // Applies the cursor that input asks for, then queues the system's events into input, converted to drawable
-    // pixels with Y up. Call before Input::NextFrame.
-    void PumpEvents(Input& input);
+    // pixels with Y up. Call before Input::NextFrame. Returns how many events came.
+    int PumpEvents(Input& input);
     // The window was closed; the caller asks Quit for the end of the run.
     bool CloseRequested() const;
     bool HasFocus() const;
     bool IsMinimized() const;
+    // Frames a second of the display the window is on; 0 when it does not say.
+    int RefreshRate() const;
 
     // SDL's name of the video driver in use: "x11", "wayland", "offscreen" ...
     std::string VideoDriver() const;

@@ -12,6 +12,7 @@
 #include "engine/render/detail/Frustum.h"
 #include "engine/render/detail/GpuResources.h"
 #include "engine/render/detail/Passes.h"
+#include "engine/render/detail/Screen.h"
 #include "engine/render/detail/Shaders.h"
 #include "engine/render/detail/Targets.h"
 
@@ -178,13 +179,7 @@ void Renderer::Impl::RenderCamera(FrameContext& context, const CameraView& camer
 }
 
 ImageData Renderer::CaptureScreen(IVec2 screenSize) const {
-    ImageData image;
-    image.width = std::max(1, screenSize.x);
-    image.height = std::max(1, screenSize.y);
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    ImageData image = detail::ReadScreen(glm::max(screenSize, IVec2(1)));
     // The screen may have no alpha; a capture is opaque.
     for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     CheckGl("Renderer::CaptureScreen");

@@ -13,6 +13,7 @@
 #include "engine/render/StartQuality.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/EngineTypes.h"
+#include "engine/runtime/FramePace.h"
 #include "engine/runtime/StaticGeometry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -84,7 +85,7 @@ bool Runtime::Frame(float realDelta, bool pumpWindow) {
     if (_ended) return false;
     if (pumpWindow) {
         bool hadFocus = _window->HasFocus();
-        _window->PumpEvents(_world->Input());
+        _eventsLastFrame = _window->PumpEvents(_world->Input());
         if (_window->CloseRequested()) _quit.Request();
         if (_window->HasFocus() != hadFocus) _world->SetFocused(_window->HasFocus());
     }
@@ -110,28 +111,43 @@ void Runtime::End() {
 
 int Runtime::Run() {
     using Clock = std::chrono::steady_clock;
+    // Input wakes a still screen at once; it rests again after this long without any.
+    constexpr auto QuietBeforeRest = std::chrono::milliseconds(500);
     Quit::InstallSignalHandlers();
     auto last = Clock::now();
+    auto lastInput = last;
     bool wasMinimized = false;
     while (!_ended) {
         auto now = Clock::now();
         float delta = std::chrono::duration<float>(now - last).count();
         last = now;
         if (!Frame(delta)) break;
+        if (_eventsLastFrame > 0) lastInput = now;
         if (_window->IsMinimized() != wasMinimized) {
             wasMinimized = _window->IsMinimized();
             _world->SetPaused(wasMinimized);
         }
-        // Without vsync, or while minimized, hold the target frame rate instead of spinning.
-        int target = _world->Time().TargetFrameRate();
-        if (wasMinimized && target <= 0) target = 10;
-        if (target > 0) {
-            auto frameEnd =
-                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-            if (frameEnd > Clock::now()) std::this_thread::sleep_until(frameEnd);
-        }
+        FramePace pace{.displayRate = _window->RefreshRate(),
+                       .targetFrameRate = _world->Time().TargetFrameRate(),
+                       .minimized = wasMinimized,
+                       .still = IsStill() && Clock::now() - lastInput > QuietBeforeRest};
+        auto frameEnd =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(MinimumFrameSeconds(pace)));
+        if (frameEnd > Clock::now()) std::this_thread::sleep_until(frameEnd);
     }
     return 0;
+}
+
+bool Runtime::IsStill() {
+    const TweenSystem* tweens = _world->GetSystem<TweenSystem>();
+    if (tweens && tweens->ActiveCount() > 0) return false;
+    UiSystem* ui = _world->GetSystem<UiSystem>();
+    const std::uint64_t uiRevision = ui ? ui->DrawList().revision : 0;
+    const bool uiChanged = uiRevision != _uiRevision;
+    _uiRevision = uiRevision;
+    // Game time stands, or an interface that did not change hides the 3D picture (a start screen, a window over
+    // the whole screen): what may move behind it does not show.
+    return _world->Time().TimeScale() == 0 || (ui && ui->CoversScreen() && !uiChanged);
 }
 
 }  // namespace engine

@@ -50,7 +50,8 @@ public:
     // frame, and the picture shown. False once the run has ended.
     bool Frame(float realDelta, bool pumpWindow = true);
 
-    // The real-time loop: frames at the target frame rate until the window closes or a signal arrives.
+    // The real-time loop until the window closes or a signal arrives: frames no faster than the display shows them
+    // or the game's target frame rate asks, and fewer while the screen is still or the window minimized.
     int Run();
 
     // Ends the run as closing the window does: the quit hooks run once.
@@ -62,11 +63,17 @@ public:
     engine::Quit& Quit() { return _quit; }
 
 private:
+    // Nothing tweens, and either game time stands or the interface hides all else and did not change: only input
+    // can change what is shown.
+    bool IsStill();
+
     RuntimeOptions _options;
     engine::Quit _quit;
     std::unique_ptr<engine::Window> _window;
     std::unique_ptr<engine::World> _world;
     bool _ended = false;
+    int _eventsLastFrame = 0;
+    std::uint64_t _uiRevision = 0;
 };
 
 }  // namespace engine

@@ -75,6 +75,7 @@ void Image::Populate(const UiBuildContext& context, const UiRect& rect) {
         PopulateFilled(context, rect, shape, false, color);
     else
         context.mesh.AddRect(rect, {-half, half}, color, shape);
+    if (_type != ImageType::Filled && radius <= 0) context.mesh.MarkOpaque();
     context.mesh.End();
 }
 

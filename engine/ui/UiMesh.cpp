@@ -64,6 +64,11 @@ void UiMeshBuilder::AddRect(const UiRect& rect, const UiRect& uv, Color color, V
     AddQuad(p, t, color, shape);
 }
 
+void UiMeshBuilder::MarkOpaque() {
+    const bool upright = _toCanvas[0][1] == 0 && _toCanvas[1][0] == 0;
+    _current.opaque = upright && vertices.size() - _current.firstVertex == 4 && vertices.back().color[3] == 255;
+}
+
 void UiMeshBuilder::End() {
     _current.vertexCount = static_cast<std::uint32_t>(vertices.size()) - _current.firstVertex;
     _current.indexCount = static_cast<std::uint32_t>(indices.size()) - _current.firstIndex;

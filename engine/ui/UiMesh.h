@@ -71,6 +71,8 @@ public:
         std::uint32_t firstVertex = 0, vertexCount = 0;
         std::uint32_t firstIndex = 0, indexCount = 0;
         UiRect bounds;
+        // It fills its bounds with an opaque colour: nothing behind them shows.
+        bool opaque = false;
     };
 
     void Begin(const Mat4& toCanvas, Vec4 clip, float alpha, int texture);
@@ -80,6 +82,9 @@ public:
     // Corners bottom left, top left, top right, bottom right.
     void AddQuad(const Vec2 local[4], const Vec2 uv[4], Color color, Vec4 shape);
     void AddRect(const UiRect& rect, const UiRect& uv, Color color, Vec4 shape);
+    // Says that the element drawn so far is one rectangle of solid colour; it counts as opaque only when it is
+    // drawn upright and at full alpha.
+    void MarkOpaque();
     // Ends the element; an element without triangles is dropped.
     void End();
 

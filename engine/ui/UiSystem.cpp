@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/ui/UiRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiCanvasCache.h"
 #include "engine/ui/UiLayout.h"
-#include "engine/ui/detail/UiRenderer.h"
 
 namespace engine {
 
@@ -165,6 +165,22 @@ void UiSystem::UpdateLayout() {
     }
     _checkStructure = false;
     if (_geometryChanged) Order();
+}
+
+bool UiSystem::CoversScreen() const {
+    const Vec2 screen{ScreenSize()};
+    for (const auto& root : _roots) {
+        const Canvas* canvas = root->canvas.Get();
+        if (!canvas || !canvas->IsActiveAndEnabled() || canvas->Mode() != CanvasMode::Overlay) continue;
+        const float scale = canvas->ScaleFactor();
+        for (const auto& e : root->cache.mesh.elements) {
+            if (!e.opaque) continue;
+            const UiRect pixels{e.bounds.min * scale, e.bounds.max * scale};
+            if (pixels.min.x <= 0 && pixels.min.y <= 0 && pixels.max.x >= screen.x && pixels.max.y >= screen.y)
+                return true;
+        }
+    }
+    return false;
 }
 
 Mat4 UiSystem::ToClip(const Root& root) const {

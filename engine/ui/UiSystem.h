@@ -91,6 +91,8 @@ public:
     std::uint64_t LayoutPasses() const { return _layoutPasses; }
     // Draw calls of the last drawing, or of the current draw list.
     int DrawCalls() const;
+    // An opaque element of an overlay canvas hides the whole screen, so nothing drawn before the interface shows.
+    bool CoversScreen() const;
     UiPointers& Pointers() { return _pointers; }
 
     // Canvases register themselves while enabled.

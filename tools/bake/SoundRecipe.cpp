@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
-#include <sndfile.h>
 
+#include "engine/audio/SoundWriter.h"
 #include "tools/bake/Levels.h"
 #include "tools/bake/Synth.h"
 
@@ -339,55 +338,16 @@ private:
     std::uint64_t _seed = 1;
 };
 
-// libsndfile writes into this in memory.
-struct Growing {
-    std::vector<std::uint8_t> bytes;
-    sf_count_t position = 0;
-};
-
 }  // namespace
 
 Clip BakeSound(const RecipeFile& recipe) { return SoundBaker(recipe).Run(); }
 
 std::vector<std::uint8_t> WriteWav(const Clip& clip) {
-    Growing file;
-    SF_VIRTUAL_IO io{};
-    io.get_filelen = [](void* u) { return static_cast<sf_count_t>(static_cast<Growing*>(u)->bytes.size()); };
-    io.seek = [](sf_count_t offset, int whence, void* u) {
-        auto* g = static_cast<Growing*>(u);
-        const auto size = static_cast<sf_count_t>(g->bytes.size());
-        g->position = whence == SEEK_SET ? offset : whence == SEEK_CUR ? g->position + offset : size + offset;
-        return g->position;
-    };
-    io.read = [](void* out, sf_count_t count, void* u) {
-        auto* g = static_cast<Growing*>(u);
-        const sf_count_t n = std::clamp<sf_count_t>(static_cast<sf_count_t>(g->bytes.size()) - g->position, 0, count);
-        std::memcpy(out, g->bytes.data() + g->position, static_cast<size_t>(n));
-        g->position += n;
-        return n;
-    };
-    io.write = [](const void* data, sf_count_t count, void* u) {
-        auto* g = static_cast<Growing*>(u);
-        if (g->bytes.size() < static_cast<size_t>(g->position + count))
-            g->bytes.resize(static_cast<size_t>(g->position + count));
-        std::memcpy(g->bytes.data() + g->position, data, static_cast<size_t>(count));
-        g->position += count;
-        return count;
-    };
-    io.tell = [](void* u) { return static_cast<Growing*>(u)->position; };
-    SF_INFO info{};
-    info.samplerate = SampleRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!out) throw std::runtime_error(fmt::format("cannot make a WAV: {}", sf_strerror(nullptr)));
-    std::vector<short> pcm(clip.samples.size());
+    std::vector<std::int16_t> pcm(clip.samples.size());
     for (size_t i = 0; i < pcm.size(); ++i) {
-        pcm[i] = static_cast<short>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767));
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767));
     }
-    sf_write_short(out, pcm.data(), static_cast<sf_count_t>(pcm.size()));
-    sf_close(out);
-    return file.bytes;
+    return engine::EncodeWav(pcm, 1, SampleRate);
 }
 
 }  // namespace bake

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformError.h"
 #include "tools/pictures/Studio.h"
 
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     options.contentRoot = content;
+    // The build draws hundreds of pictures: only what goes wrong is worth a line in its output.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     try {
         pictures::Studio studio(options);
         engine::ImageData picture = item.empty() ? studio.DrawMap(map, pixels) : studio.DrawItem(item, pixels);

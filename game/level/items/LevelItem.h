@@ -110,7 +110,7 @@ protected:
     virtual std::shared_ptr<SavedData> OnSave();
     virtual void OnLoad(const std::shared_ptr<SavedData>& record);
     virtual void OnTrigger(engine::Collider& /*other*/) {}
-    // Unity-style impact sound choice by the other side's tag, then the item's own.
+    // Picks the impact sound by the other side's tag, else by the item's own.
     void PlayImpactSound(const std::string& otherTag);
 
 private:

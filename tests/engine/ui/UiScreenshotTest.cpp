@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/detail/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
-#include "engine/ui/detail/UiScreen.h"
 
 using namespace engine;
 
@@ -158,7 +158,7 @@ TEST_F(UiScreenshot, TemplatesDrawTheThemedInterface) {
     Frame();
     const ImageData picture = Frame();
     const auto path = std::filesystem::current_path() / "ui-screenshot.png";
-    detail::WritePng(path.string(), picture);
+    ASSERT_TRUE(SaveImage(picture, path));
     std::printf("interface picture: %s, %d draws\n", path.string().c_str(), ui->DrawCalls());
     EXPECT_LE(ui->DrawCalls(), 4);
 
@@ -205,7 +205,7 @@ TEST_F(UiScreenshot, WorldCanvasesStandInPerspective) {
     Frame();
     const ImageData picture = Frame();
     const auto path = std::filesystem::current_path() / "ui-world-screenshot.png";
-    detail::WritePng(path.string(), picture);
+    ASSERT_TRUE(SaveImage(picture, path));
     std::printf("world canvas picture: %s\n", path.string().c_str());
 
     // Leaning back, the sign's far (top) edge is narrower on the screen than its near (bottom) edge.

@@ -1,10 +1,6 @@
-#include "engine/ui/detail/UiRenderer.h"
+#include "engine/render/ui/UiRenderer.h"
 
-#include <stdexcept>
-#include <string>
-
-#include <GLES3/gl3.h>
-
+#include "engine/render/detail/Gl.h"
 #include "engine/ui/UiResources.h"
 #include "engine/ui/text/Font.h"
 
@@ -64,50 +60,12 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("interface shader: ") + log);
-    }
-    return shader;
-}
-
-void Sampling() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
 
-UiRenderer::UiRenderer() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-        glDeleteProgram(_program);
-        throw std::runtime_error(std::string("interface program: ") + log);
-    }
-    _toClip = glGetUniformLocation(_program, "uToClip");
-    _texture = glGetUniformLocation(_program, "uTexture");
-    _fieldEdge = glGetUniformLocation(_program, "uFieldEdge");
+UiRenderer::UiRenderer() : _program(std::make_unique<Program>("interface", VertexSource, FragmentSource)) {
+    _toClip = _program->Location("uToClip");
+    _texture = _program->Location("uTexture");
+    _fieldEdge = _program->Location("uFieldEdge");
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vertexBuffer);
@@ -136,7 +94,7 @@ UiRenderer::UiRenderer() {
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    Sampling();
+    SetSampling(GL_LINEAR, GL_LINEAR);
 }
 
 UiRenderer::~UiRenderer() {
@@ -146,7 +104,6 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
     glDeleteVertexArrays(1, &_vao);
-    glDeleteProgram(_program);
 }
 
 unsigned UiRenderer::Texture(int key, UiResources& resources) {
@@ -160,7 +117,7 @@ unsigned UiRenderer::Texture(int key, UiResources& resources) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->image.width, texture->image.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture->image.pixels.data());
-        Sampling();
+        SetSampling(GL_LINEAR, GL_LINEAR);
         _images[key] = id;
         return id;
     }
@@ -172,7 +129,7 @@ unsigned UiRenderer::Texture(int key, UiResources& resources) {
     if (!page.texture) {
         glGenTextures(1, &page.texture);
         glBindTexture(GL_TEXTURE_2D, page.texture);
-        Sampling();
+        SetSampling(GL_LINEAR, GL_LINEAR);
     }
     if (page.revision != source.revision) {
         glBindTexture(GL_TEXTURE_2D, page.texture);
@@ -195,7 +152,7 @@ void UiRenderer::Draw(const UiDrawList& list, UiResources& resources, IVec2 scre
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(_program);
+    glUseProgram(_program->Id());
     glUniform1i(_texture, 0);
     glUniform1f(_fieldEdge, Font::FieldEdge);
     glBindVertexArray(_vao);

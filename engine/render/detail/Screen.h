@@ -1,7 +1,5 @@
 #pragma once
-// Screen access for looking at the interface: clearing, reading back and saving what was drawn.
-
-#include <string>
+// The screen cleared and read back: for a capture of the whole picture, and for looking at the interface alone.
 
 #include "engine/assets/Image.h"
 #include "engine/math/Math.h"
@@ -12,7 +10,5 @@ namespace engine::detail {
 void ClearScreen(Color srgb);
 // The current framebuffer, bottom row first.
 ImageData ReadScreen(IVec2 size);
-// Writes the picture as a PNG, top row first. Throws std::runtime_error naming the file on failure.
-void WritePng(const std::string& path, const ImageData& image);
 
 }  // namespace engine::detail

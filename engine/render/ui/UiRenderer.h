@@ -2,6 +2,7 @@
 // Draws the interface's batches with OpenGL ES 3.0 over whatever the framebuffer holds, at full screen size.
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,8 @@ class UiResources;
 }
 
 namespace engine::detail {
+
+class Program;
 
 class UiRenderer final {
 public:
@@ -28,7 +31,8 @@ public:
 private:
     unsigned Texture(int key, UiResources& resources);
 
-    unsigned _program = 0, _vao = 0, _vertexBuffer = 0, _indexBuffer = 0, _white = 0;
+    std::unique_ptr<Program> _program;
+    unsigned _vao = 0, _vertexBuffer = 0, _indexBuffer = 0, _white = 0;
     int _toClip = -1, _texture = -1, _fieldEdge = -1;
     std::uint64_t _uploaded = 0;
     struct Page {
