@@ -11,6 +11,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
 #include "engine/render/StartQuality.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/FramePace.h"
@@ -145,9 +146,14 @@ bool Runtime::IsStill() {
     const std::uint64_t uiRevision = ui ? ui->DrawList().revision : 0;
     const bool uiChanged = uiRevision != _uiRevision;
     _uiRevision = uiRevision;
-    // Game time stands, or an interface that did not change hides the 3D picture (a start screen, a window over
-    // the whole screen): what may move behind it does not show.
-    return _world->Time().TimeScale() == 0 || (ui && ui->CoversScreen() && !uiChanged);
+    if (ui && ui->CoversScreen() && !uiChanged) return true;
+    // With game time standing, the view can still move on real time (an edit camera gliding to rest) and the
+    // interface can change: only a picture that neither changes is still.
+    const Camera* camera = Camera::Main(*_world);
+    const Mat4 view = camera ? camera->GetObject().LocalToWorld() : Mat4(1.0f);
+    const bool viewMoved = view != _lastView;
+    _lastView = view;
+    return _world->Time().TimeScale() == 0 && !uiChanged && !viewMoved;
 }
 
 }  // namespace engine

@@ -74,6 +74,7 @@ private:
     bool _ended = false;
     int _eventsLastFrame = 0;
     std::uint64_t _uiRevision = 0;
+    Mat4 _lastView{1.0f};  // the main camera's pose at the last still check
 };
 
 }  // namespace engine
