@@ -16,11 +16,11 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 
-// A query's hit, with the components it names. Valid until something is destroyed.
+// A query's hit, with the components it names: kept past the query, each reads as none once destroyed.
 struct RaycastHit {
-    Collider* collider = nullptr;
-    // The collider's body, or null for a collider that stands on its own.
-    Rigidbody* rigidbody = nullptr;
+    Ref<Collider> collider;
+    // The collider's body, or none for a collider that stands on its own.
+    Ref<Rigidbody> rigidbody;
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
     float distance = 0.0f;

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <utility>
+
+#include "engine/core/Handle.h"
 
 namespace Vexmor {
 
@@ -27,8 +30,9 @@ template <class T>
 class EventHandler {
 public:
     EventHandler() = default;
+    // A scene object is held by reference, so a handler whose target is gone does nothing.
     template <class O>
-    EventHandler(O* target, void (O::*method)(T&)) : _call([target, method](T& m) { (target->*method)(m); }) {
+    EventHandler(O* target, void (O::*method)(T&)) : _call(Bind(target, method)) {
         static_assert(sizeof(method) <= sizeof(HandlerKey::method));
         _key.target = target;
         std::memcpy(_key.method.data(), &method, sizeof(method));
@@ -45,6 +49,17 @@ public:
     const HandlerKey& Key() const { return _key; }
 
 private:
+    template <class O>
+    static std::function<void(T&)> Bind(O* target, void (O::*method)(T&)) {
+        if constexpr (std::is_base_of_v<engine::Tracked, O>) {
+            return [ref = engine::Ref<O>(target), method](T& m) {
+                if (O* t = ref.Get()) (t->*method)(m);
+            };
+        } else {
+            return [target, method](T& m) { (target->*method)(m); };
+        }
+    }
+
     HandlerKey _key;
     std::function<void(T&)> _call;
 };

@@ -53,7 +53,7 @@ void LevelMaster::ChangeState(LevelState state) {
     if (state == LevelState::IsEnd) StartRoutine(EndCoroutine());
     // By index, re-reading the length: behaviours registered during the walk hear the change too.
     for (size_t i = 0; i < _behaviours.size(); ++i)
-        if (engine::Tracked::Resolve(_behaviourHandles[i])) _behaviours[i]->ChangeState(_currentState);
+        if (LevelBehaviour* b = _behaviours[i].Get()) b->ChangeState(_currentState);
     if (_subscriber) _subscriber->Publish(LevelChangeStateEvent(this, state));
     OnChangeState(state);
 }
@@ -97,20 +97,20 @@ void LevelMaster::SetPause(bool pause) {
         static_cast<LevelBehaviour*>(c)->SetPause(_isPause);
     }
     for (size_t i = 0; i < _behaviours.size(); ++i) {
-        if (!engine::Tracked::Resolve(_behaviourHandles[i])) {
-            _behaviours.erase(_behaviours.begin() + static_cast<std::ptrdiff_t>(i));
-            _behaviourHandles.erase(_behaviourHandles.begin() + static_cast<std::ptrdiff_t>(i--));
+        LevelBehaviour* b = _behaviours[i].Get();
+        if (!b) {
+            _behaviours.erase(_behaviours.begin() + static_cast<std::ptrdiff_t>(i--));
             continue;
         }
-        _behaviours[i]->SetPause(_isPause);
+        b->SetPause(_isPause);
     }
     OnSetPause();
 }
 
 void LevelMaster::AddLevelBehaviour(LevelBehaviour& behaviour) {
+    // Compared by reference, so that a new behaviour in the memory of a destroyed one is still added.
     if (std::find(_behaviours.begin(), _behaviours.end(), &behaviour) != _behaviours.end()) return;
-    _behaviours.push_back(&behaviour);
-    _behaviourHandles.push_back(behaviour.GetHandle());
+    _behaviours.emplace_back(behaviour);
     behaviour.Setup(*this);
     behaviour.SetPause(_isPause);
 }
@@ -119,7 +119,6 @@ void LevelMaster::RemoveLevelBehaviour(LevelBehaviour& behaviour) {
     for (size_t i = 0; i < _behaviours.size(); ++i) {
         if (_behaviours[i] == &behaviour) {
             _behaviours.erase(_behaviours.begin() + static_cast<std::ptrdiff_t>(i));
-            _behaviourHandles.erase(_behaviourHandles.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }

@@ -37,7 +37,8 @@ public:
 
     LevelState CurrentState() const { return _currentState; }
     EventManagerLocal<LevelEvent>& EventManager() { return *_eventManager; }
-    const std::vector<LevelBehaviour*>& LevelBehaviourList() const { return _behaviours; }
+    // A copy, so that a walk over it may add and destroy behaviours; one destroyed meanwhile reads as none.
+    std::vector<engine::Ref<LevelBehaviour>> LevelBehaviourList() const { return _behaviours; }
     bool IsPause() const { return _isPause; }
     const LevelResult& Result() const { return *_result; }
     engine::Object* LevelField() const { return _levelField.Get(); }
@@ -81,8 +82,7 @@ private:
     std::vector<engine::Ref<LevelController>> _controllers;
     LevelState _currentState = LevelState::UnStarted;
     std::shared_ptr<EventManagerLocal<LevelEvent>> _eventManager;
-    std::vector<LevelBehaviour*> _behaviours;
-    std::vector<engine::Handle> _behaviourHandles;  // parallel to _behaviours, to skip destroyed ones
+    std::vector<engine::Ref<LevelBehaviour>> _behaviours;
     bool _isPause = false;
     std::shared_ptr<LevelResult> _result;
     std::unique_ptr<EventSubscriberMonoLocal<LevelEvent>> _subscriber;

@@ -72,7 +72,7 @@ public:
         for (auto& child : _uiList)
             if (auto* c = child.Get()) c->Activate();
     }
-    UiBase<B>* Parent() const { return _ui; }
+    UiBase<B>* Parent() const { return _ui.Get(); }
 
 protected:
     virtual void OnInit() {}
@@ -81,7 +81,7 @@ protected:
     virtual void OnShow() {}
 
 private:
-    UiBase<B>* _ui = nullptr;
+    engine::Ref<UiBase<B>> _ui;
 };
 
 }  // namespace Vexmor

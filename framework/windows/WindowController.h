@@ -75,20 +75,21 @@ public:
     virtual ~WindowControllerWindowSettings() = default;
 };
 
+// The window events name their window by reference: a handler may keep it past a close that destroys it.
 class WindowOpenEvent : public GameEvent {
 public:
     explicit WindowOpenEvent(WindowControllerWindow* w) : Window(w) {}
-    WindowControllerWindow* Window;
+    engine::Ref<WindowControllerWindow> Window;
 };
 class WindowCloseEvent : public GameEvent {
 public:
     explicit WindowCloseEvent(WindowControllerWindow* w) : Window(w) {}
-    WindowControllerWindow* Window;
+    engine::Ref<WindowControllerWindow> Window;
 };
 class WindowBecomeCurrentEvent : public GameEvent {
 public:
     explicit WindowBecomeCurrentEvent(WindowControllerWindow* w) : Window(w) {}
-    WindowControllerWindow* Window;
+    engine::Ref<WindowControllerWindow> Window;
 };
 
 class WindowController : public GameControllerMono {

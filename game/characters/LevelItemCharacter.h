@@ -39,7 +39,7 @@ public:
     class LevelCharacterEvent {
     public:
         virtual ~LevelCharacterEvent() = default;
-        LevelItemCharacter* Character = nullptr;
+        engine::Ref<LevelItemCharacter> Character;
     };
 
     static void Describe(engine::Fields<LevelItemCharacter>& f);

@@ -184,7 +184,7 @@ void LevelItemPlayer::Damage(HitInformation& hitInfo) {
 
 LevelEntity* LevelItemPlayer::GetAttackEntity() {
     if (IsDead()) return nullptr;
-    if (Vehicle) return Vehicle;
+    if (LevelItem* car = Vehicle.Get()) return car;
     return this;
 }
 

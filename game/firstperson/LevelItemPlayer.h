@@ -39,21 +39,22 @@ public:
     engine::Event<HitInformation&> OnTakeDamageEvent;
     float _deathYPosition = -200;
     engine::Ref<engine::Camera> _camera;
-    FPC::InputManager* inputManager = nullptr;
-    FPC::PlayerState* playerState = nullptr;
-    FPC::Collisions* collisions = nullptr;
-    FPC::DefaultMovement* defaultMovement = nullptr;
-    FPC::Jumping* jumping = nullptr;
-    FPC::Gravity* gravity = nullptr;
-    FPC::HealthManager* healthManager = nullptr;
-    FPC::PlayerRespawn* playerRespawn = nullptr;
-    engine::CharacterController* characterController = nullptr;
+    engine::Ref<FPC::InputManager> inputManager;
+    engine::Ref<FPC::PlayerState> playerState;
+    engine::Ref<FPC::Collisions> collisions;
+    engine::Ref<FPC::DefaultMovement> defaultMovement;
+    engine::Ref<FPC::Jumping> jumping;
+    engine::Ref<FPC::Gravity> gravity;
+    engine::Ref<FPC::HealthManager> healthManager;
+    engine::Ref<FPC::PlayerRespawn> playerRespawn;
+    engine::Ref<engine::CharacterController> characterController;
     float CCInitialHeight = 2;
     std::array<engine::Vec3, VelocitySlots> velocities{};
     int velocityVectorsCount = 0;
     engine::Vec3 velocity{0};
     engine::Vec3 playerVelocity{0};
-    LevelItem* Vehicle = nullptr;
+    // The car the player sits in; none on foot, and once the car is gone.
+    engine::Ref<LevelItem> Vehicle;
     bool IsUnControlled = false;
     // Whether the camera ray looks for things to use: off while dead; the ray reads it every frame.
     bool DetectInteractableObjects = true;

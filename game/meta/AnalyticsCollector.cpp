@@ -30,6 +30,8 @@ uint64_t AnalyticsCollector::Since(uint64_t start) const {
     return now > start ? now - start : 0;
 }
 
+AnalyticsPlayerActivity* AnalyticsCollector::PlayerActivity() const { return _playerActivity.Get(); }
+
 void AnalyticsCollector::Count(const char* key, int& field, int value) {
     auto* profile = Profile();
     int64_t stored = profile ? profile->Get(key, 0) : field;

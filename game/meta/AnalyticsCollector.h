@@ -104,7 +104,7 @@ public:
     uint64_t Playtime() const;
     std::function<uint64_t()> PlaytimeSource;
 
-    AnalyticsPlayerActivity* PlayerActivity() const { return _playerActivity; }
+    AnalyticsPlayerActivity* PlayerActivity() const;
 
     void AddItem(const LevelItem& item);
     void AddItem(const std::string& id, const std::string& category);
@@ -147,7 +147,7 @@ private:
     // Play time since a start mark, never below 0: a mark from a later run than the stored total cannot wrap.
     uint64_t Since(uint64_t start) const;
 
-    AnalyticsPlayerActivity* _playerActivity = nullptr;
+    engine::Ref<AnalyticsPlayerActivity> _playerActivity;
     AnalyticsManager* _analytics = nullptr;
     double _sessionStart = 0;
     uint64_t _storedPlaytime = 0;

@@ -190,8 +190,9 @@ void LevelItemSpawner::Spawn() {
     }
     if (auto* input = _inputControl.Get(); input && _draggedItem) input->EndDragItem(_draggedItem);
     if (item->HasFlag(LevelToolsController::ItemTags::Singleton) && Master()) {
-        for (auto* b : Master()->LevelBehaviourList()) {
-            if (b == item || typeid(*b) != typeid(*item)) continue;
+        for (const engine::Ref<Vexmor::LevelBehaviour>& ref : Master()->LevelBehaviourList()) {
+            Vexmor::LevelBehaviour* b = ref.Get();
+            if (!b || b == item || typeid(*b) != typeid(*item)) continue;
             if (auto* other = dynamic_cast<LevelItem*>(b)) {
                 other->DestroyItem();
                 break;

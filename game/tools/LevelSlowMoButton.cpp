@@ -64,7 +64,7 @@ void LevelSlowMoButton::OnEnable() {
 }
 
 void LevelSlowMoButton::OnLevelChangeEquip(LevelChangeEquip& message) {
-    _equip = message.Item ? engine::Ref<LevelItemEquip>(*message.Item) : engine::Ref<LevelItemEquip>();
+    _equip = message.Item;
     tools::Show(_tutorialHand1, message.Item && !_isTutorCompleteStep1);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/characters/damage/HitInformation.h"
+#include "game/level/entities/LevelEntity.h"
 
 TEST(HitInformation, AFreshHitIsAGunHitOfNothing) {
     HitInformation hit;

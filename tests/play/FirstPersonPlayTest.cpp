@@ -348,7 +348,7 @@ TEST_F(FirstPersonPlayTest, ALockedSlotShortOfTicketsOffersARewardedAdAndOpensOn
 TEST_F(FirstPersonPlayTest, AFallKillsAndBothRespawnsBringThePlayerBack) {
     StoreTickets(3);
     Launch();
-    auto* health = Player().healthManager;
+    auto* health = Player().healthManager.Get();
     auto* screen = One<FPC::PlayerDeathUI>();
     ASSERT_NE(screen, nullptr);
     const Vec3 start = Feet();

@@ -51,7 +51,7 @@ float CharacterHitImpact::Volume(const HitInformation& hit) {
     if (!hit.Owner) return -1;
     float d = glm::distance(hit.Place, hit.Owner->Position());
     float v = d > 0 ? std::min(1.0f, NearOwner / d) : 1.0f;
-    if (v >= 1 && !dynamic_cast<LevelItemPlayer*>(hit.Owner)) return -1;
+    if (v >= 1 && !dynamic_cast<LevelItemPlayer*>(hit.Owner.Get())) return -1;
     return v;
 }
 

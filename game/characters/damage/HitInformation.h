@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
 class LevelEntity;
@@ -21,8 +22,8 @@ public:
         None = 7,
     };
 
-    // The entity that dealt the hit; none for fire zones and losses by percent.
-    LevelEntity* Owner = nullptr;
+    // The entity that dealt the hit; none for fire zones and losses by percent, and once the hitter is gone.
+    engine::Ref<LevelEntity> Owner;
     // Pushes the struck body; not necessarily of unit length.
     engine::Vec3 Direction{0};
     int32_t Damage = 0;

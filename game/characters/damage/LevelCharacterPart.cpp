@@ -105,7 +105,7 @@ void LevelCharacterPart::PushByType(HitInformation& info) {
             Push(info.Direction * GunPush);
             break;
         case HitInformation::HitType::CarPush:
-            if (dynamic_cast<LevelItemPlayer*>(info.Owner)) {
+            if (dynamic_cast<LevelItemPlayer*>(info.Owner.Get())) {
                 c->ShowVisualState(LevelItemCharacter::VisualState::Heavy, true, true);
                 if (CharacterRagDoll* r = c->RagDoll()) r->ForceDrop();
                 c->PlayDropSound();

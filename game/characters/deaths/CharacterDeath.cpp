@@ -56,7 +56,7 @@ void CharacterDeath::OnHitEvent(HitInformation& /*hit*/) {
 }
 
 void CharacterDeath::OnHitInfoEvent(HitInformation& hit, int damage) {
-    if (!dynamic_cast<LevelItemPlayer*>(hit.Owner)) return;
+    if (!dynamic_cast<LevelItemPlayer*>(hit.Owner.Get())) return;
     // A character that started before the level's interface finds it at its first number.
     if (!_ui.Get()) FindUi();
     if (LevelUiController* ui = _ui.Get()) ui->FireBattleText(hit.Place, std::to_string(damage), _isCritical, 0);

@@ -69,7 +69,7 @@ engine::Vec3 CharacterSounds::DeathPoint(engine::Vec3 listener, engine::Vec3 cha
 }
 
 engine::Vec3 CharacterSounds::PlayerPosition() const {
-    if (auto* m = dynamic_cast<LevelMasterWrapper*>(_master))
+    if (auto* m = dynamic_cast<LevelMasterWrapper*>(_master.Get()))
         if (LevelItemPlayer* p = m->PlayerController()) return p->GetObject().Position();
     if (engine::Camera* camera = engine::Camera::Main(GetWorld())) return camera->GetObject().Position();
     return _character.Get() ? _character->Position() : GetObject().Position();

@@ -57,7 +57,7 @@ protected:
     // A rate-limited play is due when its next time is not later than now.
     bool Due(float& next, float wait);
 
-    Vexmor::LevelMaster* _master = nullptr;
+    engine::Ref<Vexmor::LevelMaster> _master;
     Vexmor::AudioController* _audioController = nullptr;
     engine::Ref<engine::AudioSource> _audioSource;
     engine::Ref<LevelItemCharacter> _character;

@@ -43,7 +43,7 @@ void CameraLook::Describe(engine::Fields<CameraLook>& f) {
 }
 
 InputManager* CameraLook::GetInputManager() const {
-    return _levelPlayerController ? _levelPlayerController->inputManager : nullptr;
+    return _levelPlayerController ? _levelPlayerController->inputManager.Get() : nullptr;
 }
 
 void CameraLook::Awake() {
@@ -187,7 +187,7 @@ void CameraDeathEffect::Start() {
     CameraLook* look = _cameraLook.Get();
     engine::Object* body = look ? look->_playerTransform.Get() : nullptr;
     auto* player = body ? body->GetComponent<LevelItemPlayer>() : nullptr;
-    HealthManager* health = player ? player->healthManager : nullptr;
+    HealthManager* health = player ? player->healthManager.Get() : nullptr;
     if (!health) return;
     OnEvent(health->OnDeath, *this, [this] { Activate(); });
     OnEvent(health->OnRestore, *this, [this] { Dectivate(); });

@@ -31,8 +31,8 @@ public:
     void Update() override;
 
 private:
-    LevelItemPlayer* _player = nullptr;
-    engine::CharacterController* _CC = nullptr;
+    engine::Ref<LevelItemPlayer> _player;
+    engine::Ref<engine::CharacterController> _CC;
 };
 
 class CameraLook : public engine::Component {
@@ -64,9 +64,9 @@ public:
 private:
     engine::Vec2 _currentRotation{0};
     engine::Vec2 _smoothVelocity{0};
-    LevelItemPlayer* _levelPlayerController = nullptr;
+    engine::Ref<LevelItemPlayer> _levelPlayerController;
     float _xRotation = 0;
-    engine::Object* _cameraPositionReference = nullptr;
+    engine::Ref<engine::Object> _cameraPositionReference;
     float _sensitivity = 3;
 };
 
@@ -98,8 +98,8 @@ public:
 
 private:
     engine::Routine ClearAfter(float seconds, bool& flag);
-    PlayerState* _playerState = nullptr;
-    engine::Animator* _headbobAnimator = nullptr;
+    engine::Ref<PlayerState> _playerState;
+    engine::Ref<engine::Animator> _headbobAnimator;
     bool _playJumpHeadbob = false;
     bool _playLandingHeadbob = false;
     engine::RoutineHandle _jumpTimer, _landTimer;

@@ -34,7 +34,7 @@ void PlayerDeathUI::Describe(engine::Fields<PlayerDeathUI>& f) {
 
 HealthManager* PlayerDeathUI::Health() const {
     auto* player = levelPlayerController.Get();
-    return player ? player->healthManager : nullptr;
+    return player ? player->healthManager.Get() : nullptr;
 }
 
 bool PlayerDeathUI::Shown() const { return _root && _root->ActiveSelf(); }
@@ -63,7 +63,7 @@ void PlayerDeathUI::EnablePlayerDeathUI(bool value) {
     // The screen needs a free cursor and play needs it captured again: the hub's toggle does both on a desktop,
     // so it is raised only when the cursor is not already as the screen needs it.
     auto* player = levelPlayerController.Get();
-    InputManager* hub = player ? player->inputManager : nullptr;
+    InputManager* hub = player ? player->inputManager.Get() : nullptr;
     const bool locked = GetWorld().Input().CursorLocked();
     if (hub && locked == value && Shown() != value) hub->ToggleInventoryUI();
     if (auto* root = _root.Get()) root->SetActive(value);

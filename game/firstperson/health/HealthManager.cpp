@@ -99,7 +99,7 @@ void PlayerRespawn::OnEnable() {
 
 void PlayerRespawn::RespawnPlayer(bool withTeleport, bool /*withItemDestroy*/) {
     if (!_player) return;
-    engine::CharacterController* cc = _player->characterController;
+    engine::CharacterController* cc = _player->characterController.Get();
     if (cc) cc->SetEnabled(false);
     if (withTeleport) {
         if (auto* spawn = LevelPlayerSpawn::Current()) {

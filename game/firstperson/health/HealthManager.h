@@ -54,8 +54,8 @@ public:
     void FallDamagePlayer(float height);
 
 private:
-    LevelItemPlayer* _player = nullptr;
-    HealthManager* _healthManager = nullptr;
+    engine::Ref<LevelItemPlayer> _player;
+    engine::Ref<HealthManager> _healthManager;
 };
 
 class PlayerRespawn : public engine::Component {
@@ -68,7 +68,7 @@ public:
     void RespawnPlayer(bool withTeleport, bool withItemDestroy);
 
 private:
-    LevelItemPlayer* _player = nullptr;
+    engine::Ref<LevelItemPlayer> _player;
 };
 
 }  // namespace FPC

@@ -20,7 +20,7 @@ public:
     void Update() override;
 
 private:
-    InputManager* _inputManager = nullptr;
+    engine::Ref<InputManager> _inputManager;
     engine::Vec2 _moveInput{0};
 };
 
@@ -38,7 +38,7 @@ public:
     bool CursorLocked() const { return _cursorLocked; }
 
 private:
-    InputManager* _inputManager = nullptr;
+    engine::Ref<InputManager> _inputManager;
     bool _cursorLocked = false;
     bool _fireReleaseDue = false;
 };

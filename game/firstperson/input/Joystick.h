@@ -40,7 +40,7 @@ public:
     void Start() override;
 
 private:
-    InputManager* _inputManager = nullptr;
+    engine::Ref<InputManager> _inputManager;
 };
 
 }  // namespace FPC

@@ -39,7 +39,7 @@ private:
     bool Ignored(int finger) const;
     int Half() const;
 
-    InputManager* _inputManager = nullptr;
+    engine::Ref<InputManager> _inputManager;
     bool _allowTouchFire = false;
     bool _stop = true;
     std::vector<int> _ignoreFingers;

@@ -131,10 +131,15 @@ void CameraRayCast::RaycastFront() {
     }
 }
 
+IWeaponDamageable* CameraRayCast::Mark::Damageable() const {
+    engine::Object* o = owner.Get();
+    return o ? o->GetComponent<IWeaponDamageable>() : nullptr;
+}
+
 void CameraRayCast::MarkAimed(const std::vector<engine::RaycastHit>& hits) {
     if (!_fireKeyPressed) {
         for (Mark& m : _aimed)
-            if (m.owner) m.damageable->Aimed(false);
+            if (IWeaponDamageable* d = m.Damageable()) d->Aimed(false);
         _aimed.clear();
         return;
     }
@@ -149,13 +154,14 @@ void CameraRayCast::MarkAimed(const std::vector<engine::RaycastHit>& hits) {
         if (!ownerDamageable) continue;
         if (std::any_of(fresh.begin(), fresh.end(), [&](const Mark& m) { return m.owner.Get() == owner; })) continue;
         d->Aimed(true);
-        fresh.push_back(Mark{engine::Ref<engine::Object>(owner), ownerDamageable});
+        fresh.push_back(Mark{engine::Ref<engine::Object>(owner)});
     }
     for (Mark& m : _aimed) {
-        if (!m.owner) continue;
+        IWeaponDamageable* d = m.Damageable();
+        if (!d) continue;
         const bool still =
             std::any_of(fresh.begin(), fresh.end(), [&](const Mark& n) { return n.owner.Get() == m.owner.Get(); });
-        if (!still || !m.damageable->GetEntity()) m.damageable->Aimed(false);
+        if (!still || !d->GetEntity()) d->Aimed(false);
     }
     _aimed = std::move(fresh);
 }

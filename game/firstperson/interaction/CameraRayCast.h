@@ -71,9 +71,10 @@ private:
     bool _interactableDetected = false;
     bool _fireKeyPressed = false;
     bool _interactButtonEnabled = true;
+    // An owner marked as aimed at; its damageable is found again at each use, so one gone reads as none.
     struct Mark {
         engine::Ref<engine::Object> owner;
-        IWeaponDamageable* damageable = nullptr;
+        IWeaponDamageable* Damageable() const;
     };
     std::vector<Mark> _aimed;
 };

@@ -65,10 +65,10 @@ void InventoryEditModeSlot::Awake() {
     if (auto* a = _arrow.Get()) _arrowPos = LocalXY(*a);
 }
 
-std::vector<engine::Object*>& InventoryEditModeSlot::ViewElements() {
+std::vector<engine::Ref<engine::Object>>& InventoryEditModeSlot::ViewElements() {
     if (!_elementsBuilt) {
         _elementsBuilt = true;
-        _viewElements = {_itemView.Get(), _emptyView.Get(), _ticketsView.Get(), _deleteView.Get()};
+        _viewElements = {_itemView, _emptyView, _ticketsView, _deleteView};
     }
     return _viewElements;
 }
@@ -111,7 +111,7 @@ void InventoryEditModeSlot::ShowHideArrow(bool show) {
 }
 
 void InventoryEditModeSlot::OnClick() {
-    auto* view = dynamic_cast<InventoryEditModeView*>(_inventoryView);
+    auto* view = dynamic_cast<InventoryEditModeView*>(_inventoryView.Get());
     auto* controller = view ? view->InventoryController() : nullptr;
     auto* element = Element();
     if (!view || !controller || !element) return;

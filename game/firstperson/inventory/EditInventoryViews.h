@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::Image> _itemIcon;
     engine::Ref<engine::Object> _itemView, _emptyView, _ticketsView, _deleteView, _arrow;
 
-    std::vector<engine::Object*>& ViewElements() override;
+    std::vector<engine::Ref<engine::Object>>& ViewElements() override;
     void Init(InventoryView& view, InventoryService::InventoryElement* element, int index) override;
     void RefreshView() override;
     void MarkAsEmpty(bool mark) override;

@@ -52,8 +52,8 @@ void InventorySlot::Init(InventoryView& view, InventoryService::InventoryElement
 }
 
 void InventorySlot::HideViewElements() {
-    for (engine::Object* o : ViewElements())
-        if (o) o->SetActive(false);
+    for (const engine::Ref<engine::Object>& view : ViewElements())
+        if (engine::Object* o = view.Get()) o->SetActive(false);
 }
 
 void InventoryView::Describe(engine::Fields<InventoryView>& f) {
@@ -181,10 +181,11 @@ void InventoryPlayModeSlot::Describe(engine::Fields<InventoryPlayModeSlot>& f) {
         .Add("_clickHandlerGlobal", &InventoryPlayModeSlot::_clickHandlerGlobal);
 }
 
-std::vector<engine::Object*>& InventoryPlayModeSlot::ViewElements() {
+std::vector<engine::Ref<engine::Object>>& InventoryPlayModeSlot::ViewElements() {
     if (!_elementsBuilt) {
         _elementsBuilt = true;
-        _viewElements = {_ticketsView.Get(), _selectView.Get(), _itemIcon ? &_itemIcon->GetObject() : nullptr};
+        _viewElements = {_ticketsView, _selectView,
+                         _itemIcon ? engine::Ref<engine::Object>(_itemIcon->GetObject()) : nullptr};
     }
     return _viewElements;
 }

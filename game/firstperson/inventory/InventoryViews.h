@@ -31,7 +31,7 @@ public:
     // The price of a locked slot, filled from the inventory model.
     engine::Ref<engine::Text> _ticketsCost;
 
-    virtual std::vector<engine::Object*>& ViewElements() { return _viewElements; }
+    virtual std::vector<engine::Ref<engine::Object>>& ViewElements() { return _viewElements; }
     virtual void Init(InventoryView& view, InventoryService::InventoryElement* element, int index);
     virtual void RefreshView() {}
     virtual void MarkAsEmpty(bool /*mark*/) {}
@@ -41,8 +41,8 @@ public:
 
 protected:
     void HideViewElements();
-    std::vector<engine::Object*> _viewElements;
-    InventoryView* _inventoryView = nullptr;
+    std::vector<engine::Ref<engine::Object>> _viewElements;
+    engine::Ref<InventoryView> _inventoryView;
     // The slot record, fetched anew: the view keeps no pointer into the model.
     InventoryService::InventoryElement* Element() const;
     int _index = 0;
@@ -102,7 +102,7 @@ public:
     engine::Ref<engine::Object> _ticketsView, _selectView;
     engine::Ref<Vexmor::ClickHandlerExtended> _clickHandlerMine, _clickHandlerGlobal;
 
-    std::vector<engine::Object*>& ViewElements() override;
+    std::vector<engine::Ref<engine::Object>>& ViewElements() override;
     void Init(InventoryView& view, InventoryService::InventoryElement* element, int index) override;
     void RefreshView() override;
     void ApplyClick();

@@ -51,9 +51,9 @@ void FirstPersonAim::Start() {
     // A gun's view reads the data of the gun it belongs to.
     if (auto* gun = GetObject().GetComponentInParent<LevelGun>(true); gun && !_weaponItem) _weaponItem = gun->Weapon();
     _started = true;
-    InputManager* hub = _itemManager ? _itemManager->inputManager : nullptr;
+    InputManager* hub = _itemManager ? _itemManager->inputManager.Get() : nullptr;
     if (!hub && _itemManager && _itemManager->LevelPlayerController())
-        hub = _itemManager->LevelPlayerController()->inputManager;
+        hub = _itemManager->LevelPlayerController()->inputManager.Get();
     if (holdAim || !hub) return;
     engine::Ref<FirstPersonAim> self(this);
     hub->onADSInputDown.emplace_back([self] {
@@ -79,11 +79,12 @@ void FirstPersonAim::SwitchAiming(bool aim) {
         _itemManager->cameraLook->SensitivityMultiplier = aim ? aimSensitivityMultiplier * 0.5f : 1;
     LevelItemPlayer* player = _itemManager->LevelPlayerController();
     if (player && player->defaultMovement) player->defaultMovement->canRun = !aim;
-    if (FieldOfView* fov = _itemManager->fieldOfView) fov->targetFOV = aim ? aimFieldOfView : fov->initialFOV;
+    if (FieldOfView* fov = _itemManager->fieldOfView.Get()) fov->targetFOV = aim ? aimFieldOfView : fov->initialFOV;
 }
 
 void FirstPersonAim::SetHeadbobAiming(bool aim) const {
-    if (FirstPersonItemHeadbob* bob = _itemManager ? _itemManager->firstPersonItemHeadbob : nullptr) bob->Aiming = aim;
+    if (FirstPersonItemHeadbob* bob = _itemManager ? _itemManager->firstPersonItemHeadbob.Get() : nullptr)
+        bob->Aiming = aim;
 }
 
 PlayerCrosshair* FirstPersonAim::Crosshair() {
@@ -100,7 +101,7 @@ void FirstPersonAim::OnDisable() {
     // Nor may it leave the hands' bob thinking the player still aims.
     if (wasAiming) SetHeadbobAiming(false);
     if (!_itemManager) return;
-    if (FieldOfView* fov = _itemManager->fieldOfView) fov->targetFOV = fov->initialFOV;
+    if (FieldOfView* fov = _itemManager->fieldOfView.Get()) fov->targetFOV = fov->initialFOV;
     // Hiding an aimed view must not leave the player unable to run.
     LevelItemPlayer* player = _itemManager->LevelPlayerController();
     if (player && player->defaultMovement) {

@@ -42,8 +42,8 @@ private:
     void SetHeadbobAiming(bool aim) const;
     PlayerCrosshair* Crosshair();
 
-    ItemManager* _itemManager = nullptr;
-    FirstPersonSway* _firstPersonSway = nullptr;
+    engine::Ref<ItemManager> _itemManager;
+    engine::Ref<FirstPersonSway> _firstPersonSway;
     const WeaponObject* _weaponItem = nullptr;
     engine::Vec3 _initialPosition{0};
     bool _started = false;

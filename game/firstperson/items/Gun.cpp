@@ -119,17 +119,17 @@ void Gun::Start() {
     if (UIManager* screen = _itemManager ? _itemManager->UIReference.Get() : nullptr)
         _itemInfoView = screen->FPItemInfoUI;
     engine::Ref<Gun> self(this);
-    if (auto* hub = owner->inputManager; hub && w && w->holdAds) {
+    if (auto* hub = owner->inputManager.Get(); hub && w && w->holdAds) {
         hub->onADSInputUp.emplace_back([self] {
             if (auto* s = self.Get(); s && s->_firstPersonAim) s->_firstPersonAim->SwitchAiming(false);
         });
     }
-    if (auto* hub = owner->inputManager) {
+    if (auto* hub = owner->inputManager.Get()) {
         hub->onReloadInputDown.emplace_back([self] {
             if (auto* s = self.Get()) s->ReloadWeapon();
         });
     }
-    if (auto* c = owner->collisions) {
+    if (auto* c = owner->collisions.Get()) {
         c->OnLand.emplace_back([self] {
             if (auto* s = self.Get()) s->ResetLandTimer();
         });
@@ -264,7 +264,7 @@ void Gun::Fire() {
     engine::World& world = GetWorld();
     const bool trigger = _fire || world.Input().GetKeyDown("P");
     bool pull = trigger;
-    InputManager* hub = _owner->inputManager;
+    InputManager* hub = _owner->inputManager.Get();
     if (!w->hipShot && hub) {
         if (reload) {
             if (hub->aim) hub->ADSInputUp();
@@ -307,7 +307,7 @@ void Gun::Fire() {
 engine::Vec3 Gun::AimDirection() const {
     engine::Camera* cam = _owner->Camera();
     if (!cam) cam = engine::Camera::Main(const_cast<engine::World&>(GetWorld()));
-    const CameraRayCast* ray = _itemManager ? _itemManager->cameraRayCast : nullptr;
+    const CameraRayCast* ray = _itemManager ? _itemManager->cameraRayCast.Get() : nullptr;
     const engine::Vec3 forward = ray ? ray->Direction : (cam ? cam->GetObject().Forward() : GetObject().Forward());
     if (Aiming()) return forward;
     // From the muzzle to what the crosshair covers, so that hip shots meet the centre of the screen.

@@ -63,9 +63,9 @@ private:
     engine::Vec3 AimDirection() const;
 
     BulletTrails _trails;
-    engine::Animator* gunAnimator = nullptr;
-    ItemManager* _itemManager = nullptr;
-    FirstPersonAim* _firstPersonAim = nullptr;
+    engine::Ref<engine::Animator> gunAnimator;
+    engine::Ref<ItemManager> _itemManager;
+    engine::Ref<FirstPersonAim> _firstPersonAim;
     engine::Ref<FPItemInfoUI> _itemInfoView;
     engine::Ref<LevelItemPlayer> _owner;
     engine::Ref<LevelGun> _item;

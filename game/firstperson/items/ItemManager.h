@@ -61,12 +61,12 @@ public:
     engine::Ref<TransferringObjects> TransferringInventoryItem;
     engine::Ref<FirstPersonInventoryItem> EmptyArmInventoryItem;
     engine::Ref<FirstPersonInventoryItem> ReconstructionToolInventoryItem;
-    FieldOfView* fieldOfView = nullptr;
-    CameraLook* cameraLook = nullptr;
-    CameraRayCast* cameraRayCast = nullptr;
-    AimAssist* aimAssist = nullptr;
-    FirstPersonItemHeadbob* firstPersonItemHeadbob = nullptr;
-    InputManager* inputManager = nullptr;
+    engine::Ref<FieldOfView> fieldOfView;
+    engine::Ref<CameraLook> cameraLook;
+    engine::Ref<CameraRayCast> cameraRayCast;
+    engine::Ref<AimAssist> aimAssist;
+    engine::Ref<FirstPersonItemHeadbob> firstPersonItemHeadbob;
+    engine::Ref<InputManager> inputManager;
     float SlowMoAnimatorSpeed = 0.5f;
     std::vector<SwitchCurveKey> itemSwitchAnimation{{0, 0}, {0.2f, 1}, {0.4f, 0}};
     float switchThreshhold = 0.5f;

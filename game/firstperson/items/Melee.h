@@ -38,8 +38,8 @@ private:
     const WeaponObject* Data() const;
     void Strike();
 
-    engine::Animator* animator = nullptr;
-    ItemManager* _itemManager = nullptr;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<ItemManager> _itemManager;
     bool _isSlowMoActive = false;
     engine::Ref<LevelKnife> _item;
     std::shared_ptr<const WeaponObject> _hands;

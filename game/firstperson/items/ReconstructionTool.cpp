@@ -14,9 +14,9 @@ void ReconstructionTool::Describe(engine::Fields<ReconstructionTool>& f) {
 
 void ReconstructionTool::Start() {
     _itemManager = GetObject().GetComponentInParent<ItemManager>(true);
-    InputManager* hub = _itemManager ? _itemManager->inputManager : nullptr;
+    InputManager* hub = _itemManager ? _itemManager->inputManager.Get() : nullptr;
     if (!hub && _itemManager && _itemManager->LevelPlayerController())
-        hub = _itemManager->LevelPlayerController()->inputManager;
+        hub = _itemManager->LevelPlayerController()->inputManager.Get();
     if (hub) {
         engine::Ref<ReconstructionTool> self(this);
         hub->onFireInputDown.emplace_back([self] {

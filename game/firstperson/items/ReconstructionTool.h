@@ -29,7 +29,7 @@ public:
     void Update() override;
 
 private:
-    ItemManager* _itemManager = nullptr;
+    engine::Ref<ItemManager> _itemManager;
     bool _isSlowMoActive = false;
 };
 

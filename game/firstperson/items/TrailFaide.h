@@ -26,7 +26,7 @@ public:
 private:
     void Paint();
     engine::Color _color{1, 1, 1, 0};
-    engine::LineRenderer* _lineRenderer = nullptr;
+    engine::Ref<engine::LineRenderer> _lineRenderer;
 };
 
 using TrailLines = std::vector<engine::Ref<engine::LineRenderer>>;

@@ -49,7 +49,7 @@ void FirstPersonItemHeadbob::PlayLandingHeadbob() {
 }
 
 void FirstPersonItemHeadbob::Update() {
-    const PlayerState* s = _playerState;
+    const PlayerState* s = _playerState.Get();
     const bool still = !s || s->idle || s->inAir || s->climbing || s->sliding;
     if (_playLandHeadbob && !Aiming) {
         _state = LandState;
@@ -89,7 +89,7 @@ void FirstPersonSway::Start() {
 }
 
 void FirstPersonSway::Update() {
-    const InputManager* hub = _inputManager;
+    const InputManager* hub = _inputManager.Get();
     if (!hub || hub->aim) {
         // Aiming holds the weapon straight at once.
         _targetRot = engine::Vec2{0};

@@ -43,8 +43,8 @@ public:
 private:
     engine::Routine ClearAfter(float seconds, bool& flag);
 
-    PlayerState* _playerState = nullptr;
-    engine::Animator* _anim = nullptr;
+    engine::Ref<PlayerState> _playerState;
+    engine::Ref<engine::Animator> _anim;
     float _jumpClipLength = 0;
     float _landClipLength = 0;
     bool _playJumpHeadbob = false;
@@ -75,7 +75,7 @@ public:
 
 private:
     float _aimSway = 1;
-    InputManager* _inputManager = nullptr;
+    engine::Ref<InputManager> _inputManager;
     engine::Vec2 _targetRot{0};
 };
 

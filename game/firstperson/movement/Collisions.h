@@ -19,7 +19,7 @@ class Collisions : public engine::Component {
 public:
     static void Describe(engine::Fields<Collisions>& f);
 
-    LevelItemPlayer* levelPlayerController = nullptr;
+    engine::Ref<LevelItemPlayer> levelPlayerController;
     uint32_t groundLayer = engine::AllLayers;
     uint32_t ignoredLayers = 0;
     bool isGrounded = false;
@@ -49,7 +49,7 @@ private:
     bool _landed = false;
     bool _fallingStarted = false;
     engine::Vec3 _castPos{0};
-    engine::CharacterController* _CC = nullptr;
+    engine::Ref<engine::CharacterController> _CC;
 };
 
 }  // namespace FPC

@@ -56,7 +56,7 @@ void PlayerState::Update() {
         running = inAir = idle = walking = false;
         return;
     }
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     const bool grounded = p && p->collisions && p->collisions->isGrounded;
     if (grounded && p->defaultMovement) {
         const DefaultMovement& m = *p->defaultMovement;
@@ -118,8 +118,8 @@ void DefaultMovement::MoveVector() {
         levelPlayerController->inputManager ? levelPlayerController->inputManager->moveInput : engine::Vec2{0};
     engine::Object& o = GetObject();
     moveDir = o.Right() * in.x + o.Forward() * in.y;
-    const Collisions* c = levelPlayerController->collisions;
-    const engine::CharacterController* cc = levelPlayerController->characterController;
+    const Collisions* c = levelPlayerController->collisions.Get();
+    const engine::CharacterController* cc = levelPlayerController->characterController.Get();
     if (canDefaultMove) {
         engine::Vec3 d = moveDir;
         const float limit = cc ? cc->SlopeLimit() : 45.0f;
@@ -146,7 +146,7 @@ void DefaultMovement::ChooseSpeed() {
         return;
     }
     const bool crouched = levelPlayerController->playerState && levelPlayerController->playerState->crouching;
-    const Collisions* c = levelPlayerController->collisions;
+    const Collisions* c = levelPlayerController->collisions.Get();
     if (c && c->isGrounded) {
         if (crouched) {
             speed = crouchSpeed;
@@ -161,7 +161,7 @@ void DefaultMovement::ChooseSpeed() {
 }
 
 void DefaultMovement::SteerInAir() {
-    const Collisions* c = levelPlayerController->collisions;
+    const Collisions* c = levelPlayerController->collisions.Get();
     if (c && c->isGrounded) _lastMoveDir = moveDir;
     _lastMoveDir = Normalised(_lastMoveDir + moveDir * strafeControl / 10.0f);
     _timeStopped = true;
@@ -186,7 +186,7 @@ void Gravity::Update() {
         SetVelocityVector(engine::Vec3{0});
         return;
     }
-    const Collisions* c = levelPlayerController->collisions;
+    const Collisions* c = levelPlayerController->collisions.Get();
     if (c && c->isGrounded) {
         SetVelocityVector(engine::Vec3{0});
         return;
@@ -210,12 +210,12 @@ void Jumping::Start() {
     mechanicEnabled = true;
     jumpDirection = engine::Vec3{0, 1, 0};
     if (!levelPlayerController) return;
-    if (auto* hub = levelPlayerController->inputManager) OnEvent(hub->onJumpInputDown, *this, [this] { Jump(); });
+    if (auto* hub = levelPlayerController->inputManager.Get()) OnEvent(hub->onJumpInputDown, *this, [this] { Jump(); });
     Claim();
     _airJumps = airJumps;
-    if (auto* health = levelPlayerController->healthManager)
+    if (auto* health = levelPlayerController->healthManager.Get())
         OnEvent(health->OnDeath, *this, [this] { mechanicEnabled = false; });
-    if (auto* c = levelPlayerController->collisions) OnEvent(c->OnGrounded, *this, [this] { ResetJumping(); });
+    if (auto* c = levelPlayerController->collisions.Get()) OnEvent(c->OnGrounded, *this, [this] { ResetJumping(); });
 }
 
 void Jumping::Jump() {

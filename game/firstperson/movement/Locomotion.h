@@ -28,7 +28,7 @@ void OnJumpAndLand(LevelItemPlayer& player, engine::Component& owner, const std:
 class PlayerMechanic : public engine::Component {
 public:
     bool mechanicEnabled = true;
-    LevelItemPlayer* levelPlayerController = nullptr;
+    engine::Ref<LevelItemPlayer> levelPlayerController;
 
     void SetMechanic(bool on) { mechanicEnabled = on; }
     void Awake() override;
@@ -42,7 +42,7 @@ protected:
 
 class PlayerState : public engine::Component {
 public:
-    LevelItemPlayer* levelPlayerController = nullptr;
+    engine::Ref<LevelItemPlayer> levelPlayerController;
     bool idle = true, walking = false, running = false, slopeSliding = false, sliding = false, climbing = false,
          crouching = false, inAir = false;
 

@@ -20,7 +20,7 @@ void SFXManager::Start() {
             if (auto* s = self.Get()) s->PlayJumpSFX();
         });
     }
-    if (auto* collisions = player ? player->collisions : GetObject().GetComponent<Collisions>()) {
+    if (auto* collisions = player ? player->collisions.Get() : GetObject().GetComponent<Collisions>()) {
         collisions->onFall.emplace_back([self](float distance) {
             if (auto* s = self.Get()) s->PlayLandSFX(distance);
         });

@@ -22,7 +22,7 @@ void Crouching::Awake() { levelPlayerController = GetObject().GetComponent<Level
 
 void Crouching::Start() {
     mechanicEnabled = true;
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (!p) return;
     _refHeight = _lastRefHeight = _CCInitialHeight = _targetHeight = p->CCInitialHeight;
     engine::Ref<Crouching> self(this);
@@ -39,7 +39,7 @@ void Crouching::Start() {
 }
 
 void Crouching::Crouch(bool value) {
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (!p) return;
     if (!mechanicEnabled) {
         _targetHeight = _CCInitialHeight;
@@ -56,7 +56,7 @@ void Crouching::Crouch(bool value) {
 }
 
 void Crouching::FixedUpdate() {
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (!p || !p->characterController) return;
     _refHeight += (_targetHeight - _refHeight) * glm::clamp(crouchingSpeed * GetWorld().Time().DeltaTime(), 0.0f, 1.0f);
     const float change = _refHeight - _lastRefHeight;
@@ -69,7 +69,7 @@ void Crouching::FixedUpdate() {
 }
 
 void Crouching::CancelHoldCrouch() {
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (crouchMode != CrouchMode::Hold || !p || !p->inputManager) return;
     if (!p->inputManager->crouch && _isCrouching) Crouch(false);
 }
@@ -80,7 +80,7 @@ void SlopeSliding::Start() {
 }
 
 void SlopeSliding::Update() {
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (!p || !p->collisions || !p->characterController) return;
     if (!mechanicEnabled) {
         SetVelocityVector(engine::Vec3{0});
@@ -111,7 +111,7 @@ void Sliding::Start() {
     mechanicEnabled = true;
     _slideDuration = slideDuration;
     _slideTimer = timeBetweenSlides;
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (!p) return;
     engine::Ref<Sliding> self(this);
     if (p->collisions) {
@@ -128,7 +128,7 @@ void Sliding::Start() {
 }
 
 void Sliding::CheckForSlide() {
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (!p || !mechanicEnabled || _slide || (p->collisions && p->collisions->frontCollision) ||
         _slideTimer < timeBetweenSlides)
         return;
@@ -144,7 +144,7 @@ void Sliding::CheckForSlide() {
 
 void Sliding::CancelSlide() {
     _slide = false;
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (p && p->playerState) p->playerState->sliding = false;
     _slideDuration = slideDuration;
     auto* crouching = p ? p->GetObject().GetComponent<Crouching>() : nullptr;
@@ -153,7 +153,7 @@ void Sliding::CancelSlide() {
 }
 
 void Sliding::Update() {
-    LevelItemPlayer* p = levelPlayerController;
+    LevelItemPlayer* p = levelPlayerController.Get();
     if (!p) return;
     if (!mechanicEnabled) {
         SetVelocityVector(engine::Vec3{0});

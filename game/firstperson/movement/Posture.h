@@ -17,7 +17,7 @@ public:
     static void Describe(engine::Fields<Crouching>& f);
 
     bool mechanicEnabled = true;
-    LevelItemPlayer* levelPlayerController = nullptr;
+    engine::Ref<LevelItemPlayer> levelPlayerController;
     CrouchMode crouchMode = CrouchMode::Toggle;
     float crouchingSpeed = 10;
     float crouchHeight = 1;
@@ -98,8 +98,8 @@ private:
     void SwitchMechanics();
     void ClimbTest();
 
-    PlayerState* _playerState = nullptr;
-    Collisions* _collisions = nullptr;
+    engine::Ref<PlayerState> _playerState;
+    engine::Ref<Collisions> _collisions;
     bool _climbing = false;
     bool _resetMechanics = false;
     bool _managedMechanics = false;

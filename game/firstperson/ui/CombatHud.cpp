@@ -202,7 +202,7 @@ void PlayerCrosshair::OnDestroy() {
 }
 
 void PlayerCrosshair::OnTakeDamage(LevelCharacterTakeDamageEvent& e) {
-    if (!e.From() || !dynamic_cast<LevelItemPlayer*>(e.From())) return;
+    if (!dynamic_cast<LevelItemPlayer*>(e.From().Get())) return;
     if (auto* audio = Audio())
         audio->PlayOneShot(fmt::format("bullet_impact_body_thump_{}", GetWorld().Random().Range(1, 3)), 1);
     ShowEffect(e.IsKilling());

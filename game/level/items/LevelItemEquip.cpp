@@ -92,8 +92,8 @@ void LevelPlayerModel::OnAwake() {
 void LevelPlayerModel::OnStart() {
     LevelItem::OnStart();
     if (Vexmor::LevelMaster* master = Master()) {
-        for (Vexmor::LevelBehaviour* b : master->LevelBehaviourList())
-            if (auto* spawn = dynamic_cast<LevelPlayerSpawn*>(b)) {
+        for (const engine::Ref<Vexmor::LevelBehaviour>& b : master->LevelBehaviourList())
+            if (auto* spawn = dynamic_cast<LevelPlayerSpawn*>(b.Get())) {
                 GetObject().SetPosition(spawn->GetObject().Position());
                 break;
             }

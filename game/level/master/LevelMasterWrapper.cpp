@@ -86,9 +86,9 @@ void LevelMasterWrapper::OnStart() {
         }
     }
     // The first behaviour on the player's object; the player also names itself at its own start.
-    for (Vexmor::LevelBehaviour* b : LevelBehaviourList())
-        if (b->GetComponent<LevelItemPlayer>()) {
-            _player = engine::Ref<LevelItemPlayer>(dynamic_cast<LevelItemPlayer*>(b));
+    for (const engine::Ref<Vexmor::LevelBehaviour>& b : LevelBehaviourList())
+        if (b && b->GetComponent<LevelItemPlayer>()) {
+            _player = engine::RefCast<LevelItemPlayer>(b);
             break;
         }
     StartRoutine(InterstitialTimer::Run(*this, InterstitialTimer::Place::Map));
@@ -140,11 +140,9 @@ void LevelMasterWrapper::StartMode(GameModeE mode) {
     } else {
         ViewType = 0;
     }
-    std::vector<Vexmor::LevelBehaviour*> behaviours = LevelBehaviourList();
-    for (size_t i = 0; i < behaviours.size(); ++i) {
-        auto* entity = dynamic_cast<LevelEntity*>(behaviours[i]);
-        if (entity && engine::Tracked::Resolve(entity->GetHandle()) && !entity->GetObject().IsDestroying())
-            entity->SetGameMode(mode);
+    for (const engine::Ref<Vexmor::LevelBehaviour>& b : LevelBehaviourList()) {
+        auto* entity = dynamic_cast<LevelEntity*>(b.Get());
+        if (entity && !entity->GetObject().IsDestroying()) entity->SetGameMode(mode);
     }
     engine::Log::Debug("{} mode", play ? "Play" : "Edit");
     OnChangeModeEvent(mode);
@@ -158,8 +156,8 @@ void LevelMasterWrapper::EnableAi(bool aiEnable) {
 }
 
 void LevelMasterWrapper::ActivateAllCharacters(bool a) {
-    for (Vexmor::LevelBehaviour* b : LevelBehaviourList()) {
-        auto* character = dynamic_cast<LevelItemCharacter*>(b);
+    for (const engine::Ref<Vexmor::LevelBehaviour>& b : LevelBehaviourList()) {
+        auto* character = dynamic_cast<LevelItemCharacter*>(b.Get());
         if (!character || !character->IsActivate) continue;
         if (auto* ai = dynamic_cast<CharacterAi*>(character->AiHost())) ai->SetEnable(a);
     }

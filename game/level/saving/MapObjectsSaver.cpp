@@ -49,9 +49,8 @@ bool MapObjectsSaver::Save() {
     auto* master = Manager() ? Manager()->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
     auto inventoryRecord = std::make_shared<SavedInventoryData>();
     if (master) {
-        std::vector<Vexmor::LevelBehaviour*> behaviours = master->LevelBehaviourList();
-        for (Vexmor::LevelBehaviour* b : behaviours) {
-            auto* restorable = dynamic_cast<IRestorable*>(b);
+        for (const engine::Ref<Vexmor::LevelBehaviour>& b : master->LevelBehaviourList()) {
+            auto* restorable = dynamic_cast<IRestorable*>(b.Get());
             if (!restorable || !restorable->CanRestore()) continue;
             if (auto record = restorable->Save()) list.push_back(std::move(record));
         }

@@ -18,7 +18,7 @@ public:
     class WindowRewardSettings : public Vexmor::WindowControllerWindowSettings {
     public:
         std::string Title;
-        LevelItem* Item = nullptr;
+        engine::Ref<LevelItem> Item;
         int Reward = 1;
         std::function<void()> Action;
     };

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
 #include "framework/time/TimeController.h"
+#include "game/level/master/LevelMasterWrapper.h"
 #include "game/managers/GameControllers.h"
 #include "game/meta/AnalyticsCollector.h"
 #include "game/meta/ads/AdsController.h"

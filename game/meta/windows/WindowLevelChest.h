@@ -62,7 +62,7 @@ private:
     engine::Ref<engine::Object> _noRewardContainer;
     engine::Ref<engine::Object> _rewardContainer;
     std::string _dropView;
-    LevelMasterWrapper* _master = nullptr;
+    engine::Ref<LevelMasterWrapper> _master;
     Chest _chest;
     std::function<void()> _onClose;
 };

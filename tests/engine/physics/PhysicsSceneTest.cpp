@@ -349,6 +349,17 @@ TEST_F(PhysicsTest, LayersAndQueryFilters) {
     EXPECT_EQ(Physics().OverlapBox({0, 0, 0}, {1, 1, 1}).size(), 1u);
 }
 
+TEST_F(PhysicsTest, AHitKeptPastItsQueryReadsAsNoneOnceWhatItStruckIsGone) {
+    Object& ball = Ball("Ball", {0, 1, 0}, 0.25f);
+    auto hit = Physics().Raycast({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, ball.GetComponent<Rigidbody>());
+    world->DestroyImmediate(ball);
+    EXPECT_FALSE(hit->collider);
+    EXPECT_FALSE(hit->rigidbody);
+    EXPECT_THROW(hit->collider->GetObject(), MissingReference);
+}
+
 TEST_F(PhysicsTest, JointsHoldFollowTheirWorldAnchorAndBreak) {
     // A hinge to the world whose anchor moves: the body follows, as a dragged item does.
     Object& item = Box("Item", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);

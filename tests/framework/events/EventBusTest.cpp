@@ -18,6 +18,13 @@ struct Receiver {
 };
 
 class Owner : public engine::Component {};
+
+// Counts into the test's own variable, which outlives it.
+class Listener : public engine::Component {
+public:
+    int* calls = nullptr;
+    void On(Ping&) { ++*calls; }
+};
 }  // namespace
 
 TEST(EventBus, DirectSubscriptionsCountAndUnsubscribeRemovesOne) {
@@ -91,6 +98,20 @@ TEST_F(ComponentHandleTest, ComponentHandleFallsSilentWhenItsOwnerIsGone) {
     // The handle outlives the bus without harm.
     bus.reset();
     handle->Unsubscribe<Ping>();
+}
+
+TEST_F(ComponentHandleTest, AComponentsMemberHandlerFallsSilentOnceItIsDestroyed) {
+    auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
+    engine::Object& o = world->CreateObject("listener");
+    Listener& listener = o.AddComponent<Listener>();
+    int calls = 0;
+    listener.calls = &calls;
+    // Subscribed straight to the bus and never unsubscribed.
+    bus->Subscribe(EventHandler<Ping>(&listener, &Listener::On));
+    bus->Publish(Ping{});
+    world->DestroyImmediate(o);
+    bus->Publish(Ping{});
+    EXPECT_EQ(calls, 1);
 }
 
 #include "framework/events/EventManager.h"

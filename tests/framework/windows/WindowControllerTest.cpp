@@ -62,10 +62,10 @@ protected:
         windows = &manager->AddController<WindowController>();
         windows->Install();
         auto* bus = EventManager::Instance(*world);
-        bus->Subscribe(EventHandler<WindowOpenEvent>([this](WindowOpenEvent& e) { Note("open", e.Window); }));
-        bus->Subscribe(EventHandler<WindowCloseEvent>([this](WindowCloseEvent& e) { Note("closed", e.Window); }));
-        bus->Subscribe(
-            EventHandler<WindowBecomeCurrentEvent>([this](WindowBecomeCurrentEvent& e) { Note("became", e.Window); }));
+        bus->Subscribe(EventHandler<WindowOpenEvent>([this](WindowOpenEvent& e) { Note("open", e.Window.Get()); }));
+        bus->Subscribe(EventHandler<WindowCloseEvent>([this](WindowCloseEvent& e) { Note("closed", e.Window.Get()); }));
+        bus->Subscribe(EventHandler<WindowBecomeCurrentEvent>(
+            [this](WindowBecomeCurrentEvent& e) { Note("became", e.Window.Get()); }));
         gHooks = &hooks;
     }
     void TearDown() override {

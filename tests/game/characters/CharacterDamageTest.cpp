@@ -121,6 +121,34 @@ TEST_F(CharacterTest, AnExplosionThatKillsPublishesOnlyTheDeath) {
     EXPECT_EQ(Ftue("FirstNpcKilling").value("ItemId", "?"), c.DataId());
 }
 
+TEST_F(CharacterTest, TheDeathNamesItsShooterOnlyWhileTheShooterLives) {
+    LevelItemCharacter& c = Spawn();
+    LevelItemCharacter& shooter = Spawn("Dummy", {4, 0, 0});
+    // Kept as the message carries it, as the police will keep it.
+    std::vector<decltype(LevelCharacterDeadEvent::From)> from;
+    Master().EventManager().Subscribe(
+        Vexmor::EventHandler<LevelCharacterDeadEvent>([&](LevelCharacterDeadEvent& e) { from.push_back(e.From); }));
+
+    // Killed by the shooter, which goes before anyone reads what the death kept.
+    HitInformation h = Hit(150, HT::Gun, Part(c, BoneType::Chest).Position(), &shooter);
+    Part(c, BoneType::Chest).TakeDamage(h);
+    ASSERT_EQ(from.size(), 1u);
+    EXPECT_EQ(from[0], &shooter);
+    world->DestroyImmediate(shooter.GetObject());
+    EXPECT_FALSE(from[0]);
+    EXPECT_THROW(from[0]->Position(), engine::MissingReference);
+
+    // Wounded by a shooter that is gone by the time the death comes: the death names nobody.
+    LevelItemCharacter& wounded = Spawn("Dummy", {-4, 0, 0});
+    LevelItemCharacter& gone = Spawn("Dummy", {8, 0, 0});
+    h = Hit(10, HT::Gun, Part(wounded, BoneType::Chest).Position(), &gone);
+    Part(wounded, BoneType::Chest).TakeDamage(h);
+    world->DestroyImmediate(gone.GetObject());
+    wounded.Death();
+    ASSERT_EQ(from.size(), 2u);
+    EXPECT_FALSE(from[1]);
+}
+
 TEST_F(CharacterTest, CuttingALegKillsAnArmDoesNotAndCuttingNeedsPermission) {
     LevelItemCharacter& c = Spawn();
     c.CutPart(BoneType::RightLowerArm);

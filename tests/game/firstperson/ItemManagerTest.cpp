@@ -34,7 +34,8 @@ protected:
         manager->switchThreshhold = 0.5f;
         hands.SetActive(true);
         Step(30);
-        Master().EventManager().Subscribe<LevelChangeEquip>([&](LevelChangeEquip& m) { equipped.push_back(m.Item); });
+        Master().EventManager().Subscribe<LevelChangeEquip>(
+            [&](LevelChangeEquip& m) { equipped.push_back(m.Item.Get()); });
     }
     LevelItemEquip& Gun(const char* name) {
         LevelItem& item = Place("Pistol", engine::Vec3{0, 5, 0});

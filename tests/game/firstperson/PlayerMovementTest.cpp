@@ -2,6 +2,7 @@
 
 #include "framework/events/Messages.h"
 #include "game/firstperson/movement/Posture.h"
+#include "game/vehicles/LevelItemCar.h"
 #include "tests/game/firstperson/FirstPersonFixture.h"
 
 namespace {
@@ -187,6 +188,23 @@ TEST_F(FirstPersonTest, ArmourTakesAHitFirstAndADeadPlayerIsNoTarget) {
     Player().Damage(hit);
     EXPECT_EQ(told, 3);
     EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(FirstPersonTest, TheCarThePlayerSitsInReadsAsNoneOnceItIsDestroyed) {
+    OpenPlay();
+    engine::Object& van = world->CreateObject("Van", Master().Field());
+    van.SetPosition({0, 0.5f, 8});
+    LevelItemCar& car = van.AddComponent<LevelItemCar>();
+    Step();
+    Player().GetInCar(&car);
+    EXPECT_EQ(Player().GetAttackEntity(), &car);
+
+    world->DestroyImmediate(car.GetObject());
+    Step(2);
+    EXPECT_FALSE(Player().Vehicle);
+    EXPECT_THROW(Player().Vehicle->GetObject(), engine::MissingReference);
+    // Hits aimed at the car reach the player again.
+    EXPECT_EQ(Player().GetAttackEntity(), &Player());
 }
 
 TEST_F(FirstPersonTest, AFallOutOfTheWorldRespawnsWithoutTheFallsSpeed) {
