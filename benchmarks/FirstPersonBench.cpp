@@ -97,7 +97,7 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
     playtest::PlayDriver driver(options);
     engine::World& world = driver.World();
     world.SetDrawing(false);
-    if (!Vexmor::GameManager::Instance(world)) world.Instantiate("Game/Prefabs/GameManager");
+    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
     Frames(driver, 60);
     auto* master = First<LevelMasterWrapper>(world);
     auto* player = First<LevelItemPlayer>(world);

@@ -186,7 +186,7 @@ static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
     }
     engine::World& world = town->World();
     // The game's manager, as a map's starter makes it: its own cost is not the props'.
-    if (!Vexmor::GameManager::Instance(world)) world.Instantiate("Game/Prefabs/GameManager");
+    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
     for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
     const int errorsBefore = engine::Log::ErrorCount();
     double idle = 0, loaded = 0;
@@ -227,8 +227,8 @@ static void TownStreetView(benchmark::State& state, engine::Quality quality, boo
         state.SkipWithError("no camera or nothing draws");
         return;
     }
-    if (!Vexmor::GameManager::Instance(world)) world.Instantiate("Game/Prefabs/GameManager");
-    auto* manager = Vexmor::GameManager::Instance(world);
+    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
+    auto* manager = Vexmor::GameManager::Of(world);
     auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
     engine::Object* player = world.FindWithTag("Player");
     engine::Object* rig = camera->Parent() ? camera->Parent()->Parent() : nullptr;

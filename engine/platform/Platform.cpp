@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SystemLanguage.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,8 @@ bool LaunchWithSystem(const std::string& url) { return SDL_OpenURL(url.c_str()) 
 }  // namespace
 
 Platform::Platform(PlatformKind kind) : _kind(kind), _launcher(LaunchWithSystem) {}
+
+std::string Platform::Language() const { return _language.empty() ? SystemLanguage() : _language; }
 
 bool Platform::IsOpenableLink(std::string_view url) {
     if (!std::all_of(url.begin(), url.end(), IsAsciiPrintable)) return false;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/platform/PlatformKind.h"
 
@@ -35,8 +36,14 @@ public:
     // An absolute http or https URL of printable ASCII with a host: what OpenLink accepts.
     static bool IsOpenableLink(std::string_view url);
 
+    // The device's language as a lower-case ISO 639 code, or empty when not known: the system's, unless one was
+    // set in its place (tests).
+    std::string Language() const;
+    void SetLanguage(std::string iso) { _language = std::move(iso); }
+
 private:
     PlatformKind _kind;
+    std::string _language;
     bool _networkReachable = true;
     LinkLauncher _launcher;
 };

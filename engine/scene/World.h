@@ -74,6 +74,13 @@ public:
         AddSystemPtr(std::move(s), typeid(S));
         return ref;
     }
+    // The world's S, added on first need: how the layers above keep what belongs to one world.
+    template <class S>
+    S& GetOrAddSystem() {
+        for (auto& [type, s] : _systems)
+            if (type == typeid(S)) return static_cast<S&>(*s);
+        return AddSystem<S>();
+    }
     template <class S>
     S* GetSystem() const {
         for (auto& [type, s] : _systems)
@@ -137,13 +144,10 @@ public:
     void SetFocused(bool focused);
     // Runs every quit hook once.
     void Quit();
+    // The quit hooks have begun: services that shut down say so by giving none.
+    bool Quitting() const { return _quitDone; }
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
-
-    // Each world is one run of the game; a process that starts a new run (tests, the play-test driver) makes a
-    // new world. What a run remembers in static state can ask whether it is still the latest.
-    uint64_t RunId() const { return _runId; }
-    static uint64_t LatestRunId() { return _latestRunId; }
 
     // A hash of every object's name and pose, for proving that runs repeat.
     uint64_t StateHash() const;
@@ -185,8 +189,6 @@ private:
     void ListRemove(Component& c);
     void CompactLists();
 
-    static inline uint64_t _latestRunId = 0;
-    uint64_t _runId = ++_latestRunId;
     WorldSettings _settings;
     bool _ownsDataFolder = false;
     engine::DataFolder _dataFolder;

@@ -134,7 +134,7 @@ const AudioClipData* AudioController::GetAudioData(const std::string& id) const 
 
 void AudioController::SetVolumeByGroup(int group, float volume) {
     _settings.SetVolumeByGroup(group, volume);
-    if (GameManager* m = GameManager::Instance()) m->GameEvents().Publish(ChangeSoundSettingsEvent{});
+    if (GameManager* m = GameManager::Of(GetWorld())) m->GameEvents().Publish(ChangeSoundSettingsEvent{});
 }
 
 void AudioController::SetVolumeMultiply(float a) {
@@ -396,7 +396,7 @@ void AudioControllerSubscriber::Awake() {
 
 void AudioControllerSubscriber::StartStep() {
     _started = true;
-    GameManager* m = GameManager::Instance(GetWorld());
+    GameManager* m = GameManager::Of(GetWorld());
     _audioController = m ? m->GetController<AudioController>() : nullptr;
     if (m) {
         _eventSubscriberLocal = std::make_unique<EventSubscriberMonoLocal<GameEvent>>(*this, m->GameEvents());

@@ -52,7 +52,7 @@ engine::Routine AudioRandomLoop::Loop() {
         _audioSubscriber = engine::Ref<AudioControllerSubscriber>(GetComponent<AudioControllerSubscriber>());
     if (!_audioSubscriber || !_audioSubscriber->Source()) co_return;
     _audioSubscriber->Source()->SetLoop(false);
-    GameManager* m = GameManager::Instance(GetWorld());
+    GameManager* m = GameManager::Of(GetWorld());
     AudioController* audio = m ? m->GetController<AudioController>() : nullptr;
     while (!_audioClips.empty()) {
         auto clip = audio ? audio->GetClip(Utils::RandomElement(_audioClips, GetWorld().Random())) : nullptr;

@@ -3,12 +3,14 @@
 namespace Vexmor {
 
 EventSubscriber::EventSubscriber(engine::Component& owner) : _owner(owner.GetHandle()) {
-    if (EventManager* bus = EventManager::Instance(owner.GetWorld()))
+    if (EventManager* bus = EventManager::Of(owner.GetWorld())) {
+        _bus = engine::Ref<EventManager>(bus);
         _handle = std::make_unique<detail::SubscriberHandle<GameEvent, true>>(bus->Bus(), &owner);
+    }
 }
 
 bool EventSubscriber::Check() {
-    if (!_handle || !EventManager::Instance()) return false;
+    if (!_handle || !_bus) return false;
     if (!engine::Tracked::Resolve(_owner) && !_handle->IsDestroyed() && !_reported) {
         _reported = true;
         engine::Log::Info("Already destroyed object, clear events");

@@ -74,6 +74,8 @@ public:
 
 private:
     engine::Handle _owner;
+    // The owner's world's bus, found once: the subscriber stays silent after it has gone.
+    engine::Ref<EventManager> _bus;
     std::unique_ptr<detail::SubscriberHandle<GameEvent, true>> _handle;
     bool _reported = false;
 };

@@ -37,19 +37,6 @@ void Joystick::Describe(engine::Fields<Joystick>& f) {
     f.Add("_clickHandler", &Joystick::_clickHandler);
 }
 
-std::vector<Joystick*>& Joystick::Instance(engine::World& world) {
-    static std::vector<Joystick*> out;
-    std::erase_if(_instance, [](auto& r) { return !r; });
-    if (_instance.empty()) {
-        std::vector<Joystick*> found;
-        world.FindAll(found);
-        for (Joystick* j : found) _instance.emplace_back(*j);
-    }
-    out.clear();
-    for (auto& r : _instance) out.push_back(r.Get());
-    return out;
-}
-
 void Joystick::SetOpacity(float opacity) {
     _opacity = opacity;
     if (engine::CanvasGroup* group = _alpha.Get()) group->SetAlpha(opacity);

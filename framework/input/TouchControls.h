@@ -38,8 +38,6 @@ public:
     // The group whose opacity shows (1) or hides (0) the stick.
     engine::Ref<engine::CanvasGroup> _alpha;
 
-    // Every joystick of the loaded scenes, rebuilt when empty.
-    static std::vector<Joystick*>& Instance(engine::World& world);
     int Number() const { return _number; }
     bool IsUsing() const { return _isUsing; }
     engine::Vec2 Axis() const { return _axis; }
@@ -69,7 +67,6 @@ private:
     float _opacity = 1;
     // The canvas above the stick, found at start: off an overlay, pointers go through its camera.
     engine::Ref<engine::Canvas> _canvas;
-    static inline std::vector<engine::Ref<Joystick>> _instance;
 };
 
 class JoystickSystem : public engine::Component {

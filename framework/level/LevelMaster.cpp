@@ -24,9 +24,9 @@ void LevelMaster::Awake() {
 }
 
 void LevelMaster::Register() {
-    if (!GameManager::Instance(GetWorld()))
+    if (!GameManager::Of(GetWorld()))
         if (auto* starter = GetWorld().FindFirst<ManagerStarter>()) starter->StartManager();
-    if (GameManager* manager = GameManager::Instance(GetWorld())) {
+    if (GameManager* manager = GameManager::Of(GetWorld())) {
         manager->AddLevelMaster(*this);
         _registered = true;
     }
@@ -42,7 +42,7 @@ void LevelMaster::Start() {
 
 void LevelMaster::OnDestroy() {
     if (_subscriber) _subscriber->Destroy();
-    if (GameManager* manager = GameManager::Instance()) manager->RemoveLevelMaster(*this);
+    if (GameManager* manager = GameManager::Of(GetWorld())) manager->RemoveLevelMaster(*this);
     OnOnDestroy();
 }
 

@@ -160,7 +160,7 @@ void LocalizationManager::OnAwaken() {
 }
 
 SystemLanguage LocalizationManager::SetSystemLanguage() const {
-    SystemLanguage device = LanguageOfIso(DeviceLanguage.empty() ? engine::SystemLanguage() : DeviceLanguage);
+    SystemLanguage device = LanguageOfIso(GetWorld().Platform().Language());
     return _table.SystemLanguageChoice(device);
 }
 
@@ -245,7 +245,7 @@ void LocalizationTextUiLocalizer::Describe(engine::Fields<LocalizationTextUiLoca
 }
 
 void LocalizationTextUiLocalizer::Refresh() {
-    LocalizationManager* m = LocalizationManager::Instance(GetWorld());
+    LocalizationManager* m = LocalizationManager::Of(GetWorld());
     if (!m) return;
     TextLabel* label = _text.Get();
     std::string text = _beforeText + m->GetLocale(label, _key, _outlined) + _afterText;
@@ -270,7 +270,7 @@ void LocalizationTextUiLocalizerLocal::RefreshLocal() {
 }
 
 void LocalizationTextUiLocalizerRow::Refresh() {
-    LocalizationManager* m = LocalizationManager::Instance(GetWorld());
+    LocalizationManager* m = LocalizationManager::Of(GetWorld());
     if (!m) return;
     TextLabel* label = _text.Get();
     std::string text;

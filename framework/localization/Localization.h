@@ -124,9 +124,6 @@ public:
     const LocalizationLanguage* GetCurrent() const { return _table.GetCurrent(); }
     SystemLanguage SetSystemLanguage() const;
 
-    // The device's language as an ISO 639 code in place of the system's; empty asks the system.
-    static inline std::string DeviceLanguage;
-
 protected:
     void OnAwaken() override;
 

@@ -137,10 +137,11 @@ public:
         return c;
     }
 
-    // The controller of the running game's manager, or none without a manager.
+    // The controller of the world's manager, or none without a manager: the one way to reach a controller
+    // from outside the manager.
     template <class T>
-    static T* FindController() {
-        GameManager* m = Instance();
+    static T* FindController(engine::World& world) {
+        GameManager* m = Of(world);
         return m ? m->GetController<T>() : nullptr;
     }
 
@@ -151,6 +152,13 @@ public:
             if (Live(i))
                 if (auto* t = dynamic_cast<T*>(_gameControllers[i])) return t;
         return nullptr;
+    }
+
+    // The first level master of the world's manager that is a T, or none.
+    template <class T>
+    static T* FindLevelMaster(engine::World& world) {
+        GameManager* m = Of(world);
+        return m ? m->GetFirstLevelMasterAs<T>() : nullptr;
     }
 
     void AddLevelMaster(LevelMaster& master);

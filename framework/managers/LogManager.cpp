@@ -5,16 +5,16 @@
 namespace Vexmor {
 
 void LogManager::EnableLog(engine::World& world, bool a) {
-    if (auto* m = Instance(world)) m->IsLogEnable = a;
+    if (auto* m = Of(world)) m->IsLogEnable = a;
 }
 
 void LogManager::Log(engine::World& world, const std::string& message, bool force) {
-    auto* m = Instance(world);
+    auto* m = Of(world);
     if ((m && m->IsLogEnable) || force) engine::Log::Info("{}", message);
 }
 
 void LogManager::LogError(engine::World& world, const std::string& message) {
-    if (auto* m = Instance(world); m && m->IsLogEnable) engine::Log::Error("{}", message);
+    if (auto* m = Of(world); m && m->IsLogEnable) engine::Log::Error("{}", message);
 }
 
 void PerformanceManager::Sample() {

@@ -82,7 +82,7 @@ private:
     TimeControllerSettings _settings;
 };
 
-// The singleton twin of the time controller, and the clock of the refill timers.
+// The singleton twin of the time controller.
 class TimeManager : public SingletonMonoSimple<TimeManager>, public Timers::Core::TimerList {
 public:
     static constexpr int CriticalFps = 10;

@@ -10,10 +10,7 @@ namespace Vexmor::Timers {
 
 namespace Core {
 
-int64_t NowUnixSeconds() {
-    if (TimeManager* m = TimeManager::Instance()) return m->NowUnixSeconds();
-    return engine::DeviceClock::UnixMilliseconds() / 1000;
-}
+int64_t NowUnixSeconds() { return engine::DeviceClock::UnixMilliseconds() / 1000; }
 
 Timer::Timer(const Dto::Timer& t)
     : _type(t.Type), _start(t.Start), _period(t.Period), _maxCapacity(t.MaxCapacity), _currentCapacity(t.Capacity) {}

@@ -40,7 +40,7 @@ struct Timer {
 }  // namespace Dto
 
 namespace Core {
-// The clock of every timer: the time manager's when one exists, else the device clock.
+// The clock of every timer: the device's, which a timer reads without knowing its world.
 int64_t NowUnixSeconds();
 
 class Timer {

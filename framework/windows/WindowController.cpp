@@ -28,7 +28,7 @@ void WindowControllerWindow::Show(std::shared_ptr<WindowControllerWindowSettings
     _isClosing = false;
     OnReady();
     OnShow();
-    if (auto* bus = EventManager::Instance(GetWorld())) bus->Publish(WindowOpenEvent(this));
+    if (auto* bus = EventManager::Of(GetWorld())) bus->Publish(WindowOpenEvent(this));
     OnShowFinished();
 }
 
@@ -38,7 +38,7 @@ void WindowControllerWindow::Ready() {
 }
 
 void WindowControllerWindow::BecameCurrent() {
-    if (auto* bus = EventManager::Instance(GetWorld())) bus->Publish(WindowBecomeCurrentEvent(this));
+    if (auto* bus = EventManager::Of(GetWorld())) bus->Publish(WindowBecomeCurrentEvent(this));
     OnBecameCurrent();
 }
 
@@ -80,12 +80,12 @@ engine::Vec3 WindowControllerWindow::GetWorldToUi(engine::Vec3 pos) const {
 
 void WindowController::OnAwake() {
     SortingOrder = _settings.StartLayer;
-    if (auto* bus = EventManager::Instance(GetWorld()))
+    if (auto* bus = EventManager::Of(GetWorld()))
         bus->Subscribe(EventHandler<ChangeLocalizationEvent>(this, &WindowController::OnLanguageChange));
 }
 
 void WindowController::OnOnDestroy() {
-    if (auto* bus = EventManager::Instance())
+    if (auto* bus = EventManager::Of(GetWorld()))
         bus->Unsubscribe(EventHandler<ChangeLocalizationEvent>(this, &WindowController::OnLanguageChange));
 }
 
@@ -158,7 +158,7 @@ void WindowController::CloseWindow(WindowControllerWindow* window, bool withDest
             break;
         }
     }
-    if (auto* bus = EventManager::Instance(GetWorld())) bus->Publish(WindowCloseEvent(window));
+    if (auto* bus = EventManager::Of(GetWorld())) bus->Publish(WindowCloseEvent(window));
 }
 
 void WindowController::Clear() {

@@ -104,8 +104,8 @@ public:
     };
     static void Describe(engine::Fields<WindowController>& f) { f.Add("_settings", &WindowController::_settings); }
 
-    // The draw-order counter, one for the whole run.
-    static inline int SortingOrder = 1;
+    // The draw-order counter of this controller's windows.
+    int SortingOrder = 1;
 
     WindowController& SetSettings(const WindowSettings& s) {
         _settings = s;

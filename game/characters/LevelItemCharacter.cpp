@@ -15,6 +15,7 @@
 #include "framework/audio/AudioController.h"
 #include "framework/managers/GameManager.h"
 #include "game/ai/CharacterAi.h"
+#include "game/characters/CharacterBudgets.h"
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/characters/body/CharacterModel.h"
 #include "game/characters/body/CharacterMovement.h"
@@ -86,7 +87,7 @@ void LevelItemCharacter::OnAwake() {
 void LevelItemCharacter::OnStart() {
     LevelItem::OnStart();
     if (CharacterSounds* s = _characterSounds.Get()) {
-        Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
+        Vexmor::GameManager* manager = Vexmor::GameManager::Of(GetWorld());
         s->Init(Master(), manager ? manager->GetController<Vexmor::AudioController>() : nullptr,
                 GetObject().GetComponent<engine::AudioSource>(), this);
     }
@@ -114,10 +115,12 @@ void LevelItemCharacter::OnEnable() {
     StartRoutine(OnScreenCheck());
 }
 
+bool LevelItemCharacter::IsHeavyVisualFull() const { return CharacterBudgets::Of(GetWorld()).heavyVisuals >= 0; }
+
 void LevelItemCharacter::OnOnDestroy() {
     LevelItem::OnOnDestroy();
     if (_heavyCounted) {
-        --CurrentHeavyVisualCharacter;
+        --CharacterBudgets::Of(GetWorld()).heavyVisuals;
         _heavyCounted = false;
     }
 }
@@ -159,8 +162,8 @@ void LevelItemCharacter::ApplyInitFactors() {
 }
 
 void LevelItemCharacter::Init() {
-    ++Number;
-    GetObject().SetName(GetObject().Name() + std::to_string(Number));
+    int number = ++CharacterBudgets::Of(GetWorld()).named;
+    GetObject().SetName(GetObject().Name() + std::to_string(number));
     IsReady = true;
     ApplyInitFactors();
     OnInitializedEvent(*this);

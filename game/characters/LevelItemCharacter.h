@@ -43,10 +43,6 @@ public:
     };
 
     static void Describe(engine::Fields<LevelItemCharacter>& f);
-    // Characters in Heavy now, across the process.
-    static inline int CurrentHeavyVisualCharacter = 0;
-    // A running count appended to the characters' object names.
-    static inline int Number = 0;
 
     engine::Event<> OnChangeScale;
     engine::Event<LevelItemCharacter&> OnInitializedEvent;
@@ -209,7 +205,7 @@ public:
     void ShowVisualState(VisualState sa, bool seen, bool force);
     void ShowVisualState(VisualState sa) { ShowVisualState(sa, IsSeen, false); }
     void Show(bool b, bool force) { ShowVisualState(_currentVisualState, b, force); }
-    static bool IsHeavyVisualFull() { return CurrentHeavyVisualCharacter >= 0; }
+    bool IsHeavyVisualFull() const;
     // Actions for tools and play tests.
     void ForceDropAction();
     void AimedOn() { Aimed(true); }

@@ -6,6 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/characters/CharacterBudgets.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterModel.h"
 #include "game/characters/damage/CharacterHealthSystem.h"
@@ -104,8 +105,7 @@ void LevelItemCharacter::OnTakeDamage(HitInformation& info) {
 }
 
 void LevelItemCharacter::ReportFirstKill() {
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* collector = manager ? manager->GetController<AnalyticsCollector>() : nullptr)
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->ReportFtue(
             ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstNpcKillingEventSent),
             "FirstNpcKilling", "ItemId", DataId());
@@ -216,11 +216,11 @@ void LevelItemCharacter::ShowVisualState(VisualState sa, bool seen, bool force) 
     if (_currentVisualState == VisualState::None) _currentVisualState = VisualState::Light;
     if (sa == VisualState::None) sa = VisualState::Light;
     if (sa == VisualState::Heavy && _currentVisualState != VisualState::Heavy) {
-        ++CurrentHeavyVisualCharacter;
+        ++CharacterBudgets::Of(GetWorld()).heavyVisuals;
         _heavyCounted = true;
     }
     if (_currentVisualState == VisualState::Heavy && sa != VisualState::Heavy && _heavyCounted) {
-        --CurrentHeavyVisualCharacter;
+        --CharacterBudgets::Of(GetWorld()).heavyVisuals;
         _heavyCounted = false;
     }
     _currentVisualState = sa;
@@ -290,7 +290,8 @@ engine::Routine LevelItemCharacter::OnScreenCheck() {
             engine::Vec3 v = camera->WorldToViewportPoint(CenterPosition());
             auto* master = GetMaster<LevelMasterWrapper>();
             bool play = master && master->GameMode == GameModeE::Play;
-            float range = LevelPerformanceController::ShowItemRange;
+            auto* perf = master ? master->GetController<LevelPerformanceController>() : nullptr;
+            float range = perf ? perf->ShowItemRange : 0;
             bool inRange = play ? range > d : range > 0;
             bool onScreen = inRange && v.z >= -0.5f && v.x >= -ViewportMargin && v.x <= ViewportMargin &&
                             v.y >= -ViewportMargin && v.y <= ViewportMargin;

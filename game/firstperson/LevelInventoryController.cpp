@@ -14,19 +14,16 @@
 #include "game/meta/ads/AdsController.h"
 #include "game/tools/LevelItemsUi.h"
 
-namespace {
-ProfileControllerWrapper* Profile() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
-}
-}  // namespace
+namespace {}  // namespace
 
 void LevelInventoryController::Describe(engine::Fields<LevelInventoryController>& f) {
     f.Add("_itemManager", &LevelInventoryController::_itemManager);
 }
 
 Inventory::InventoryService& LevelInventoryController::Service() {
-    if (!_service) _service = std::make_unique<Inventory::InventoryService>(Profile());
+    if (!_service)
+        _service = std::make_unique<Inventory::InventoryService>(
+            Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()));
     return *_service;
 }
 
@@ -53,8 +50,7 @@ void LevelInventoryController::RefreshHand(int slot) {
     LevelInventoryElement* selected = GetSelectElement();
     if (!selected || selected->Number != slot) return;
     if (LevelItemEquip* item = selected->Item.Get()) {
-        auto* manager = Vexmor::GameManager::Instance();
-        if (auto* analytics = manager ? manager->GetController<AnalyticsCollector>() : nullptr)
+        if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
             analytics->AddItem(*item);
     }
     if (FPC::ItemManager* hand = Hand()) hand->SwitchToItem(selected->Item.Get());
@@ -116,7 +112,7 @@ void LevelInventoryController::EquipToPlayer(LevelItemEquip& item) {
     // The first-person player holds it; without one, the edit-mode figure stands for the player.
     FPC::ItemManager* hand = Hand();
     LevelEntity* player = hand ? static_cast<LevelEntity*>(hand->LevelPlayerController()) : nullptr;
-    item.Equip(player ? player : static_cast<LevelEntity*>(LevelPlayerModel::Current()), true);
+    item.Equip(player ? player : static_cast<LevelEntity*>(LevelPlayerModel::Current(GetWorld())), true);
 }
 
 void LevelInventoryController::DeleteItem(int slotIndex, bool deleteItem) {
@@ -133,10 +129,10 @@ void LevelInventoryController::DeleteItem(int slotIndex, bool deleteItem) {
 
 bool LevelInventoryController::UnlockTicketSlot(int slot) {
     LevelInventoryElement* e = GetInventoryElement(slot);
-    ProfileControllerWrapper* profile = Profile();
+    ProfileControllerWrapper* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (!e || !profile || !e->Locked()) return false;
     if (profile->GetAdsCurrency() >= e->Cost) return Unlock(slot);
-    auto* ads = Vexmor::GameManager::Instance()->GetController<AdsController>();
+    auto* ads = Vexmor::GameManager::Of(GetWorld())->GetController<AdsController>();
     if (!ads) return false;
     const auto data =
         AdsController::AdEventData::Rewarded("Inventory", "Slot N2", "Inventory", GetWorld().ActiveScene().Name());
@@ -144,7 +140,7 @@ bool LevelInventoryController::UnlockTicketSlot(int slot) {
     ads->ShowReward(
         [self, slot](bool watched) {
             auto* s = self.Get();
-            ProfileControllerWrapper* p = Profile();
+            auto* p = s ? Vexmor::GameManager::FindController<ProfileControllerWrapper>(s->GetWorld()) : nullptr;
             if (!s || !p || !watched) return;
             p->AddAdsCurrency(3);
             s->Unlock(slot);
@@ -155,9 +151,9 @@ bool LevelInventoryController::UnlockTicketSlot(int slot) {
 
 bool LevelInventoryController::Unlock(int slot) {
     LevelInventoryElement* e = GetInventoryElement(slot);
-    ProfileControllerWrapper* profile = Profile();
+    ProfileControllerWrapper* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (!e || !profile || !e->Locked() || profile->GetAdsCurrency() < e->Cost) return false;
-    if (auto* audio = Vexmor::GameManager::Instance()->GetController<Vexmor::AudioController>())
+    if (auto* audio = Vexmor::GameManager::Of(GetWorld())->GetController<Vexmor::AudioController>())
         audio->PlayOneShot("SND_UI_store_purchase", 1);
     profile->RemoveAdsCurrency(e->Cost);
     Service().SetUnlockTicketSlot(true, slot);

@@ -26,13 +26,8 @@
 
 namespace {
 
-LevelMasterWrapper* FirstMaster() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
-}
-
-FPC::LevelInputPlayerController* PlayController() {
-    auto* master = FirstMaster();
+FPC::LevelInputPlayerController* PlayController(engine::World& world) {
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
     return master ? master->GetController<FPC::LevelInputPlayerController>() : nullptr;
 }
 
@@ -111,7 +106,7 @@ void LevelItemPlayer::Update() {
     if (clock.DeltaTime() > 0) playerVelocity = (o.Position() - _lastPlayerPos) / clock.DeltaTime();
     _lastPlayerPos = o.Position();
     if (inputManager && glm::dot(inputManager->moveInput, inputManager->moveInput) >= 1e-10f) {
-        if (auto* m = Vexmor::GameManager::Instance())
+        if (auto* m = Vexmor::GameManager::Of(GetWorld()))
             if (auto* collector = m->GetController<AnalyticsCollector>())
                 if (AnalyticsPlayerActivity* activity = collector->PlayerActivity()) activity->IncreaseWalkingTime();
         ReportFirstMovement();
@@ -119,8 +114,7 @@ void LevelItemPlayer::Update() {
 }
 
 void LevelItemPlayer::ReportFirstMovement() {
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* collector = manager ? manager->GetController<AnalyticsCollector>() : nullptr;
+    auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld());
     if (!collector) return;
     auto* master = GetMaster<LevelMasterWrapper>();
     collector->ReportFtueAt(
@@ -130,7 +124,7 @@ void LevelItemPlayer::ReportFirstMovement() {
 }
 
 void LevelItemPlayer::SetPosition(engine::Vec3 position) {
-    if (auto* c = PlayController()) {
+    if (auto* c = PlayController(GetWorld())) {
         c->SetPosition(position);
     } else {
         Teleport(position, GetObject().Rotation());
@@ -138,7 +132,7 @@ void LevelItemPlayer::SetPosition(engine::Vec3 position) {
 }
 
 void LevelItemPlayer::RotateTo(engine::Vec3 euler) {
-    if (auto* c = PlayController()) {
+    if (auto* c = PlayController(GetWorld())) {
         c->RotateTo(euler);
     } else {
         GetObject().SetEulerAngles(euler);
@@ -168,12 +162,12 @@ engine::Routine LevelItemPlayer::PushVelocity(engine::Vec3 v, float time, float 
 }
 
 bool LevelItemPlayer::IsFallDamageImmunity() const {
-    auto* master = FirstMaster();
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     return _fallDamageImmunity > GetWorld().Time().Time() || (master && master->IsSlowMo);
 }
 
 void LevelItemPlayer::SetFallDamageImmunity(int seconds) {
-    auto* master = FirstMaster();
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     if (master && master->IsSlowMo) _fallDamageImmunity = GetWorld().Time().Time() + seconds;
 }
 
@@ -201,11 +195,10 @@ void LevelItemPlayer::OnAlive() {
 }
 
 void LevelItemPlayer::GetDrop(const std::vector<LevelDropItem>& drops) {
-    auto* manager = Vexmor::GameManager::Instance();
     for (const LevelDropItem& drop : drops) {
         switch (drop.Type) {
             case Data::ItemType::Tickets:
-                if (auto* p = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr)
+                if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
                     p->AddAdsCurrency(drop.Count);
                 break;
             case Data::ItemType::LevelItem: {
@@ -264,7 +257,7 @@ void LevelItemPlayer::OnLoad(const std::shared_ptr<SavedData>& data) {
     o.SetLocalScale(engine::Vec3{record->ScaleX, record->ScaleY, record->ScaleZ});
     const engine::Quat rotation{record->RotationW, record->RotationX, record->RotationY, record->RotationZ};
     const engine::Vec3 position{record->PositionX, record->PositionY, record->PositionZ};
-    if (auto* figure = LevelPlayerModel::Current()) {
+    if (auto* figure = LevelPlayerModel::Current(GetWorld())) {
         figure->GetObject().SetRotation(rotation);
         figure->GetObject().SetPosition(position);
     }

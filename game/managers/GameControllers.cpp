@@ -56,8 +56,7 @@ void GameTimeCounter::Awake() {
     GetObject().SetParent(nullptr);
     GetWorld().DontDestroyOnLoad(GetObject());
     // Loaded at creation rather than at the first frame, so that a read made before then includes the stored total.
-    auto* manager = Vexmor::GameManager::Instance(GetWorld());
-    _profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
+    _profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (_profile) _totalGameTime = _profile->Get(Key::TotalGameTime, uint64_t{0});
     _sessionStartTime = GetWorld().Time().RealtimeSinceStartup();
 }
@@ -122,6 +121,6 @@ void GameManagerWrapper::EnableDeveloperMode(bool a) {
 void CheckGameManager::StartManager() {
     if (_done) return;
     _done = true;
-    if (!Vexmor::GameManager::Instance(GetWorld())) GetWorld().Instantiate(_gameManager);
+    if (!Vexmor::GameManager::Of(GetWorld())) GetWorld().Instantiate(_gameManager);
     GetWorld().Destroy(GetObject());
 }

@@ -22,7 +22,8 @@ void GDPRConsent::Start() {
 engine::Routine GDPRConsent::Ask() {
     // The dialog is a window of the manager, which the scene's starter makes in this same frame.
     Vexmor::WindowController* windows = nullptr;
-    while (!(windows = Windows())) co_await engine::WaitFrame();
+    while (!(windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld())))
+        co_await engine::WaitFrame();
     try {
         engine::Handle self = GetHandle();
         windows->Show<WindowConsent>().Init([self] {
@@ -33,11 +34,6 @@ engine::Routine GDPRConsent::Ask() {
         engine::Log::Error("Consent: the dialog cannot be shown: {}", e.what());
         Finish();
     }
-}
-
-Vexmor::WindowController* GDPRConsent::Windows() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<Vexmor::WindowController>() : nullptr;
 }
 
 void GDPRConsent::TermsOfServiceDialogClosed() {

@@ -22,6 +22,5 @@ public:
 
 private:
     engine::Routine Ask();
-    static Vexmor::WindowController* Windows();
     void Finish();
 };

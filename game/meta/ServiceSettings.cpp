@@ -1,10 +1,8 @@
 #include "game/meta/ServiceSettings.h"
 
 #include "engine/scene/World.h"
-#include "game/level/windows/PauseWindows.h"
 #include "game/meta/ads/AdsControllerMediation.h"
 #include "game/meta/analytics/AnalyticsManager.h"
-#include "game/meta/windows/WindowRateUs.h"
 
 void ServiceSettings::Describe(engine::Fields<ServiceSettings>& f) {
     f.Add("AdsAppKey", &ServiceSettings::AdsAppKey);
@@ -28,8 +26,4 @@ void ServiceSettings::Apply(AdsControllerMediation& ads, AnalyticsManager& analy
     AnalyticsManager::Settings analyticsSettings;
     analyticsSettings.ApiKey = AnalyticsApiKey;
     analytics.SetSettings(analyticsSettings);
-    WindowSettings::TermsOfUseLink = TermsOfUseLink;
-    WindowSettings::PrivacyPolicyLink = PrivacyPolicyLink;
-    WindowPause::DiscordLink = ChatInviteLink;
-    WindowRateUs::StoreLink = StoreLink;
 }

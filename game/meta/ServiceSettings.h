@@ -26,6 +26,6 @@ struct ServiceSettings {
 
     // The content's settings, or the empty ones when it has none.
     static ServiceSettings Load(engine::World& world);
-    // Hands the keys to the services and the addresses to the windows that open them.
+    // Hands the keys to the services; the windows read the addresses when they open one.
     void Apply(AdsControllerMediation& ads, AnalyticsManager& analytics) const;
 };

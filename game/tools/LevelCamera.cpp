@@ -55,7 +55,7 @@ struct FigurePlace {
     Vec3 position, cameraPoint;
 };
 std::optional<FigurePlace> Figure(engine::World& world) {
-    LevelPlayerModel* model = LevelPlayerModel::Current();
+    LevelPlayerModel* model = LevelPlayerModel::Current(world);
     if (!model) model = world.FindFirst<LevelPlayerModel>();
     if (!model) return std::nullopt;
     engine::Object* point = model->CameraPoint();

@@ -45,6 +45,6 @@ void LevelDraggerTool::SetItem(LevelItem* item) {
 }
 
 void LevelDraggerTool::ClickMoveItem(int type) {
-    tools::PlaySound("SND_UI_editor_actions");
+    tools::PlaySound(GetWorld(), "SND_UI_editor_actions");
     if (auto* c = _controller.Get()) c->ForceClickFromUi(_item.Get(), type);
 }

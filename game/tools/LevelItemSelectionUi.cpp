@@ -61,7 +61,7 @@ void LevelItemSelectionUi::Show() {
         Hide();
         return;
     }
-    tools::PlaySound("SND_UI_button_click");
+    tools::PlaySound(GetWorld(), "SND_UI_button_click");
     _showing = true;
     tools::Show(_root, true);
     tools::Show(_buttonShow, false);
@@ -133,8 +133,8 @@ engine::Object* LevelItemSelectionUi::CreateAction(const std::string& text, std:
     return o;
 }
 
-void LevelItemSelectionUi::PlayClickSound() { tools::PlaySound("SND_UI_editor_actions"); }
-void LevelItemSelectionUi::PlayDeleteSound() { tools::PlaySound("SND_UI_editor_cancel_placement"); }
+void LevelItemSelectionUi::PlayClickSound() { tools::PlaySound(GetWorld(), "SND_UI_editor_actions"); }
+void LevelItemSelectionUi::PlayDeleteSound() { tools::PlaySound(GetWorld(), "SND_UI_editor_cancel_placement"); }
 
 void LevelItemSelectionUi::OpenGizmo(int mode) {
     auto* gizmo = _rotateController.Get();

@@ -137,7 +137,7 @@ void LevelItemSpawner::LateUpdate() {
 void LevelItemSpawner::Rotate(int d) {
     LevelItem* item = _item.Get();
     if (!item) return;
-    tools::PlaySound("SND_UI_editor_actions");
+    tools::PlaySound(GetWorld(), "SND_UI_editor_actions");
     engine::Object& o = item->GetObject();
     o.SetEulerAngles(_rotation);
     o.SetRotation(o.Rotation() * engine::math::AngleAxis(static_cast<float>(d) * -45.0f, engine::math::Up));
@@ -147,7 +147,7 @@ void LevelItemSpawner::Rotate(int d) {
 void LevelItemSpawner::OnClickSizeUp(float a) {
     LevelItem* item = _item.Get();
     if (!item) return;
-    tools::PlaySound("SND_UI_editor_zoom_DOWN");
+    tools::PlaySound(GetWorld(), "SND_UI_editor_zoom_DOWN");
     if (dynamic_cast<LevelItemCharacter*>(item)) {
         // Characters keep a size from half to four times their own.
         if (a == 2 && _scale * a > CharacterMaxScale) return;
@@ -161,8 +161,8 @@ void LevelItemSpawner::OnClickSizeUp(float a) {
 void LevelItemSpawner::Spawn() {
     LevelItem* item = _item.Get();
     if (!item || !_itemSource) return;
-    tools::PlaySound("SND_UI_editor_SPAWN");
-    if (auto* a = tools::Controller<AnalyticsCollector>()) {
+    tools::PlaySound(GetWorld(), "SND_UI_editor_SPAWN");
+    if (auto* a = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld())) {
         a->ReportFtue(
             ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstItemSpawnEventSent),
             "FirstItem", "AdditionalInfo", _itemSource->Id());
@@ -205,7 +205,7 @@ void LevelItemSpawner::Spawn() {
 }
 
 void LevelItemSpawner::OnClickEndSpawn() {
-    tools::PlaySound("SND_UI_editor_cancel_placement");
+    tools::PlaySound(GetWorld(), "SND_UI_editor_cancel_placement");
     EndSpawn(false);
 }
 
@@ -213,7 +213,7 @@ void LevelItemSpawner::EndSpawn(bool repeat) {
     if (repeat) {
         if (auto* item = _item.Get()) item->DestroyItem();
         _item = {};
-        if (_itemSource && tools::TicketsCover(*_itemSource)) {
+        if (_itemSource && tools::TicketsCover(GetWorld(), *_itemSource)) {
             StartRoutine(RepeatRoutine());
             return;
         }

@@ -28,8 +28,7 @@
 #include "game/tools/ToolsHelpers.h"
 
 namespace {
-using tools::Controller;
-bool Short(const Data::LevelItem& item) { return !tools::TicketsCover(item); }
+bool Short(engine::World& world, const Data::LevelItem& item) { return !tools::TicketsCover(world, item); }
 }  // namespace
 
 void LevelItemsUiItem::Describe(engine::Fields<LevelItemsUiItem>& f) {
@@ -122,7 +121,7 @@ std::vector<const Data::LevelItem*> LevelItemsUi::Records() const {
     std::vector<const Data::LevelItem*> out;
     const GameData* data = CurrentGameData(const_cast<engine::World&>(GetWorld()));
     if (!data) return out;
-    auto* profile = Controller<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     std::vector<std::string> unlocked = profile ? profile->GetHiddenItems() : std::vector<std::string>{};
     for (const auto& r : data->LevelItems) {
         if (!r || static_cast<int>(r->Category()) != _category || r->FullIgnore() || r->EditorOnly()) continue;
@@ -165,7 +164,8 @@ void LevelItemsUi::Select(const Data::LevelItem* itemData) {
 void LevelItemsUi::TrySpendTickets(const Data::LevelItem* item, bool /*spendAnyCase*/) {
     if (!item) return;
     engine::Log::Info("TrySpendTickets: {}", item->Id());
-    if (auto* p = Controller<ProfileControllerWrapper>()) p->RemoveAdsCurrency(item->TicketCost());
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
+        p->RemoveAdsCurrency(item->TicketCost());
     Refresh();
 }
 
@@ -178,7 +178,7 @@ const Data::LevelItem* LevelItemsUi::GetItemById(const std::string& id) const {
 }
 
 void LevelItemsUi::OnClick(const std::string& id) {
-    tools::PlaySound("SND_UI_editior_pick_object");
+    tools::PlaySound(GetWorld(), "SND_UI_editior_pick_object");
     const Data::LevelItem* pref = GetItemById(id);
     _selected = pref;
     for (auto* t : Tiles()) t->Select(t->Id() == id);
@@ -189,7 +189,7 @@ void LevelItemsUi::OnClick(const std::string& id) {
         Invoke("EnableScrollRect", LateClickSeconds, [this] { EnableScrollRect(); });
     }
     if (!pref) return;
-    if (Short(*pref)) {
+    if (Short(GetWorld(), *pref)) {
         OfferAd(pref);
         return;
     }
@@ -205,7 +205,7 @@ void LevelItemsUi::ChooseForPlacement(const Data::LevelItem* pref) {
 }
 
 void LevelItemsUi::OfferAd(const Data::LevelItem* pref) {
-    auto* ads = Controller<AdsController>();
+    auto* ads = Vexmor::GameManager::FindController<AdsController>(GetWorld());
     if (!ads) return;
     AdsController::AdEventData data;
     data.Placement = "EditMenu";
@@ -219,13 +219,13 @@ void LevelItemsUi::OfferAd(const Data::LevelItem* pref) {
     ads->ShowInter(
         [self, id](bool watched) {
             auto* s = self.Get();
-            auto* windows = Controller<Vexmor::WindowController>();
+            auto* windows = s ? Vexmor::GameManager::FindController<Vexmor::WindowController>(s->GetWorld()) : nullptr;
             if (!watched || !s || !windows) return;
             auto settings = std::make_shared<WindowGift::WindowRewardSettings>();
             settings->Action = [self, id] {
                 auto* me = self.Get();
                 const Data::LevelItem* p = me ? me->GetItemById(id) : nullptr;
-                if (p && !Short(*p)) me->ChooseForPlacement(p);
+                if (p && !Short(me->GetWorld(), *p)) me->ChooseForPlacement(p);
             };
             try {
                 windows->Show<WindowGift>(settings);
@@ -243,7 +243,7 @@ void LevelItemsUi::LateClick() {
     auto* mode = dynamic_cast<LevelMasterWrapper*>(master);
     if (spawner && !(mode && mode->GameMode == GameModeE::Play)) {
         if (_lastSpawn != _prevSpawn && _prevSpawn) spawner->EndSpawn(false);
-        if (_lastSpawn && Short(*_lastSpawn)) {
+        if (_lastSpawn && Short(GetWorld(), *_lastSpawn)) {
             _lastSpawn = nullptr;
             return;
         }
@@ -254,7 +254,7 @@ void LevelItemsUi::LateClick() {
 }
 
 void LevelItemsUi::OnClickCategory(int a) {
-    tools::PlaySound("SND_UI_editor_tab_click");
+    tools::PlaySound(GetWorld(), "SND_UI_editor_tab_click");
     _category = a;
     Refresh();
 }
@@ -272,7 +272,7 @@ void LevelItemsUi::Show(bool a, bool instant) {
     if (_isFirstShowClick)
         _isFirstShowClick = false;
     else
-        tools::PlaySound(a ? "SND_UI_editor_slide_close" : "SND_UI_editor_slide_open");
+        tools::PlaySound(GetWorld(), a ? "SND_UI_editor_slide_close" : "SND_UI_editor_slide_open");
     if (auto* c = Content()) c->SetActive(a);
     if (auto* w = _windowRoot.Get()) {
         engine::tween::Kill(*w);

@@ -34,7 +34,7 @@ bool LevelSlowMoButton::Paused() const {
 }
 
 void LevelSlowMoButton::OnAwake() {
-    auto* profile = tools::Controller<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     _isTutorComplete = profile && profile->Get(ProfileControllerWrapper::Key::SlowMoTutor, false);
 }
 
@@ -84,7 +84,7 @@ void LevelSlowMoButton::CompleteTutorial1() {
 void LevelSlowMoButton::CompleteTutorial2() {
     if (_isTutorComplete) return;
     _isTutorComplete = true;
-    if (auto* profile = tools::Controller<ProfileControllerWrapper>())
+    if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
         profile->SetValue(ProfileControllerWrapper::Key::SlowMoTutor, true);
     if (auto* hand = _tutorialHand2.Get()) GetWorld().Destroy(*hand);
     if (_eventSubscriber) {
@@ -102,7 +102,7 @@ void LevelSlowMoButton::Clear() {
 }
 
 void LevelSlowMoButton::Use() {
-    if (auto* analytics = tools::Controller<AnalyticsCollector>()) {
+    if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld())) {
         analytics->ReportFtue(
             ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstSlowMoEventSent),
             "FirstSlowMo");
@@ -131,7 +131,7 @@ void LevelSlowMoButton::SetActiveSlowMo(bool active) {
         CompleteTutorial1();
         if (_isTutorCompleteStep1) tools::Show(_tutorialHand2, true);
     }
-    tools::PlaySound(active ? "SND_UI_slow_mo_On" : "SND_UI_slow_mo_Off");
+    tools::PlaySound(GetWorld(), active ? "SND_UI_slow_mo_On" : "SND_UI_slow_mo_Off");
     if (auto* m = GetMaster<LevelMasterWrapper>()) m->SetTimeSlow(!active);
     _isUsing = active;
 }

@@ -74,18 +74,18 @@ LevelSlowMoButton* LevelUiController::SlowMo() const { return _activeSlowMoButto
 
 void LevelUiController::OnStart() {
     LevelController::OnStart();
-    if (auto* profile = tools::Controller<ProfileControllerWrapper>()) {
+    if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         if (auto* fps = _fpsCounter.Get()) fps->GetObject().SetActive(profile->IsShowFps());
         profile->Subscribe(ProfileControllerWrapper::Key::ShowFps, {this, &LevelUiController::OnShowFpsChanged});
     }
 }
 
 void LevelUiController::OnOnDestroy() {
-    if (auto* analytics = tools::Controller<AnalyticsCollector>())
+    if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         if (auto* activity = analytics->PlayerActivity(); activity && _mode == GamePlayMode::EditMode)
             activity->StopEditMode();
     try {
-        if (auto* profile = tools::Controller<ProfileControllerWrapper>())
+        if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
             profile->Unsubscribe(ProfileControllerWrapper::Key::ShowFps, {this, &LevelUiController::OnShowFpsChanged});
     } catch (const std::exception& e) {
         engine::Log::Info("{}", e.what());
@@ -94,7 +94,7 @@ void LevelUiController::OnOnDestroy() {
 }
 
 void LevelUiController::OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& /*change*/) {
-    auto* profile = tools::Controller<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (auto* fps = _fpsCounter.Get(); fps && profile) fps->GetObject().SetActive(profile->IsShowFps());
 }
 
@@ -124,8 +124,8 @@ void LevelUiController::StartMode() {
 }
 
 void LevelUiController::EditMode() {
-    tools::PlaySound("SND_Player_EditMode");
-    if (auto* analytics = tools::Controller<AnalyticsCollector>())
+    tools::PlaySound(GetWorld(), "SND_Player_EditMode");
+    if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         analytics->ReportFtue(
             ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstClickEditEventSent),
             "FirstClickEdit");
@@ -150,9 +150,9 @@ void LevelUiController::EditMode() {
 }
 
 void LevelUiController::OnClickStart() {
-    tools::PlaySound("SND_UI_button_click");
+    tools::PlaySound(GetWorld(), "SND_UI_button_click");
     auto* m = MasterWrapper();
-    auto* analytics = tools::Controller<AnalyticsCollector>();
+    auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld());
     auto* activity = analytics ? analytics->PlayerActivity() : nullptr;
     if (m && m->GameMode == GameModeE::Play) {
         if (analytics) analytics->IncreaseClickEditButtonCounter();
@@ -188,18 +188,14 @@ void LevelUiController::Refresh() {
 }
 
 void LevelUiController::OnClickPause() {
-    tools::PlaySound("SND_UI_main_click");
-    if (auto* windows = Windows()) windows->Show<WindowPause>();
+    tools::PlaySound(GetWorld(), "SND_UI_main_click");
+    if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
+        windows->Show<WindowPause>();
 }
 
 void LevelUiController::OnClickRestart() {
-    tools::PlaySound("SND_UI_button_click");
+    tools::PlaySound(GetWorld(), "SND_UI_button_click");
     if (auto* m = MasterWrapper()) m->Restart();
-}
-
-Vexmor::WindowController* LevelUiController::Windows() const {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<Vexmor::WindowController>() : nullptr;
 }
 
 void LevelUiController::OnClickFreeze() {
@@ -208,7 +204,7 @@ void LevelUiController::OnClickFreeze() {
 }
 
 void LevelUiController::OnClickTurnOnAi() {
-    tools::PlaySound("SND_UI_toggle_AI");
+    tools::PlaySound(GetWorld(), "SND_UI_toggle_AI");
     if (auto* m = MasterWrapper()) m->EnableAi(!m->IsAiEnable);
     Refresh();
 }
@@ -241,20 +237,20 @@ void LevelUiController::SetTextTop(const std::string& name) {
 void LevelUiController::Update() {
     // The meter is read only while it is on screen.
     if (auto* fps = _fpsCounter.Get(); fps && fps->GetObject().ActiveInHierarchy())
-        if (auto* perf = Vexmor::PerformanceManager::Instance(GetWorld()))
+        if (auto* perf = Vexmor::PerformanceManager::Of(GetWorld()))
             fps->SetText(std::to_string(perf->AverageFps()) + " FPS");
     if (GetWorld().Platform().IsPhone()) return;
     auto& input = GetWorld().Input();
     MenuKeys::NoteEscapePress(GetWorld());
     // While the pause or settings window is up its own keys rule; Escape there closes it.
-    auto* windows = Windows();
+    auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld());
     const bool menuOpen = windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>());
     FreeCursorForMenu(menuOpen);
     if (menuOpen) return;
     if (input.GetKeyUp("T")) TakeScreenshot(true);
     if (input.GetKeyUp("Y")) TakeScreenshot(false);
     // The release of an Escape that closed a menu only closed it.
-    if (input.GetKeyUp("Escape") && !MenuKeys::ReleaseOfTakenEscape()) OnClickStart();
+    if (input.GetKeyUp("Escape") && !MenuKeys::ReleaseOfTakenEscape(GetWorld())) OnClickStart();
     if (input.GetKeyUp("Backspace")) OnClickPause();
     if (input.GetKeyUp("Q")) OnCLickTimeSlow();
 }

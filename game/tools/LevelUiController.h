@@ -80,7 +80,6 @@ private:
     LevelInputControl* Input() const;
     LevelToolsController* Tools() const;
     LevelSlowMoButton* SlowMo() const;
-    Vexmor::WindowController* Windows() const;
 
     engine::Ref<engine::Object> _canvas, _root, _editMode, _playMode, _carView;
     engine::Ref<engine::Object> _freezeButtonContainer, _freezeButtonFreeze, _freezeButtonUnFreeze, _activateAiButton;

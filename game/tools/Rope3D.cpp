@@ -1,7 +1,6 @@
 #include "game/tools/Rope3D.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -179,8 +178,7 @@ void Rope3D::Copy(std::vector<engine::Ref<RopeSegment3D>> list) {
         engine::Log::Error("{}: the rope template has no Rope3D", _pathToRope);
         return;
     }
-    static engine::Random random{std::random_device{}()};
-    o->SetName(std::to_string(random.Range(0, 9999)));
+    o->SetName(std::to_string(GetWorld().Random().Range(0, 9999)));
     rope->Init(std::move(list), _breakForce);
 }
 

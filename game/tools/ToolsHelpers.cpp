@@ -6,12 +6,12 @@
 
 namespace tools {
 
-void PlaySound(const char* id) {
-    if (auto* audio = Controller<Vexmor::AudioController>()) audio->PlayOneShot(id, 1);
+void PlaySound(engine::World& world, const char* id) {
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world)) audio->PlayOneShot(id, 1);
 }
 
-bool TicketsCover(const Data::LevelItem& item) {
-    auto* p = Controller<ProfileControllerWrapper>();
+bool TicketsCover(engine::World& world, const Data::LevelItem& item) {
+    auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(world);
     return item.TicketCost() <= 0 || (p ? p->GetAdsCurrency() : 0) >= item.TicketCost();
 }
 

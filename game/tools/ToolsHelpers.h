@@ -11,18 +11,11 @@ class LevelItem;
 
 namespace tools {
 
-// A controller of the game's manager; none without a manager (tests, tools).
-template <class T>
-T* Controller() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<T>() : nullptr;
-}
-
 // Plays a sound of the game's audio controller at full volume; nothing without one (tests, tools).
-void PlaySound(const char* id);
+void PlaySound(engine::World& world, const char* id);
 
 // The player's ticket balance covers the record's cost (or it costs nothing).
-bool TicketsCover(const Data::LevelItem& item);
+bool TicketsCover(engine::World& world, const Data::LevelItem& item);
 
 inline void Show(const engine::Ref<engine::Object>& o, bool on) {
     if (auto* x = o.Get()) x->SetActive(on);

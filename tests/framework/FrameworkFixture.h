@@ -37,7 +37,6 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Vexmor::LocalizationManager::DeviceLanguage.clear();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& path, const std::string& text) {

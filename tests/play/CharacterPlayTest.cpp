@@ -56,7 +56,7 @@ protected:
 
 // The yard map's level field, in Play mode; a level root of its own when the map has none.
 engine::Object& Level(playtest::PlayDriver& d) {
-    if (!Vexmor::GameManager::Instance()) d.World().CreateObject("Manager").AddComponent<PlayManager>();
+    if (!Vexmor::GameManager::Of(d.World())) d.World().CreateObject("Manager").AddComponent<PlayManager>();
     std::vector<LevelMasterWrapper*> masters;
     d.World().FindAll(masters);
     if (!masters.empty() && masters[0]->Field()) {

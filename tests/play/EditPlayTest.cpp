@@ -206,7 +206,7 @@ TEST_P(EditPlayTest, AGunChosenInTheCatalogueGoesIntoAnInventorySlot) {
 }
 
 TEST_P(EditPlayTest, WithoutTicketsAnAdAndTheGiftPayForTheItem) {
-    auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::Of(driver->World())->GetController<ProfileControllerWrapper>();
     ASSERT_EQ(profile->GetAdsCurrency(), 0);
     EnterEdit();
     Click("Boom");
@@ -495,7 +495,7 @@ TEST_P(EditPlayTest, TheCameraPansZoomsAndOrbits) {
 }
 
 TEST_P(EditPlayTest, TheFirstVisitToEditTeachesTheCameraForATicketAGesture) {
-    auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::Of(driver->World())->GetController<ProfileControllerWrapper>();
     auto* tutorial = driver->World().FindFirst<LevelTutorialController>(true);
     ASSERT_NE(tutorial, nullptr);
     engine::Object* overlay = tutorial->GetObject().Find("Overlay");

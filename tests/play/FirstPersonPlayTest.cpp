@@ -213,7 +213,7 @@ TEST_F(FirstPersonPlayTest, AFigureLeftAskewInEditModeGivesBackAnUprightViewWith
     Key("Escape");
     Wait(0.5);
     ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Edit");
-    auto* figure = LevelPlayerModel::Current();
+    auto* figure = LevelPlayerModel::Current(driver->World());
     ASSERT_NE(figure, nullptr);
     figure->GetObject().SetRotation(engine::math::Euler(Vec3{55, 30, 20}));
     Key("Escape");
@@ -414,7 +414,7 @@ TEST_F(FirstPersonPlayTest, ThePauseWindowsRespawnPutsThePlayerBackAtTheSpawn) {
     Click("Respawn");
     Frames(3);
     EXPECT_LT(Flat(Feet(), start), 2.0f);
-    auto* master = Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>();
+    auto* master = Vexmor::GameManager::Of(driver->World())->GetFirstLevelMasterAs<LevelMasterWrapper>();
     EXPECT_FALSE(master->IsPause());
 }
 

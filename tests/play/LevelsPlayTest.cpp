@@ -67,7 +67,7 @@ TEST_F(LevelsPlayTest, TheLowestStepHalvesThePictureAndOnlyThePhoneSwitchesTheEn
         // A fresh profile is at the lowest step.
         EXPECT_FLOAT_EQ(render->GetRenderer().Settings().resolutionScale, 0.5f);
         EXPECT_EQ(render->GetQuality(), phone ? engine::Quality::Low : engine::StartQuality());
-        auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+        auto* profile = Vexmor::GameManager::Of(driver->World())->GetController<ProfileControllerWrapper>();
         ASSERT_NE(profile, nullptr);
         profile->SetValue(ProfileControllerWrapper::Key::ResolutionScale, 2);
         Wait(0.1);
@@ -109,7 +109,7 @@ TEST_F(LevelsPlayTest, WhatThePlayerMovedAndPlacedIsWhereItWasAfterSavingAndStar
     ASSERT_NE(moved, 0u);
     Ask({{"do", "place"}, {"id", moved}, {"at", {6, 0.4, -6}}});
     // Twenty bricks placed from the catalogue, as a confirmed placement makes them.
-    auto* master = Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>();
+    auto* master = Vexmor::GameManager::Of(driver->World())->GetFirstLevelMasterAs<LevelMasterWrapper>();
     const GameData* data = CurrentGameData(driver->World());
     for (int i = 0; i < 20; ++i) {
         LevelItem* brick = data->GetItemById("Brick")->GetItem(driver->World(), master->Field());
@@ -239,7 +239,7 @@ TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRowAndShakesThePlayersView) {
 TEST_F(LevelsPlayTest, AScreenPointerMarksAFarItemOfTheYard) {
     Launch("Yard");
     Wait(1.5);
-    auto* master = Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>();
+    auto* master = Vexmor::GameManager::Of(driver->World())->GetFirstLevelMasterAs<LevelMasterWrapper>();
     auto* pointers = master->GetController<LevelUiScreenPointerController>();
     ASSERT_NE(pointers, nullptr);
     engine::Object* cannon = nullptr;

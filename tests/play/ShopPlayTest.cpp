@@ -70,7 +70,7 @@ protected:
         std::string file = dir ? std::string(dir) + "/" + name + ".png" : (dataDir / (name + ".png")).string();
         Ask({{"do", "shot"}, {"file", file}});
     }
-    Vexmor::GameManager& Manager() { return *Vexmor::GameManager::Instance(driver->World()); }
+    Vexmor::GameManager& Manager() { return *Vexmor::GameManager::Of(driver->World()); }
     Vexmor::WindowController& Windows() { return *Manager().GetController<Vexmor::WindowController>(); }
     ProfileControllerWrapper& Profile() { return *Manager().GetController<ProfileControllerWrapper>(); }
     LocalAdNetwork& Network() {

@@ -41,6 +41,7 @@
 #include "game/firstperson/items/ReconstructionTool.h"
 #include "game/firstperson/items/ViewModelMotion.h"
 #include "game/firstperson/projectiles/Projectile.h"
+#include "game/firstperson/projectiles/ShotRecords.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
@@ -159,7 +160,7 @@ struct Yard {
     }
     // An ad card covers the screen.
     bool Covered() {
-        auto* windows = Vexmor::GameManager::Instance(driver.World())->GetController<Vexmor::WindowController>();
+        auto* windows = Vexmor::GameManager::Of(driver.World())->GetController<Vexmor::WindowController>();
         return windows->IsOpen<WindowAdCard>();
     }
     bool Offered(const engine::Object& o) const {
@@ -258,7 +259,7 @@ TEST(WeaponsPlay, TwoHandsTeachSlowMotionUntilThePlayerHasTriedItAndJumped) {
     y.Key("Space");
     Frames(y.driver, 20);
     EXPECT_TRUE(!hint.Get() || hint->IsDestroying()) << "the jump does not end the tutorial";
-    auto* profile = Vexmor::GameManager::Instance()->GetController<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::Of(y.driver.World())->GetController<ProfileControllerWrapper>();
     EXPECT_TRUE(profile->Get(ProfileControllerWrapper::Key::SlowMoTutor, false));
     EXPECT_TRUE(button->IsTutorComplete());
 }
@@ -309,7 +310,7 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     EXPECT_LT(target.TotalHealthPercent(), 1.0f);
     {
         // The shot left its hole on the body, where it follows the limb it struck.
-        auto& holes = FPC::Projectile::Holes()[First<LevelItemPlayer>(y.driver)];
+        auto& holes = FPC::ShotRecords::Of(y.driver.World()).HolesOf(*First<LevelItemPlayer>(y.driver));
         ASSERT_FALSE(holes.empty()) << "the hit left no hole";
         bool onBody = false;
         for (const engine::Object* o = holes.back().Get(); o && !onBody; o = o->Parent())
@@ -818,7 +819,7 @@ TEST(WeaponsPlay, TheSkromnikStaysGoodWhenShotAndTurnsEvilInCombat) {
 
 TEST(WeaponsPlay, AGunBoughtOnItsAreaOffersItsRentAgainWhenTheTimeIsUp) {
     Yard y;
-    auto* manager = Vexmor::GameManager::Instance(y.driver.World());
+    auto* manager = Vexmor::GameManager::Of(y.driver.World());
     auto& profile = *manager->GetController<ProfileControllerWrapper>();
     auto& windows = *manager->GetController<Vexmor::WindowController>();
     profile.AddAdsCurrency(10);
@@ -854,7 +855,7 @@ TEST(WeaponsPlay, AGunBoughtOnItsAreaOffersItsRentAgainWhenTheTimeIsUp) {
 
 TEST(WeaponsPlay, ShortOfTicketsTheAreaOffersAnAdAndAWatchedOneBuysTheGun) {
     Yard y;
-    auto* manager = Vexmor::GameManager::Instance(y.driver.World());
+    auto* manager = Vexmor::GameManager::Of(y.driver.World());
     auto& profile = *manager->GetController<ProfileControllerWrapper>();
     auto& windows = *manager->GetController<Vexmor::WindowController>();
     profile.AddAdsCurrency(1);

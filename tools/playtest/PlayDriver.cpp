@@ -344,7 +344,7 @@ struct PlayDriver::Requests {
         const Json& id = Need(r, "item");
         if (!id.is_string()) throw Refused("\"item\" must be a catalogue id");
         const Vec3 at = ReadTriple(Need(r, "at"), "at");
-        auto* manager = Vexmor::GameManager::Instance();
+        auto* manager = Vexmor::GameManager::Of(d.World());
         auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
         ::GameData* game = data ? data->GetGameData() : nullptr;
         if (!game) throw Refused("the game's data is not loaded");
@@ -443,8 +443,8 @@ struct PlayDriver::Requests {
     }
 
     // The spawnable items of the game's catalogue, with the pictures their tiles show.
-    static Json Catalogue(PlayDriver&, const Json&) {
-        auto* manager = Vexmor::GameManager::Instance();
+    static Json Catalogue(PlayDriver& d, const Json&) {
+        auto* manager = Vexmor::GameManager::Of(d.World());
         auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
         ::GameData* game = data ? data->GetGameData() : nullptr;
         if (!game) throw Refused("the game's data is not loaded");
@@ -482,7 +482,7 @@ struct PlayDriver::Requests {
         size_t awake = 0;
         if (auto* physics = w.GetSystem<engine::PhysicsSystem>()) awake = physics->Simulation().MovedBodies().size();
         Json mode = nullptr;
-        if (auto* manager = Vexmor::GameManager::Instance())
+        if (auto* manager = Vexmor::GameManager::Of(d.World()))
             if (auto* master = manager->GetFirstLevelMasterAs<LevelMasterWrapper>())
                 mode = master->GameMode == GameModeE::Play ? "Play" : "Edit";
         Json sounds = Json::array();

@@ -57,8 +57,7 @@ float CharacterHitImpact::Volume(const HitInformation& hit) {
 
 void CharacterHitImpact::PlaySound(float volume) {
     if (_audio.empty()) return;
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* audio = m ? m->GetController<Vexmor::AudioController>() : nullptr)
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
         audio->PlayOneShot(Vexmor::Utils::RandomElement(_audio, GetWorld().Random()), volume);
 }
 

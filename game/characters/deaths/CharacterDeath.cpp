@@ -73,8 +73,8 @@ void CharacterDeathUsual::ShowDeath(bool showed) {
     LevelItemCharacter* c = Character();
     if (!c) return;
     LevelCharacterPart* body = c->Body.Get();
-    if (c->CurrentVisualState() != LevelItemCharacter::VisualState::Heavy && !LevelItemCharacter::IsHeavyVisualFull() &&
-        body && !body->IsDestroyed() && c->RagDoll()) {
+    if (c->CurrentVisualState() != LevelItemCharacter::VisualState::Heavy && !c->IsHeavyVisualFull() && body &&
+        !body->IsDestroyed() && c->RagDoll()) {
         c->ShowVisualState(LevelItemCharacter::VisualState::Heavy, c->IsSeen, true);
         c->RagDoll()->ForceDrop();
         return;

@@ -129,7 +129,7 @@ void LevelEffect::BackToPool() {
         return;
     }
     // The lender is gone (its character was removed): the effect goes back by itself.
-    if (Vexmor::GameManager* m = Vexmor::GameManager::Instance())
+    if (Vexmor::GameManager* m = Vexmor::GameManager::Of(GetWorld()))
         if (auto* master = m->GetFirstLevelMasterAs<Vexmor::LevelMaster>())
             if (auto* pool = master->GetController<LevelPoolController>()) {
                 pool->ToPool(GetObject());

@@ -7,6 +7,7 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/CharacterBudgets.h"
 
 namespace {
 constexpr float SurfaceSpeed = 0.2f;
@@ -40,16 +41,11 @@ void CharacterLiquid::GetMeshAndRend() {
     if (!rend) rend = engine::Ref<engine::MeshRenderer>(GetObject().GetComponent<engine::MeshRenderer>());
 }
 
-void CharacterLiquid::OnEnable() {
-    auto free = std::find(_liquids.begin(), _liquids.end(), nullptr);
-    if (free != _liquids.end() && !IsCanShow()) *free = this;
-}
+void CharacterLiquid::OnEnable() { CharacterBudgets::Of(GetWorld()).liquids.Take(*this); }
 
-void CharacterLiquid::OnDisable() {
-    std::replace(_liquids.begin(), _liquids.end(), this, static_cast<CharacterLiquid*>(nullptr));
-}
+void CharacterLiquid::OnDisable() { CharacterBudgets::Of(GetWorld()).liquids.Release(*this); }
 
-bool CharacterLiquid::IsCanShow() const { return std::find(_liquids.begin(), _liquids.end(), this) != _liquids.end(); }
+bool CharacterLiquid::IsCanShow() const { return CharacterBudgets::Of(GetWorld()).liquids.Holds(*this); }
 
 void CharacterLiquid::SetFillPercent(float percent, bool instant) {
     fillAmount = FillMin + engine::math::Clamp01(1 - percent) * (FillAmountMax - FillMin);

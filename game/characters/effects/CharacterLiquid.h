@@ -70,6 +70,4 @@ private:
     engine::Vec3 comp{0};
     float fillCurrent = 0;
     bool _isEnable = true;
-
-    static inline std::array<CharacterLiquid*, Slots> _liquids{};
 };

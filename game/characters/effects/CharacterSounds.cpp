@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
+#include "game/characters/CharacterBudgets.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/level/master/LevelMasterWrapper.h"
 
@@ -23,18 +24,11 @@ void CharacterSounds::Init(Vexmor::LevelMaster* master, Vexmor::AudioController*
     if (character) character->OnDeadEvent.Add(*this, &CharacterSounds::OnDead);
 }
 
-void CharacterSounds::OnEnable() {
-    auto free = std::find(_queueSound.begin(), _queueSound.end(), nullptr);
-    if (free != _queueSound.end()) *free = this;
-}
+void CharacterSounds::OnEnable() { CharacterBudgets::Of(GetWorld()).voices.Take(*this); }
 
-void CharacterSounds::OnDisable() {
-    std::replace(_queueSound.begin(), _queueSound.end(), this, static_cast<CharacterSounds*>(nullptr));
-}
+void CharacterSounds::OnDisable() { CharacterBudgets::Of(GetWorld()).voices.Release(*this); }
 
-bool CharacterSounds::HoldsSlot() const {
-    return std::find(_queueSound.begin(), _queueSound.end(), this) != _queueSound.end();
-}
+bool CharacterSounds::HoldsSlot() const { return CharacterBudgets::Of(GetWorld()).voices.Holds(*this); }
 
 bool CharacterSounds::IsCanPlay() const {
     LevelItemCharacter* c = _character.Get();

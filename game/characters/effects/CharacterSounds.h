@@ -64,7 +64,6 @@ protected:
 
 private:
     void OnDead() { PlayDeath(); }
-    static inline std::array<CharacterSounds*, Slots> _queueSound{};
 };
 
 class CharacterBottleSounds : public CharacterSounds {

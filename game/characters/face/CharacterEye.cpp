@@ -6,6 +6,7 @@
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/CharacterBudgets.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterBodyPart.h"
 #include "game/characters/deaths/CharacterBottle.h"
@@ -43,13 +44,12 @@ void CharacterEye::Awake() {
 void CharacterEye::OnEnable() {
     _blink.Show(_eyeMesh.Get(), false);
     _blink.count = 0;
-    auto free = std::find(_eyes.begin(), _eyes.end(), nullptr);
-    if (free != _eyes.end()) *free = this;
+    CharacterBudgets::Of(GetWorld()).eyes.Take(*this);
 }
 
-void CharacterEye::OnDisable() { std::replace(_eyes.begin(), _eyes.end(), this, static_cast<CharacterEye*>(nullptr)); }
+void CharacterEye::OnDisable() { CharacterBudgets::Of(GetWorld()).eyes.Release(*this); }
 
-bool CharacterEye::IsCanShow() const { return std::find(_eyes.begin(), _eyes.end(), this) != _eyes.end(); }
+bool CharacterEye::IsCanShow() const { return CharacterBudgets::Of(GetWorld()).eyes.Holds(*this); }
 
 void CharacterEye::Blink() {
     float now = static_cast<float>(GetWorld().Time().Time());

@@ -56,6 +56,4 @@ private:
     float _randomRotateCooldownTimer = 0;
     // The blink timers, the count and the eye's own and closed materials.
     EyeBlink _blink;
-
-    static inline std::array<CharacterEye*, Slots> _eyes{};
 };

@@ -6,6 +6,7 @@
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/characters/CharacterBudgets.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/combat/CharacterCombat.h"
 
@@ -25,16 +26,11 @@ void CharacterFace::Awake() {
     StartRoutine(RandomLoop());
 }
 
-void CharacterFace::OnEnable() {
-    auto free = std::find(_face.begin(), _face.end(), nullptr);
-    if (free != _face.end()) *free = this;
-}
+void CharacterFace::OnEnable() { CharacterBudgets::Of(GetWorld()).faces.Take(*this); }
 
-void CharacterFace::OnDisable() {
-    std::replace(_face.begin(), _face.end(), this, static_cast<CharacterFace*>(nullptr));
-}
+void CharacterFace::OnDisable() { CharacterBudgets::Of(GetWorld()).faces.Release(*this); }
 
-bool CharacterFace::HoldsSlot() const { return std::find(_face.begin(), _face.end(), this) != _face.end(); }
+bool CharacterFace::HoldsSlot() const { return CharacterBudgets::Of(GetWorld()).faces.Holds(*this); }
 
 engine::Object* CharacterFace::RotateTarget() const {
     if (engine::Object* pivot = _facePivot.Get()) return pivot;

@@ -55,6 +55,4 @@ private:
     const Face* _current = nullptr;
     // Its own draws, so that a change of mood leaves the world's sequence (aim spread, hit chances) as it was.
     engine::Random _random;
-
-    static inline std::array<CharacterFace*, Slots> _face{};
 };

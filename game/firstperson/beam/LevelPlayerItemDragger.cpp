@@ -24,9 +24,8 @@ constexpr int SmoothSteps = 30;
 constexpr float ReleaseSpin = 20;
 constexpr float HeldDrag = 10;
 
-void PlayOnce(const char* id) {
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* audio = manager ? manager->GetController<Vexmor::AudioController>() : nullptr) audio->PlayOneShot(id, 1);
+void PlayOnce(engine::World& world, const char* id) {
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world)) audio->PlayOneShot(id, 1);
 }
 
 }  // namespace
@@ -158,7 +157,7 @@ void LevelPlayerItemDragger::StartDrag(LevelItem& item) {
     attach.SetParent(&item.GetObject());
     _targetToAttach = engine::Ref<engine::Object>(&attach);
     _prevPlace = CastFrom() + Forward() * _distance;
-    PlayOnce("SND_UI_editior_pick_object");
+    PlayOnce(GetWorld(), "SND_UI_editior_pick_object");
 }
 
 void LevelPlayerItemDragger::Drag() {

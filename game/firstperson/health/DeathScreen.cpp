@@ -96,14 +96,13 @@ void PlayerDeathUI::OnClickUsualResurrect() {
 }
 
 void PlayerDeathUI::OnPlayAds() {
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile && profile->GetAdsCurrency() >= RespawnPrice) {
         profile->RemoveAdsCurrency(RespawnPrice);
         Respawn(false);
         return;
     }
-    auto* ads = manager ? manager->GetController<AdsController>() : nullptr;
+    auto* ads = Vexmor::GameManager::FindController<AdsController>(GetWorld());
     if (!ads) return;
     AdsController::AdEventData data;
     data.Type = "Reward";

@@ -94,7 +94,7 @@ void PlayerRespawn::Describe(engine::Fields<PlayerRespawn>& f) {
 void PlayerRespawn::Awake() { _player = GetObject().GetComponent<LevelItemPlayer>(); }
 
 void PlayerRespawn::OnEnable() {
-    if (auto* spawn = LevelPlayerSpawn::Current()) spawn->GetObject().SetActive(false);
+    if (auto* spawn = LevelPlayerSpawn::Current(GetWorld())) spawn->GetObject().SetActive(false);
 }
 
 void PlayerRespawn::RespawnPlayer(bool withTeleport, bool /*withItemDestroy*/) {
@@ -102,7 +102,7 @@ void PlayerRespawn::RespawnPlayer(bool withTeleport, bool /*withItemDestroy*/) {
     engine::CharacterController* cc = _player->characterController.Get();
     if (cc) cc->SetEnabled(false);
     if (withTeleport) {
-        if (auto* spawn = LevelPlayerSpawn::Current()) {
+        if (auto* spawn = LevelPlayerSpawn::Current(GetWorld())) {
             _player->SetPosition(spawn->GetObject().Position() + engine::Vec3{0, 1, 0});
             const engine::Vec3 own = _player->GetObject().EulerAngles();
             _player->RotateTo(engine::Vec3{own.x, spawn->GetObject().EulerAngles().y, own.z});

@@ -58,8 +58,7 @@ void Joystick::OnDisable() {
 void JoystickWrapper::Describe(engine::Fields<JoystickWrapper>& f) { f.Add("_joystick", &JoystickWrapper::_joystick); }
 
 void JoystickWrapper::Start() {
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* master = manager ? manager->GetFirstLevelMasterAs<Vexmor::LevelMaster>() : nullptr;
+    auto* master = Vexmor::GameManager::FindLevelMaster<Vexmor::LevelMaster>(GetWorld());
     auto* controller = master ? master->GetController<LevelInputPlayerController>() : nullptr;
     _inputManager = controller ? controller->GetInputManager() : nullptr;
     Joystick* stick = _joystick.Get();

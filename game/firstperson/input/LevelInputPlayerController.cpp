@@ -18,7 +18,7 @@ void LevelInputPlayerController::Describe(engine::Fields<LevelInputPlayerControl
 
 void LevelInputPlayerController::Activate(bool on) {
     LevelItemPlayer* player = levelPlayerController.Get();
-    LevelPlayerModel* figure = LevelPlayerModel::Current();
+    LevelPlayerModel* figure = LevelPlayerModel::Current(GetWorld());
     if (auto* hub = _inputManager.Get()) hub->GetObject().SetActive(on);
     if (player) player->GetObject().SetActive(on);
     if (figure) figure->GetObject().SetActive(!on);

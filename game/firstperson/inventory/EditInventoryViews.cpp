@@ -155,8 +155,7 @@ bool InventoryEditModeView::TrySetItemFormUI(int slotIndex) {
     auto* element = controller->GetInventoryElement(slotIndex);
     // A locked slot takes nothing: neither the tickets nor a copy that no slot would hold.
     if (!element || element->Locked()) return false;
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr)
+    if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
         if (const Data::LevelItem* record = chosen->Data()) profile->RemoveAdsCurrency(record->TicketCost());
     controller->SetItem(chosen, slotIndex, true, true);
     Close();
@@ -223,8 +222,7 @@ void InventoryEditModeButton::Awake() {
 
 engine::Routine InventoryEditModeButton::StartUp() {
     co_await engine::WaitFrame();
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     auto* controller = master ? master->GetController<LevelInventoryController>() : nullptr;
     if (!controller) co_return;
     _inventoryController = engine::Ref<LevelInventoryController>(controller);

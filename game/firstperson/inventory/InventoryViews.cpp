@@ -20,9 +20,8 @@ namespace {
 
 using SlotType = InventoryService::InventorySlotType;
 
-void PlayOnce(const char* id) {
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* audio = manager ? manager->GetController<Vexmor::AudioController>() : nullptr;
+void PlayOnce(engine::World& world, const char* id) {
+    auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world);
     if (!audio) return;
     // A missing clip must not stop the panel from showing.
     try {
@@ -62,9 +61,8 @@ void InventoryView::Describe(engine::Fields<InventoryView>& f) {
 
 LevelInventoryController* InventoryView::InventoryController() const { return _inventoryController.Get(); }
 
-LevelInventoryController* InventoryView::FindController() {
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+LevelInventoryController* InventoryView::FindController() const {
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     return master ? master->GetController<LevelInventoryController>() : nullptr;
 }
 
@@ -150,7 +148,7 @@ void InventoryView::ShowHideArrows(LevelItemEquip* item) {
 }
 
 void InventoryView::ShowHideView(bool show) {
-    PlayOnce(show ? "SND_UI_editor_inventory" : "SND_UI_editor_slide_close");
+    PlayOnce(GetWorld(), show ? "SND_UI_editor_inventory" : "SND_UI_editor_slide_close");
     if (auto* group = _canvasGroup.Get()) {
         group->SetAlpha(show ? 1.0f : 0.0f);
         group->SetBlocksRaycasts(show);
@@ -250,7 +248,7 @@ void InventoryPlayModeSlot::Update() {
 
 void InventoryPlayModeSlot::Select() {
     auto* selected = _inventoryView->GetSelectSlot();
-    if (!selected || selected->Number != _index) PlayOnce("SND_Player_1PMode");
+    if (!selected || selected->Number != _index) PlayOnce(GetWorld(), "SND_Player_1PMode");
     _inventoryView->SetSelectSlot(_index);
 }
 

@@ -75,7 +75,7 @@ public:
     void OnDestroy() override;
 
 protected:
-    static LevelInventoryController* FindController();
+    LevelInventoryController* FindController() const;
     engine::Routine StartUp();
     void Subscribe();
     void Unsubscribe();

@@ -66,8 +66,7 @@ void FirstPersonAim::SwitchAiming(bool aim) {
     for (auto& o : _hideElements)
         if (o) o->SetActive(!aim);
     if (_weaponItem) {
-        auto* manager = Vexmor::GameManager::Instance();
-        auto* audio = manager ? manager->GetController<Vexmor::AudioController>() : nullptr;
+        auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld());
         if (const std::string id = AimSound(_weaponItem->Type, aim); audio && !id.empty()) audio->PlayOneShot(id, 1);
     }
     isAiming = aim;

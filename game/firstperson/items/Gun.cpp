@@ -39,11 +39,6 @@ engine::Vec3 Unit(engine::Vec3 v) {
     return l <= 1e-5f ? engine::Vec3{0} : v / l;
 }
 
-Vexmor::AudioController* Audio() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<Vexmor::AudioController>() : nullptr;
-}
-
 }  // namespace
 
 void Gun::Describe(engine::Fields<Gun>& f) {
@@ -226,8 +221,8 @@ void Gun::OfferRentAgain() {
     const Data::LevelItem* data = g->Data();
     const bool expired = g->HasRentTime() && g->RentIsExpired();
     if (!windowGunOfferInvoked && data && !data->WithoutPurchase() && expired) {
-        auto* packs = Vexmor::GameManager::FindController<ShopPackController>();
-        auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>();
+        auto* packs = Vexmor::GameManager::FindController<ShopPackController>(GetWorld());
+        auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld());
         bool offered = false;
         if (packs && windows)
             for (const auto& pack : packs->GetShopPackByType(Data::ItemType::LevelItem))
@@ -296,7 +291,7 @@ void Gun::Fire() {
     }
     if (!pull) return;
     // The held trigger counts as shooting time, also while the gun waits for its next round.
-    if (auto* m = Vexmor::GameManager::Instance())
+    if (auto* m = Vexmor::GameManager::Of(GetWorld()))
         if (auto* collector = m->GetController<AnalyticsCollector>())
             if (AnalyticsPlayerActivity* activity = collector->PlayerActivity()) activity->IncreaseShootingTime();
     // A trigger held into the pause fires nothing while time stands still; the input refuses new presses then.
@@ -328,7 +323,7 @@ void Gun::Shoot(const WeaponObject& w) {
     engine::Random& random = GetWorld().Random();
     for (int i = 0; i < w.ShotsQuantityOnFire; ++i) {
         try {
-            Projectile* p = Projectile::FromPool(w);
+            Projectile* p = Projectile::FromPool(GetWorld(), w);
             if (!p) continue;
             const engine::Vec3 d = AimDirection();
             const engine::Vec3 r = Unit(glm::cross(d, engine::Vec3{0, 1, 0}));
@@ -373,7 +368,7 @@ void Gun::ReloadWeapon() {
         _firstPersonAim->SwitchAiming(false);
         _firstPersonAim->canAim = false;
     }
-    if (Vexmor::AudioController* audio = Audio()) {
+    if (Vexmor::AudioController* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld())) {
         const std::string id = ReloadSound(g->ItemID());
         if (!id.empty()) audio->PlayOneShot(id, 1);
     }
@@ -404,7 +399,7 @@ void Gun::PlayFireSFX(int repeat) {
     const double now = GetWorld().Time().Time();
     if (_playFireSFXLastTime >= 0 && now - _playFireSFXLastTime < 0.08) return;
     _playFireSFXLastTime = now;
-    Vexmor::AudioController* audio = Audio();
+    Vexmor::AudioController* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld());
     const std::string id = _item ? FireSound(_item->ItemID()) : "";
     if (!audio || id.empty()) return;
     for (int i = 0; i < repeat; ++i) audio->PlayOneShot(id, 1);

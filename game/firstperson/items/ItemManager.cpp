@@ -55,8 +55,7 @@ void ItemManager::Awake() {
 void ItemManager::Start() {
     _lerpTime = itemSwitchAnimation.empty() ? 0 : itemSwitchAnimation.back().time;
     if (!_chosen) SwitchToEmptyArm();
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     if (_reconstructionToolPrefab.empty() || !master) return;
     engine::Object* made = GetWorld().Instantiate(_reconstructionToolPrefab, master->Field());
     auto* tool = made ? made->GetComponent<LevelItemEquip>() : nullptr;
@@ -109,8 +108,7 @@ void ItemManager::SwitchToItem(LevelItemEquip* item) {
     }
     switching = true;
     OnItemSelected.Invoke(item);
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr) {
+    if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld())) {
         LevelChangeEquip message(master);
         message.Item = item;
         master->EventManager().Publish(message);
@@ -130,8 +128,8 @@ void ItemManager::SwitchToReconstructionTool() {
     if (_chosen && _currentInventoryItem.Get() == ReconstructionToolInventoryItem.Get() && _current &&
         _current.Get() == _reconstructionTool.Get())
         return;
-    if (auto* audio = Vexmor::GameManager::Instance()
-                          ? Vexmor::GameManager::Instance()->GetController<Vexmor::AudioController>()
+    if (auto* audio = Vexmor::GameManager::Of(GetWorld())
+                          ? Vexmor::GameManager::Of(GetWorld())->GetController<Vexmor::AudioController>()
                           : nullptr)
         audio->PlayOneShot("SND_Player_1PMode", 1);
     SwitchToItem(_reconstructionTool.Get());
@@ -166,8 +164,7 @@ void ItemManager::ActivateItem(FirstPersonInventoryItem* view) {
 }
 
 void ItemManager::ReportFirstWeapon(const std::string& weapon) {
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* collector = manager ? manager->GetController<AnalyticsCollector>() : nullptr)
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->ReportFtue(
             ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstWeaponEventSent),
             "FirstWeapon", "AdditionalInfo", weapon);

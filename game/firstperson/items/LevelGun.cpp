@@ -102,7 +102,7 @@ void LevelGun::SetTarget(LevelEntity* place, engine::Vec3 offset) {
 
 void LevelGun::Fire(bool ignoreCoolDown) {
     if (!_weapon || _weapon->projectileLogicPrefab.empty() || (!IsReady() && !ignoreCoolDown)) return;
-    Projectile* p = Projectile::FromPool(*_weapon);
+    Projectile* p = Projectile::FromPool(GetWorld(), *_weapon);
     if (!p) return;
     engine::Vec3 direction{0};
     if (LevelEntity* t = _target.Get()) {

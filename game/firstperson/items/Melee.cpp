@@ -99,8 +99,7 @@ void Melee::Update() {
                 animator->SetInteger("State", 2);
                 animator->Play("Fire", 0, 0);
             }
-            auto* manager = Vexmor::GameManager::Instance();
-            if (auto* audio = manager ? manager->GetController<Vexmor::AudioController>() : nullptr) {
+            if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld())) {
                 const std::string id = SwingSound(w->Type, GetWorld().Random().Range(1, 4));
                 if (!id.empty()) audio->PlayOneShot(id, 1);
             }

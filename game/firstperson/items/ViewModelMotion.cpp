@@ -71,19 +71,18 @@ void FirstPersonSway::Describe(engine::Fields<FirstPersonSway>& f) {
 }
 
 namespace {
-InputManager* PlayHub() {
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+InputManager* PlayHub(engine::World& world) {
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
     auto* play = master ? master->GetController<LevelInputPlayerController>() : nullptr;
     return play ? play->GetInputManager() : nullptr;
 }
 }  // namespace
 
-void FirstPersonSway::Awake() { _inputManager = PlayHub(); }
+void FirstPersonSway::Awake() { _inputManager = PlayHub(GetWorld()); }
 
 void FirstPersonSway::Start() {
     // A weapon made with the map may wake before the play controller joins the level.
-    if (!_inputManager) _inputManager = PlayHub();
+    if (!_inputManager) _inputManager = PlayHub(GetWorld());
     swayMultiplier = 1;
     _aimSway = xSwayMultiplier;
 }

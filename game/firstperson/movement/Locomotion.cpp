@@ -243,8 +243,7 @@ void Jumping::Jump() {
     } else {
         return;
     }
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr)
+    if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld()))
         master->EventManager().Publish(Vexmor::LevelJump(master));
 }
 

@@ -41,8 +41,8 @@ void SFXManager::Start() {
 }
 
 void SFXManager::PlaySound(const std::string& id) {
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* audio = manager ? manager->GetController<Vexmor::AudioController>() : nullptr) audio->PlayOneShot(id, 1);
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
+        audio->PlayOneShot(id, 1);
 }
 
 void SFXManager::PlayNumbered(const char* id, int first, int last) {

@@ -17,6 +17,7 @@
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/items/ItemData.h"
+#include "game/firstperson/projectiles/ShotRecords.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pools/LevelPoolController.h"
@@ -27,19 +28,9 @@ namespace {
 
 constexpr int GroundLayer = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground);
 
-LevelMasterWrapper* FirstMaster() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
-}
-
-LevelPoolController* Pool() {
-    auto* master = FirstMaster();
+LevelPoolController* Pool(engine::World& world) {
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
     return master ? master->GetController<LevelPoolController>() : nullptr;
-}
-
-Vexmor::AudioController* Audio() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<Vexmor::AudioController>() : nullptr;
 }
 
 engine::Vec3 Unit(engine::Vec3 v) {
@@ -69,9 +60,10 @@ engine::Vec3 HeardAt(engine::Vec3 s, engine::Vec3 p) {
 }
 
 template <class M>
-void Publish(LevelEntity* owner, engine::Object& projectile) {
+void Publish(engine::World& world, LevelEntity* owner, engine::Object& projectile) {
     try {
-        if (auto* master = FirstMaster()) master->EventManager().Publish(M(master, owner, &projectile));
+        if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world))
+            master->EventManager().Publish(M(master, owner, &projectile));
     } catch (const std::exception& e) {
         engine::Log::Error("a shot's message failed: {}", e.what());
     }
@@ -79,21 +71,13 @@ void Publish(LevelEntity* owner, engine::Object& projectile) {
 
 }  // namespace
 
-double Projectile::LastTimeImpactFire = 0;
-
-std::map<const LevelEntity*, std::vector<engine::Ref<engine::Object>>>& Projectile::Holes() {
-    static std::map<const LevelEntity*, std::vector<engine::Ref<engine::Object>>> holes;
-    return holes;
-}
-
 std::string Projectile::PoolKey(const WeaponObject& weapon) {
     return LevelPoolController::TemplateName(weapon.projectileLogicPrefab) +
            LevelPoolController::TemplateName(weapon.projectileVisualPrefab);
 }
 
-Projectile* Projectile::FromPool(const WeaponObject& weapon) {
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+Projectile* Projectile::FromPool(engine::World& world, const WeaponObject& weapon) {
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
     auto* pool = master ? master->GetController<LevelPoolController>() : nullptr;
     engine::Object* o = pool ? pool->FromPoolPrefab(weapon.projectileLogicPrefab, PoolKey(weapon), 0) : nullptr;
     return o ? o->GetComponent<Projectile>() : nullptr;
@@ -146,15 +130,16 @@ void Projectile::Init(engine::Object* pos, engine::Vec3 dir, LevelEntity* owner,
 }
 
 void Projectile::Fire() {
-    if (dynamic_cast<LevelItemPlayer*>(_owner.Get())) Publish<LevelPlayerFire>(_owner.Get(), GetObject());
+    if (dynamic_cast<LevelItemPlayer*>(_owner.Get())) Publish<LevelPlayerFire>(GetWorld(), _owner.Get(), GetObject());
 }
 
 void Projectile::Impact() {
     const double now = GetWorld().Time().Time();
-    if (!_firedImpact && LastTimeImpactFire > now) return;
+    ShotRecords& records = ShotRecords::Of(GetWorld());
+    if (!_firedImpact && records.nextImpactAnnouncement > now) return;
     _firedImpact = true;
-    LastTimeImpactFire = now + 0.2;
-    Publish<LevelPlayerFireImpact>(_owner.Get(), GetObject());
+    records.nextImpactAnnouncement = now + 0.2;
+    Publish<LevelPlayerFireImpact>(GetWorld(), _owner.Get(), GetObject());
 }
 
 void Projectile::LateUpdate() { Move(); }
@@ -208,7 +193,7 @@ bool Projectile::CheckImpaction(float moveDelta) {
 
 engine::Object* Projectile::FromPool(const std::string& templatePath, engine::Vec3 point, engine::Vec3 normal,
                                      float returnAfter) {
-    LevelPoolController* pool = Pool();
+    LevelPoolController* pool = Pool(GetWorld());
     if (templatePath.empty() || !pool) return nullptr;
     engine::Object* o = pool->FromPoolPrefab(templatePath, returnAfter);
     if (!o) return nullptr;
@@ -273,13 +258,14 @@ bool Projectile::Impact(engine::Collider& collider, engine::Vec3 point, engine::
 
 void Projectile::AddHole(engine::Object* hole) {
     if (!hole) return;
-    LevelPoolController* pool = Pool();
+    LevelPoolController* pool = Pool(GetWorld());
     if (!pool) return;
-    if (!dynamic_cast<LevelItemPlayer*>(_owner.Get())) {
+    auto* shooter = dynamic_cast<LevelItemPlayer*>(_owner.Get());
+    if (!shooter) {
         pool->ToPool(*hole, 2);
         return;
     }
-    auto& list = Holes()[_owner.Get()];
+    auto& list = ShotRecords::Of(GetWorld()).HolesOf(*shooter);
     if (static_cast<int>(list.size()) >= _maxHolePerOwner && !list.empty()) {
         if (engine::Object* oldest = list.front().Get()) pool->ToPool(*oldest);
         list.erase(list.begin());
@@ -292,7 +278,7 @@ void Projectile::DestroyObject() {
     _isDestroyed = true;
     StopRoutine(_lifeRoutine);
     GetObject().SetActive(false);
-    if (LevelPoolController* pool = Pool()) pool->ToPool(GetObject(), 0, &_poolKey);
+    if (LevelPoolController* pool = Pool(GetWorld())) pool->ToPool(GetObject(), 0, &_poolKey);
 }
 
 engine::Vec3 Projectile::GetSoundPos() const {
@@ -305,7 +291,7 @@ void Projectile::PlayImpactSound(engine::Object& struck) {
     const engine::Vec3 at = GetSoundPos();
     engine::Camera* cam = engine::Camera::Main(GetWorld());
     if (cam && glm::distance(cam->GetObject().Position(), GetObject().Position()) >= 50) return;
-    Vexmor::AudioController* audio = Audio();
+    Vexmor::AudioController* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld());
     if (!audio) return;
     const int n = GetWorld().Random().Range(1, 4);
     audio->PlayOneShotInPlace3D("SND_impact_bullet_" + std::to_string(n), at);
@@ -377,8 +363,8 @@ void ProjectileGrenade::Detonate() {
     _isDestroyed = true;
     const engine::Vec3 centre = GetObject().Position();
     Blast(GetObject(), _radius, _damage, _force, _owner.Get()).Explode(GetWorld());
-    if (Vexmor::AudioController* audio = Audio()) {
-        auto* master = FirstMaster();
+    if (Vexmor::AudioController* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld())) {
+        auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
         auto* play = master ? master->GetController<LevelInputPlayerController>() : nullptr;
         audio->PlayOneShotInPlace3D("SND_explosion", play ? HeardAt(play->GetPosition(), centre) : centre);
     }

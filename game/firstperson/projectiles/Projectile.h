@@ -3,7 +3,6 @@
 // things take a hit, the ground and bodies get holes, impacts sound by surface. Kinds: plain, grenade,
 // penetrating and ricochet.
 
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,14 +31,10 @@ public:
     engine::Vec3 Direction{0};
     uint32_t _layerMask = Vexmor::Layers::GetRoughLayersWithItems();
 
-    // The earliest game time at which a shot may announce its first impact; shared by every shot.
-    static double LastTimeImpactFire;
-    // The holes the player's shots left, oldest first; shared by every shot.
-    static std::map<const LevelEntity*, std::vector<engine::Ref<engine::Object>>>& Holes();
     // The pool key: the logic template's name followed by the visual template's.
     static std::string PoolKey(const WeaponObject& weapon);
     // A shot of that weapon from the level's pool; null without a level pool or a projectile on the template.
-    static Projectile* FromPool(const WeaponObject& weapon);
+    static Projectile* FromPool(engine::World& world, const WeaponObject& weapon);
 
     void Init(engine::Object* pos, engine::Vec3 dir, LevelEntity* owner, const WeaponObject* weaponData);
     void Fire();

@@ -28,11 +28,6 @@ namespace {
 constexpr float ArrowHold = 1;
 constexpr float ArrowFade = 1;
 
-Vexmor::AudioController* Audio() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<Vexmor::AudioController>() : nullptr;
-}
-
 engine::Color WithAlpha(engine::Color c, float a) {
     c.a = a;
     return c;
@@ -179,8 +174,7 @@ void PlayerCrosshair::SetShowPoint(bool show) {
 }
 
 void PlayerCrosshair::Start() {
-    auto* manager = Vexmor::GameManager::Instance();
-    if (auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr) {
+    if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld())) {
         _subscriber =
             std::make_unique<Vexmor::EventSubscriberMonoLocal<Vexmor::LevelEvent>>(*this, master->EventManager());
         _subscriber->Subscribe<LevelCharacterTakeDamageEvent>(
@@ -203,7 +197,7 @@ void PlayerCrosshair::OnDestroy() {
 
 void PlayerCrosshair::OnTakeDamage(LevelCharacterTakeDamageEvent& e) {
     if (!dynamic_cast<LevelItemPlayer*>(e.From().Get())) return;
-    if (auto* audio = Audio())
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
         audio->PlayOneShot(fmt::format("bullet_impact_body_thump_{}", GetWorld().Random().Range(1, 3)), 1);
     ShowEffect(e.IsKilling());
 }

@@ -270,8 +270,7 @@ void ReconstructionToolButton::OnItemSelected(LevelItemEquip* item) {
     auto* items = Items();
     const bool tool = item && items && item == items->ReconstructionTool();
     if (tool) {
-        auto* manager = Vexmor::GameManager::Instance();
-        auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+        auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
         if (auto* inventory = master ? master->GetController<LevelInventoryController>() : nullptr)
             inventory->SetDeselectElement();
     }
@@ -297,7 +296,7 @@ void RestoreRentButton::SetActive(bool active, LevelGun* gun) {
 }
 
 void RestoreRentButton::Refill() {
-    auto* manager = Vexmor::GameManager::Instance();
+    auto* manager = Vexmor::GameManager::Of(GetWorld());
     auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
     LevelGun* gun = _gun.Get();
     if (!profile || !gun || profile->GetAdsCurrency() < _ticketCost) return;
@@ -310,13 +309,12 @@ void RestoreRentButton::Refill() {
 
 void RestoreRentButton::RestoreRent() {
     if (!_gun) return;
-    auto* manager = Vexmor::GameManager::Instance();
-    auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile && profile->GetAdsCurrency() >= _ticketCost) {
         Refill();
         return;
     }
-    auto* ads = manager ? manager->GetController<AdsController>() : nullptr;
+    auto* ads = Vexmor::GameManager::FindController<AdsController>(GetWorld());
     if (!ads) return;
     AdsController::AdEventData data;
     data.Type = "Reward";
@@ -329,8 +327,8 @@ void RestoreRentButton::RestoreRent() {
         [self](bool watched) {
             auto* s = self.Get();
             if (!s || !watched) return;
-            auto* m = Vexmor::GameManager::Instance();
-            if (auto* p = m ? m->GetController<ProfileControllerWrapper>() : nullptr) p->AddAdsCurrency(3);
+            if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(s->GetWorld()))
+                p->AddAdsCurrency(3);
             s->Refill();
         },
         data);

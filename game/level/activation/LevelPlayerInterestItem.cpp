@@ -15,14 +15,6 @@ namespace {
 using Key = ProfileControllerWrapper::Key;
 constexpr float BlockerShare = 0.9f;
 
-LevelMasterWrapper* MapMaster() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
-}
-ProfileControllerWrapper* Profile() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
-}
 LevelPlayerInterestItem* CompanionOf(engine::Collider& c) {
     return c.GetObject().GetComponentInParent<LevelPlayerInterestItem>();
 }
@@ -105,26 +97,27 @@ void LevelPlayerInterestZone::Describe(engine::Fields<LevelPlayerInterestZone>& 
 
 void LevelPlayerInterestZone::Start() {
     GetObject().SetLayer(ZoneLayer);
-    if (auto* p = Profile()) {
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));
         _subscribed = true;
     }
-    if (LevelMasterWrapper* master = MapMaster())
+    if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld()))
         master->OnChangeModeEvent.Add(*this, &LevelPlayerInterestZone::OnChangeMode);
     Refresh();
 }
 
 void LevelPlayerInterestZone::OnDestroy() {
-    if (auto* p = Profile(); p && _subscribed)
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()); p && _subscribed)
         p->Unsubscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));
 }
 
 void LevelPlayerInterestZone::Refresh() {
     // The performance settings may hear of the new step after this zone: take the range from the step itself.
-    if (auto* master = MapMaster())
-        if (auto* perf = master->GetController<LevelPerformanceController>()) perf->SetSettings();
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
+    auto* perf = master ? master->GetController<LevelPerformanceController>() : nullptr;
+    if (perf) perf->SetSettings();
     if (auto* sphere = GetComponent<engine::SphereCollider>())
-        sphere->SetRadius(LevelPerformanceController::ActivateItemRange + _extraVision);
+        sphere->SetRadius((perf ? perf->ActivateItemRange : 0) + _extraVision);
 }
 
 void LevelPlayerInterestZone::OnTriggerEnter(engine::Collider& other) {
@@ -148,7 +141,7 @@ void LevelPlayerInterestZone::OnChangeMode(GameModeE mode) {
 }
 
 void LevelPlayerVisionBlocker::Start() {
-    if (auto* p = Profile()) {
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerVisionBlocker::Refresh));
         _subscribed = true;
     }
@@ -156,13 +149,13 @@ void LevelPlayerVisionBlocker::Start() {
 }
 
 void LevelPlayerVisionBlocker::OnDestroy() {
-    if (auto* p = Profile(); p && _subscribed)
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()); p && _subscribed)
         p->Unsubscribe(Key::ViewDistance,
                        Vexmor::FileStorageString::Callback(this, &LevelPlayerVisionBlocker::Refresh));
 }
 
 void LevelPlayerVisionBlocker::Refresh() {
-    auto* master = MapMaster();
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     auto* perf = master ? master->GetController<LevelPerformanceController>() : nullptr;
     if (!perf) return;
     engine::Vec3 s = GetObject().LocalScale();

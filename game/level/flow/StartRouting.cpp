@@ -20,10 +20,6 @@ constexpr int TestFrameRate = 120;
 constexpr int SlowFps = 30;
 constexpr int FastFps = 60;
 
-ProfileControllerWrapper* Profile() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
-}
 }  // namespace
 
 void InitializeLevelMaster::Describe(engine::Fields<InitializeLevelMaster>& f) {
@@ -32,11 +28,11 @@ void InitializeLevelMaster::Describe(engine::Fields<InitializeLevelMaster>& f) {
 }
 
 void InitializeLevelMaster::LoadScene() {
-    auto* profile = Profile();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     bool tested = profile && profile->GetValue(Key::FpsTested, false);
     std::string target = FirstMap;
     if (!tested) {
-        FpsTestLevelMaster::NextScene = FirstMap;
+        FpsTestLevelMaster::SetNextScene(GetWorld(), FirstMap);
         target = FpsTestScene;
     }
     WindowLoading::Open(GetWorld(), target);
@@ -48,6 +44,14 @@ void FpsTestLevelMaster::Describe(engine::Fields<FpsTestLevelMaster>& f) {
         .Add("_ui", &FpsTestLevelMaster::_ui);
 }
 
+const std::string& FpsTestLevelMaster::NextScene(engine::World& world) {
+    return world.GetOrAddSystem<FpsTestRoute>().nextScene;
+}
+
+void FpsTestLevelMaster::SetNextScene(engine::World& world, std::string scene) {
+    world.GetOrAddSystem<FpsTestRoute>().nextScene = std::move(scene);
+}
+
 std::pair<int, int> FpsTestLevelMaster::StepsFor(int averageFps) {
     if (averageFps <= SlowFps) return {1, 0};
     if (averageFps >= FastFps) return {P::MaxViewDistance, P::MaxResolution};
@@ -55,7 +59,7 @@ std::pair<int, int> FpsTestLevelMaster::StepsFor(int averageFps) {
 }
 
 void FpsTestLevelMaster::Start() {
-    auto* profile = Profile();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile && profile->GetValue(Key::FpsTested, false)) {
         Finish();
         return;
@@ -67,7 +71,7 @@ void FpsTestLevelMaster::Finish() {
     if (engine::Object* c = _container.Get())
         for (int i = c->ChildCount() - 1; i >= 0; --i) GetWorld().Destroy(c->Child(i));
     if (engine::Object* ui = _ui.Get()) ui->SetActive(false);
-    WindowLoading::Open(GetWorld(), NextScene);
+    WindowLoading::Open(GetWorld(), NextScene(GetWorld()));
 }
 
 engine::Routine FpsTestLevelMaster::Test() {
@@ -80,7 +84,7 @@ engine::Routine FpsTestLevelMaster::Test() {
         if (auto* t = _title.Get())
             t->SetText(std::to_string(static_cast<int>(std::floor(_progress / TestSeconds * 100))) + "%");
         co_await engine::WaitFrame();
-        auto* meter = Vexmor::PerformanceManager::Instance(GetWorld());
+        auto* meter = Vexmor::PerformanceManager::Of(GetWorld());
         if (int fps = meter ? meter->AverageFps() : 0; fps != 0) {
             sum += static_cast<float>(fps);
             ++count;
@@ -88,7 +92,7 @@ engine::Routine FpsTestLevelMaster::Test() {
     }
     int average = count ? static_cast<int>(sum / static_cast<float>(count)) : 0;
     engine::Log::Info("Average fps :{}", average);
-    if (auto* profile = Profile()) {
+    if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         profile->SetValue(Key::FpsTested, true);
         auto [view, resolution] = StepsFor(average);
         profile->SetValue(Key::ViewDistance, view);
@@ -97,7 +101,7 @@ engine::Routine FpsTestLevelMaster::Test() {
         try {
             auto quality = static_cast<P::TotalQuality>(profile->GetValue(Key::ResolutionScale, P::DefaultResolution));
             engine::Log::Info("Device detected as {}", engine::EnumName(quality));
-            if (auto* analytics = Vexmor::GameManager::Instance()->GetController<AnalyticsManager>()) {
+            if (auto* analytics = Vexmor::GameManager::Of(GetWorld())->GetController<AnalyticsManager>()) {
                 auto params = Vexmor::jsonio::NewValue();
                 engine::json::MakeObject(*params);
                 Vexmor::JsonCodec<P::TotalQuality>::Write(quality, engine::json::SetMember(*params, "Quality"));

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/System.h"
 
 namespace engine {
 class Text;
@@ -22,11 +23,18 @@ public:
     void LoadScene();
 };
 
+// What the world carries from the scene that starts the frame-rate test into the test.
+struct FpsTestRoute final : engine::System {
+    std::string nextScene = InitializeLevelMaster::FirstMap;
+};
+
 class FpsTestLevelMaster : public engine::Component {
 public:
     static constexpr float TestSeconds = 5;
-    static inline std::string NextScene = InitializeLevelMaster::FirstMap;
     static void Describe(engine::Fields<FpsTestLevelMaster>& f);
+    // The map the test opens when it ends, kept by the world from the scene that sent the player here.
+    static const std::string& NextScene(engine::World& world);
+    static void SetNextScene(engine::World& world, std::string scene);
 
     // The steps for a measured average frame rate: {view distance, resolution}.
     static std::pair<int, int> StepsFor(int averageFps);

@@ -31,8 +31,7 @@ void WindowLoading::Describe(engine::Fields<WindowLoading>& f) {
 }
 
 void WindowLoading::Open(engine::World& world, const std::string& sceneName) {
-    Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
-    auto* windows = manager ? manager->GetController<Vexmor::WindowController>() : nullptr;
+    auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(world);
     if (!windows) {
         engine::Log::Warning("no window controller: {} loads without the loading window", sceneName);
         world.LoadScene(sceneName);
@@ -59,10 +58,8 @@ void WindowLoading::LoadScene(const std::string& sceneName) {
 void WindowLoading::LoadLevel(const Map& map) {
     Clear();
     auto record = std::make_shared<Map>(map);
-    _loadingCoroutine = StartRoutine(Loading(map.Id(), [record] {
-        Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
-        if (auto* master = manager ? manager->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr)
-            master->SetMapData(record);
+    _loadingCoroutine = StartRoutine(Loading(map.Id(), [record, &world = GetWorld()] {
+        if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world)) master->SetMapData(record);
     }));
 }
 
@@ -122,7 +119,7 @@ engine::Routine WindowNetworkNotReachable::Fade() {
 }
 
 void WindowMoney::OnClickClose() {
-    Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
+    Vexmor::GameManager* manager = Vexmor::GameManager::Of(GetWorld());
     if (auto* audio = manager ? manager->GetController<Vexmor::AudioController>() : nullptr)
         audio->PlayOneShot(Vexmor::SoundNames::UI_main_click);
 }

@@ -38,8 +38,8 @@ const char* ImpactSound(const std::string& tag) {
 }
 }  // namespace
 
-const GameData* CurrentGameData(engine::World& /*world*/) {
-    Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
+const GameData* CurrentGameData(engine::World& world) {
+    Vexmor::GameManager* manager = Vexmor::GameManager::Of(world);
     auto* data = manager ? manager->GetController<DataBaseControllerWrapper>() : nullptr;
     return data ? data->GetGameData() : nullptr;
 }

@@ -65,7 +65,7 @@ void LevelItemEquip::OnTriggerExit(engine::Collider& other) {
 void LevelItemEquip::Interact(LevelItemPlayer* /*player*/) {
     if (Owner()) return;
     // The edit figure stands for the player where there is one; without it the level's inventory takes the item.
-    LevelPlayerModel* model = LevelPlayerModel::Current();
+    LevelPlayerModel* model = LevelPlayerModel::Current(GetWorld());
     LevelInventoryController* inventory = Master() ? Master()->GetController<LevelInventoryController>() : nullptr;
     LevelItemEquip* instance = model       ? model->TryEquip(this, true)
                                : inventory ? inventory->SetItemToEmptySlot(this, true, false)
@@ -75,7 +75,21 @@ void LevelItemEquip::Interact(LevelItemPlayer* /*player*/) {
     if (instance != this) GetWorld().Destroy(GetObject());
 }
 
-LevelPlayerModel* LevelPlayerModel::Current() { return _current.Get(); }
+LevelPlayerModel* LevelPlayerModel::Current(engine::World& world) {
+    return world.GetOrAddSystem<PlayerPlaces>().figure.Get();
+}
+
+void LevelPlayerModel::SetCurrent(engine::World& world, LevelPlayerModel* model) {
+    world.GetOrAddSystem<PlayerPlaces>().figure = engine::Ref<LevelPlayerModel>(model);
+}
+
+LevelPlayerSpawn* LevelPlayerSpawn::Current(engine::World& world) {
+    return world.GetOrAddSystem<PlayerPlaces>().spawn.Get();
+}
+
+void LevelPlayerSpawn::SetCurrent(engine::World& world, LevelPlayerSpawn* spawn) {
+    world.GetOrAddSystem<PlayerPlaces>().spawn = engine::Ref<LevelPlayerSpawn>(spawn);
+}
 
 void LevelPlayerModel::Describe(engine::Fields<LevelPlayerModel>& f) {
     f.Add("_cameraPoint", &LevelPlayerModel::_cameraPoint)
@@ -86,7 +100,7 @@ void LevelPlayerModel::Describe(engine::Fields<LevelPlayerModel>& f) {
 
 void LevelPlayerModel::OnAwake() {
     LevelItem::OnAwake();
-    if (!Current()) SetCurrent(this);
+    if (!Current(GetWorld())) SetCurrent(GetWorld(), this);
 }
 
 void LevelPlayerModel::OnStart() {
@@ -150,5 +164,5 @@ void LevelPlayerModel::SetGameMode(GameModeE mode) {
 
 void LevelPlayerSpawn::OnAwake() {
     LevelItem::OnAwake();
-    if (!Current()) SetCurrent(this);
+    if (!Current(GetWorld())) SetCurrent(GetWorld(), this);
 }

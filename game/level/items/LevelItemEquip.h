@@ -1,6 +1,7 @@
 #pragma once
 // Items that an owner can hold, and the figures that stand for the player on the map in Edit mode.
 
+#include "engine/scene/System.h"
 #include "game/level/items/LevelItem.h"
 
 class LevelInventoryController;
@@ -48,8 +49,9 @@ public:
 class LevelPlayerModel : public LevelItem, public IEquipped {
 public:
     static void Describe(engine::Fields<LevelPlayerModel>& f);
-    static LevelPlayerModel* Current();
-    static void SetCurrent(LevelPlayerModel* model) { _current = engine::Ref<LevelPlayerModel>(model); }
+    // The world's edit figure: the first made, or the last spawned.
+    static LevelPlayerModel* Current(engine::World& world);
+    static void SetCurrent(engine::World& world, LevelPlayerModel* model);
 
     engine::Object* CameraPoint() const { return _cameraPoint.Get(); }
     void Activate(bool active);
@@ -59,7 +61,7 @@ public:
     void Press(bool pressed) override;
     void SetGameMode(GameModeE mode) override;
     void CreatePlayerInterest() override {}
-    void OnSpawned() override { SetCurrent(this); }
+    void OnSpawned() override { SetCurrent(GetWorld(), this); }
 
 protected:
     void OnAwake() override;
@@ -73,22 +75,25 @@ private:
     engine::Ref<engine::Object> _graphicsObj;
     engine::Ref<LevelInventoryController> _inventoryController;
     engine::Ref<LevelItemEquip> _item;
-    static inline engine::Ref<LevelPlayerModel> _current;
 };
 
 class LevelPlayerSpawn : public LevelItem {
 public:
-    static LevelPlayerSpawn* Current() { return _current.Get(); }
-    static void SetCurrent(LevelPlayerSpawn* spawn) { _current = engine::Ref<LevelPlayerSpawn>(spawn); }
+    // The world's spawn point of the player: the first made, or the last spawned.
+    static LevelPlayerSpawn* Current(engine::World& world);
+    static void SetCurrent(engine::World& world, LevelPlayerSpawn* spawn);
     void CreatePlayerInterest() override {}
-    void OnSpawned() override { SetCurrent(this); }
-    void OnApplicationQuit() override { SetCurrent(nullptr); }
+    void OnSpawned() override { SetCurrent(GetWorld(), this); }
+    void OnApplicationQuit() override { SetCurrent(GetWorld(), nullptr); }
 
 protected:
     void OnAwake() override;
+};
 
-private:
-    static inline engine::Ref<LevelPlayerSpawn> _current;
+// The world's edit figure and spawn point, which outlast the call that found them.
+struct PlayerPlaces final : engine::System {
+    engine::Ref<LevelPlayerModel> figure;
+    engine::Ref<LevelPlayerSpawn> spawn;
 };
 
 class LevelItemReconstructionTool : public LevelItemEquip {};

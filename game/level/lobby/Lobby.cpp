@@ -21,13 +21,9 @@
 #include "game/meta/windows/ShopWindows.h"
 
 namespace {
-template <class T>
-T* Controller() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<T>() : nullptr;
-}
-void MainClick() {
-    if (auto* audio = Controller<Vexmor::AudioController>()) audio->PlayOneShot(Vexmor::SoundNames::UI_main_click);
+void MainClick(engine::World& world) {
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
+        audio->PlayOneShot(Vexmor::SoundNames::UI_main_click);
 }
 bool Playable(const Map& m) { return !m.IsUnAvailable() && !m.IsBlocked(); }
 bool ComingSoon(const Map& m) { return m.IsUnAvailable() && !m.IsBlocked(); }
@@ -53,7 +49,7 @@ void LobbyLevelMaster::OnAwake() {
 void LobbyLevelMaster::OnStart() {
     LevelMaster::OnStart();
     StartRoutine(InterstitialTimer::Run(*this, InterstitialTimer::Place::Lobby));
-    if (auto* ads = Controller<AdsController>()) ads->HideBanner();
+    if (auto* ads = Vexmor::GameManager::FindController<AdsController>(GetWorld())) ads->HideBanner();
 }
 
 void LobbyLevelMaster::PlayMusic() {
@@ -67,13 +63,13 @@ void LobbyLevelMaster::StopMusic() {
 }
 
 void LobbyLevelMaster::OpenMain() {
-    MainClick();
+    MainClick(GetWorld());
     ShowCategory(_maps.Get(), _main.Get());
 }
 
 void LobbyLevelMaster::OpenMaps() {
-    MainClick();
-    if (auto* collector = Controller<AnalyticsCollector>())
+    MainClick(GetWorld());
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->ReportFtue("AnalyticsFtueFirstOpenMapsEventSent", "FirstOpenMaps");
     ShowCategory(_main.Get(), _maps.Get());
 }
@@ -105,12 +101,14 @@ engine::Routine LobbyLevelMaster::Change(engine::Ref<engine::Object> prevCat, en
 }
 
 void LobbyLevelMaster::OnClickShop() {
-    MainClick();
-    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowShop>();
+    MainClick(GetWorld());
+    if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
+        windows->Show<WindowShop>();
 }
 
 void LobbyLevelMaster::OnClickSettings() {
-    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowPause>();
+    if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
+        windows->Show<WindowPause>();
 }
 
 void LobbyMapItem::Describe(engine::Fields<LobbyMapItem>& f) {
@@ -142,7 +140,7 @@ void LobbyMapItem::Select(bool a) {
 
 void LobbyMapItem::OnClick() {
     if (!Data || !Playable(*Data)) return;
-    MainClick();
+    MainClick(GetWorld());
     OnClickedEvent(Data.get());
 }
 
@@ -174,7 +172,7 @@ void LobbyMaps::Fill(int type) {
     if (engine::Object* c = _container.Get())
         for (int i = c->ChildCount() - 1; i >= 0; --i) GetWorld().Destroy(c->Child(i));
     _items.clear();
-    auto* data = Controller<DataBaseControllerWrapper>();
+    auto* data = Vexmor::GameManager::FindController<DataBaseControllerWrapper>(GetWorld());
     if (!data) return;
     for (const auto& map : data->GetGameData()->Maps) {
         if (static_cast<int>(map->Type()) != type || !map->IsEnable()) continue;
@@ -201,25 +199,25 @@ void LobbyMaps::SelectMaps(const Map* a) {
 }
 
 void LobbyMaps::OnSelectMaps(const Map* map) {
-    if (auto* collector = Controller<AnalyticsCollector>(); collector && map)
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()); collector && map)
         collector->ReportFtue("AnalyticsFtueFirstMapSelectionEventSent", "FirstMapSelection", "AdditionalInfo",
                               map->Name());
 }
 
 void LobbyMaps::OnClickPlay() {
-    MainClick();
+    MainClick(GetWorld());
     for (auto& t : _items) {
         LobbyMapItem* tile = t.Get();
         if (!tile || !tile->IsSelected) continue;
         if (auto* m = _levelMaster.Get()) m->StopMusic();
-        if (auto* collector = Controller<AnalyticsCollector>())
+        if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
             collector->ReportFtue("AnalyticsFtueFirstMapEventSent", "FirstMapLoading", "AdditionalInfo",
                                   tile->Data->Name());
-        auto* profile = Controller<ProfileControllerWrapper>();
+        auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
         if (profile && profile->GetValue(ProfileControllerWrapper::Key::FpsTested, false)) {
             WindowLoading::Open(GetWorld(), tile->Data->Id());
         } else {
-            FpsTestLevelMaster::NextScene = tile->Data->Id();
+            FpsTestLevelMaster::SetNextScene(GetWorld(), tile->Data->Id());
             WindowLoading::Open(GetWorld(), InitializeLevelMaster::FpsTestScene);
         }
         return;

@@ -98,7 +98,7 @@ void LevelMasterWrapper::OnStart() {
 }
 
 void LevelMasterWrapper::AnalyticsFtueFirstMapLoadedEventSent(const std::string& scene) {
-    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>())
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->ReportFtue("AnalyticsFtueFirstMapLoadedEventSent", "FirstMapLoaded", "AdditionalInfo", scene);
 }
 
@@ -118,7 +118,7 @@ void LevelMasterWrapper::Update() {
 engine::Routine LevelMasterWrapper::RestoreRoutine() {
     co_await engine::WaitFrame();
     co_await engine::WaitFrame();
-    Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
+    Vexmor::GameManager* manager = Vexmor::GameManager::Of(GetWorld());
     if (auto* saver = manager ? manager->GetController<MapObjectsSaver>() : nullptr) saver->Restore();
 }
 
@@ -165,7 +165,7 @@ void LevelMasterWrapper::ActivateAllCharacters(bool a) {
 
 void LevelMasterWrapper::SetTimeSlow(bool off) {
     IsSlowMo = !off;
-    Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
+    Vexmor::GameManager* manager = Vexmor::GameManager::Of(GetWorld());
     if (auto* time = manager ? manager->GetController<Vexmor::TimeController>() : nullptr)
         time->SetTimeScale(off ? 1.0f : SlowMotionScale);
     IsTimeSlow = !off;
@@ -173,7 +173,7 @@ void LevelMasterWrapper::SetTimeSlow(bool off) {
 
 void LevelMasterWrapper::OnSetPause() {
     GetWorld().Time().SetTimeScale(IsPause() ? 0.0f : 1.0f);
-    Vexmor::GameManager* manager = Vexmor::GameManager::Instance();
+    Vexmor::GameManager* manager = Vexmor::GameManager::Of(GetWorld());
     if (auto* time = manager ? manager->GetController<Vexmor::TimeController>() : nullptr) time->SetPause(IsPause());
 }
 
@@ -182,7 +182,7 @@ void LevelMasterWrapper::Exit() {
     auto result = std::make_shared<LevelResult>();
     result->Type = LevelResult::ResultType::Leave;
     CompleteLevel(result);
-    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>())
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->StopGameOnMap(GetWorld().ActiveScene().Name());
     GetWorld().LoadScene(LobbyScene);
 }

@@ -69,7 +69,7 @@ public:
     void Exit();
     void Restart();
     void StartPlay() { StartMode(GameModeE::Play); }
-    static void AnalyticsFtueFirstMapLoadedEventSent(const std::string& scene);
+    void AnalyticsFtueFirstMapLoadedEventSent(const std::string& scene);
     // A developer's check of the weighted drop: 100 draws of three weights into the log.
     static std::vector<int> DebugDrops(engine::Random& random);
     void Update() override;

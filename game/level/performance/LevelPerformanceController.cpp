@@ -22,10 +22,6 @@ constexpr float PlayFogStart = 0.7f, PlayFogEnd = 0.95f;
 // Exponential fog reaches nine tenths by its end.
 constexpr float FogNineTenths = 2.3f;
 
-ProfileControllerWrapper* Profile() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
-}
 }  // namespace
 
 void LevelPerformanceController::Describe(engine::Fields<LevelPerformanceController>& f) {
@@ -36,13 +32,13 @@ void LevelPerformanceController::Describe(engine::Fields<LevelPerformanceControl
 }
 
 int LevelPerformanceController::CurrentViewDistance() {
-    auto* p = Profile();
+    auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     int v = p ? p->GetValue(Key::ViewDistance, DefaultViewDistance) : DefaultViewDistance;
     return std::clamp(v, 0, MaxViewDistance);
 }
 
 int LevelPerformanceController::CurrentResolution() {
-    auto* p = Profile();
+    auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     int r = p ? p->GetValue(Key::ResolutionScale, DefaultResolution) : DefaultResolution;
     return std::clamp(r, 0, MaxResolution);
 }
@@ -56,13 +52,8 @@ float LevelPerformanceController::ResolutionRate() { return Entry(_resolutionMul
 
 void LevelPerformanceController::OnStart() {
     LevelController::OnStart();
-    auto* render = GetWorld().GetSystem<engine::RenderSystem>();
-    if (_originalResolution == engine::Vec2(0) && render) {
-        engine::IVec2 s = render->ScreenSize();
-        _originalResolution = engine::Vec2(std::max(s.x, s.y), std::min(s.x, s.y));
-    }
     SetSettings();
-    if (auto* p = Profile()) {
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         p->Subscribe(Key::ViewDistance,
                      Vexmor::FileStorageString::Callback(this, &LevelPerformanceController::OnChangeView));
         p->Subscribe(Key::ResolutionScale,
@@ -76,7 +67,7 @@ void LevelPerformanceController::OnStart() {
 void LevelPerformanceController::OnOnDestroy() {
     LevelController::OnOnDestroy();
     if (!_subscribed) return;
-    if (auto* p = Profile()) {
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         p->Unsubscribe(Key::ViewDistance,
                        Vexmor::FileStorageString::Callback(this, &LevelPerformanceController::OnChangeView));
         p->Unsubscribe(Key::ResolutionScale,
@@ -121,8 +112,7 @@ void LevelPerformanceController::SetSettings() {
 
 LevelPerformanceController* LevelShadow::GetController() {
     if (!_controller) {
-        auto* m = Vexmor::GameManager::Instance();
-        auto* master = m ? m->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+        auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
         _controller = engine::Ref<LevelPerformanceController>(
             master ? master->GetController<LevelPerformanceController>() : nullptr);
     }
@@ -145,6 +135,6 @@ void LevelShadow::SetEnable(bool a) {
 
 void LevelShadow::Refresh() {
     GetController();
-    GetObject().SetActive(LevelPerformanceController::CurrentQuality > LevelPerformanceController::TotalQuality::Low &&
-                          !_disabled);
+    LevelPerformanceController* perf = _controller.Get();
+    GetObject().SetActive(perf && perf->CurrentQuality > LevelPerformanceController::TotalQuality::Low && !_disabled);
 }

@@ -22,15 +22,14 @@ public:
     static constexpr int DefaultResolution = 0;
     static constexpr int MaxViewDistance = 4;
     static constexpr int MaxResolution = 2;
-    static inline float ViewConuseRange = 1.1f;
-    static inline float ActivateItemRange = 0;
-    static inline float ShowItemRange = 0;
-    static inline TotalQuality CurrentQuality = TotalQuality::Low;
-
     static void Describe(engine::Fields<LevelPerformanceController>& f);
 
     engine::Event<> OnChangeSettingsEvent;
     float ViewDistance = 0;
+    // What the level's items and characters read, set from the stored steps.
+    float ActivateItemRange = 0;
+    float ShowItemRange = 0;
+    TotalQuality CurrentQuality = TotalQuality::Low;
 
     // The stored steps, clamped to the tables: a damaged or hand-edited profile must not index past them.
     int CurrentViewDistance();
@@ -53,7 +52,6 @@ private:
     // of its pixels then covers an even two by two of the screen's, which scales up without uneven steps.
     std::vector<float> _resolutionMultiplier{0.5f, 0.8f, 1.0f};
     engine::Ref<engine::Camera> _playerCamera;
-    static inline engine::Vec2 _originalResolution{0, 0};
     bool _subscribed = false;
 };
 

@@ -29,11 +29,6 @@ constexpr float FloatTilt = 75;
 constexpr float MarkLift = 0.1f;
 constexpr float InfoHeight = 1.8f;
 
-template <class T>
-T* Controller() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<T>() : nullptr;
-}
 }  // namespace
 
 void CharacterPickUpModule::Describe(engine::Fields<CharacterPickUpModule>& f) {
@@ -184,7 +179,7 @@ void ItemPickUpArea::Interact(LevelItemPlayer* player) {
     if (TryGet(player)) return;
     LevelItem* item = _levelItem.Get();
     const Data::LevelItem* data = item ? item->Data() : nullptr;
-    auto* ads = Controller<AdsController>();
+    auto* ads = Vexmor::GameManager::FindController<AdsController>(GetWorld());
     if (!ads || !data) return;
     auto adData = AdsController::AdEventData::Rewarded("Map", item->DataId(), engine::EnumName(data->Category()),
                                                        GetWorld().ActiveScene().Name());
@@ -195,20 +190,22 @@ void ItemPickUpArea::Interact(LevelItemPlayer* player) {
         [self, who](bool earned) {
             ItemPickUpArea* area = self.Get();
             if (!earned || !area) return;
-            if (auto* profile = Controller<ProfileControllerWrapper>()) profile->AddAdsCurrency(area->_cost);
+            if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(area->GetWorld()))
+                profile->AddAdsCurrency(area->_cost);
             area->TryGet(who.Get());
         },
         adData);
 }
 
 bool ItemPickUpArea::TryGet(LevelItemPlayer* player) {
-    auto* profile = Controller<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     int tickets = profile ? profile->GetAdsCurrency() : 0;
     if (_cost > 0 && tickets < _cost) return false;
     // Nothing is spent or counted unless the item was handed over: a full inventory refuses the gun.
     if (!HandOverCar(player) && !HandOverGun()) return false;
     if (_cost == 0)
-        if (auto* analytics = Controller<AnalyticsCollector>()) analytics->OnPickUpFreeGun();
+        if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
+            analytics->OnPickUpFreeGun();
     if (profile && _cost > 0) profile->RemoveAdsCurrency(_cost);
     return true;
 }

@@ -49,7 +49,7 @@ private:
 class LevelFireEffect : public engine::Component {
 public:
     static void Describe(engine::Fields<LevelFireEffect>& f);
-    static inline int maxFire = 50;
+    static constexpr int maxFire = 50;
 
     void SetTarget(LevelEntity* entity);
     void OnTriggerStay(engine::Collider& other) override;

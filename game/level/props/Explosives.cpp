@@ -38,9 +38,8 @@ engine::Vec3 Away(engine::Vec3 from, engine::Vec3 to) {
 
 // Where the listener is: the first-person player once it exists, else the camera that draws the scene.
 std::optional<engine::Vec3> ListenerPosition(engine::World& world) {
-    if (auto* m = Vexmor::GameManager::Instance())
-        if (auto* master = m->GetFirstLevelMasterAs<LevelMasterWrapper>())
-            if (auto* player = master->PlayerController()) return player->Position();
+    if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world))
+        if (auto* player = master->PlayerController()) return player->Position();
     if (engine::Camera* camera = engine::Camera::Main(world)) return camera->GetObject().Position();
     return std::nullopt;
 }
@@ -48,8 +47,7 @@ std::optional<engine::Vec3> ListenerPosition(engine::World& world) {
 void PlaySound(engine::World& world, engine::Vec3 at, float farthest) {
     engine::Vec3 place = at;
     if (auto q = ListenerPosition(world); q && glm::distance(*q, at) >= farthest) place = *q + Away(at, *q) * farthest;
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* audio = m ? m->GetController<Vexmor::AudioController>() : nullptr)
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
         audio->PlayOneShotInPlace3D(ExplosionSound, place, 1);
 }
 

@@ -16,10 +16,6 @@ namespace {
 // The player's record names no catalogue kind.
 constexpr const char* PlayerPrefabId = "LevelItemPlayer";
 
-Vexmor::ProfileController* Profile(Vexmor::GameManager* m) {
-    return m ? m->GetController<Vexmor::ProfileController>() : nullptr;
-}
-
 std::vector<UniqueID*> AllIds(engine::World& world) {
     std::vector<UniqueID*> ids;
     world.FindAll(ids, true);
@@ -38,7 +34,7 @@ engine::Object* SpawnParent(LevelMasterWrapper* master) { return master ? master
 std::string MapObjectsSaver::SaveName() const { return GetWorld().ActiveScene().Name(); }
 
 SavedList MapObjectsSaver::ReadSave() {
-    auto* profile = Profile(Manager());
+    auto* profile = Vexmor::GameManager::FindController<Vexmor::ProfileController>(GetWorld());
     return profile ? profile->Get(SaveName(), SavedList{}) : SavedList{};
 }
 
@@ -46,7 +42,7 @@ bool MapObjectsSaver::HasSaves() { return !ReadSave().empty(); }
 
 bool MapObjectsSaver::Save() {
     SavedList list;
-    auto* master = Manager() ? Manager()->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     auto inventoryRecord = std::make_shared<SavedInventoryData>();
     if (master) {
         for (const engine::Ref<Vexmor::LevelBehaviour>& b : master->LevelBehaviourList()) {
@@ -72,7 +68,7 @@ bool MapObjectsSaver::Save() {
         }
     }
     list.push_back(inventoryRecord);
-    auto* profile = Profile(Manager());
+    auto* profile = Vexmor::GameManager::FindController<Vexmor::ProfileController>(GetWorld());
     return profile && profile->Set(SaveName(), list);
 }
 
@@ -105,7 +101,7 @@ void MapObjectsSaver::RestoreObjectsOnMap() {
         if (auto* inv = dynamic_cast<SavedInventoryData*>(r.get()))
             for (const auto& [kind, id] : inv->ItemIDs) inInventory.push_back(id);
     std::vector<UniqueID*> ids = AllIds(GetWorld());
-    auto* master = Manager() ? Manager()->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     const GameData* data = CurrentGameData(GetWorld());
     for (const auto& r : list) {
         auto* record = dynamic_cast<SavedObjectData*>(r.get());
@@ -134,7 +130,7 @@ void MapObjectsSaver::RestoreObjectsOnMap() {
 
 engine::Routine MapObjectsSaver::RestorePlayerInventory() {
     std::vector<UniqueID*> ids = AllIds(GetWorld());
-    auto* master = Manager() ? Manager()->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr;
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     const GameData* data = CurrentGameData(GetWorld());
     engine::Ref<LevelInventoryController> inventory(master ? master->GetController<LevelInventoryController>()
                                                            : nullptr);

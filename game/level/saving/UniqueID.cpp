@@ -13,7 +13,7 @@ void UniqueID::Describe(engine::Fields<UniqueID>& f) {
 void UniqueID::GenerateID() {
     // Not the world's seeded source: ids must differ between runs that share a seed, or a new item could take
     // the id of a saved one.
-    static std::random_device device;
+    std::random_device device;
     std::string hex;
     for (int i = 0; i < 32; ++i) {
         if (i == 8 || i == 12 || i == 16 || i == 20) hex += '-';

@@ -20,10 +20,6 @@ constexpr float OkSeconds = 1.5f;
 constexpr int StepCount = 3;
 const char* const StepNames[] = {"Move", "Rotate", "Zoom"};
 
-ProfileControllerWrapper* Profile() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
-}
 }  // namespace
 
 void LevelTutorialController::Describe(engine::Fields<LevelTutorialController>& f) {
@@ -34,7 +30,7 @@ void LevelTutorialController::OnStart() {
     LevelController::OnStart();
     _masterWrapper = engine::Ref<LevelMasterWrapper>(GetMaster<LevelMasterWrapper>());
     if (auto* m = _masterWrapper.Get()) m->OnChangeModeEvent.Add(*this, &LevelTutorialController::OnChangeModeEvent);
-    auto* profile = Profile();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     int s = std::max(0, profile ? profile->TutorialStep() : 0);
     if (s >= StepCount) {
         if (Master()) Master()->RemoveController(*this);
@@ -96,9 +92,9 @@ void LevelTutorialController::OnGesture(StepId k) {
     double now = GetWorld().Time().Time();
     if (!hand || !hand->ActiveInHierarchy() || now <= _stepCoolDown || _step != k) return;
     if (k != StepId::Zoom) _stepCoolDown = now + StepPause;
-    auto* profile = Profile();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile) profile->AddAdsCurrency(1);
-    if (auto* m = Vexmor::GameManager::Instance()) {
+    if (auto* m = Vexmor::GameManager::Of(GetWorld())) {
         Vexmor::GameEventCurrencyAppear appear;
         appear.Value = 1;
         appear.ViewPortPosition = GetPosition();

@@ -17,6 +17,7 @@
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/managers/GameControllers.h"
+#include "game/meta/ServiceSettings.h"
 
 #ifndef TERVANSK_VERSION
 #define TERVANSK_VERSION "dev"
@@ -29,14 +30,9 @@ constexpr float Dimmed = 0.35f;
 constexpr int SoundGroup = -1;
 constexpr int MusicGroup = 0;
 
-Vexmor::GameManager* Manager() { return Vexmor::GameManager::Instance(); }
-template <class T>
-T* Controller() {
-    return Manager() ? Manager()->GetController<T>() : nullptr;
-}
-LevelMasterWrapper* MapMaster() { return Manager() ? Manager()->GetFirstLevelMasterAs<LevelMasterWrapper>() : nullptr; }
-void Click() {
-    if (auto* audio = Controller<Vexmor::AudioController>()) audio->PlayOneShot(Vexmor::SoundNames::UI_button_click);
+void Click(engine::World& world) {
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
+        audio->PlayOneShot(Vexmor::SoundNames::UI_button_click);
 }
 void SetShown(const engine::Ref<engine::Object>& o, bool show) {
     if (engine::Object* x = o.Get()) x->SetActive(show);
@@ -55,14 +51,21 @@ void ListenToggle(const engine::Ref<CustomToggleUi>& toggle, O& owner, void (O::
 }  // namespace
 
 void MenuKeys::NoteEscapePress(engine::World& world) {
-    if (world.Input().GetKeyDown("Escape")) EscapePressFrame = world.Time().FrameCount();
+    if (world.Input().GetKeyDown("Escape"))
+        world.GetOrAddSystem<MenuKeys>().escapePressFrame = world.Time().FrameCount();
 }
 
 bool MenuKeys::TakeEscape(engine::World& world) {
+    MenuKeys& keys = world.GetOrAddSystem<MenuKeys>();
     int64_t frame = world.Time().FrameCount();
-    if (frame == EscapeTakenFrame || !world.Input().GetKeyDown("Escape")) return false;
-    EscapeTakenFrame = frame;
+    if (frame == keys.escapeTakenFrame || !world.Input().GetKeyDown("Escape")) return false;
+    keys.escapeTakenFrame = frame;
     return true;
+}
+
+bool MenuKeys::ReleaseOfTakenEscape(engine::World& world) {
+    const MenuKeys& keys = world.GetOrAddSystem<MenuKeys>();
+    return keys.escapePressFrame == keys.escapeTakenFrame;
 }
 
 void OpenLink(engine::World& world, const std::string& link) {
@@ -70,27 +73,31 @@ void OpenLink(engine::World& world, const std::string& link) {
     world.Platform().OpenLink(link);
 }
 
-void SoundSwitches::SetAudioVolume(bool on) {
-    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::AudioVolume, on ? 1 : 0);
-    if (auto* a = Controller<Vexmor::AudioController>()) a->SetVolumeByGroup(SoundGroup, on ? 1.0f : 0.0f);
+void SoundSwitches::SetAudioVolume(engine::World& world, bool on) {
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(world))
+        p->SetValue(Key::AudioVolume, on ? 1 : 0);
+    if (auto* a = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
+        a->SetVolumeByGroup(SoundGroup, on ? 1.0f : 0.0f);
 }
 
-void SoundSwitches::SetMusicVolume(bool on) {
-    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::MusicVolume, on ? 1 : 0);
-    if (auto* a = Controller<Vexmor::AudioController>()) a->SetVolumeByGroup(MusicGroup, on ? 1.0f : 0.0f);
+void SoundSwitches::SetMusicVolume(engine::World& world, bool on) {
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(world))
+        p->SetValue(Key::MusicVolume, on ? 1 : 0);
+    if (auto* a = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
+        a->SetVolumeByGroup(MusicGroup, on ? 1.0f : 0.0f);
 }
 
-void SoundSwitches::ShowFps(bool on) {
-    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::ShowFps, on);
+void SoundSwitches::ShowFps(engine::World& world, bool on) {
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(world)) p->SetValue(Key::ShowFps, on);
 }
 
-bool SoundSwitches::IsAudioOn() {
-    auto* a = Controller<Vexmor::AudioController>();
+bool SoundSwitches::IsAudioOn(engine::World& world) {
+    auto* a = Vexmor::GameManager::FindController<Vexmor::AudioController>(world);
     return !a || a->GetVolumeByGroup(SoundGroup) > 0;
 }
 
-bool SoundSwitches::IsMusicOn() {
-    auto* a = Controller<Vexmor::AudioController>();
+bool SoundSwitches::IsMusicOn(engine::World& world) {
+    auto* a = Vexmor::GameManager::FindController<Vexmor::AudioController>(world);
     return !a || a->GetVolumeByGroup(MusicGroup) > 0;
 }
 
@@ -131,7 +138,7 @@ void WindowPause::SetSaveCaption(const std::string& text) {
 
 void WindowPause::OnShow() {
     _noUnPause = false;
-    LevelMasterWrapper* master = MapMaster();
+    LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     if (master) master->SetPause(true);
     SetShown(_restartButton, master != nullptr);
     // The lobby has no map to save.
@@ -145,12 +152,12 @@ void WindowPause::OnShow() {
     Group(_saveGroup, true, 1);
     if (auto* b = _saveButton.Get()) b->SetInteractable(true);
     // The switches show what is stored, without writing it again.
-    if (auto* t = _audio.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsAudioOn());
-    if (auto* t = _music.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsMusicOn());
+    if (auto* t = _audio.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsAudioOn(GetWorld()));
+    if (auto* t = _music.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsMusicOn(GetWorld()));
 }
 
 void WindowPause::OnClickSave() {
-    Click();
+    Click(GetWorld());
     StartRoutine(Saving());
 }
 
@@ -159,8 +166,8 @@ engine::Routine WindowPause::Saving() {
     SetSaveCaption("Saving...");
     Group(_saveGroup, false, 1);
     if (auto* b = _saveButton.Get()) b->SetInteractable(false);
-    auto* saver = Controller<MapObjectsSaver>();
-    bool saved = MapMaster() && saver && saver->Save();
+    auto* saver = Vexmor::GameManager::FindController<MapObjectsSaver>(GetWorld());
+    bool saved = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld()) && saver && saver->Save();
     co_await engine::WaitFrame();
     for (auto& g : _disableWhileSaving) Group(g, true, 1);
     if (!saved) {
@@ -174,39 +181,40 @@ engine::Routine WindowPause::Saving() {
     SetShown(_saveMapIcon, false);
     SetShown(_saveDoneIcon, true);
     SetSaveCaption("Saved!");
-    if (auto* audio = Controller<Vexmor::AudioController>()) audio->PlayOneShot(Vexmor::SoundNames::UI_map_saved);
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
+        audio->PlayOneShot(Vexmor::SoundNames::UI_map_saved);
 }
 
 void WindowPause::OnClickRestart() {
-    Click();
+    Click(GetWorld());
     SetShown(_winRestartConfirm, true);
 }
 
 void WindowPause::OnClickExit() {
-    Click();
+    Click(GetWorld());
     SetShown(_winExitConfirm, true);
 }
 
 void WindowPause::OnClickConfirmRestart(bool a) {
-    Click();
+    Click(GetWorld());
     if (!a) return SetShown(_winRestartConfirm, false);
-    if (LevelMasterWrapper* master = MapMaster()) {
+    if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld())) {
         master->Restart();
         ClickClose();
     }
 }
 
 void WindowPause::OnClickConfirmExit(bool a) {
-    Click();
+    Click(GetWorld());
     if (!a) return SetShown(_winExitConfirm, false);
-    if (LevelMasterWrapper* master = MapMaster()) {
+    if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld())) {
         master->Exit();
         ClickClose();
     }
 }
 
 void WindowPause::OnClickRespawn() {
-    if (LevelMasterWrapper* master = MapMaster())
+    if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld()))
         if (LevelItemPlayer* player = master->PlayerController())
             if (player->playerRespawn) player->playerRespawn->RespawnPlayer(true, true);
     ClickClose();
@@ -215,25 +223,27 @@ void WindowPause::OnClickRespawn() {
 void WindowPause::OnClickSettings() {
     _noUnPause = true;
     ClickClose();
-    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowSettings>();
+    if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
+        windows->Show<WindowSettings>();
 }
 
 void WindowPause::OnToggleAudio(bool a) {
-    if (a) Click();
-    SoundSwitches::SetAudioVolume(a);
+    if (a) Click(GetWorld());
+    SoundSwitches::SetAudioVolume(GetWorld(), a);
 }
 
 void WindowPause::OnToggleMusic(bool a) {
-    if (a) Click();
-    SoundSwitches::SetMusicVolume(a);
+    if (a) Click(GetWorld());
+    SoundSwitches::SetMusicVolume(GetWorld(), a);
 }
 
-void WindowPause::OnClickDiscord() { OpenLink(GetWorld(), DiscordLink); }
+void WindowPause::OnClickDiscord() { OpenLink(GetWorld(), ServiceSettings::Load(GetWorld()).ChatInviteLink); }
 
 void WindowPause::OnClickClose() {
-    Click();
+    Click(GetWorld());
     if (_noUnPause) return;
-    if (LevelMasterWrapper* master = MapMaster()) master->SetPause(false);
+    if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld()))
+        master->SetPause(false);
 }
 
 void WindowSettings::Describe(engine::Fields<WindowSettings>& f) {
@@ -258,7 +268,7 @@ void WindowSettings::Start() {
     ListenToggle(_music, *this, &WindowSettings::OnToggleMusic);
     ListenToggle(_showFps, *this, &WindowSettings::OnToggleFps);
     if (auto* v = _ver.Get()) v->SetText(TERVANSK_VERSION);
-    auto* profile = Controller<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (auto* c = _chooseViewDistance.Get())
         c->Init({0, 1, 2, 3, 4}, {"Extreme Low", "Low", "Medium", "High", "Ultra"},
                 profile ? profile->GetValue(Key::ViewDistance, P::DefaultViewDistance) : P::DefaultViewDistance);
@@ -271,10 +281,11 @@ void WindowSettings::OnShow() {
     _clickCount = 0;
     _clickCountSet = 0;
     try {
-        if (LevelMasterWrapper* master = MapMaster()) master->SetPause(true);
-        if (auto* t = _audio.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsAudioOn());
-        if (auto* t = _music.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsMusicOn());
-        auto* profile = Controller<ProfileControllerWrapper>();
+        if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld()))
+            master->SetPause(true);
+        if (auto* t = _audio.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsAudioOn(GetWorld()));
+        if (auto* t = _music.Get()) t->SetIsOnWithoutNotify(SoundSwitches::IsMusicOn(GetWorld()));
+        auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
         if (auto* t = _showFps.Get()) t->SetIsOnWithoutNotify(profile && profile->IsShowFps());
     } catch (const std::exception& e) {
         engine::Log::Error("settings window: {}", e.what());
@@ -282,16 +293,18 @@ void WindowSettings::OnShow() {
 }
 
 void WindowSettings::OnChangeViewDistance() {
-    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::ViewDistance, _chooseViewDistance->Index);
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
+        p->SetValue(Key::ViewDistance, _chooseViewDistance->Index);
 }
 
 void WindowSettings::OnChangeRes() {
-    if (auto* p = Controller<ProfileControllerWrapper>()) p->SetValue(Key::ResolutionScale, _chooseResolution->Index);
+    if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
+        p->SetValue(Key::ResolutionScale, _chooseResolution->Index);
 }
 
-void WindowSettings::OnToggleFps(bool a) { SoundSwitches::ShowFps(a); }
-void WindowSettings::OnClickPP() { OpenLink(GetWorld(), PrivacyPolicyLink); }
-void WindowSettings::OnClickUA() { OpenLink(GetWorld(), TermsOfUseLink); }
+void WindowSettings::OnToggleFps(bool a) { SoundSwitches::ShowFps(GetWorld(), a); }
+void WindowSettings::OnClickPP() { OpenLink(GetWorld(), ServiceSettings::Load(GetWorld()).PrivacyPolicyLink); }
+void WindowSettings::OnClickUA() { OpenLink(GetWorld(), ServiceSettings::Load(GetWorld()).TermsOfUseLink); }
 
 void WindowSettings::OnClickVer() {
     _clickCount += 1;
@@ -308,10 +321,12 @@ void WindowSettings::ShowDev() {
     _clickCount = 0;
     _clickCountSet = 0;
     engine::Log::Info("Cheater!");
-    if (auto* manager = dynamic_cast<GameManagerWrapper*>(Manager())) manager->EnableDeveloperMode(true);
+    if (auto* manager = dynamic_cast<GameManagerWrapper*>(Vexmor::GameManager::Of(GetWorld())))
+        manager->EnableDeveloperMode(true);
 }
 
 void WindowSettings::OnClickClose() {
-    Click();
-    if (auto* windows = Controller<Vexmor::WindowController>()) windows->Show<WindowPause>();
+    Click(GetWorld());
+    if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
+        windows->Show<WindowPause>();
 }

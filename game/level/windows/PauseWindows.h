@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Routine.h"
+#include "engine/scene/System.h"
 #include "framework/windows/WindowController.h"
 
 namespace engine {
@@ -18,31 +19,30 @@ class CustomChooserUi;
 class CustomToggleUi;
 class LevelMasterWrapper;
 
-// On a desktop Escape closes the menu on top; the frame it did so, so that nothing else takes the same press.
-struct MenuKeys {
-    static inline int64_t EscapeTakenFrame = -1;
-    static inline int64_t EscapePressFrame = -2;
+// On a desktop Escape closes the menu on top; the world keeps the frame it did so, so that nothing else takes the
+// same press.
+struct MenuKeys final : engine::System {
+    int64_t escapeTakenFrame = -1;
+    int64_t escapePressFrame = -2;
     static bool TakeEscape(engine::World& world);
     // Notes the frame of each press of Escape; run every frame by whoever acts on its release.
     static void NoteEscapePress(engine::World& world);
     // Whether the release now ends a press that a menu took, so that closing a menu does nothing more.
-    static bool ReleaseOfTakenEscape() { return EscapePressFrame == EscapeTakenFrame; }
+    static bool ReleaseOfTakenEscape(engine::World& world);
 };
 
 // The sound and music switches and the frame counter, stored in the profile and applied to the sound groups.
 struct SoundSwitches {
-    static void SetAudioVolume(bool on);
-    static void SetMusicVolume(bool on);
-    static void ShowFps(bool on);
-    static bool IsAudioOn();
-    static bool IsMusicOn();
+    static void SetAudioVolume(engine::World& world, bool on);
+    static void SetMusicVolume(engine::World& world, bool on);
+    static void ShowFps(engine::World& world, bool on);
+    static bool IsAudioOn(engine::World& world);
+    static bool IsMusicOn(engine::World& world);
 };
 
 class WindowPause : public Vexmor::WindowControllerWindow {
 public:
     static void Describe(engine::Fields<WindowPause>& f);
-    // The chat-group invite; empty opens nothing.
-    static inline std::string DiscordLink;
 
     void OnClickSave();
     void OnClickRestart();
@@ -86,16 +86,14 @@ class WindowSettings : public Vexmor::WindowControllerWindow {
 public:
     static void Describe(engine::Fields<WindowSettings>& f);
     // Links are settings, empty by default; an empty one opens nothing.
-    static inline std::string PrivacyPolicyLink;
-    static inline std::string TermsOfUseLink;
     static constexpr int DeveloperTaps = 10;
 
     void Start() override;
     void OnChangeViewDistance();
     void OnChangeRes();
     void OnToggleFps(bool a);
-    void OnToggleAudio(bool a) { SoundSwitches::SetAudioVolume(a); }
-    void OnToggleMusic(bool a) { SoundSwitches::SetMusicVolume(a); }
+    void OnToggleAudio(bool a) { SoundSwitches::SetAudioVolume(GetWorld(), a); }
+    void OnToggleMusic(bool a) { SoundSwitches::SetMusicVolume(GetWorld(), a); }
     void OnClickPP();
     void OnClickUA();
     void OnClickVer();

@@ -12,9 +12,9 @@
 
 namespace {
 
-void OpenGift() {
+void OpenGift(engine::World& world) {
     if (!WindowGift::CanShow()) return;
-    auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>();
+    auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(world);
     if (!windows) return;
     try {
         auto settings = std::make_shared<WindowGift::WindowRewardSettings>();
@@ -33,8 +33,8 @@ engine::Routine InterstitialTimer::Run(engine::Component& owner, Place place) {
     double postponed = 0;
     co_await engine::WaitSeconds(CheckSeconds);
     while (true) {
-        auto* ads = Vexmor::GameManager::FindController<AdsController>();
-        auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>();
+        auto* ads = Vexmor::GameManager::FindController<AdsController>(world);
+        auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(world);
         bool skip = place == Place::Lobby && postponed > world.Time().Time();
         if (!skip && place == Place::Lobby && windows && windows->IsOpen<WindowGift>()) {
             postponed = world.Time().Time() + LobbyGiftPause;
@@ -46,11 +46,11 @@ engine::Routine InterstitialTimer::Run(engine::Component& owner, Place place) {
             data.Type = "Inter";
             data.Map = world.ActiveScene().Name();
             ads->ShowInter(
-                [watched, place](bool shown) {
+                [watched, place, &world](bool shown) {
                     if (!shown) return;
                     ++*watched;
                     if (place == Place::Map && *watched % 2 == 1 && WindowLoader::TryShowWindowGunOffer()) return;
-                    OpenGift();
+                    OpenGift(world);
                 },
                 data, 0);
         }

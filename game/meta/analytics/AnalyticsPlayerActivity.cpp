@@ -8,12 +8,7 @@
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/analytics/AnalyticsManager.h"
 
-namespace {
-ProfileControllerWrapper* Profile() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
-}
-}  // namespace
+namespace {}  // namespace
 
 double AnalyticsPlayerActivity::Now() const {
     // Real time since start, never 0 once running, since 0 marks an unset time.
@@ -57,19 +52,19 @@ AnalyticsPlayerActivity::PlayerActivityEventData AnalyticsPlayerActivity::Collec
 
 void AnalyticsPlayerActivity::SentEvent(uint32_t number) {
     auto data = Collect(number);
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* analytics = m ? m->GetController<AnalyticsManager>() : nullptr)
+    if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsManager>(GetWorld()))
         analytics->ReportEvent("PlayerActivity", data);
 }
 
 engine::Routine AnalyticsPlayerActivity::SendLoop() {
-    auto* profile = Profile();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     uint32_t number =
         profile ? profile->GetValue(ProfileControllerWrapper::Key::AnalyticsPlayerActivitySentNumber, uint32_t{0}) : 0;
     for (;;) {
         co_await engine::WaitRealSeconds(SendEverySeconds);
         ++number;
         SentEvent(number);
-        if (auto* p = Profile()) p->SetValue(ProfileControllerWrapper::Key::AnalyticsPlayerActivitySentNumber, number);
+        if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
+            p->SetValue(ProfileControllerWrapper::Key::AnalyticsPlayerActivitySentNumber, number);
     }
 }

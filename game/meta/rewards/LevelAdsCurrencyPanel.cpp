@@ -33,7 +33,7 @@ void LevelAdsCurrencyPanel::Describe(engine::Fields<LevelAdsCurrencyPanel>& f) {
 }
 
 void LevelAdsCurrencyPanel::Start() {
-    auto* m = Vexmor::GameManager::Instance();
+    auto* m = Vexmor::GameManager::Of(GetWorld());
     if (!m) return;
     _profileController = m->GetController<ProfileControllerWrapper>();
     if (_profileController)
@@ -45,8 +45,7 @@ void LevelAdsCurrencyPanel::Start() {
 }
 
 void LevelAdsCurrencyPanel::OnDestroy() {
-    auto* m = Vexmor::GameManager::Instance();
-    auto* profile = m ? m->GetController<ProfileControllerWrapper>() : nullptr;
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile && profile == _profileController)
         profile->Unsubscribe(Key::AdsCurrency, {this, &LevelAdsCurrencyPanel::OnTicketsChanged});
 }
@@ -64,7 +63,7 @@ void LevelAdsCurrencyPanel::OnCurrencyAppear(Vexmor::GameEventCurrencyAppear& e)
 }
 
 void LevelAdsCurrencyPanel::OnClickOpenTickets() {
-    auto* m = Vexmor::GameManager::Instance();
+    auto* m = Vexmor::GameManager::Of(GetWorld());
     if (!m) return;
     if (auto* audio = m->GetController<Vexmor::AudioController>()) audio->PlayOneShot("SND_UI_main_click");
     if (auto* windows = m->GetController<Vexmor::WindowController>()) windows->Show<WindowMoney>();

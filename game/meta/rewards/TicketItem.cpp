@@ -21,10 +21,7 @@ void TicketItem::Describe(engine::Fields<TicketItem>& f) {
     f.Action("OnClick", &TicketItem::OnClick);
 }
 
-void TicketItem::Awake() {
-    auto* m = Vexmor::GameManager::Instance();
-    _shopPackController = m ? m->GetController<ShopPackController>() : nullptr;
-}
+void TicketItem::Awake() { _shopPackController = Vexmor::GameManager::FindController<ShopPackController>(GetWorld()); }
 
 void TicketItem::OnEnable() {
     if (_shopPackController) _shopPackController->OnShopPackGranted.Add(*this, &TicketItem::OnProductGranted);
@@ -48,7 +45,7 @@ void TicketItem::Init() {
 
 void TicketItem::OnClick() {
     if (_isDisabled || !_packRecord) return;
-    auto* m = Vexmor::GameManager::Instance();
+    auto* m = Vexmor::GameManager::Of(GetWorld());
     if (!m) return;
     if (auto* audio = m->GetController<Vexmor::AudioController>()) audio->PlayOneShot("SND_UI_button_click");
     auto* ads = m->GetController<AdsController>();

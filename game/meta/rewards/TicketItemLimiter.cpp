@@ -50,8 +50,8 @@ std::string TicketItemLimiter::TimeLeft(int64_t seconds) {
 }
 
 int64_t TicketItemLimiter::Now() const {
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* time = m ? m->GetController<Vexmor::TimeController>() : nullptr) return time->NowUnixSeconds();
+    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>(GetWorld()))
+        return time->NowUnixSeconds();
     return engine::DeviceClock::UnixMilliseconds() / 1000;
 }
 
@@ -65,14 +65,12 @@ void TicketItemLimiter::OnDisable() {
 }
 
 void TicketItemLimiter::Refresh() {
-    auto* m = Vexmor::GameManager::Instance();
-    auto* profile = m ? m->GetController<ProfileControllerWrapper>() : nullptr;
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile) Show(Refresh(*profile, Now()));
 }
 
 void TicketItemLimiter::OnPurchaseEvent() {
-    auto* m = Vexmor::GameManager::Instance();
-    auto* profile = m ? m->GetController<ProfileControllerWrapper>() : nullptr;
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile) Show(Grant(*profile, Now()));
 }
 

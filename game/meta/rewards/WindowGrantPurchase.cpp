@@ -63,8 +63,7 @@ void WindowGrantPurchase::OnShow() {
 
 void WindowGrantPurchase::Fill(const ShopPack& pack) {
     if (!_itemView || !_itemContainer) return;
-    auto* m = Vexmor::GameManager::Instance();
-    auto* data = m ? m->GetController<DataBaseControllerWrapper>() : nullptr;
+    auto* data = Vexmor::GameManager::FindController<DataBaseControllerWrapper>(GetWorld());
     const GameData* catalogue = data ? data->GetGameData() : nullptr;
     auto add = [&](const std::string& picture, const std::string& glyph, const std::string& text) {
         engine::Object* copy = GetWorld().Instantiate(_itemView->GetObject(), &_itemContainer->GetObject());

@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "game/level/windows/PauseWindows.h"
+#include "game/meta/ServiceSettings.h"
 #include "game/meta/windows/MetaShowAnimation.h"
 
 void WindowConsent::Describe(engine::Fields<WindowConsent>& f) {
@@ -16,8 +17,10 @@ void WindowConsent::Describe(engine::Fields<WindowConsent>& f) {
 void WindowConsent::OnShow() { StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get())); }
 
 // The addresses are the settings window's, one setting for each page.
-void WindowConsent::OnClickTerms() { GetWorld().Platform().OpenLink(WindowSettings::TermsOfUseLink); }
-void WindowConsent::OnClickPrivacy() { GetWorld().Platform().OpenLink(WindowSettings::PrivacyPolicyLink); }
+void WindowConsent::OnClickTerms() { GetWorld().Platform().OpenLink(ServiceSettings::Load(GetWorld()).TermsOfUseLink); }
+void WindowConsent::OnClickPrivacy() {
+    GetWorld().Platform().OpenLink(ServiceSettings::Load(GetWorld()).PrivacyPolicyLink);
+}
 
 void WindowConsent::OnClickAccept() {
     auto onClosed = std::exchange(_onClosed, nullptr);

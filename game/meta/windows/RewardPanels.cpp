@@ -48,8 +48,8 @@ void LevelRewardUi::Show(bool value) {
 }
 
 void LevelRewardUi::GetAndClose(int tickets) {
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* profile = m ? m->GetController<ProfileControllerWrapper>() : nullptr) profile->AddAdsCurrency(tickets);
+    if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
+        profile->AddAdsCurrency(tickets);
     Show(false);
 }
 

@@ -9,9 +9,8 @@
 #include "game/meta/AnalyticsCollector.h"
 
 namespace {
-void MainClick() {
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* audio = m ? m->GetController<Vexmor::AudioController>() : nullptr)
+void MainClick(engine::World& world) {
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
         audio->PlayOneShot("SND_UI_main_click");
 }
 }  // namespace
@@ -31,8 +30,7 @@ void WindowShop::OnAwake() {
 }
 
 void WindowShop::OnShow() {
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* collector = m ? m->GetController<AnalyticsCollector>() : nullptr)
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->ReportFtue("AnalyticsFtueFirstOpenShopEventSent", "FirstOpenShop");
     StartRoutine(FadeIn());
     for (size_t i = 0; i < _toggles.size(); ++i)
@@ -51,7 +49,7 @@ engine::Routine WindowShop::FadeIn() {
 }
 
 void WindowShop::OnToggle() {
-    MainClick();
+    MainClick(GetWorld());
     ShowPages();
 }
 
@@ -62,4 +60,4 @@ void WindowShop::ShowPages() {
         if (auto* tickets = _tickets.Get()) tickets->SetActive(true);
 }
 
-void WindowTickets::OnClickClose() { MainClick(); }
+void WindowTickets::OnClickClose() { MainClick(GetWorld()); }

@@ -10,13 +10,9 @@
 #include "framework/time/TimeController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/windows/PauseWindows.h"
+#include "game/meta/ServiceSettings.h"
 
-namespace {
-ProfileControllerWrapper* Profile() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<ProfileControllerWrapper>() : nullptr;
-}
-}  // namespace
+namespace {}  // namespace
 
 void WindowDiscord::Describe(engine::Fields<WindowDiscord>& f) {
     f.Add("_getBut", &WindowDiscord::_getBut);
@@ -26,8 +22,8 @@ void WindowDiscord::Describe(engine::Fields<WindowDiscord>& f) {
 }
 
 int64_t WindowDiscord::Now() const {
-    auto* m = Vexmor::GameManager::Instance();
-    if (auto* time = m ? m->GetController<Vexmor::TimeController>() : nullptr) return time->NowUnixSeconds();
+    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>(GetWorld()))
+        return time->NowUnixSeconds();
     return engine::DeviceClock::UnixMilliseconds() / 1000;
 }
 
@@ -41,7 +37,7 @@ void WindowDiscord::Init(std::function<void()> onClose) {
 // The invite address is the pause menu's, one setting for the whole game.
 void WindowDiscord::OnClickLink() {
     _openTime = Now();
-    GetWorld().Platform().OpenLink(WindowPause::DiscordLink);
+    GetWorld().Platform().OpenLink(ServiceSettings::Load(GetWorld()).ChatInviteLink);
 }
 
 void WindowDiscord::Update() {
@@ -54,7 +50,7 @@ void WindowDiscord::Update() {
 
 void WindowDiscord::OnClickGet() {
     if (!_ready) return;
-    if (auto* profile = Profile()) {
+    if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         profile->SetValue(ProfileControllerWrapper::Key::DiscordLink, true);
         profile->AddAdsCurrency(Reward);
     }
@@ -70,13 +66,12 @@ void LevelUiDiscordButton::Describe(engine::Fields<LevelUiDiscordButton>& f) {
 }
 
 void LevelUiDiscordButton::Refresh() {
-    auto* profile = Profile();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     GetObject().SetActive(!(profile && profile->GetValue(ProfileControllerWrapper::Key::DiscordLink, false)));
 }
 
 void LevelUiDiscordButton::OnClick() {
-    auto* m = Vexmor::GameManager::Instance();
-    auto* windows = m ? m->GetController<Vexmor::WindowController>() : nullptr;
+    auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld());
     if (!windows) return;
     try {
         engine::Handle self = GetHandle();

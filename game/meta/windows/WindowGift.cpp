@@ -12,12 +12,7 @@
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/MetaShowAnimation.h"
 
-namespace {
-Vexmor::AudioController* Audio() {
-    auto* m = Vexmor::GameManager::Instance();
-    return m ? m->GetController<Vexmor::AudioController>() : nullptr;
-}
-}  // namespace
+namespace {}  // namespace
 
 void WindowGift::Describe(engine::Fields<WindowGift>& f) {
     f.Add("_rewardView", &WindowGift::_rewardView);
@@ -30,7 +25,8 @@ void WindowGift::Describe(engine::Fields<WindowGift>& f) {
 
 void WindowGift::OnShow() {
     StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get()));
-    if (auto* audio = Audio()) audio->PlayOneShot("SND_Player_melee");
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
+        audio->PlayOneShot("SND_Player_melee");
     if (!_frozen) _lastTimeScale = GetWorld().Time().TimeScale();
     _frozen = true;
     GetWorld().Time().SetTimeScale(0);
@@ -47,8 +43,8 @@ void WindowGift::OnShow() {
 void WindowGift::Spawn() {
     auto* s = SettingsAs<WindowRewardSettings>();
     if (s && s->Reward <= 1) {
-        auto* m = Vexmor::GameManager::Instance();
-        if (auto* profile = m ? m->GetController<ProfileControllerWrapper>() : nullptr) profile->AddAdsCurrency(1);
+        if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
+            profile->AddAdsCurrency(1);
     }
     if (auto action = std::exchange(_action, nullptr)) action();
     ClickClose();
@@ -57,7 +53,7 @@ void WindowGift::Spawn() {
 void WindowGift::OnClose() {
     if (_frozen) GetWorld().Time().SetTimeScale(_lastTimeScale);
     _frozen = false;
-    if (auto* m = Vexmor::GameManager::Instance()) {
+    if (auto* m = Vexmor::GameManager::Of(GetWorld())) {
         Vexmor::GameEventCurrencyAppear appear;
         // Where the window's root shows on the screen, from 0 to 1: the counter flies the label from there.
         auto* rect = GetObject().GetComponent<engine::RectTransform>();
@@ -68,5 +64,6 @@ void WindowGift::OnClose() {
         appear.Value = _count;
         m->GameEvents().Publish(appear);
     }
-    if (auto* audio = Audio()) audio->PlayOneShot("SND_UI_button_click");
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
+        audio->PlayOneShot("SND_UI_button_click");
 }

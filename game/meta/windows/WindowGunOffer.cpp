@@ -64,7 +64,7 @@ void WindowGunOffer::OnShow() {
     _settings = SettingsAs<WindowGunOfferSettings>();
     _gunObject =
         _settings && _settings->LevelItem ? _settings->LevelItem->Item().GetObject().GetHandle() : engine::Handle{};
-    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>()) time->SetPause(true);
+    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>(GetWorld())) time->SetPause(true);
     ShowPreview();
     IRentableGun* gun = Gun();
     std::string rentTime = RentTimeLabel(gun ? gun->OfferRentTime() : 0);
@@ -103,9 +103,9 @@ void WindowGunOffer::ShowPreview() {
 
 void WindowGunOffer::Rent() {
     if (!Gun()) return;
-    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile && profile->GetAdsCurrency() >= _ticketCost) return DoRent();
-    auto* ads = Vexmor::GameManager::FindController<AdsController>();
+    auto* ads = Vexmor::GameManager::FindController<AdsController>(GetWorld());
     if (!ads) return;
     auto data = AdsController::AdEventData::Rewarded("WindowGunOffer", "Rent", "Guns", GetWorld().ActiveScene().Name());
     engine::Handle self = GetHandle();
@@ -113,7 +113,8 @@ void WindowGunOffer::Rent() {
         [self](bool watched) {
             auto* window = dynamic_cast<WindowGunOffer*>(engine::Tracked::Resolve(self));
             if (!watched || !window) return;
-            if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>()) p->AddAdsCurrency(AdTickets);
+            if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(window->GetWorld()))
+                p->AddAdsCurrency(AdTickets);
             window->DoRent();
         },
         data);
@@ -121,8 +122,8 @@ void WindowGunOffer::Rent() {
 
 void WindowGunOffer::AddGunToInventory() {
     IRentableGun* gun = Gun();
-    auto* master = Vexmor::GameManager::Instance()
-                       ? Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>()
+    auto* master = Vexmor::GameManager::Of(GetWorld())
+                       ? Vexmor::GameManager::Of(GetWorld())->GetFirstLevelMasterAs<LevelMasterWrapper>()
                        : nullptr;
     auto* inventory = master ? master->GetController<LevelInventoryController>() : nullptr;
     if (!gun || !inventory) return;
@@ -136,7 +137,7 @@ void WindowGunOffer::AddGunToInventory() {
 
 void WindowGunOffer::DoRent() {
     IRentableGun* gun = Gun();
-    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (!gun || !profile || profile->GetAdsCurrency() < _ticketCost) return;
     if (_settings->Placement == WindowGunOfferSettings::PlacementType::LevelInter) {
         AddGunToInventory();
@@ -146,13 +147,14 @@ void WindowGunOffer::DoRent() {
         gun->RestoreMagazineCount();
     }
     profile->RemoveAdsCurrency(_ticketCost);
-    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>()) collector->OnGunRentExtend();
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
+        collector->OnGunRentExtend();
     _onlyClose = false;
     ClickClose();
 }
 
 void WindowGunOffer::OnClose() {
-    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>()) time->SetPause(false);
+    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>(GetWorld())) time->SetPause(false);
     if (_onlyClose && _settings)
         if (auto action = _settings->CloseAction) action();
     _settings = nullptr;

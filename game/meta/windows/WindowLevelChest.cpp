@@ -36,7 +36,7 @@ void LevelDropItemView::Init(const LevelDropItem& drop) {
     std::string picture = drop.Picture;
     std::string name = drop.Name;
     if (big) {
-        auto* data = Vexmor::GameManager::FindController<DataBaseControllerWrapper>();
+        auto* data = Vexmor::GameManager::FindController<DataBaseControllerWrapper>(GetWorld());
         const Data::LevelItem* item = data && data->GetGameData() ? data->GetGameData()->GetItemById(drop.Id) : nullptr;
         if (!item) {
             engine::Log::Error("Item not exist {}", drop.Id);
@@ -63,12 +63,12 @@ void WindowLevelChest::Describe(engine::Fields<WindowLevelChest>& f) {
 }
 
 void WindowLevelChest::OnShow() {
-    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>()) time->SetPause(true);
+    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>(GetWorld())) time->SetPause(true);
     StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get()));
 }
 
 void WindowLevelChest::OnClose() {
-    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>()) time->SetPause(false);
+    if (auto* time = Vexmor::GameManager::FindController<Vexmor::TimeController>(GetWorld())) time->SetPause(false);
     if (auto action = std::exchange(_onClose, nullptr)) action();
 }
 
@@ -90,21 +90,21 @@ void WindowLevelChest::Fill(engine::Object* container, const std::vector<LevelDr
 }
 
 void WindowLevelChest::Take(bool rewarded) {
-    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>())
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->AddLevelChest(_chest.Name, rewarded);
     if (_chest.GetDrop) _chest.GetDrop(rewarded ? _chest.ItemsToDropReward : _chest.ItemsToDropNoReward);
     ClickClose();
 }
 
 void WindowLevelChest::OnClickAds() {
-    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>())
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
         audio->PlayOneShot("SND_UI_button_click");
-    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile && profile->GetAdsCurrency() > BetterRewardTickets - 1) {
         profile->RemoveAdsCurrency(BetterRewardTickets);
         return Take(true);
     }
-    auto* ads = Vexmor::GameManager::FindController<AdsController>();
+    auto* ads = Vexmor::GameManager::FindController<AdsController>(GetWorld());
     if (!ads) return;
     auto data = AdsController::AdEventData::Rewarded("WindowLevelChest", "LevelChest", "Chests",
                                                      GetWorld().ActiveScene().Name());
@@ -118,9 +118,9 @@ void WindowLevelChest::OnClickAds() {
 }
 
 void WindowLevelChest::OnClickNoAds() {
-    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>())
+    if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->AddLevelChest(_chest.Name, false);
-    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>())
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
         audio->PlayOneShot("SND_UI_button_click");
     if (_chest.GetDrop) _chest.GetDrop(_chest.ItemsToDropNoReward);
     ClickClose();

@@ -8,11 +8,12 @@
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/meta/ServiceSettings.h"
 #include "game/meta/windows/MetaShowAnimation.h"
 
 namespace {
-void Sound(const char* id) {
-    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>()) audio->PlayOneShot(id);
+void Sound(engine::World& world, const char* id) {
+    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world)) audio->PlayOneShot(id);
 }
 engine::Object* Pivot(engine::Object* figure) { return figure ? figure->Find("Pivot") : nullptr; }
 }  // namespace
@@ -50,7 +51,7 @@ void WindowRateUs::OnShow() {
         _laterButton->SetInteractable(false);
         _laterButton->SetBlocksRaycasts(false);
     }
-    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>();
+    auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld());
     if (profile && profile->GetValue(ProfileControllerWrapper::Key::FirstRateUsShowed, false)) return ShowLaterButton();
     if (profile) profile->SetValue(ProfileControllerWrapper::Key::FirstRateUsShowed, true);
     StartRoutine(LaterAfterDelay());
@@ -91,7 +92,7 @@ void WindowRateUs::SelectRateButtonClick(int rate) {
 
 engine::Routine WindowRateUs::Select(int rate) {
     namespace tw = engine::tween;
-    Sound("SND_UI_store_purchase");
+    Sound(GetWorld(), "SND_UI_store_purchase");
     ShowStars(rate);
     if (rate <= static_cast<int>(_rateButtons.size()))
         if (auto* star = _rateButtons[static_cast<size_t>(rate - 1)].Get()) {
@@ -120,13 +121,14 @@ engine::Routine WindowRateUs::Select(int rate) {
 }
 
 void WindowRateUs::RateUsButtonClick() {
-    Sound("SND_UI_button_click");
+    Sound(GetWorld(), "SND_UI_button_click");
     if (_stars >= 4) {
-        if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>())
+        if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld()))
             profile->SetValue(ProfileControllerWrapper::Key::NextRateUsShowTime, -1.0f);
-        if (!StoreLink.empty()) GetWorld().Platform().OpenLink(StoreLink);
+        std::string store = ServiceSettings::Load(GetWorld()).StoreLink;
+        if (!store.empty()) GetWorld().Platform().OpenLink(store);
     }
     ClickClose();
 }
 
-void WindowRateUs::OnClickClose() { Sound("SND_UI_button_click"); }
+void WindowRateUs::OnClickClose() { Sound(GetWorld(), "SND_UI_button_click"); }

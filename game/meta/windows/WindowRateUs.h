@@ -19,7 +19,6 @@ class WindowRateUs : public Vexmor::WindowControllerWindow {
 public:
     static constexpr float LaterDelay = 2;
     // The store's page of the game; a setting, empty by default.
-    static inline std::string StoreLink;
     static void Describe(engine::Fields<WindowRateUs>& f);
 
     void SelectRateButtonClick(int rate);

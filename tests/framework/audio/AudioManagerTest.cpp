@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(AudioManagerTest, FoldersFadesAndMissingTracks) {
-    auto* m = AudioManager::Instance(*world);
+    auto* m = AudioManager::Of(*world);
     ASSERT_NE(m, nullptr);
     EXPECT_NE(m->GetClip("click"), nullptr);
     m->SetFolder("Menu");

@@ -118,7 +118,7 @@ TEST_F(ComponentHandleTest, AComponentsMemberHandlerFallsSilentOnceItIsDestroyed
 #include "tests/engine/platform/LogCapture.h"
 
 TEST_F(ComponentHandleTest, SingletonBusDeliversByTheDeclaredClassAndItsHandleReports) {
-    auto* bus = EventManager::Instance(*world);
+    auto* bus = EventManager::Of(*world);
     ASSERT_NE(bus, nullptr);
     engine::Object& o = world->CreateObject("owner");
     Owner& owner = o.AddComponent<Owner>();

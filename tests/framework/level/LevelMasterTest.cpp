@@ -71,7 +71,7 @@ TEST_F(LevelMasterTest, BehavioursHearEveryStateOneFrameApart) {
         EXPECT_TRUE(w->awoke);
     }
     EXPECT_EQ(master.CurrentState(), State::Started);
-    EXPECT_EQ(GameManager::Instance()->GetFirstLevelMasterAs<LevelMaster>(), &master);
+    EXPECT_EQ(GameManager::Of(*world)->GetFirstLevelMasterAs<LevelMaster>(), &master);
 }
 
 TEST_F(LevelMasterTest, RefusedStateTellsNobodyAndTheRoutineGoesOn) {

@@ -16,8 +16,8 @@ protected:
                   R"(] } } } })");
     }
     LocalizationManager& Start(const std::string& deviceIso) {
-        LocalizationManager::DeviceLanguage = deviceIso;
-        return *LocalizationManager::Instance(*world);
+        world->Platform().SetLanguage(deviceIso);
+        return *LocalizationManager::Of(*world);
     }
     static std::string Language(const char* name, const std::string& entries, const char* font = "",
                                 const char* presets = "") {
@@ -49,9 +49,9 @@ TEST_F(LocalizationTest, TheDeviceLanguageIsMappedAndCheckedAgainstTheData) {
 TEST_F(LocalizationTest, TraditionalChineseFindsChineseAndAMissingLanguageFallsBackToEnglish) {
     Tables(Language("English", kEnglish) + "," + Language("Chinese", R"({ "Key": "play", "Text": "玩" })"));
     EXPECT_EQ(Start("zh").Language(), SystemLanguage::Chinese);
-    EXPECT_EQ(LocalizationManager::Instance()->Table().SystemLanguageChoice(SystemLanguage::ChineseTraditional),
+    EXPECT_EQ(LocalizationManager::Of(*world)->Table().SystemLanguageChoice(SystemLanguage::ChineseTraditional),
               SystemLanguage::Chinese);
-    EXPECT_EQ(LocalizationManager::Instance()->Table().SystemLanguageChoice(SystemLanguage::Ukrainian),
+    EXPECT_EQ(LocalizationManager::Of(*world)->Table().SystemLanguageChoice(SystemLanguage::Ukrainian),
               SystemLanguage::English);
 }
 

@@ -96,9 +96,8 @@ TEST_F(ControllersTest, SingletonsKeepTheFirstCopyAndGiveNoneOnceQuitting) {
     auto& first = a.AddComponent<Single>();
     world->CreateObject("B").AddComponent<Single>();
     EXPECT_EQ(world->Find("B"), nullptr);
-    EXPECT_EQ(Single::Instance(*world), &first);
+    EXPECT_EQ(Single::Of(*world), &first);
     EXPECT_EQ(&a.GetScene(), &world->PersistentScene());
     world->Quit();
-    EXPECT_EQ(Single::Instance(*world), nullptr);
-    Single::ResetQuitting();
+    EXPECT_EQ(Single::Of(*world), nullptr);
 }

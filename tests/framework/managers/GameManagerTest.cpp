@@ -92,7 +92,7 @@ TEST_F(GameManagerTest, StartUpInstallsInitialisesAndLateInitialisesInOrderAndSk
     engine::Object* o = world->Instantiate("Game/Manager");
     ASSERT_NE(o, nullptr);
     auto* manager = o->GetComponent<TestManager>();
-    ASSERT_EQ(GameManager::Instance(), manager);
+    ASSERT_EQ(GameManager::Of(*world), manager);
     std::vector<std::string> expected = {
         "a:install", "b:install",    "c:install",    "derived:install", "a:init",        "b:init",
         "c:init",    "derived:init", "derived:init", "manager:init",    "a:late",        "b:late",
@@ -119,7 +119,7 @@ TEST_F(GameManagerTest, SecondManagerRemovesItselfAndLevelMastersRegisterOnce) {
     auto& manager = a.AddComponent<GameManager>();
     engine::Object& b = world->CreateObject("second");
     b.AddComponent<GameManager>();
-    EXPECT_EQ(GameManager::Instance(), &manager);
+    EXPECT_EQ(GameManager::Of(*world), &manager);
     EXPECT_EQ(world->Find("second"), nullptr);
 
     EXPECT_EQ(manager.GetFirstLevelMasterAs<LevelMaster>(), nullptr);

@@ -37,7 +37,7 @@ TEST_F(PoolsTest, HandsOutOldestReturnedFirstAndSkipsActiveAndDestroyedEntries) 
 }
 
 TEST_F(PoolsTest, FrameRateAverageIsABlockOf30AndOnlyAPositiveTargetCapsIt) {
-    auto* meter = PerformanceManager::Instance(*world);
+    auto* meter = PerformanceManager::Of(*world);
     ASSERT_NE(meter, nullptr);
     world->Time().SetTargetFrameRate(-1);
     // The sample taken at creation opens the first block; the second is all 16 a second.

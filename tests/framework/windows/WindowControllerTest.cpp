@@ -32,7 +32,7 @@ protected:
         if (_controller()) _controller()->template Close<TestWindow<Name>>();
     }
     void OnRefreshLanguage() override { Note("language"); }
-    WindowController* _controller() { return GameManager::Instance()->GetController<WindowController>(); }
+    WindowController* _controller() { return GameManager::FindController<WindowController>(GetWorld()); }
 };
 using WindowA = TestWindow<'A'>;
 using WindowB = TestWindow<'B'>;
@@ -61,7 +61,7 @@ protected:
         manager = &m.AddComponent<GameManager>();
         windows = &manager->AddController<WindowController>();
         windows->Install();
-        auto* bus = EventManager::Instance(*world);
+        auto* bus = EventManager::Of(*world);
         bus->Subscribe(EventHandler<WindowOpenEvent>([this](WindowOpenEvent& e) { Note("open", e.Window.Get()); }));
         bus->Subscribe(EventHandler<WindowCloseEvent>([this](WindowCloseEvent& e) { Note("closed", e.Window.Get()); }));
         bus->Subscribe(EventHandler<WindowBecomeCurrentEvent>(
@@ -96,7 +96,7 @@ TEST_F(WindowTest, ShowingStacksAndClosingTheTopGivesTheOrderBack) {
     EXPECT_EQ(windows->GetActiveWindow(), &b);
     hooks.clear();
     b.ClickClose();
-    EXPECT_EQ(WindowController::SortingOrder, 101);
+    EXPECT_EQ(windows->SortingOrder, 101);
     EXPECT_EQ(hooks, (std::vector<std::string>{"B:close", "became:A", "A:current", "closed:B"}));
     EXPECT_TRUE(windows->IsClosed<WindowB>());
 
@@ -118,7 +118,7 @@ TEST_F(WindowTest, ClosingTheTopWindowByTypeGivesTheOrderBackOnce) {
     windows->Show<WindowB>();
     hooks.clear();
     windows->Close<WindowB>();
-    EXPECT_EQ(WindowController::SortingOrder, 101);
+    EXPECT_EQ(windows->SortingOrder, 101);
     EXPECT_EQ(hooks, (std::vector<std::string>{"B:close", "became:A", "A:current", "closed:B"}));
 }
 
@@ -126,14 +126,14 @@ TEST_F(WindowTest, ClosingAWindowThatIsNotOnTopKeepsTheCounter) {
     auto& a = windows->Show<WindowA>();
     windows->Show<WindowB>();
     windows->Close<WindowA>();
-    EXPECT_EQ(WindowController::SortingOrder, 102);
+    EXPECT_EQ(windows->SortingOrder, 102);
     EXPECT_FALSE(a.GetObject().ActiveSelf());
     hooks.clear();
     windows->Close(&a);
     EXPECT_TRUE(hooks.empty());
-    int before = WindowController::SortingOrder;
+    int before = windows->SortingOrder;
     EXPECT_THROW(windows->Show<WindowMissing>(), std::runtime_error);
-    EXPECT_EQ(WindowController::SortingOrder, before + 1);
+    EXPECT_EQ(windows->SortingOrder, before + 1);
 }
 
 TEST_F(WindowTest, ClearKeepsSystemWindowsAndResetsTheCounter) {
@@ -143,11 +143,11 @@ TEST_F(WindowTest, ClearKeepsSystemWindowsAndResetsTheCounter) {
     hooks.clear();
     windows->Clear();
     EXPECT_TRUE(hooks.empty());
-    EXPECT_EQ(WindowController::SortingOrder, 100);
+    EXPECT_EQ(windows->SortingOrder, 100);
     EXPECT_EQ(windows->Live().size(), 1u);
     EXPECT_EQ(windows->Live()[0], &c);
     EXPECT_EQ(c.SortingOrder(), 102);
-    EventManager::Instance(*world)->Publish(ChangeLocalizationEvent{});
+    EventManager::Of(*world)->Publish(ChangeLocalizationEvent{});
     EXPECT_EQ(hooks, std::vector<std::string>{"C:language"});
     EXPECT_EQ(c.GetWorldToUi(engine::Vec3(1)), engine::Vec3(0));
 }

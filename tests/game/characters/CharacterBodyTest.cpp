@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/ShapeColliders.h"
 #include "game/ai/CharacterAi.h"
+#include "game/characters/CharacterBudgets.h"
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/characters/body/CharacterMovement.h"
 #include "game/characters/body/CharacterRagDoll.h"
@@ -30,13 +31,13 @@ TEST_F(CharacterTest, AimingMakesABodyHeavyUntilThreeSecondsAfterUnlessItLiesInR
     EXPECT_EQ(c.CurrentVisualState(), VS::Light);  // an unforced request to enter Heavy is refused
     c.Aimed(true);
     EXPECT_EQ(c.CurrentVisualState(), VS::Heavy);
-    EXPECT_EQ(LevelItemCharacter::CurrentHeavyVisualCharacter, 1);
+    EXPECT_EQ(CharacterBudgets::Of(*world).heavyVisuals, 1);
     c.Aimed(false);
     Frames(170);
     EXPECT_EQ(c.CurrentVisualState(), VS::Heavy);
     Frames(20);
     EXPECT_EQ(c.CurrentVisualState(), VS::Light);
-    EXPECT_EQ(LevelItemCharacter::CurrentHeavyVisualCharacter, 0);
+    EXPECT_EQ(CharacterBudgets::Of(*world).heavyVisuals, 0);
 
     c.Aimed(true);
     c.RagDoll()->ForceDrop();

@@ -25,7 +25,6 @@ class CharacterTest : public leveltest::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        LevelItemCharacter::CurrentHeavyVisualCharacter = 0;
         WriteCharacter("Dummy", "CharacterHealthSystem", R"("CharacterDeathUsual": {"_character": "@."},)");
     }
     // settings: extra fields of the character's settings record, as JSON members; fields: more of the character's;

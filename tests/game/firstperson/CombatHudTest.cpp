@@ -44,7 +44,7 @@ protected:
         crosshair = Named<FPC::PlayerCrosshair>("Crosshair");
     }
     void Publish(LevelEntity* from, bool killing) {
-        auto* master = Vexmor::GameManager::Instance()->GetFirstLevelMasterAs<LevelMasterWrapper>();
+        auto* master = Vexmor::GameManager::Of(*world)->GetFirstLevelMasterAs<LevelMasterWrapper>();
         master->EventManager().Publish(LevelCharacterTakeDamageEvent(master, nullptr, from, killing));
     }
     FPC::PlayerCrosshair* crosshair = nullptr;

@@ -77,7 +77,7 @@ TEST_F(FirstPersonTest, SwitchingTheHubOffReleasesWhatIsHeld) {
 TEST_F(FirstPersonTest, PlayStartsAboveTheFigureAndEditLeavesTheFigureWherePlayEnded) {
     OpenPlay();
     engine::Object& figureObject = world->CreateObject("Figure", &Master().GetObject());
-    LevelPlayerModel::SetCurrent(&figureObject.AddComponent<LevelPlayerModel>());
+    LevelPlayerModel::SetCurrent(*world, &figureObject.AddComponent<LevelPlayerModel>());
     Play().Activate(false);
     EXPECT_FALSE(Player().GetObject().ActiveSelf());
     figureObject.SetPosition(engine::Vec3{4, 0, 6});

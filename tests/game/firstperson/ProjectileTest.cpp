@@ -6,6 +6,7 @@
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/projectiles/Projectile.h"
+#include "game/firstperson/projectiles/ShotRecords.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/vehicles/LevelItemCar.h"
@@ -243,7 +244,6 @@ TEST_F(ShotTest, AReusedShotKeepsItsNewFlightWhenTheOldLifetimeWouldHaveEnded) {
 TEST_F(ShotTest, OnlyOneShotIn0_2SecondsAnnouncesItsImpactAndTheSlowMotionShotIsSlow) {
     int impacts = 0;
     Master().EventManager().Subscribe<LevelPlayerFireImpact>([&](LevelPlayerFireImpact&) { ++impacts; });
-    FPC::Projectile::LastTimeImpactFire = 0;
     Shoot(Weapon("Projectile"), {5, 1.5f, 0}, {0, 1, 0});
     Step(6);
     Shoot(Weapon("Projectile"), {5, 1.5f, 0}, {0, 1, 0});
@@ -274,4 +274,17 @@ TEST_F(ShotTest, AShotAlongALongerThanUnitDirectionChecksTheWholeOfEachMove) {
     for (size_t i = 1; i < plates.size(); ++i) EXPECT_TRUE(plates[i]->hits.empty()) << i;
     EXPECT_TRUE(T("Near").hits.empty());
     EXPECT_TRUE(T("Far").hits.empty());
+}
+
+TEST_F(ShotTest, AShooterMadeAfterAnotherHasGoneStartsWithNoHoles) {
+    FPC::ShotRecords& records = FPC::ShotRecords::Of(*world);
+    engine::Object& first = world->CreateObject("First");
+    auto& gone = first.AddComponent<Target>();
+    const void* place = &gone;
+    records.HolesOf(gone).emplace_back(world->CreateObject("Hole"));
+    world->Destroy(first);
+    Step();
+    // Freed memory is often handed straight back to the next component of the same size.
+    auto& next = world->CreateObject("Next").AddComponent<Target>();
+    EXPECT_TRUE(records.HolesOf(next).empty()) << (place == &next ? "in the memory of the one gone" : "");
 }

@@ -67,14 +67,14 @@ protected:
     // A fresh manager over the same data folder, as a new launch has.
     template <class Base = Vexmor::GameManager>
     void StartGame() {
-        if (auto* m = Vexmor::GameManager::Instance()) world->DestroyImmediate(m->GetObject());
+        if (auto* m = Vexmor::GameManager::Of(*world)) world->DestroyImmediate(m->GetObject());
         world->CreateObject("Manager").AddComponent<TestGameManagerOn<Base>>();
     }
     void OpenMap() {
         ASSERT_TRUE(world->LoadSceneNow("TestMap"));
         Frames(8);
     }
-    Vexmor::GameManager& Manager() { return *Vexmor::GameManager::Instance(); }
+    Vexmor::GameManager& Manager() { return *Vexmor::GameManager::Of(*world); }
     ProfileControllerWrapper& Profile() { return *Manager().GetController<ProfileControllerWrapper>(); }
     MapObjectsSaver& Saver() { return *Manager().GetController<MapObjectsSaver>(); }
     LevelMasterWrapper& Master() { return *Manager().GetFirstLevelMasterAs<LevelMasterWrapper>(); }

@@ -40,5 +40,5 @@ TEST_F(LevelTest, TheLobbyListsEnabledMapsAndPlaysTheSelectedOne) {
     maps->OnClickPlay();
     Frames(90);
     EXPECT_EQ(world->ActiveScene().Name(), "FpsTest");
-    EXPECT_EQ(FpsTestLevelMaster::NextScene, "Tervansk");
+    EXPECT_EQ(FpsTestLevelMaster::NextScene(*world), "Tervansk");
 }

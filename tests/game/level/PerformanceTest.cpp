@@ -24,10 +24,10 @@ TEST_F(LevelTest, StepsSetRangesAndFrameRateAndDamagedStepsAreClamped) {
                     Row{-3, 1000, 50, 120, P::TotalQuality::High}}) {
         Profile().SetValue(Key::ViewDistance, row.view);
         Profile().SetValue(Key::ResolutionScale, row.res);
-        EXPECT_EQ(P::ShowItemRange, row.show) << row.view;
-        EXPECT_EQ(P::ActivateItemRange, row.show + 10);
+        EXPECT_EQ(perf.ShowItemRange, row.show) << row.view;
+        EXPECT_EQ(perf.ActivateItemRange, row.show + 10);
         EXPECT_EQ(world->Time().TargetFrameRate(), row.fps);
-        EXPECT_EQ(P::CurrentQuality, row.quality);
+        EXPECT_EQ(perf.CurrentQuality, row.quality);
     }
     EXPECT_EQ(perf.CurrentViewDistance(), 0);
 }

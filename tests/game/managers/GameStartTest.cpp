@@ -20,6 +20,8 @@
 #include "framework/time/TimeController.h"
 #include "framework/windows/WindowController.h"
 #include "game/Game.h"
+#include "game/characters/face/CharacterFace.h"
+#include "game/level/flow/StartRouting.h"
 #include "game/managers/GameControllers.h"
 #include "tests/engine/platform/LogCapture.h"
 
@@ -33,7 +35,7 @@ std::vector<std::string>* gFirstFrames = nullptr;
 class Probe : public Vexmor::LevelBehaviour {
 protected:
     void OnStart() override {
-        auto* m = Vexmor::GameManager::Instance();
+        auto* m = Vexmor::GameManager::Of(GetWorld());
         if (gFirstFrames) gFirstFrames->push_back(m ? std::to_string(m->GameControllers().size()) : "none");
     }
 };
@@ -59,19 +61,21 @@ protected:
             { "name": "Starter", "components": { "CheckGameManager": {} } } ] })";
         gFirstFrames = &firstFrames;
     }
-    void Start(engine::PlatformKind platform = engine::PlatformKind::Desktop) {
+    // A world of the test's content, writing to its own data folder, with the map loaded.
+    std::unique_ptr<engine::World> MakeWorld(const char* data, engine::PlatformKind platform) {
         engine::WorldSettings settings{(root / "content").string(), 1};
-        settings.dataDir = (root / "data").string();
+        settings.dataDir = (root / data).string();
         settings.platform = platform;
-        world = std::make_unique<engine::World>(settings);
-        world->AddSystem<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
-        Vexmor::LocalizationManager::DeviceLanguage = "en";
-        ASSERT_TRUE(world->LoadSceneNow("Map"));
+        auto made = std::make_unique<engine::World>(settings);
+        made->AddSystem<engine::AudioSystem>(engine::AudioSettings{engine::AudioMode::Silent});
+        made->Platform().SetLanguage("en");
+        EXPECT_TRUE(made->LoadSceneNow("Map"));
+        return made;
     }
+    void Start(engine::PlatformKind platform = engine::PlatformKind::Desktop) { world = MakeWorld("data", platform); }
     void Stop() {
         if (world) world->Quit();
         world.reset();
-        Vexmor::LocalizationManager::DeviceLanguage.clear();
     }
     void TearDown() override {
         Stop();
@@ -81,7 +85,7 @@ protected:
     void Frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) world->Frame(dt);
     }
-    GameManagerWrapper& Manager() { return *dynamic_cast<GameManagerWrapper*>(Vexmor::GameManager::Instance()); }
+    GameManagerWrapper& Manager() { return *dynamic_cast<GameManagerWrapper*>(Vexmor::GameManager::Of(*world)); }
     fs::path Saves() const { return root / "data" / "Saves"; }
 
     fs::path root;
@@ -118,7 +122,7 @@ TEST_F(GameStartTest, AMapStartedDirectlyMakesTheManagerWithItsControllersInOrde
     EXPECT_EQ(world->Find("Starter"), nullptr);
     EXPECT_EQ(m.GetFirstLevelMasterAs<Vexmor::LevelMaster>()->CurrentState(), Vexmor::LevelMaster::LevelState::Started);
     EXPECT_NE(world->Find("GameManager/GameTimeCounter"), nullptr);
-    EXPECT_EQ(Vexmor::LocalizationManager::Instance(*world)->GetLocale("settings"), "Settings");
+    EXPECT_EQ(Vexmor::LocalizationManager::Of(*world)->GetLocale("settings"), "Settings");
 
     // A second scene with a starter makes no second manager.
     world->LoadSceneNow("Map");
@@ -126,6 +130,55 @@ TEST_F(GameStartTest, AMapStartedDirectlyMakesTheManagerWithItsControllersInOrde
     EXPECT_EQ(&Manager(), &m);
     EXPECT_EQ(world->Find("Starter"), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(GameStartTest, TwoWorldsInOneProcessKeepTheirManagersLevelsAndBudgetsApart) {
+    Start();
+    std::unique_ptr<engine::World> other = MakeWorld("other", engine::PlatformKind::Desktop);
+    engine::World& a = *world;
+    engine::World& b = *other;
+
+    // Each world made its own manager: the second is not taken for a copy of the first.
+    auto* managerA = Vexmor::GameManager::Of(a);
+    auto* managerB = Vexmor::GameManager::Of(b);
+    ASSERT_NE(managerA, nullptr);
+    ASSERT_NE(managerB, nullptr);
+    EXPECT_NE(managerA, managerB);
+    EXPECT_EQ(&managerB->GetWorld(), &b);
+    auto* profileA = Vexmor::GameManager::FindController<ProfileControllerWrapper>(a);
+    auto* profileB = Vexmor::GameManager::FindController<ProfileControllerWrapper>(b);
+    ASSERT_NE(profileB, nullptr);
+    EXPECT_NE(profileA, profileB);
+    EXPECT_EQ(managerB->GetController<ProfileControllerWrapper>(), profileB);
+    auto* levelB = Vexmor::GameManager::FindLevelMaster<Vexmor::LevelMaster>(b);
+    ASSERT_NE(levelB, nullptr);
+    EXPECT_EQ(&levelB->GetWorld(), &b);
+    EXPECT_EQ(managerA->LevelMasters().size(), 1u);
+    EXPECT_EQ(managerB->LevelMasters().size(), 1u);
+
+    // Filling one world's faces leaves the other's free.
+    auto face = [](engine::World& w) -> CharacterFace& { return w.CreateObject("Face").AddComponent<CharacterFace>(); };
+    for (size_t i = 0; i < CharacterFace::Slots; ++i) EXPECT_TRUE(face(a).HoldsSlot());
+    EXPECT_FALSE(face(a).HoldsSlot());
+    EXPECT_TRUE(face(b).HoldsSlot());
+
+    // Where one world's frame-rate test leads is its own.
+    FpsTestLevelMaster::SetNextScene(a, "Harbour");
+    EXPECT_EQ(FpsTestLevelMaster::NextScene(b), InitializeLevelMaster::FirstMap);
+
+    // One world quitting and ending leaves the other's services, and a world made after it gets its own.
+    a.Quit();
+    EXPECT_EQ(Vexmor::LocalizationManager::Of(a), nullptr);
+    EXPECT_NE(Vexmor::LocalizationManager::Of(b), nullptr);
+    world.reset();
+    other->Frame(1.0f / 60);
+    EXPECT_EQ(Vexmor::GameManager::Of(b), managerB);
+    Start();
+    ASSERT_NE(Vexmor::GameManager::Of(*world), nullptr);
+    EXPECT_NE(Vexmor::GameManager::Of(*world), managerB);
+    EXPECT_EQ(Vexmor::GameManager::Of(*world)->LevelMasters().size(), 1u);
+    EXPECT_EQ(managerB->LevelMasters().size(), 1u);
+    other->Quit();
 }
 
 TEST_F(GameStartTest, StoredVolumesAreAppliedAndPlayTimeAddsUpAcrossLaunches) {
@@ -154,7 +207,7 @@ TEST_F(GameStartTest, TheGameStartsWhateverTheProfileFilesHold) {
             std::ofstream(Saves() / key, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         LogCapture log;
         Start();
-        ASSERT_NE(Vexmor::GameManager::Instance(), nullptr);
+        ASSERT_NE(Vexmor::GameManager::Of(*world), nullptr);
         Frames(7);
         EXPECT_EQ(Manager().GetFirstLevelMasterAs<Vexmor::LevelMaster>()->CurrentState(),
                   Vexmor::LevelMaster::LevelState::Started);

@@ -156,7 +156,7 @@ TEST_F(AnalyticsTest, TheFrameRateTestReportsTheQualityItChose) {
     StartGame();
     Write("Game/Windows/WindowLoading.json", R"({"components": {"WindowLoading": {}}})");
     Write("Scenes/FpsTest.json", R"({"objects": [{"name": "Test", "components": {"FpsTestLevelMaster": {}}}]})");
-    FpsTestLevelMaster::NextScene = "Map";
+    FpsTestLevelMaster::SetNextScene(*world, "Map");
     ASSERT_TRUE(world->LoadSceneNow("FpsTest"));
     Seconds(6);
     // No frame rate was measured, so the device counts as the low step.

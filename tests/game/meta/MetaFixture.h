@@ -50,11 +50,11 @@ protected:
     }
     void StartGame(engine::PlatformKind kind = engine::PlatformKind::Phone) {
         world->Platform() = engine::Platform(kind);
-        if (auto* m = Vexmor::GameManager::Instance()) world->DestroyImmediate(m->GetObject());
+        if (auto* m = Vexmor::GameManager::Of(*world)) world->DestroyImmediate(m->GetObject());
         world->CreateObject("Manager").AddComponent<MetaGameManager>();
         Frames(2);
     }
-    Vexmor::GameManager& Manager() { return *Vexmor::GameManager::Instance(); }
+    Vexmor::GameManager& Manager() { return *Vexmor::GameManager::Of(*world); }
     ProfileControllerWrapper& Profile() { return *Manager().GetController<ProfileControllerWrapper>(); }
     AdsControllerMediation& Ads() { return *Manager().GetController<AdsControllerMediation>(); }
     LocalAdNetwork& Network() { return static_cast<LocalAdNetwork&>(Ads().Network()); }

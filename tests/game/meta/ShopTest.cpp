@@ -257,7 +257,8 @@ TEST_F(ShopTest, TheRatingWindowOpensTheStoreOnlyForFourOrFiveStars) {
         opened.push_back(link);
         return true;
     });
-    WindowRateUs::StoreLink = "https://store.example/tervansk";
+    Write("Game/Data/ServiceSettings.json",
+          R"({"$type": "ServiceSettings", "StoreLink": "https://store.example/tervansk"})");
     auto later = [&] {
         return Windows().Get<WindowRateUs>()->GetObject().Find("Later")->GetComponent<engine::CanvasGroup>();
     };
@@ -277,7 +278,6 @@ TEST_F(ShopTest, TheRatingWindowOpensTheStoreOnlyForFourOrFiveStars) {
     Windows().Get<WindowRateUs>()->RateUsButtonClick();
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/tervansk"});
     EXPECT_EQ(Profile().GetValue(Key::NextRateUsShowTime, 0.0f), -1.0f);
-    WindowRateUs::StoreLink.clear();
 }
 
 }  // namespace
