@@ -291,6 +291,16 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     Frames(y.driver, 2);
     ASSERT_NE(y.hand->aimAssist, nullptr);
     EXPECT_TRUE(y.hand->aimAssist->TargetDetected()) << "the assist does not see the character under the crosshair";
+    {
+        // With no weapon's strength behind it the assist looks for nothing, and finds it again once it has one.
+        const float strength = y.hand->aimAssist->strength;
+        y.hand->aimAssist->strength = 0;
+        Frames(y.driver, 2);
+        EXPECT_FALSE(y.hand->aimAssist->TargetDetected()) << "an assist without strength still finds a target";
+        y.hand->aimAssist->strength = strength;
+        Frames(y.driver, 2);
+        EXPECT_TRUE(y.hand->aimAssist->TargetDetected());
+    }
     const int before = y.Held()->AmmunitionCount();
     y.Fire(true);
     Frames(y.driver, 1);

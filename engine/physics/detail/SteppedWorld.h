@@ -58,9 +58,14 @@ protected:
     }
 
     // As Bullet solves, with each island's joints found by halving (see IslandSolver).
+    // A joint between two bodies that are in no island (kinematic or static: a standing crowd's animated limbs)
+    // reaches no solve when islands are split, so it is left out of the sort.
     void solveConstraints(btContactSolverInfo& solverInfo) override {
-        m_sortedConstraints.resize(m_constraints.size());
-        for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+        const bool split = m_islandManager->getSplitIslands();
+        m_sortedConstraints.resize(0);
+        for (int i = 0; i < m_constraints.size(); ++i)
+            if (!split || IslandSolver::IslandOf(m_constraints[i]) >= 0)
+                m_sortedConstraints.push_back(m_constraints[i]);
         m_sortedConstraints.quickSort(IslandSolver::ByIsland());
         _islands.Setup(solverInfo, *m_constraintSolver, m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr,
                        m_sortedConstraints.size(), getDebugDrawer(), getDispatcher());

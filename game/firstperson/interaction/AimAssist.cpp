@@ -27,6 +27,11 @@ float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
 void AimAssist::Describe(engine::Fields<AimAssist>& f) { f.Add("radius", &AimAssist::radius); }
 
 void AimAssist::FixedUpdate() {
+    // Without a weapon's strength the turn is nothing, and the long cast through a crowd would be wasted.
+    if (strength <= 0) {
+        _targetDetected = false;
+        return;
+    }
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     engine::Camera* camera = engine::Camera::Main(GetWorld());
     if (!physics || !camera) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Finds a character's body part in a narrow sphere ahead each physics step and works out the angles, and the turn
-// for one step, that would bring the view onto it, weighted by the held weapon's strength. Nothing steers by it.
+// for one step, that would bring the view onto it, weighted by the held weapon's strength; with no strength yet
+// it looks for nothing. Nothing steers by it.
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
