@@ -144,7 +144,9 @@ TEST_F(AiTest, LookingForTargetsSkipsItselfItsTeamAndTheDeadAndSeesCarsAsTheirDr
     // Each character once, found through its first body part, which stays before the characters.
     ASSERT_EQ(mine.size(), 4u);
     EXPECT_NE(dynamic_cast<LevelCharacterPart*>(mine[0].Get()), nullptr);
-    EXPECT_EQ(mine[3].Get(), &other);
+    EXPECT_NE(dynamic_cast<LevelCharacterPart*>(mine[1].Get()), nullptr);
+    EXPECT_TRUE((mine[2].Get() == &loner && mine[3].Get() == &other) ||
+                (mine[2].Get() == &other && mine[3].Get() == &loner));
     auto lonely = Probes(loner).LookAroundTargets(10);
     EXPECT_TRUE(Holds(lonely, &other)) << "no team is no friend";
     EXPECT_TRUE(Holds(lonely, &me));
