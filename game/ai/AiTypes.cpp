@@ -2,8 +2,20 @@
 
 #include "engine/core/Types.h"
 #include "game/ai/CharacterAi.h"
+#include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/behaviours/CharacterAiBehaviourAgressive.h"
+#include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
+#include "game/ai/behaviours/CharacterAiBehaviourPassive.h"
+#include "game/ai/paths/LevelCharacterPathController.h"
+#include "game/ai/paths/WaypointPath.h"
 
 void RegisterAiTypes() {
     auto& types = engine::Types::Global();
     types.RegisterComponent<CharacterAi>("CharacterAi");
+    types.RegisterComponent<CharacterAiBehaviour>("CharacterAiBehaviour");
+    types.RegisterComponent<CharacterAiBehaviourPassive, CharacterAiBehaviour>("CharacterAiBehaviourPassive");
+    types.RegisterComponent<CharacterAiBehaviourAgressive, CharacterAiBehaviour>("CharacterAiBehaviourAgressive");
+    types.RegisterComponent<CharacterAiBehaviourHunter, CharacterAiBehaviour>("CharacterAiBehaviourHunter");
+    types.RegisterComponent<WaypointPath>("WaypointPath");
+    types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");
 }

@@ -402,12 +402,14 @@ bool LevelItemCharacter::CheckIfLookAtThis(engine::Vec3 place) const {
     return glm::dot(m->LookingDirection, d / len) > 0.5f;
 }
 
-bool LevelItemCharacter::CheckIfSeeWall() const {
+bool LevelItemCharacter::CheckIfSeeWall() const { return CheckIfSeeWall(SeeWallDistance); }
+
+bool LevelItemCharacter::CheckIfSeeWall(float distance) const {
     engine::Rigidbody* r = Rigid.Get();
     if (!r) return false;
     engine::Object& o = r->GetObject();
     auto hits = engine::PhysicsSystem::Of(GetWorld())
-                    .RaycastAll(o.Position() + engine::Vec3(0, 0.2f, 0), o.Forward(), SeeWallDistance);
+                    .RaycastAll(o.Position() + engine::Vec3(0, 0.2f, 0), o.Forward(), distance);
     for (const auto& h : hits) {
         int layer = h.collider ? h.collider->GetObject().Layer() : -1;
         if (layer == 15 || layer == 7) return true;

@@ -132,6 +132,8 @@ public:
     void SetLookConstrainsOffset(engine::Vec3 offset);
     bool CheckIfLookAtThis(engine::Vec3 place) const;
     bool CheckIfSeeWall() const;
+    // The ground or a wall within distance ahead of the body.
+    bool CheckIfSeeWall(float distance) const;
     // A face of that type, unless the character is dead or has no face.
     void SetFace(CharacterFace::FaceType type);
 

@@ -34,9 +34,12 @@ public:
     bool HasDriver() const { return _driver.Get() != nullptr; }
     LevelEntity* Driver() const { return _driver.Get(); }
     ActiveStatusType ActiveStatus() const { return _activeStatus; }
+    // Stays after the driver leaves.
+    LevelEntity* LastDriver() const { return _lastDriver.Get(); }
 
 protected:
     engine::Ref<LevelEntity> _driver;
+    engine::Ref<LevelEntity> _lastDriver;
     ActiveStatusType _activeStatus = ActiveStatusType::BaseActive;
 
 private:

@@ -25,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/managers/GameManager.h"
 #include "framework/windows/WindowController.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/combat/CharacterCombat.h"
 #include "game/characters/damage/LevelCharacterPart.h"
@@ -765,9 +766,9 @@ TEST(WeaponsPlay, ThePlayerShootsBottleMelonsArmCapAndNeckOff) {
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 
-// The skromnik wears its good face; shot by the player it falls and gets up still good, since only the AI, which the
-// game does not have yet, takes a character into combat. Told into combat here as the AI would, it shows its evil
-// face with its own eyes, and the good one again out of combat.
+// The skromnik wears its good face; shot by the player it falls and gets up still good, since only a behaviour that
+// fights takes a character into combat, and its behaviour has no states yet. Given the player as its target in
+// combat, as such a behaviour would, it shows its evil face with its own eyes, and the good one again without one.
 TEST(WeaponsPlay, TheSkromnikStaysGoodWhenShotAndTurnsEvilInCombat) {
     Yard y;
     // Close before the player and facing it, for pictures of the face.
@@ -790,13 +791,16 @@ TEST(WeaponsPlay, TheSkromnikStaysGoodWhenShotAndTurnsEvilInCombat) {
     EXPECT_FALSE(evil->ActiveInHierarchy());
     Shot(y.driver, "skromnik-good");
 
-    s->Combat()->SetCombat(true);
+    auto& ai = *dynamic_cast<CharacterAi*>(s->AiHost());
+    ai.SetTarget(First<LevelItemPlayer>(y.driver), true);
+    ASSERT_TRUE(s->Combat()->IsCombat());
     Frames(y.driver, 20);
     EXPECT_FALSE(good->ActiveInHierarchy());
     EXPECT_TRUE(evil->ActiveInHierarchy());
     EXPECT_TRUE(evil->Find("EyeL")->ActiveInHierarchy());
     Shot(y.driver, "skromnik-evil");
-    s->Combat()->SetCombat(false);
+    ai.SetTarget(nullptr, true);
+    EXPECT_FALSE(s->Combat()->IsCombat());
     Frames(y.driver, 2);
     EXPECT_TRUE(good->ActiveInHierarchy());
     EXPECT_FALSE(evil->ActiveInHierarchy());

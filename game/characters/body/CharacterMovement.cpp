@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/ai/paths/LevelCharacterPathController.h"
+#include "game/ai/paths/WaypointPath.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterRagDoll.h"
 #include "game/characters/face/CharacterFace.h"
@@ -320,3 +322,27 @@ engine::NavPath CharacterMovement::GetPath(engine::Vec3 from, engine::Vec3 to) c
 }
 
 engine::NavPath CharacterMovement::GetPath(engine::Vec3 to) { return GetPath(Root().Position(), to); }
+
+// ---------------------------------------------------------------- walking paths
+
+LevelCharacterPathController* CharacterMovement::PathController() const {
+    LevelItemCharacter* c = _character.Get();
+    Vexmor::LevelMaster* master = c ? c->Master() : nullptr;
+    return master ? master->GetController<LevelCharacterPathController>() : nullptr;
+}
+
+WaypointPath* CharacterMovement::GetClosesPath() {
+    LevelCharacterPathController* paths = PathController();
+    const LevelCharacterPathController::Path* path = paths ? paths->GetClosesPath(Root().Position()) : nullptr;
+    engine::Object* o = path ? path->Transform.Get() : nullptr;
+    return o ? o->GetComponent<WaypointPath>() : nullptr;
+}
+
+bool CharacterMovement::GetMovePlaceOnPath(const WaypointPath* key, engine::Vec3& place) {
+    place = Root().Position();
+    LevelCharacterPathController* paths = PathController();
+    const LevelCharacterPathController::Path* path = paths ? paths->GetPath(key) : nullptr;
+    if (!path) return false;
+    place = paths->GetPathPointToMove(place, *path);
+    return true;
+}

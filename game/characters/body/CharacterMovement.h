@@ -13,7 +13,9 @@ class Animator;
 class NavAgent;
 }  // namespace engine
 class AnimationLayer;
+class LevelCharacterPathController;
 class LevelItemCharacter;
+class WaypointPath;
 
 class CharacterMovement : public engine::Component {
 public:
@@ -70,6 +72,11 @@ public:
     // A path over every area, whatever it reached.
     engine::NavPath GetPath(engine::Vec3 from, engine::Vec3 to) const;
     engine::NavPath GetPath(engine::Vec3 to);
+    // The level's walking path nearest the character, or none when the level has no paths.
+    WaypointPath* GetClosesPath();
+    // The next place to walk to on that path: false, with the character's own position, when the level does not
+    // know the path.
+    bool GetMovePlaceOnPath(const WaypointPath* path, engine::Vec3& place);
 
 private:
     engine::Object& Root();
@@ -83,6 +90,7 @@ private:
     void OnDead();
     void OnRagDollState(CharacterRagDoll::State s);
     void EnableAgent(bool on);
+    LevelCharacterPathController* PathController() const;
 
     engine::Ref<engine::NavAgent> _agent;
     engine::Ref<LevelItemCharacter> _character;

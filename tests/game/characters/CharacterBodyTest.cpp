@@ -94,7 +94,7 @@ TEST_F(CharacterTest, ABodyDeactivatedWhileGettingUpStartsAgainWhenActive) {
 TEST_F(CharacterTest, TheModeSwitchTurnsTheAiOfActiveCharactersOnlyAndOnlyWhenItChanges) {
     WriteCharacter("Thinker", "CharacterHealthSystem", "", R"("PartsCanBeCute": true, "CanDrop": true)",
                    "LevelCharacterPart", R"(, "_characterAi": "@Ai")",
-                   R"({"name": "Ai", "components": {"CharacterAi": {}}})");
+                   R"({"name": "Ai", "components": {"CharacterAi": {"_character": "@.."}}})");
     LevelItemCharacter& awake = Spawn("Thinker");
     LevelItemCharacter& asleep = Spawn("Thinker", {5, 0, 0});
     awake.Activate(true);
@@ -102,13 +102,13 @@ TEST_F(CharacterTest, TheModeSwitchTurnsTheAiOfActiveCharactersOnlyAndOnlyWhenIt
     auto& ai = *awake.GetObject().Find("Ai")->GetComponent<CharacterAi>();
     auto& idle = *asleep.GetObject().Find("Ai")->GetComponent<CharacterAi>();
     Master().StartMode(GameModeE::Edit);
-    EXPECT_FALSE(ai.IsEnable());
+    EXPECT_FALSE(ai.IsEnabled());
     Master().StartMode(GameModeE::Play);
-    EXPECT_TRUE(ai.IsEnable());
-    EXPECT_TRUE(ai.IsActive());
-    EXPECT_FALSE(idle.IsEnable()) << "an inactive character is skipped";
+    EXPECT_TRUE(ai.IsEnabled());
+    EXPECT_TRUE(ai.IsActivate());
+    EXPECT_FALSE(idle.IsActivate()) << "an inactive character is skipped";
     Master().EnableAi(false);
-    EXPECT_FALSE(ai.IsActive());
+    EXPECT_FALSE(ai.IsActivate());
 }
 
 TEST_F(CharacterTest, TheZoneSwitchesACharacterAndLeavesADeadOneWhereItLies) {

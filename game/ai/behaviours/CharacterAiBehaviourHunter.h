@@ -1,0 +1,10 @@
+#pragma once
+// The behaviour of a hunter of its zone. It has no states of its own yet: the brain can install it by kind, and it
+// runs whatever state others start on it.
+
+#include "game/ai/CharacterAiBehaviour.h"
+
+class CharacterAiBehaviourHunter : public CharacterAiBehaviour {
+public:
+    static void Describe(engine::Fields<CharacterAiBehaviourHunter>&) {}
+};
