@@ -185,7 +185,7 @@ void CharacterAi::OnProjectileClose(engine::Vec3 place, LevelEntity* owner) {
 }
 
 void CharacterAi::OnPlayerFire(LevelPlayerFire& message) {
-    OnProjectileClose(message.Projectile ? message.Projectile->Position() : message.Place, message.Owner());
+    OnProjectileClose(message.Projectile ? message.Projectile->Position() : message.Place, message.Owner().Get());
 }
 
 void CharacterAi::OnPlayerFireImpact(LevelPlayerFireImpact& message) { OnPlayerFire(message); }
