@@ -96,16 +96,19 @@ TEST_F(CarTest, ReverseInputBrakesHarderThanRollingAndRollingTakesTwoMetresASeco
         Body(*car).SetDrag(0);
         Body(*car).SetVelocity({0, 0, 10});
     }
+    // Braking does not go through the throttle curve.
+    Physics(brake).AccelerationCurve = engine::Curve::Constant(0, 1, 0.5f);
     Steps(1);
     for (int i = 0; i < 25; ++i) {
         Control(coast).SetInput(0, 0, false);
         Control(brake).SetInput(0, -1, false);
         Steps(1);
     }
-    // Half a second: 2 m/s² of rolling resistance, and (speed / top + 1) × 10 m/s² of braking.
+    // Half a second: 2 m/s² of rolling resistance, and (speed / top + 1) × 10 m/s² of braking, after the first
+    // step's rolling: dv/dt = -10 - k v with k = 10 × 3.6 / 200.
     EXPECT_NEAR(ForwardSpeed(coast), 10 - 2 * 0.52f, 0.1f);
-    EXPECT_LT(ForwardSpeed(brake), 10 - 10 * 0.5f);
-    EXPECT_GT(ForwardSpeed(brake), 10 - 12 * 0.52f);
+    const float k = 10 * 3.6f / 200;
+    EXPECT_NEAR(ForwardSpeed(brake), (9.96f + 10 / k) * std::exp(-k * 0.5f) - 10 / k, 0.2f);
 }
 
 TEST_F(CarTest, TheHandbrakeLowersTheGripAndTheRearSlidesOut) {
