@@ -26,17 +26,22 @@ constexpr float StartInside = 1e-5f;
 // Overlap queries count shapes this close as touching.
 constexpr float TouchDistance = 1e-3f;
 
+// The filter, and with skip the colliders of that body passed through.
+bool Considered(const Impl& world, const btBroadphaseProxy* proxy, QueryFilter filter, BodyId skip) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (skip && static_cast<uint32_t>(object->getUserIndex()) == skip.index) return false;
+    return world.PassesFilter(object, filter);
+}
+
 int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(const Impl& w, QueryFilter f, float length, std::vector<RayHit>* all)
-        : world(w), filter(f), length(length), all(all) {}
+    RayCallback(const Impl& w, QueryFilter f, float length, std::vector<RayHit>* all, BodyId skip = {})
+        : world(w), filter(f), length(length), all(all), skip(skip) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Considered(world, proxy, filter, skip); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
@@ -60,6 +65,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     float length;
     std::vector<RayHit>* all;
+    BodyId skip;
     RayHit best;
 };
 
@@ -67,11 +73,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     SweepCallback(const Impl& w, QueryFilter f, float length, BodyId skip = {})
         : world(w), filter(f), length(length), skip(skip) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (skip && static_cast<uint32_t>(object->getUserIndex()) == skip.index) return false;
-        return world.PassesFilter(object, filter);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Considered(world, proxy, filter, skip); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
@@ -160,10 +162,11 @@ Vec3 ClosestOnBall(Vec3 centre, float radius, Vec3 p) {
 
 }  // namespace
 
-std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter filter) const {
+std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter filter,
+                                            BodyId skip) const {
     if (!Impl::Finite(origin, "Raycast") || !Direction(direction, maxDistance, "Raycast")) return std::nullopt;
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
-    RayCallback callback(*_impl, filter, maxDistance, nullptr);
+    RayCallback callback(*_impl, filter, maxDistance, nullptr, skip);
     const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
     _impl->world->rayTest(from, to, callback);
     if (!callback.hasHit()) return std::nullopt;
@@ -191,7 +194,7 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float 
 std::optional<RayHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                QueryFilter filter, BodyId skip) const {
     if (!Impl::Finite(origin, "SphereCast") || !Direction(direction, maxDistance, "SphereCast")) return std::nullopt;
-    if (!(radius > 0.0f) || !std::isfinite(radius)) return Raycast(origin, direction, maxDistance, filter);
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return Raycast(origin, direction, maxDistance, filter, skip);
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * maxDistance));

@@ -138,8 +138,9 @@ public:
     float JointLoad(JointId joint) const;
     Vec3 JointForce(JointId joint) const;
 
-    std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
-                                  QueryFilter filter = {}) const;
+    // With skip, that body's colliders are passed through, as in SphereCast.
+    std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY, QueryFilter filter = {},
+                                  BodyId skip = {}) const;
     std::optional<RayHit> Linecast(Vec3 from, Vec3 to, QueryFilter filter = {}) const;
     // Every collider along the ray, nearest first.
     std::vector<RayHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,

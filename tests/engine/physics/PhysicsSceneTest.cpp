@@ -465,6 +465,11 @@ TEST_F(PhysicsTest, ASphereCastCanPassThroughOneBodysColliders) {
     ASSERT_TRUE(past);
     EXPECT_EQ(past->collider->GetObject().Name(), "Floor");
     EXPECT_NEAR(past->distance, 2.7f, 0.02f);
+    // A cast without a radius is a ray, and passes through the same body.
+    auto ray = Physics().SphereCast({0, 3, 0}, 0, down, 5, AllLayers, TriggerRule::Ignore, body);
+    ASSERT_TRUE(ray);
+    EXPECT_EQ(ray->collider->GetObject().Name(), "Floor");
+    EXPECT_NEAR(ray->distance, 3.0f, 0.02f);
     // From inside, as a wheel's cast starts: every collider of the body is passed, the ground is found.
     auto inside = Physics().SphereCast({0, 1, 0}, 0.3f, down, 5, AllLayers, TriggerRule::Ignore, body);
     ASSERT_TRUE(inside);

@@ -1,6 +1,7 @@
 // The vehicle model on a flat ground and a side slope: it rests on its idle collider until a driver comes, stands
 // still on its springs, drives, steers, brakes, drifts, and stops when the driver leaves.
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,9 @@ TEST_F(CarTest, ASeatedCarStandsStillOnItsSpringsWithoutCreepOrJitter) {
     EXPECT_TRUE(p.GroundedProperty());
     // The four springs carry the weight between them.
     EXPECT_NEAR(p.suspensionForce[0] * 4, Body(car).Mass() * 9.81f, Body(car).Mass() * 9.81f * 0.02f);
+    // The spring's force grows with the square of its compression.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(p.offset_Prev[i], std::sqrt(Body(car).Mass() * 9.81f / (4 * p.springForce)), 0.01f) << i;
     const engine::Vec3 start = car.Position();
     float low = start.y, high = start.y;
     for (int i = 0; i < 100; ++i) {
@@ -92,16 +96,19 @@ TEST_F(CarTest, ReverseInputBrakesHarderThanRollingAndRollingTakesTwoMetresASeco
         Body(*car).SetDrag(0);
         Body(*car).SetVelocity({0, 0, 10});
     }
+    // Braking does not go through the throttle curve.
+    Physics(brake).AccelerationCurve = engine::Curve::Constant(0, 1, 0.5f);
     Steps(1);
     for (int i = 0; i < 25; ++i) {
         Control(coast).SetInput(0, 0, false);
         Control(brake).SetInput(0, -1, false);
         Steps(1);
     }
-    // Half a second: 2 m/s² of rolling resistance, and (speed / top + 1) × 10 m/s² of braking.
+    // Half a second: 2 m/s² of rolling resistance, and (speed / top + 1) × 10 m/s² of braking, after the first
+    // step's rolling: dv/dt = -10 - k v with k = 10 × 3.6 / 200.
     EXPECT_NEAR(ForwardSpeed(coast), 10 - 2 * 0.52f, 0.1f);
-    EXPECT_LT(ForwardSpeed(brake), 10 - 10 * 0.5f);
-    EXPECT_GT(ForwardSpeed(brake), 10 - 12 * 0.52f);
+    const float k = 10 * 3.6f / 200;
+    EXPECT_NEAR(ForwardSpeed(brake), (9.96f + 10 / k) * std::exp(-k * 0.5f) - 10 / k, 0.2f);
 }
 
 TEST_F(CarTest, TheHandbrakeLowersTheGripAndTheRearSlidesOut) {
@@ -114,7 +121,8 @@ TEST_F(CarTest, TheHandbrakeLowersTheGripAndTheRearSlidesOut) {
         Steps(1);
     }
     EXPECT_NEAR(p.frictionCoefficient, 1, 1e-4f);
-    for (int i = 0; i < 60; ++i) {
+    // Half a second on the handbrake at full lock: the rear swings out, short of spinning round.
+    for (int i = 0; i < 25; ++i) {
         Control(grip).SetInput(1, 0, false);
         Control(drift).SetInput(1, 0, true);
         Steps(1);
@@ -122,9 +130,8 @@ TEST_F(CarTest, TheHandbrakeLowersTheGripAndTheRearSlidesOut) {
     EXPECT_GT(p.driftAngle, Physics(grip).driftAngle + 5);
     EXPECT_GT(p.driftAngle, 8);
     const float speed01 = std::clamp(Gears(drift).VehicleSpeed / p.MaxSpeed, 0.0f, 1.0f);
-    if (p.driftAngle < p.maxDriftAngle) {
-        EXPECT_NEAR(p.frictionCoefficient, 0.4f + 3.6f * speed01, 0.05f);
-    }
+    ASSERT_LT(p.driftAngle, p.maxDriftAngle);
+    EXPECT_NEAR(p.frictionCoefficient, 0.4f + 3.6f * speed01, 0.05f);
     // Released, the grip blends back to normal over a second.
     Drive(drift, 25, 0, 0);
     const float driftGrip = 0.4f + 3.6f * std::clamp(Gears(drift).VehicleSpeed / p.MaxSpeed, 0.0f, 1.0f);
@@ -244,4 +251,98 @@ TEST_F(CarTest, ACarWithoutAllItsWheelsSaysSoAndStaysParked) {
     EXPECT_FALSE(Physics(car).IsRunning());
     EXPECT_TRUE(Physics(car).IdleCollider()->Enabled());
     EXPECT_NEAR(car.Position().z, 0, 0.01f);
+}
+
+TEST_F(CarTest, OneWheelOnTheGroundIsStillAirborneAndTheGripStartsAsTheDriftGrip) {
+    // Posts under some wheels of a car high above the ground.
+    struct Case {
+        int posts;
+        bool grounded;
+    };
+    float x = 0;
+    for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+        engine::Object& car = MakeCar({x, 10, 0});
+        Dravik::PlayerCarController& p = Physics(car);
+        Steps(1);
+        Seat(car);
+        for (int i = 0; i < c.posts; ++i) {
+            engine::Object& post = world->CreateObject("Post");
+            const engine::Vec3 mount = p.HardPoints[i]->Position();
+            post.SetPosition({mount.x, mount.y - 0.9f, mount.z});
+            post.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.8f, 0.4f});
+        }
+        Drive(car, 1, 0, 1);
+        EXPECT_EQ(p.vehicleIsGrounded, c.grounded) << c.posts;
+        EXPECT_EQ(p.GroundedProperty(), c.grounded) << c.posts;
+        // Just started, the grip blends from the drift grip at a standstill, as right after the handbrake.
+        EXPECT_NEAR(p.frictionCoefficient, p.DriftFrictionCoefficient, 0.03f) << c.posts;
+        if (!c.grounded) {
+            EXPECT_NEAR(ForwardSpeed(car), 0, 1e-3f) << c.posts;
+        }
+        x += 10;
+    }
+}
+
+TEST_F(CarTest, TheHandbrakeAndTheSpeedLimitHoldTheThrottleBack) {
+    struct Case {
+        const char* what;
+        float speed, maxSpeed, steer;
+        bool handbrake;
+        // m/s² along the heading with full throttle, Acceleration 10 and handbrakeAcceleration 0.5.
+        float gain;
+    };
+    float x = 0;
+    for (const Case& c :
+         {Case{"below the limit", 5, 200, 0, false, 10}, Case{"at the limit", 10, 20, 0, false, 0},
+          Case{"at the limit on the handbrake", 10, 20, 0, true, 5}, Case{"on the handbrake", 5, 200, 0, true, 5},
+          Case{"crawling on the handbrake", 0, 200, 0, true, 0},
+          Case{"crawling on the handbrake, steering half", 0, 200, 0.5f, true, 2.5f}}) {
+        engine::Object& car = SettledCar({x, 0.85f, 0});
+        Dravik::PlayerCarController& p = Physics(car);
+        p.MaxSpeed = c.maxSpeed;
+        p.handbrakeAcceleration = 0.5f;
+        Body(car).SetDrag(0);
+        Body(car).SetVelocity(car.Forward() * c.speed);
+        Control(car).SteerInput = c.steer;
+        Drive(car, 2, c.steer, 1, c.handbrake);
+        const float before = ForwardSpeed(car);
+        Drive(car, 10, c.steer, 1, c.handbrake);
+        EXPECT_NEAR((ForwardSpeed(car) - before) / 0.2f, c.gain, 0.3f) << c.what;
+        x += 10;
+    }
+}
+
+TEST_F(CarTest, CounterSteerHelpTurnsTheFrontWheelsIntoTheSlideUpToSeventyDegrees) {
+    struct Case {
+        engine::Vec3 velocity;
+        bool help;
+        float angle;
+    };
+    const float slide = std::atan(3.0f / 11) * engine::math::Rad2Deg;
+    float x = 0;
+    for (const Case& c : {Case{{3, 0, 10}, true, slide}, Case{{-3, 0, 10}, true, -slide}, Case{{50, 0, 0.5f}, true, 70},
+                          Case{{3, 0, -10}, true, 0}, Case{{0.5f, 0, 10}, true, 0}, Case{{3, 0, 10}, false, 0}}) {
+        engine::Object& car = SettledCar({x, 0.85f, 0});
+        Dravik::PlayerCarController& p = Physics(car);
+        p.AutoCounterSteer = c.help;
+        Body(car).SetVelocity(c.velocity);
+        Drive(car, 1, 0, 0);
+        EXPECT_NEAR(p.ackermennLeftAngle, c.angle, 0.5f) << c.velocity.x << ", " << c.velocity.z;
+        EXPECT_NEAR(p.ackermennRightAngle, c.angle, 0.5f) << c.velocity.x << ", " << c.velocity.z;
+        x += 10;
+    }
+}
+
+TEST_F(CarTest, TheSteeringFactorReadsTheSpeedInKilometresAnHour) {
+    engine::Object& car = SettledCar();
+    Dravik::PlayerCarController& p = Physics(car);
+    p.turnCurve = engine::Curve::Linear(0, 1, 1, 0);
+    Body(car).SetDrag(0);
+    Body(car).SetVelocity({0, 0, 12});
+    Control(car).SteerInput = 1;
+    Drive(car, 5, 1, 0);
+    // 4.65° at the left wheel, less the share of the top speed: about 43 of 200 km/h.
+    const float kmh = Gears(car).VehicleSpeed;
+    ASSERT_GT(kmh, 35);
+    EXPECT_NEAR(p.Wheels[0]->LocalEulerAngles().y, 4.648f * (1 - kmh / p.MaxSpeed), 0.05f);
 }

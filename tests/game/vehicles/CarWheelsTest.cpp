@@ -1,5 +1,7 @@
 // What the model shows: wheels that spin, steer, slip and sit on the ground, a body that leans, and toy cars with
 // flame wheels; and how a car is rescaled.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collision.h"
@@ -90,6 +92,15 @@ TEST_F(CarTest, ScalingUpStiffensAndWeighsTheCarAndScalingBackKeepsThat) {
     EXPECT_EQ(p.Scale, 2);
     EXPECT_NEAR(Body(car).Mass(), 3 * mass, 1e-3f);
     EXPECT_EQ(p.HardPoints[0]->Parent()->LocalPosition(), engine::Vec3(0, -0.4f, 0));
+    // Its springs, stiffened to 2 × 2 × springForce, carry the heavier car less compressed than one spring would.
+    // Seated and set down between where these springs and springs half as stiff would carry it.
+    Seat(car);
+    car.SetPosition({0, 1.95f, 0});
+    Body(car).SetVelocity(engine::Vec3(0));
+    Steps(300);
+    ASSERT_TRUE(p.GroundedProperty());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(p.offset_Prev[i], std::sqrt(3 * mass * 9.81f / (4 * 4 * p.springForce)), 0.02f) << i;
     car.SetLocalScale(engine::Vec3(1));
     Steps(1);
     EXPECT_EQ(p.Scale, 1);
