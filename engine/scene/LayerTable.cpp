@@ -1,6 +1,7 @@
 #include "engine/scene/LayerTable.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -81,11 +82,49 @@ int LayerTable::Read(const Json& value, LoadContext& context) const {
     return static_cast<int>(n);
 }
 
-void FieldCodec<LayerField>::Read(const Json& j, LayerField& v, LoadContext& c) {
+uint32_t LayerTable::ReadMask(const Json& value, LoadContext& context) const {
+    if (value.is_number_integer()) {
+        // A clone copies what was read, as bits.
+        if (_hasNames && !context.Cloning()) context.Fail("a layer mask is written as a list of layer names");
+        const int64_t n = value.get<int64_t>();
+        if (n < 0 || n > static_cast<int64_t>(~0u)) context.Fail("a layer mask is 0 to 4294967295");
+        return static_cast<uint32_t>(n);
+    }
+    constexpr std::string_view AllBut = "everythingBut";
+    const bool allBut = value.is_object() && value.size() == 1 && value.contains(AllBut);
+    if (!allBut && !value.is_array())
+        context.Fail(fmt::format("expected a list of layers or {{\"{}\": [...]}}", AllBut));
+    std::optional<LoadContext::Scope> inside;
+    if (allBut) inside.emplace(context, std::string(AllBut));
+    const Json& names = allBut ? value.at(AllBut) : value;
+    if (!names.is_array()) context.Fail("expected a list of layers");
+    uint32_t mask = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        LoadContext::Scope at(context, std::to_string(i));
+        mask |= 1u << Read(names[i], context);
+    }
+    return allBut ? ~mask : mask;
+}
+
+namespace {
+// The table of the content being read; content read outside any has none.
+template <class Read>
+auto ThroughTable(LoadContext& c, Read read) {
     Resources* resources = c.Assets();
-    v.number = resources ? resources->Layers().Read(j, c) : LayerTable().Read(j, c);
+    return resources ? read(resources->Layers()) : read(LayerTable());
+}
+}  // namespace
+
+void FieldCodec<LayerField>::Read(const Json& j, LayerField& v, LoadContext& c) {
+    v.number = ThroughTable(c, [&](const LayerTable& t) { return t.Read(j, c); });
 }
 
 void FieldCodec<LayerField>::Write(Json& j, const LayerField& v, const SaveContext&) { j = v.number; }
+
+void FieldCodec<LayerMaskField>::Read(const Json& j, LayerMaskField& v, LoadContext& c) {
+    v.bits = ThroughTable(c, [&](const LayerTable& t) { return t.ReadMask(j, c); });
+}
+
+void FieldCodec<LayerMaskField>::Write(Json& j, const LayerMaskField& v, const SaveContext&) { j = v.bits; }
 
 }  // namespace engine

@@ -52,6 +52,9 @@ public:
     // A layer as content writes it: its name where the table has one, else a number 0 to 31 for content without a
     // table. Fails on the context, naming the file and the place.
     int Read(const Json& value, LoadContext& context) const;
+    // A layer mask as content writes it: a list of layers, each as Read takes it, or {"everythingBut": [...]} for
+    // every layer but those, unnamed ones included. A bare number only for content without a table.
+    uint32_t ReadMask(const Json& value, LoadContext& context) const;
 
 private:
     bool _hasNames = false;
@@ -68,6 +71,17 @@ template <>
 struct FieldCodec<LayerField> {
     static void Read(const Json& j, LayerField& v, LoadContext& c);
     static void Write(Json& j, const LayerField& v, const SaveContext& c);
+};
+
+// A component's or record's layer mask, read by names through the same table.
+struct LayerMaskField {
+    uint32_t bits = 0;
+};
+
+template <>
+struct FieldCodec<LayerMaskField> {
+    static void Read(const Json& j, LayerMaskField& v, LoadContext& c);
+    static void Write(Json& j, const LayerMaskField& v, const SaveContext& c);
 };
 
 }  // namespace engine

@@ -75,7 +75,7 @@ CameraView Camera::View() const {
     v.orthographic = _orthographic;
     v.orthographicSize = _orthographicSize;
     v.viewport = _viewport;
-    v.layerMask = _layerMask;
+    v.layerMask = _layerMask.bits;
     v.order = _order;
     v.clear = _clear;
     v.clearColor = _clearColor;

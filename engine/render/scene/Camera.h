@@ -7,6 +7,7 @@
 
 #include "engine/render/CameraView.h"
 #include "engine/render/scene/RenderComponent.h"
+#include "engine/scene/LayerTable.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ public:
 
     int Order() const { return _order; }
     void SetOrder(int order) { _order = order; }
-    std::uint32_t LayerMask() const { return _layerMask; }
-    void SetLayerMask(std::uint32_t mask) { _layerMask = mask; }
+    std::uint32_t LayerMask() const { return _layerMask.bits; }
+    void SetLayerMask(std::uint32_t mask) { _layerMask.bits = mask; }
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
     float NearClip() const { return _nearClip; }
@@ -62,7 +63,7 @@ public:
 
 private:
     int _order = 0;
-    std::uint32_t _layerMask = ~0u;
+    LayerMaskField _layerMask{~0u};
     float _fieldOfView = 60;
     float _nearClip = 0.1f;
     float _farClip = 1000;

@@ -101,7 +101,7 @@ void CameraRayCast::RaycastFront() {
     const engine::Vec3 dir =
         camera ? camera->ViewportPointToRay(engine::Vec2{0.5f, 0.5f}).direction : GetObject().Forward();
     std::vector<engine::RaycastHit> hits =
-        physics->RaycastAll(origin, dir, 200, engine::AllLayers & ~raycastIgnoredLayers);
+        physics->RaycastAll(origin, dir, 200, engine::AllLayers & ~raycastIgnoredLayers.bits);
     NearestHit = engine::RaycastHit{};
     MarkAimed(hits);
     Direction = dir;

@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayerTable.h"
 #include "game/characters/damage/IWeaponDamageable.h"
 
 class LevelItemPlayer;
@@ -50,7 +51,7 @@ public:
     engine::RaycastHit NearestHit;
     engine::Ref<LevelItemPlayer> _player;
     float interactDistance = 3;
-    uint32_t raycastIgnoredLayers = 0;
+    engine::LayerMaskField raycastIgnoredLayers;
     std::vector<engine::RaycastHit> Hits;
     // The owners marked as aimed at, each by the damageable first struck on it.
     size_t AimedCount() const { return _aimed.size(); }

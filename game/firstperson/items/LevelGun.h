@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/LayerTable.h"
 #include "game/characters/damage/IWeaponDamageable.h"
 #include "game/firstperson/items/ItemData.h"
 #include "game/firstperson/items/TrailFaide.h"
@@ -31,7 +32,7 @@ public:
     std::vector<engine::Ref<engine::Object>> _enableWhenPlayerUse;
     bool reload = false;
     std::string _weaponObject;
-    uint32_t _raycastIgnoredLayers = 0;
+    engine::LayerMaskField _raycastIgnoredLayers;
 
     int AmmunitionCount() const { return _ammunitionCount; }
     void SetAmmunitionCount(int n) { _ammunitionCount = n; }

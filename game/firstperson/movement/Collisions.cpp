@@ -38,7 +38,7 @@ void Collisions::Update() {
     const engine::Vec3 up{0, 1, 0};
     // The capsule must not find itself.
     const uint32_t all = engine::AllLayers & ~(1u << o.Layer());
-    const uint32_t some = all & ~ignoredLayers;
+    const uint32_t some = all & ~ignoredLayers.bits;
     const auto ignore = engine::TriggerRule::Ignore;
 
     auto ground = physics->SphereCast(_castPos, r, -up, h * 0.5f - r + 2 * s, all, ignore);

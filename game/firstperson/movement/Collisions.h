@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayerTable.h"
 #include "framework/input/ClickHandler.h"
 
 class LevelItemPlayer;
@@ -20,8 +21,8 @@ public:
     static void Describe(engine::Fields<Collisions>& f);
 
     engine::Ref<LevelItemPlayer> levelPlayerController;
-    uint32_t groundLayer = engine::AllLayers;
-    uint32_t ignoredLayers = 0;
+    engine::LayerMaskField groundLayer{engine::AllLayers};
+    engine::LayerMaskField ignoredLayers;
     bool isGrounded = false;
     bool frontCollision = false;
     float slopeAngle = 0;

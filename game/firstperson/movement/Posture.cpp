@@ -277,7 +277,7 @@ void Climbing::SwitchMechanics() {
 void Climbing::ClimbTest() {
     const engine::Collider* wall = _collisions->FrontCollider();
     // A player without control (dead, held by the police) lets go of the wall and falls.
-    if (!_collisions->frontCollision || !wall || (climbingLayerMask & (1u << wall->GetObject().Layer())) == 0 ||
+    if (!_collisions->frontCollision || !wall || (climbingLayerMask.bits & (1u << wall->GetObject().Layer())) == 0 ||
         !canClimb || levelPlayerController->IsUnControlled) {
         _climbing = false;
         return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/math/Math.h"
+#include "engine/scene/LayerTable.h"
 #include "game/firstperson/movement/Locomotion.h"
 
 namespace FPC {
@@ -83,7 +84,7 @@ public:
     bool canClimb = true;
     float climbingSpeed = 3;
     // The layers whose walls can be climbed.
-    uint32_t climbingLayerMask = 0;
+    engine::LayerMaskField climbingLayerMask;
 
     bool IsClimbing() const { return _climbing; }
     void EnableMovementMechanic(bool on) { mechanicEnabled = on; }

@@ -164,7 +164,8 @@ std::optional<engine::RaycastHit> Projectile::Ray(float moveDelta) const {
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     if (!physics) return std::nullopt;
     const LevelEntity* owner = _owner.Get();
-    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), Travel(moveDelta), _layerMask)) {
+    for (const engine::RaycastHit& h :
+         physics->RaycastAll(_prevPos, Unit(Direction), Travel(moveDelta), _layerMask.bits)) {
         if (!h.collider || &h.collider->GetObject() == &GetObject()) continue;
         // A shot flies on through the one who fired it.
         IWeaponDamageable* d = DamageableOf(&h.collider->GetObject());
@@ -307,7 +308,8 @@ bool ProjectilePenetrating::CheckImpaction(float moveDelta) {
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     if (!physics) return false;
     const LevelEntity* owner = _owner.Get();
-    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, Unit(Direction), Travel(moveDelta), _layerMask)) {
+    for (const engine::RaycastHit& h :
+         physics->RaycastAll(_prevPos, Unit(Direction), Travel(moveDelta), _layerMask.bits)) {
         if (!h.collider || &h.collider->GetObject() == &GetObject()) continue;
         engine::Object& struck = h.collider->GetObject();
         if (struck.Layer() == GroundLayer) {

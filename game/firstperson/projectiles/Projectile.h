@@ -11,6 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayerTable.h"
 #include "engine/scene/Routine.h"
 #include "framework/common/Layers.h"
 #include "game/level/entities/LevelEntity.h"
@@ -29,7 +30,7 @@ public:
     float _gravityScale = 0.03f;
     int _maxHolePerOwner = 10;
     engine::Vec3 Direction{0};
-    uint32_t _layerMask = Vexmor::Layers::GetRoughLayersWithItems();
+    engine::LayerMaskField _layerMask{Vexmor::Layers::GetRoughLayersWithItems()};
 
     // The pool key: the logic template's name followed by the visual template's.
     static std::string PoolKey(const WeaponObject& weapon);

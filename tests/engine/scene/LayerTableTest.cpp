@@ -1,6 +1,7 @@
 // The content's one table of layers: names in templates and records, which layers meet, and bad tables.
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/LayerTable.h"
 #include "tests/engine/scene/SceneFixture.h"
 
@@ -12,7 +13,8 @@ namespace {
 // A record with a layer, as a town plan's kinds have.
 struct Slab {
     LayerField layer;
-    static void Describe(Fields<Slab>& f) { f.Add("layer", &Slab::layer); }
+    LayerMaskField reach;
+    static void Describe(Fields<Slab>& f) { f.Add("layer", &Slab::layer).Add("reach", &Slab::reach); }
 };
 
 constexpr const char* Table = R"({"$type": "LayerTable", "layers": [
@@ -36,6 +38,21 @@ TEST_F(SceneTest, TemplatesAndRecordsWriteLayersByTheTablesNames) {
     auto slab = world->Resources().LoadRecord<Slab>("Data/Slab");
     ASSERT_NE(slab, nullptr);
     EXPECT_EQ(slab->layer.number, 23);
+}
+
+TEST_F(SceneTest, MasksAreListsOfTheTablesNamesOrEverythingButSome) {
+    Write("Layers.json", Table);
+    Write("Data/Slab.json", R"({"layer": "Item", "reach": ["Default", "Zone", "Item"]})");
+    Write("Props/Eye.json", R"({"components": {"Camera": {"layerMask": {"everythingBut": ["Handles", "Zone"]}}}})");
+    auto slab = world->Resources().LoadRecord<Slab>("Data/Slab");
+    ASSERT_NE(slab, nullptr);
+    EXPECT_EQ(slab->reach.bits, 1u | 1u << 23 | 1u << 11);
+    // The second comes from a copy of the first, which keeps the bits.
+    for (int i = 0; i < 2; ++i) {
+        Object* eye = world->Instantiate("Props/Eye");
+        ASSERT_NE(eye, nullptr);
+        EXPECT_EQ(eye->GetComponent<Camera>()->LayerMask(), ~(1u << 5 | 1u << 23));
+    }
 }
 
 TEST_F(SceneTest, TheTableSaysWhichLayersTheirPhysicsLetMeet) {
@@ -67,6 +84,14 @@ TEST_F(SceneTest, ABadLayerOrTableIsOneErrorNamingFileAndPlace) {
         {nullptr, R"({"children": [{"name": "A", "layer": "Itme"}]})",
          "Bad/Object at /children/0/layer: unknown layer 'Itme'"},
         {nullptr, R"({"layer": 11})", "Bad/Object at /layer: a layer is written by its name"},
+        {nullptr, R"({"components": {"Camera": {"layerMask": ["Default", "Itme"]}}})",
+         "/layerMask/1: unknown layer 'Itme'"},
+        {nullptr, R"({"components": {"Camera": {"layerMask": {"everythingBut": ["Item", "Nope"]}}}})",
+         "/layerMask/everythingBut/1: unknown layer 'Nope'"},
+        {nullptr, R"({"components": {"Camera": {"layerMask": 4096}}})",
+         "/layerMask: a layer mask is written as a list of layer names"},
+        {nullptr, R"({"components": {"Camera": {"layerMask": {"allBut": ["Item"]}}}})",
+         "/layerMask: expected a list of layers or {\"everythingBut\": [...]}"},
         {R"({"layers": [{"name": "Item", "number": 11}, {"name": "Item", "number": 12}]})", nullptr,
          "Layers at layers/1/name: the layer 'Item' is named twice"},
         {R"({"layers": [{"name": "A", "number": 3}, {"name": "B", "number": 3}]})", nullptr,

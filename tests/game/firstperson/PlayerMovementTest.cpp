@@ -293,7 +293,7 @@ constexpr const char* ClimbWalls = R"(
 TEST_F(FirstPersonTest, PushingIntoAClimbableWallClimbsItAndAJumpPushesOff) {
     OpenPlay(ClimbWalls);
     auto& climb = Player().GetObject().AddComponent<FPC::Climbing>();
-    climb.climbingLayerMask = 1u << 17;
+    climb.climbingLayerMask.bits = 1u << 17;
     climb.climbingSpeed = 3;
     Step(2);
     Key("W", true);
@@ -332,7 +332,7 @@ TEST_F(FirstPersonTest, PushingIntoAClimbableWallClimbsItAndAJumpPushesOff) {
 TEST_F(FirstPersonTest, AWallOfAnotherLayerOrACrouchedPlayerDoesNotClimb) {
     OpenPlay(ClimbWalls);
     auto& climb = Player().GetObject().AddComponent<FPC::Climbing>();
-    climb.climbingLayerMask = 1u << 17;
+    climb.climbingLayerMask.bits = 1u << 17;
     Player().Teleport(engine::Vec3{6, 0.95f, 0}, engine::Quat{1, 0, 0, 0});
     Step(2);
     Key("W", true);
@@ -356,7 +356,7 @@ TEST_F(FirstPersonTest, AWallOfAnotherLayerOrACrouchedPlayerDoesNotClimb) {
 TEST_F(FirstPersonTest, ADeadPlayerFallsOffTheWallAndCrouchesAgainAfterTheRespawn) {
     OpenPlay(ClimbWalls);
     auto& climb = Player().GetObject().AddComponent<FPC::Climbing>();
-    climb.climbingLayerMask = 1u << 17;
+    climb.climbingLayerMask.bits = 1u << 17;
     Step(2);
     Key("W", true);
     Step(60);
