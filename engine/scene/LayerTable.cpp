@@ -1,6 +1,7 @@
 #include "engine/scene/LayerTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include <fmt/format.h>
@@ -87,7 +88,7 @@ uint32_t LayerTable::ReadMask(const Json& value, LoadContext& context) const {
         // A clone copies what was read, as bits.
         if (_hasNames && !context.Cloning()) context.Fail("a layer mask is written as a list of layer names");
         const int64_t n = value.get<int64_t>();
-        if (n < 0 || n > static_cast<int64_t>(~0u)) context.Fail("a layer mask is 0 to 4294967295");
+        if (n < 0 || n > int64_t{UINT32_MAX}) context.Fail("a layer mask is 0 to 4294967295");
         return static_cast<uint32_t>(n);
     }
     constexpr std::string_view AllBut = "everythingBut";

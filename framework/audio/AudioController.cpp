@@ -434,4 +434,8 @@ void AudioController::RemoveListener() {
     if (auto* listener = GetObject().GetComponent<engine::AudioListener>()) GetWorld().Destroy(*listener);
 }
 
+void PlayOneShot(engine::World& world, const std::string& id, float multiply) {
+    if (auto* audio = GameManager::FindController<AudioController>(world)) audio->PlayOneShot(id, multiply);
+}
+
 }  // namespace Vexmor

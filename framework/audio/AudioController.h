@@ -218,4 +218,8 @@ private:
     std::string _id;
 };
 
+// Plays a clip by id through the world's audio controller, as every button and panel does; nothing without one
+// (tests, tools).
+void PlayOneShot(engine::World& world, const std::string& id, float multiply = 1);
+
 }  // namespace Vexmor

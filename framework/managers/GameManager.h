@@ -169,10 +169,6 @@ public:
             if (auto* t = dynamic_cast<T*>(m)) return t;
         return nullptr;
     }
-    template <class T>
-    T* GetInstance() {
-        return dynamic_cast<T*>(this);
-    }
 
 protected:
     void OnAwaken() final;

@@ -106,7 +106,7 @@ bool CharacterAiBehaviour::CanStartStates() const {
     return _isActivate && c && !c->IsDestroyed() && !c->IsDead;
 }
 
-void CharacterAiBehaviour::StartStateNamed(std::shared_ptr<CharacterAiBehaviourState> state) {
+void CharacterAiBehaviour::StartStateNamed(const std::shared_ptr<CharacterAiBehaviourState>& state) {
     if (!CanStartStates()) return;
     state->SetAi(_ai.Get());
     _stateMachine.StartState(state);

@@ -53,9 +53,9 @@ public:
     // Ignored unless active and the character is alive and not destroyed. The running state ends (change true)
     // before the new one starts.
     template <class T>
-    void StartState(std::shared_ptr<T> state) {
+    void StartState(const std::shared_ptr<T>& state) {
         static_assert(std::is_base_of_v<CharacterAiBehaviourState, T>);
-        if (state) StartStateNamed(std::move(state));
+        if (state) StartStateNamed(state);
     }
     template <class T>
     T* GetCurrentState() const {
@@ -96,7 +96,7 @@ protected:
 private:
     // The class of the state without its scopes, as "Attack".
     static std::string SimpleClassName(const CharacterAiBehaviourState& state);
-    void StartStateNamed(std::shared_ptr<CharacterAiBehaviourState> state);
+    void StartStateNamed(const std::shared_ptr<CharacterAiBehaviourState>& state);
     bool CanStartStates() const;
     void OnStateEnded(bool change);
     void Tick();

@@ -1,7 +1,8 @@
 #include "game/tools/LevelDraggerTool.h"
 
-#include "engine/scene/Object.h"
+#include "engine//scene/Object.h"
 #include "engine/ui/Canvas.h"
+#include "framework/audio/AudioController.h"
 #include "framework/common/PositionAndRotationHelper.h"
 #include "game/level/items/LevelItem.h"
 #include "game/tools/LevelInputControl.h"
@@ -45,6 +46,6 @@ void LevelDraggerTool::SetItem(LevelItem* item) {
 }
 
 void LevelDraggerTool::ClickMoveItem(int type) {
-    tools::PlaySound(GetWorld(), "SND_UI_editor_actions");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_actions");
     if (auto* c = _controller.Get()) c->ForceClickFromUi(_item.Get(), type);
 }

@@ -4,13 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine//core/Log.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioController.h"
 #include "framework/common/Utils.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/level/items/LevelItemEquip.h"
@@ -61,7 +62,7 @@ void LevelItemSelectionUi::Show() {
         Hide();
         return;
     }
-    tools::PlaySound(GetWorld(), "SND_UI_button_click");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_button_click");
     _showing = true;
     tools::Show(_root, true);
     tools::Show(_buttonShow, false);
@@ -133,8 +134,8 @@ engine::Object* LevelItemSelectionUi::CreateAction(const std::string& text, std:
     return o;
 }
 
-void LevelItemSelectionUi::PlayClickSound() { tools::PlaySound(GetWorld(), "SND_UI_editor_actions"); }
-void LevelItemSelectionUi::PlayDeleteSound() { tools::PlaySound(GetWorld(), "SND_UI_editor_cancel_placement"); }
+void LevelItemSelectionUi::PlayClickSound() { Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_actions"); }
+void LevelItemSelectionUi::PlayDeleteSound() { Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_cancel_placement"); }
 
 void LevelItemSelectionUi::OpenGizmo(int mode) {
     auto* gizmo = _rotateController.Get();

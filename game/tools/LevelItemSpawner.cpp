@@ -2,11 +2,12 @@
 
 #include <typeinfo>
 
-#include "engine/core/Log.h"
+#include "engine//core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "framework/audio/AudioController.h"
 #include "framework/common/PositionAndRotationHelper.h"
 #include "framework/managers/GameManager.h"
 #include "game/characters/LevelItemCharacter.h"
@@ -137,7 +138,7 @@ void LevelItemSpawner::LateUpdate() {
 void LevelItemSpawner::Rotate(int d) {
     LevelItem* item = _item.Get();
     if (!item) return;
-    tools::PlaySound(GetWorld(), "SND_UI_editor_actions");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_actions");
     engine::Object& o = item->GetObject();
     o.SetEulerAngles(_rotation);
     o.SetRotation(o.Rotation() * engine::math::AngleAxis(static_cast<float>(d) * -45.0f, engine::math::Up));
@@ -147,7 +148,7 @@ void LevelItemSpawner::Rotate(int d) {
 void LevelItemSpawner::OnClickSizeUp(float a) {
     LevelItem* item = _item.Get();
     if (!item) return;
-    tools::PlaySound(GetWorld(), "SND_UI_editor_zoom_DOWN");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_zoom_DOWN");
     if (dynamic_cast<LevelItemCharacter*>(item)) {
         // Characters keep a size from half to four times their own.
         if (a == 2 && _scale * a > CharacterMaxScale) return;
@@ -161,7 +162,7 @@ void LevelItemSpawner::OnClickSizeUp(float a) {
 void LevelItemSpawner::Spawn() {
     LevelItem* item = _item.Get();
     if (!item || !_itemSource) return;
-    tools::PlaySound(GetWorld(), "SND_UI_editor_SPAWN");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_SPAWN");
     if (auto* a = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld())) {
         a->ReportFtue(
             ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstItemSpawnEventSent),
@@ -205,7 +206,7 @@ void LevelItemSpawner::Spawn() {
 }
 
 void LevelItemSpawner::OnClickEndSpawn() {
-    tools::PlaySound(GetWorld(), "SND_UI_editor_cancel_placement");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_cancel_placement");
     EndSpawn(false);
 }
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine//core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioController.h"
 #include "framework/common/Utils.h"
 #include "framework/managers/GameManager.h"
 #include "framework/windows/WindowController.h"
@@ -178,7 +179,7 @@ const Data::LevelItem* LevelItemsUi::GetItemById(const std::string& id) const {
 }
 
 void LevelItemsUi::OnClick(const std::string& id) {
-    tools::PlaySound(GetWorld(), "SND_UI_editior_pick_object");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editior_pick_object");
     const Data::LevelItem* pref = GetItemById(id);
     _selected = pref;
     for (auto* t : Tiles()) t->Select(t->Id() == id);
@@ -254,7 +255,7 @@ void LevelItemsUi::LateClick() {
 }
 
 void LevelItemsUi::OnClickCategory(int a) {
-    tools::PlaySound(GetWorld(), "SND_UI_editor_tab_click");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editor_tab_click");
     _category = a;
     Refresh();
 }
@@ -272,7 +273,7 @@ void LevelItemsUi::Show(bool a, bool instant) {
     if (_isFirstShowClick)
         _isFirstShowClick = false;
     else
-        tools::PlaySound(GetWorld(), a ? "SND_UI_editor_slide_close" : "SND_UI_editor_slide_open");
+        Vexmor::PlayOneShot(GetWorld(), a ? "SND_UI_editor_slide_close" : "SND_UI_editor_slide_open");
     if (auto* c = Content()) c->SetActive(a);
     if (auto* w = _windowRoot.Get()) {
         engine::tween::Kill(*w);

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine//core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioController.h"
 #include "framework/events/Messages.h"
 #include "game/level/LevelMessages.h"
 #include "game/level/items/LevelItemEquip.h"
@@ -131,7 +132,7 @@ void LevelSlowMoButton::SetActiveSlowMo(bool active) {
         CompleteTutorial1();
         if (_isTutorCompleteStep1) tools::Show(_tutorialHand2, true);
     }
-    tools::PlaySound(GetWorld(), active ? "SND_UI_slow_mo_On" : "SND_UI_slow_mo_Off");
+    Vexmor::PlayOneShot(GetWorld(), active ? "SND_UI_slow_mo_On" : "SND_UI_slow_mo_Off");
     if (auto* m = GetMaster<LevelMasterWrapper>()) m->SetTimeSlow(!active);
     _isUsing = active;
 }

@@ -4,7 +4,7 @@
 #include <random>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine//core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/AudioController.h"
 #include "framework/common/PositionAndRotationHelper.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
@@ -124,7 +125,7 @@ void LevelUiController::StartMode() {
 }
 
 void LevelUiController::EditMode() {
-    tools::PlaySound(GetWorld(), "SND_Player_EditMode");
+    Vexmor::PlayOneShot(GetWorld(), "SND_Player_EditMode");
     if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         analytics->ReportFtue(
             ProfileControllerWrapper::KeyOf(ProfileControllerWrapper::Key::AnalyticsFtueFirstClickEditEventSent),
@@ -150,7 +151,7 @@ void LevelUiController::EditMode() {
 }
 
 void LevelUiController::OnClickStart() {
-    tools::PlaySound(GetWorld(), "SND_UI_button_click");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_button_click");
     auto* m = MasterWrapper();
     auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld());
     auto* activity = analytics ? analytics->PlayerActivity() : nullptr;
@@ -188,13 +189,13 @@ void LevelUiController::Refresh() {
 }
 
 void LevelUiController::OnClickPause() {
-    tools::PlaySound(GetWorld(), "SND_UI_main_click");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_main_click");
     if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
         windows->Show<WindowPause>();
 }
 
 void LevelUiController::OnClickRestart() {
-    tools::PlaySound(GetWorld(), "SND_UI_button_click");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_button_click");
     if (auto* m = MasterWrapper()) m->Restart();
 }
 
@@ -204,7 +205,7 @@ void LevelUiController::OnClickFreeze() {
 }
 
 void LevelUiController::OnClickTurnOnAi() {
-    tools::PlaySound(GetWorld(), "SND_UI_toggle_AI");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_toggle_AI");
     if (auto* m = MasterWrapper()) m->EnableAi(!m->IsAiEnable);
     Refresh();
 }

@@ -11,9 +11,6 @@ class LevelItem;
 
 namespace tools {
 
-// Plays a sound of the game's audio controller at full volume; nothing without one (tests, tools).
-void PlaySound(engine::World& world, const char* id);
-
 // The player's ticket balance covers the record's cost (or it costs nothing).
 bool TicketsCover(engine::World& world, const Data::LevelItem& item);
 

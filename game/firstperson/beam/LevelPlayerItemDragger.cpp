@@ -24,10 +24,6 @@ constexpr int SmoothSteps = 30;
 constexpr float ReleaseSpin = 20;
 constexpr float HeldDrag = 10;
 
-void PlayOnce(engine::World& world, const char* id) {
-    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world)) audio->PlayOneShot(id, 1);
-}
-
 }  // namespace
 
 void LevelPlayerItemDragger::Describe(engine::Fields<LevelPlayerItemDragger>& f) {
@@ -157,7 +153,7 @@ void LevelPlayerItemDragger::StartDrag(LevelItem& item) {
     attach.SetParent(&item.GetObject());
     _targetToAttach = engine::Ref<engine::Object>(&attach);
     _prevPlace = CastFrom() + Forward() * _distance;
-    PlayOnce(GetWorld(), "SND_UI_editior_pick_object");
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_editior_pick_object");
 }
 
 void LevelPlayerItemDragger::Drag() {

@@ -21,11 +21,9 @@ namespace {
 using SlotType = InventoryService::InventorySlotType;
 
 void PlayOnce(engine::World& world, const char* id) {
-    auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world);
-    if (!audio) return;
     // A missing clip must not stop the panel from showing.
     try {
-        audio->PlayOneShot(id, 1);
+        Vexmor::PlayOneShot(world, id);
     } catch (const std::exception&) {
     }
 }

@@ -21,10 +21,6 @@
 #include "game/meta/windows/ShopWindows.h"
 
 namespace {
-void MainClick(engine::World& world) {
-    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
-        audio->PlayOneShot(Vexmor::SoundNames::UI_main_click);
-}
 bool Playable(const Map& m) { return !m.IsUnAvailable() && !m.IsBlocked(); }
 bool ComingSoon(const Map& m) { return m.IsUnAvailable() && !m.IsBlocked(); }
 }  // namespace
@@ -63,12 +59,12 @@ void LobbyLevelMaster::StopMusic() {
 }
 
 void LobbyLevelMaster::OpenMain() {
-    MainClick(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_main_click);
     ShowCategory(_maps.Get(), _main.Get());
 }
 
 void LobbyLevelMaster::OpenMaps() {
-    MainClick(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_main_click);
     if (auto* collector = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         collector->ReportFtue("AnalyticsFtueFirstOpenMapsEventSent", "FirstOpenMaps");
     ShowCategory(_main.Get(), _maps.Get());
@@ -101,7 +97,7 @@ engine::Routine LobbyLevelMaster::Change(engine::Ref<engine::Object> prevCat, en
 }
 
 void LobbyLevelMaster::OnClickShop() {
-    MainClick(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_main_click);
     if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
         windows->Show<WindowShop>();
 }
@@ -140,7 +136,7 @@ void LobbyMapItem::Select(bool a) {
 
 void LobbyMapItem::OnClick() {
     if (!Data || !Playable(*Data)) return;
-    MainClick(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_main_click);
     OnClickedEvent(Data.get());
 }
 
@@ -205,7 +201,7 @@ void LobbyMaps::OnSelectMaps(const Map* map) {
 }
 
 void LobbyMaps::OnClickPlay() {
-    MainClick(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_main_click);
     for (auto& t : _items) {
         LobbyMapItem* tile = t.Get();
         if (!tile || !tile->IsSelected) continue;

@@ -70,7 +70,7 @@ void TownPieces::Fill(const TownKind& kind, Vec3 min, Vec3 max, bool solid) {
         for (int k = 0; k < nz; ++k) {
             const Vec3 centre = min + Vec3{(static_cast<float>(i) + 0.5f) * tile.x, tile.y * 0.5f,
                                            (static_cast<float>(k) + 0.5f) * tile.z};
-            AddBox(_parent, kind, TownBox{centre, tile, Vec3{0}, "", -1});
+            AddBox(_parent, kind, TownBox{centre, tile, Vec3{0}, "", {-1}});
         }
     }
 }

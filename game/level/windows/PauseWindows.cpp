@@ -30,10 +30,6 @@ constexpr float Dimmed = 0.35f;
 constexpr int SoundGroup = -1;
 constexpr int MusicGroup = 0;
 
-void Click(engine::World& world) {
-    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
-        audio->PlayOneShot(Vexmor::SoundNames::UI_button_click);
-}
 void SetShown(const engine::Ref<engine::Object>& o, bool show) {
     if (engine::Object* x = o.Get()) x->SetActive(show);
 }
@@ -157,7 +153,7 @@ void WindowPause::OnShow() {
 }
 
 void WindowPause::OnClickSave() {
-    Click(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     StartRoutine(Saving());
 }
 
@@ -186,17 +182,17 @@ engine::Routine WindowPause::Saving() {
 }
 
 void WindowPause::OnClickRestart() {
-    Click(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     SetShown(_winRestartConfirm, true);
 }
 
 void WindowPause::OnClickExit() {
-    Click(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     SetShown(_winExitConfirm, true);
 }
 
 void WindowPause::OnClickConfirmRestart(bool a) {
-    Click(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     if (!a) return SetShown(_winRestartConfirm, false);
     if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld())) {
         master->Restart();
@@ -205,7 +201,7 @@ void WindowPause::OnClickConfirmRestart(bool a) {
 }
 
 void WindowPause::OnClickConfirmExit(bool a) {
-    Click(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     if (!a) return SetShown(_winExitConfirm, false);
     if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld())) {
         master->Exit();
@@ -228,19 +224,19 @@ void WindowPause::OnClickSettings() {
 }
 
 void WindowPause::OnToggleAudio(bool a) {
-    if (a) Click(GetWorld());
+    if (a) Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     SoundSwitches::SetAudioVolume(GetWorld(), a);
 }
 
 void WindowPause::OnToggleMusic(bool a) {
-    if (a) Click(GetWorld());
+    if (a) Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     SoundSwitches::SetMusicVolume(GetWorld(), a);
 }
 
 void WindowPause::OnClickDiscord() { OpenLink(GetWorld(), ServiceSettings::Load(GetWorld()).ChatInviteLink); }
 
 void WindowPause::OnClickClose() {
-    Click(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     if (_noUnPause) return;
     if (LevelMasterWrapper* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld()))
         master->SetPause(false);
@@ -326,7 +322,7 @@ void WindowSettings::ShowDev() {
 }
 
 void WindowSettings::OnClickClose() {
-    Click(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_button_click);
     if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld()))
         windows->Show<WindowPause>();
 }

@@ -5,15 +5,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "framework/audio/AudioController.h"
+#include "framework/common/Names.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/meta/AnalyticsCollector.h"
 
-namespace {
-void MainClick(engine::World& world) {
-    if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(world))
-        audio->PlayOneShot("SND_UI_main_click");
-}
-}  // namespace
+namespace {}  // namespace
 
 void WindowShop::Describe(engine::Fields<WindowShop>& f) {
     f.Add("_root", &WindowShop::_root);
@@ -49,7 +45,7 @@ engine::Routine WindowShop::FadeIn() {
 }
 
 void WindowShop::OnToggle() {
-    MainClick(GetWorld());
+    Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_main_click);
     ShowPages();
 }
 
@@ -60,4 +56,4 @@ void WindowShop::ShowPages() {
         if (auto* tickets = _tickets.Get()) tickets->SetActive(true);
 }
 
-void WindowTickets::OnClickClose() { MainClick(GetWorld()); }
+void WindowTickets::OnClickClose() { Vexmor::PlayOneShot(GetWorld(), Vexmor::SoundNames::UI_main_click); }
