@@ -20,14 +20,6 @@ namespace {
 
 using SlotType = InventoryService::InventorySlotType;
 
-void PlayOnce(engine::World& world, const char* id) {
-    // A missing clip must not stop the panel from showing.
-    try {
-        Vexmor::PlayOneShot(world, id);
-    } catch (const std::exception&) {
-    }
-}
-
 void Show(const engine::Ref<engine::Object>& o, bool on) {
     if (auto* x = o.Get()) x->SetActive(on);
 }
@@ -146,7 +138,7 @@ void InventoryView::ShowHideArrows(LevelItemEquip* item) {
 }
 
 void InventoryView::ShowHideView(bool show) {
-    PlayOnce(GetWorld(), show ? "SND_UI_editor_inventory" : "SND_UI_editor_slide_close");
+    Vexmor::PlayOneShot(GetWorld(), show ? "SND_UI_editor_inventory" : "SND_UI_editor_slide_close");
     if (auto* group = _canvasGroup.Get()) {
         group->SetAlpha(show ? 1.0f : 0.0f);
         group->SetBlocksRaycasts(show);
@@ -246,7 +238,7 @@ void InventoryPlayModeSlot::Update() {
 
 void InventoryPlayModeSlot::Select() {
     auto* selected = _inventoryView->GetSelectSlot();
-    if (!selected || selected->Number != _index) PlayOnce(GetWorld(), "SND_Player_1PMode");
+    if (!selected || selected->Number != _index) Vexmor::PlayOneShot(GetWorld(), "SND_Player_1PMode");
     _inventoryView->SetSelectSlot(_index);
 }
 
