@@ -11,6 +11,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/firstperson/LevelItemPlayer.h"
@@ -111,6 +112,22 @@ TEST_F(CarsPlayTest, EveryCatalogueCarSpawnsAndStandsStillOnItsIdleCollider) {
         EXPECT_LT(glm::length(Body(car).Velocity()), 0.05f);
         EXPECT_LT(glm::distance(car.Position(), settled[i]), 0.02f);
         EXPECT_GT(car.Up().y, 0.995f);
+        // The tree the car's parts look for, whatever a kind overrides.
+        engine::Object& model = car.Find("Model")->Child(0);
+        for (const char* path :
+             {"Body Mesh/Body/CarEffects/FireContainer/WavyFireMega", "Body Mesh/Body/CarEffects/GroundedSmoke",
+              "Body Mesh/Body/CarEffects/BaseLights/LightL", "Body Mesh/Body/CarEffects/BaseLights/LightR",
+              "Body Mesh/Body/CarEffects/ReverseLights/LightL", "Body Mesh/Body/CarEffects/ReverseLights/LightR",
+              "Wheels/wheel FL/wheel mesh FL", "Wheels/wheel FR/wheel mesh FR", "Wheels/wheel RL/wheel mesh RL",
+              "Wheels/wheel RR/wheel mesh RR"})
+            EXPECT_NE(model.Find(path), nullptr) << path;
+        EXPECT_NE(model.Find("Body Mesh/Body")->GetComponent<engine::MeshRenderer>(), nullptr);
+        for (const engine::Ref<engine::Object>& wheel : physics.Wheels)
+            EXPECT_NE(wheel->Child(0).Child(0).GetComponent<engine::MeshRenderer>(), nullptr) << wheel->Name();
+        EXPECT_EQ(physics.VehicleBody.Get(), model.Find("Body Mesh"));
+        EXPECT_NE(car.Find("Body Collider")->GetComponent<engine::Collider>(), nullptr);
+        EXPECT_TRUE(car.Find("DetectCollider")->GetComponent<engine::Collider>()->IsTrigger());
+        EXPECT_NE(car.Find("ShadowUrp")->GetComponent<engine::MeshRenderer>(), nullptr);
         // The wheels rest on the road where the box does.
         for (const engine::Ref<engine::Object>& wheel : physics.Wheels)
             EXPECT_NEAR(wheel->Position().y - physics.wheelRadius, car.Position().y - MountHeight(car), 0.03f);
@@ -118,6 +135,46 @@ TEST_F(CarsPlayTest, EveryCatalogueCarSpawnsAndStandsStillOnItsIdleCollider) {
     const Vec3 eye = cars[0]->Position() + Vec3{-3, 0.8f, 7};
     LookFrom(eye, cars[1]->Position());
     Shot("cars-parked");
+}
+
+TEST_F(CarsPlayTest, TheFreeCarIsPlacedFromTheCataloguesCarsTabAndStandsOnItsWheels) {
+    Open("Tervansk");
+    Key("Escape");
+    Wait(1.5);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Edit");
+    // The view is dragged off the player, so that the car is set down on open paving.
+    const auto mouse = [this](const Json& request) {
+        Ask(request);
+        Frames(1);
+    };
+    mouse({{"do", "mouse"}, {"at", {900, 560}}});
+    mouse({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+    for (int i = 1; i <= 10; ++i) mouse({{"do", "mouse"}, {"at", {900 - 40 * i, 560}}});
+    mouse({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+    Wait(0.6);
+    Click("Cars");
+    Wait(0.3);
+    Shot("cars-catalogue");
+    ASSERT_TRUE(HasControl("Hatchback"));
+    Click("Hatchback");
+    Wait(0.3);
+    Click("Place");
+    Wait(0.3);
+    Click("Cancel");
+    Wait(1);
+    LevelItemCar* placed = nullptr;
+    std::vector<LevelItemCar*> cars;
+    driver->World().FindAll(cars, false);
+    for (LevelItemCar* c : cars)
+        if (c->SpawnedFromUi()) placed = c;
+    ASSERT_NE(placed, nullptr);
+    Key("Escape");
+    Wait(3);
+    engine::Object& car = placed->GetObject();
+    EXPECT_LT(glm::length(Body(car).Velocity()), 0.05f);
+    EXPECT_GT(car.Up().y, 0.995f);
+    Ask({{"do", "aim"}, {"id", IdOf(car)}});
+    Shot("cars-placed");
 }
 
 TEST_F(CarsPlayTest, ACarIsParkedBesideTheTownStartFacingTheOpenRoadAndTheYardHasOne) {
