@@ -1,6 +1,7 @@
 #include "engine/audio/AudioTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/LayeredLoopSound.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void RegisterAudioTypes() {
                                      {{"Logarithmic", AudioRolloff::Logarithmic}, {"Linear", AudioRolloff::Linear}});
     types.RegisterComponent<AudioSource>("AudioSource");
     types.RegisterComponent<AudioListener>("AudioListener");
+    types.RegisterComponent<LayeredLoopSound>("LayeredLoopSound");
 }
 
 }  // namespace engine
