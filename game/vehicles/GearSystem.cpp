@@ -3,6 +3,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/audio/AudioSystem.h"
 
 namespace Dravik {
 
@@ -16,7 +17,10 @@ void GearSystem::Describe(engine::Fields<GearSystem>& f) {
     f.Add("gearSpeeds", &GearSystem::gearSpeeds).Add("_shiftingGearTime", &GearSystem::_shiftingGearTime);
 }
 
-void GearSystem::Awake() { vehicleController = GetComponent<PlayerCarController>(); }
+void GearSystem::Awake() {
+    vehicleController = GetComponent<PlayerCarController>();
+    _audioSystem = GetComponent<AudioSystem>();
+}
 
 void GearSystem::Update() {
     const PlayerCarController* car = vehicleController.Get();
@@ -39,6 +43,7 @@ void GearSystem::SetCurrentGearProperty(int gear) {
         return;
     car->VehicleEvents.OnGearChange.Invoke();
     _lastGearChangeTime = now;
+    if (AudioSystem* audio = _audioSystem.Get()) audio->PlayGearSound();
     StartRoutine(ShiftCut());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The car's speed in km/h and its gear from a table of thresholds; a shift under throttle raises the gear-change
-// event and cuts the throttle for a moment.
+// event, plays the shift sound and cuts the throttle for a moment.
 
 #include <vector>
 
@@ -9,6 +9,7 @@
 namespace Dravik {
 
 class PlayerCarController;
+class AudioSystem;
 
 class GearSystem : public engine::Component {
 public:
@@ -33,6 +34,8 @@ private:
     engine::Routine ShiftCut();
 
     engine::Ref<PlayerCarController> vehicleController;
+    // Its gear source plays the shift.
+    engine::Ref<AudioSystem> _audioSystem;
     int currentGearTemp = 0;
     double _lastGearChangeTime = 0;
 };

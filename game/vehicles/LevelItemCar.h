@@ -20,6 +20,9 @@ public:
 
     // Raised when the AI takes the wheel (true, its input, its fast-mode share) or gives it back (false, none, 0).
     engine::Event<bool, AiCar::IAiInput*, float> OnAiEnableChanged;
+    // Raised when a driver has taken the seat (also when the seat was refused) and when the driver has left.
+    engine::Event<> OnDriverSat;
+    engine::Event<> OnDriverLeft;
     bool AiIsEnable = false;
 
     engine::Collider* IdleCollider() const { return _idleCollider.Get(); }
@@ -34,6 +37,14 @@ public:
     bool HasDriver() const { return _driver.Get() != nullptr; }
     LevelEntity* Driver() const { return _driver.Get(); }
     ActiveStatusType ActiveStatus() const { return _activeStatus; }
+    // The centre of the body collider's world bounds lowered by half their height; the car's place without one.
+    engine::Vec3 ColliderBottomPoint() const {
+        const engine::Object* body = GetObject().Find("Body Collider");
+        const engine::Collider* c = body ? body->GetComponent<engine::Collider>() : nullptr;
+        if (!c) return GetObject().Position();
+        const engine::Bounds b = c->GetBounds();
+        return b.Center() - engine::Vec3(0, b.Extents().y, 0);
+    }
     // Stays after the driver leaves.
     LevelEntity* LastDriver() const { return _lastDriver.Get(); }
 

@@ -9,6 +9,10 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
+#include "game/vehicles/audio/AudioSystem.h"
+#include "game/vehicles/audio/CarCrashSounds.h"
+#include "game/vehicles/audio/CollisionSpark.h"
+#include "game/vehicles/audio/EngineSoundSynthesizer.h"
 
 void RegisterVehicleTypes() {
     auto& types = engine::Types::Global();
@@ -19,4 +23,9 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::GearSystem>("GearSystem");
     types.RegisterComponent<Dravik::CustomBodyFriction>("CustomBodyFriction");
     types.RegisterComponent<AiCar::AiCarEngine>("AiCarEngine");
+    types.RegisterComponent<Dravik::AudioSystem>("AudioSystem");
+    types.RegisterComponent<Dravik::CarCrashSounds>("CarCrashSounds");
+    types.RegisterComponent<Dravik::CollisionSpark>("CollisionSpark");
+    types.RegisterComponent<Dravik::EngineSoundSynthesizer>("EngineSoundSynthesizer");
+    types.RegisterComponent<Dravik::EngineSoundDriver>("EngineSoundDriver");
 }

@@ -10,7 +10,10 @@
 #include "game/characters/body/CharacterRagDoll.h"
 #include "game/characters/damage/LevelCharacterPartSelfHealth.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/audio/CarCrashSounds.h"
 
 namespace {
 constexpr float PieceLifeMin = 4, PieceLifeMax = 6;
@@ -108,8 +111,11 @@ void LevelDestructibleInterior::OnTriggerEnter(engine::Collider& other) {
     Pressure(car, engine::Vec2(d.x, d.y));
 }
 
-void LevelDestructibleInterior::Pressure(LevelItemCar* /*car*/, engine::Vec2 direction) {
+void LevelDestructibleInterior::Pressure(LevelItemCar* car, engine::Vec2 direction) {
     if (GetWorld().Time().Time() - _skipStart < InteriorGrace) return;
+    if (auto* sounds = car ? car->GetComponent<Dravik::CarCrashSounds>() : nullptr)
+        if (const auto* control = car->GetComponent<CarExternalControl>())
+            sounds->PlayCrashSoundBySpeed(control->Speed());
     if (auto* r = _rigid.Get()) {
         r->SetKinematic(false);
         r->SetVelocity(engine::Vec3(InteriorKick * direction.x, InteriorKick * direction.y, 0));
