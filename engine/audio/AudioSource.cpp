@@ -133,14 +133,15 @@ void AudioSource::SetDopplerLevel(float level) {
     }
 }
 
+// A switched-off source stays silent: its disable hook stopped it, and a later play must not start it behind that.
 void AudioSource::Play() {
-    if (auto* e = Emitter()) e->Play();
+    if (auto* e = Emitter(); e && IsActiveAndEnabled()) e->Play();
 }
 void AudioSource::PlayDelayed(float seconds) {
-    if (auto* e = Emitter()) e->PlayDelayed(seconds);
+    if (auto* e = Emitter(); e && IsActiveAndEnabled()) e->PlayDelayed(seconds);
 }
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
-    if (auto* e = Emitter()) e->PlayOneShot(std::move(clip), volumeScale);
+    if (auto* e = Emitter(); e && IsActiveAndEnabled()) e->PlayOneShot(std::move(clip), volumeScale);
 }
 void AudioSource::Stop() {
     if (auto* e = Emitter()) e->Stop();

@@ -44,6 +44,7 @@ public:
     void SetDopplerLevel(float level);
     float DopplerLevel() const { return _dopplerLevel; }
 
+    // Nothing while the source is disabled or its object inactive.
     void Play();
     void PlayDelayed(float seconds);
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);

@@ -68,11 +68,14 @@ void EngineSoundSynthesizer::Feed(const Inputs& in, float deltaTime) {
     }
 }
 
-void EngineSoundDriver::Start() {
+void EngineSoundDriver::Awake() {
     _synthesizer = GetComponent<EngineSoundSynthesizer>();
     _gearSystem = GetObject().GetComponentInParent<GearSystem>(true);
     _audioSystem = GetObject().GetComponentInParent<AudioSystem>(true);
     _model = GetObject().GetComponentInParent<PlayerCarController>(true);
+}
+
+void EngineSoundDriver::Silence() {
     if (AudioSystem* audio = _audioSystem.Get()) {
         audio->SetEngineSoundActive(false);
         audio->SetGearSoundValue(0);

@@ -68,10 +68,16 @@ public:
     static constexpr float RpmPerPitch = 4500;
     static constexpr float RpmLimit = 9200;
 
-    void Start() override;
+    void Awake() override;
+    // Again at each switch-on: the car makes its sources at its start, which may come after this one's.
+    void Start() override { Silence(); }
+    void OnEnable() override { Silence(); }
     void Update() override;
 
 private:
+    // The car's engine source off and its gear source muted.
+    void Silence();
+
     engine::Ref<EngineSoundSynthesizer> _synthesizer;
     engine::Ref<class GearSystem> _gearSystem;
     engine::Ref<class AudioSystem> _audioSystem;

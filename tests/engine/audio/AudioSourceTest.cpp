@@ -210,6 +210,20 @@ TEST_F(AudioScene, PlaybackKeepsTheEnginesClock) {
     o.SetActive(false);
     o.SetActive(true);
     EXPECT_FALSE(source.IsPlaying());
+
+    // A switched-off source does not start behind its disable: neither its clip nor a one-shot.
+    source.SetEnabled(false);
+    source.Play();
+    source.PlayDelayed(0.1f);
+    source.PlayOneShot(SineClip("click", 0.5f, 8000));
+    EXPECT_FALSE(source.IsPlaying());
+    source.SetEnabled(true);
+    o.SetActive(false);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    o.SetActive(true);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
 }
 
 TEST_F(AudioScene, ClonesKeepTheirClipAndDestroyedSourcesFallSilent) {
