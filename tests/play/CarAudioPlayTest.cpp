@@ -30,19 +30,21 @@ class CarAudioPlayTest : public playtest::PlayTest {
 protected:
     // Clip ids played since the last look, added to what was heard before.
     int Heard(const std::string& clip) {
-        for (const Json& c : Ask({{"do", "status"}})["sounds"]) heard.push_back(c.get<std::string>());
+        const Json status = Ask({{"do", "status"}});
+        for (const Json& c : status["sounds"]) heard.push_back(c.get<std::string>());
         return static_cast<int>(std::count(heard.begin(), heard.end(), clip));
     }
-    // Frames with the driver's input written first, through the car's input facade. The player keeps up behind,
-    // as a driver would be with the car: what is far from the player sleeps.
+    // The player stands behind the car, as a driver would be with it: what is far from the player sleeps.
+    void KeepUp(engine::Object& car) {
+        const Vec3 behind = car.Position() - car.Forward() * 9.0f;
+        Ask({{"do", "place"},
+             {"id", playtest::PlayDriver::IdOf(One<LevelItemPlayer>()->GetObject())},
+             {"at", {behind.x, 1.2f, behind.z}}});
+    }
+    // Frames with the driver's input written first, through the car's input facade.
     void Drive(engine::Object& car, float throttle, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            if (++driven % 20 == 0) {
-                const Vec3 behind = car.Position() - car.Forward() * 9.0f;
-                Ask({{"do", "place"},
-                     {"id", playtest::PlayDriver::IdOf(One<LevelItemPlayer>()->GetObject())},
-                     {"at", {behind.x, 1.2f, behind.z}}});
-            }
+            if (++driven % 20 == 0) KeepUp(car);
             car.GetComponent<CarExternalControl>()->SetInput(0, throttle, false);
             Ask({{"do", "wait"}, {"frames", 1}});
         }
@@ -68,7 +70,9 @@ TEST_F(CarAudioPlayTest, ADrivenCarPlaysItsEngineLoopsLouderUnderThrottleAndTheS
     auto& audio = *car.GetComponent<Dravik::AudioSystem>();
     auto* synth = car.GetComponentInChildren<Dravik::EngineSoundSynthesizer>(true);
     ASSERT_NE(synth, nullptr);
+    KeepUp(car);
     Wait(1);
+    ASSERT_TRUE(car.ActiveInHierarchy());
     // Parked: the synthesizer is off and no engine loop plays.
     EXPECT_FALSE(synth->GetObject().ActiveInHierarchy());
     EXPECT_EQ(Heard("sounds/CarEngineLoop1000"), 0);
@@ -90,13 +94,10 @@ TEST_F(CarAudioPlayTest, ADrivenCarPlaysItsEngineLoopsLouderUnderThrottleAndTheS
     Drive(car, 1, 30);
     EXPECT_GT(synth->Load(), 0.99f);
     EXPECT_GT(synth->EngineVolume(), idle * 1.4f);
-    // Up through the gears: one shift sound for each gear change.
+    // Up through the gears: one shift sound for each shift the gearbox makes.
     int shifts = 0;
-    for (int frame = 0; frame < 60 * 20 && gears.currentGear < 4; ++frame) {
-        const int gear = gears.currentGear;
-        Drive(car, 1);
-        shifts += gears.currentGear > gear;
-    }
+    car.GetComponent<Dravik::PlayerCarController>()->VehicleEvents.OnGearChange.AddListener([&shifts] { ++shifts; });
+    for (int frame = 0; frame < 60 * 20 && gears.currentGear < 4; ++frame) Drive(car, 1);
     ASSERT_GE(gears.currentGear, 4);
     EXPECT_EQ(Heard("CarSwitchGear"), shifts);
     EXPECT_GE(shifts, 3);

@@ -57,7 +57,7 @@ protected:
         c.erase("LevelItemCar");
         c["AudioSystem"] = {{"synthesizer", "@Engine Sound"}, {"minPitch", 0.2}, {"maxPitch", 1.6}};
         c["CarCrashSounds"] = nlohmann::json::object();
-        car["children"].push_back(nlohmann::json::parse(R"({"name": "Engine Sound", "components": {
+        car["children"].push_back(nlohmann::json::parse(R"({"name": "Engine Sound", "active": false, "components": {
             "EngineSoundDriver": {},
             "LayeredLoopSound": {"_layers": [
                 {"clip": "Sounds/Engine/low", "speed": 1000, "load": 0},
