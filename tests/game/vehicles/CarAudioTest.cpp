@@ -104,8 +104,7 @@ protected:
 
 TEST_F(CarAudioTest, GroupVolumesMultiplyTheSourcesOwnVolumesSoSoundComesBackAfterMuting) {
     engine::Object& car = SoundCar();
-    // The synthesizer's driver muted the gear source at its start; the group multiplies what is set.
-    EXPECT_EQ(audioSystem->GearSoundValue(), 0);
+    // The group multiplies what is set.
     audioSystem->SetGearSoundValue(1);
     audioSystem->SetEngineSoundValue(0.8f);
     engine::AudioSource* engineSound = Source(car, "CarSimpleRev");
@@ -211,7 +210,9 @@ TEST_F(CarAudioTest, ADrivenCarIsHeardThroughItsLoopsLouderUnderThrottleWithTheS
     ASSERT_TRUE(synth->GetObject().ActiveInHierarchy());
     EXPECT_EQ(Played("Sounds/Engine/low"), 1);
     EXPECT_EQ(Played("Sounds/Engine/lowLoad"), 1);
+    // Its driver silences the car's own engine and gear sources: the synthesizer alone is heard.
     EXPECT_FALSE(audioSystem->EngineSoundActive());
+    EXPECT_EQ(audioSystem->GearSoundValue(), 0);
     const float idle = synth->EngineVolume();
     EXPECT_GT(idle, 0.3f);
 
