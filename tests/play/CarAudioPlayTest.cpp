@@ -66,7 +66,6 @@ TEST_F(CarAudioPlayTest, ADrivenCarPlaysItsEngineLoopsLouderUnderThrottleAndTheS
                                                           engine::math::Euler(0, 90, 0), master->Field());
     ASSERT_NE(spawned, nullptr);
     engine::Object& car = *spawned;
-    if (!car.GetComponent<Dravik::PlayerCarController>()) GTEST_SKIP() << "the base car has no vehicle model yet";
     auto& audio = *car.GetComponent<Dravik::AudioSystem>();
     auto* synth = car.GetComponentInChildren<Dravik::EngineSoundSynthesizer>(true);
     ASSERT_NE(synth, nullptr);
