@@ -16,8 +16,8 @@
 namespace Dravik {
 
 namespace {
-constexpr const char* EngineClip = "CarSimpleRev";
-constexpr const char* GearClip = "CarSwitchGear";
+constexpr const char* EngineClip = Vexmor::SoundNames::Car_simple_rev;
+constexpr const char* GearClip = Vexmor::SoundNames::Car_switch_gear;
 constexpr int EffectsGroup = -1;
 constexpr float MinDistance = 0.5f, MaxDistance = 100;
 constexpr float SynthesizerDistance = 1000;

@@ -6,14 +6,15 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/audio/AudioController.h"
+#include "framework/common/Names.h"
 #include "game/vehicles/LevelItemCar.h"
 
 namespace Dravik {
 
 namespace {
-constexpr const char* CrashClip = "CarCrashSound";
-constexpr const char* LandingClip = "CarLanding";
-constexpr const char* ScrapeClip = "CarMetalSliding";
+constexpr const char* CrashClip = Vexmor::SoundNames::Car_crash;
+constexpr const char* LandingClip = Vexmor::SoundNames::Car_landing;
+constexpr const char* ScrapeClip = Vexmor::SoundNames::Car_metal_sliding;
 constexpr int EffectsGroup = -1;
 constexpr float MinPitch = 0.7f, MaxPitch = 1.3f;
 // km/h at which a crash or a landing is as loud as it gets.
