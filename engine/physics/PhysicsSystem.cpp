@@ -315,8 +315,8 @@ RaycastHit PhysicsSystem::Convert(const RayHit& hit) const {
 }
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                                 TriggerRule triggers) const {
-    auto hit = _world.Raycast(origin, direction, maxDistance, {layerMask, triggers});
+                                                 TriggerRule triggers, const Rigidbody* skip) const {
+    auto hit = _world.Raycast(origin, direction, maxDistance, {layerMask, triggers}, skip ? skip->Id() : BodyId{});
     if (!hit) return std::nullopt;
     return Convert(*hit);
 }

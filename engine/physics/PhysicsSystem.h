@@ -44,8 +44,10 @@ public:
     // bodies (an object's components wake before its children are enabled), it holds from when both have one.
     void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
 
+    // With skip, the colliders of that body are passed through: a car's own cast that starts on its skin.
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
-                                      uint32_t layerMask = AllLayers, TriggerRule triggers = TriggerRule::Hit) const;
+                                      uint32_t layerMask = AllLayers, TriggerRule triggers = TriggerRule::Hit,
+                                      const Rigidbody* skip = nullptr) const;
     std::optional<RaycastHit> Linecast(Vec3 from, Vec3 to, uint32_t layerMask = AllLayers,
                                        TriggerRule triggers = TriggerRule::Hit) const;
     // Nearest first.

@@ -91,6 +91,15 @@ void Joystick::Press() {
     Move(_axis);
 }
 
+void Joystick::Deflect(engine::Vec2 axis) {
+    if (_hideWhenNotUse) SetOpacity(1);
+    _isPressed = true;
+    _isUsing = true;
+    _axis = axis;
+    if (engine::Object* handle = _handler.Get()) handle->SetLocalPosition(engine::Vec3(axis * _range, 0));
+    Move(_axis);
+}
+
 void Joystick::UnPress() {
     if (!_isPressed) return;
     if (_hideWhenNotUse) SetOpacity(0);

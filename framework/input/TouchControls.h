@@ -57,6 +57,10 @@ public:
     void Press() override;
     void UnPress() override;
 
+protected:
+    // Holds the stick deflected by axis (each part -1 to 1) as if dragged there, without a pointer.
+    void Deflect(engine::Vec2 axis);
+
 private:
     engine::Vec3 PointerPoint() const;
     void Move(engine::Vec2 axis);

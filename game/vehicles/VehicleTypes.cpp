@@ -1,9 +1,11 @@
 #include "game/vehicles/VehicleTypes.h"
 
 #include "engine/core/Types.h"
+#include "framework/input/TouchControls.h"
 #include "game/level/items/LevelItem.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/CarFlyRotation.h"
+#include "game/vehicles/CarFlyRotationJoystick.h"
 #include "game/vehicles/CustomBodyFriction.h"
 #include "game/vehicles/GearSystem.h"
 #include "game/vehicles/LevelItemCar.h"
@@ -13,6 +15,10 @@
 #include "game/vehicles/audio/CarCrashSounds.h"
 #include "game/vehicles/audio/CollisionSpark.h"
 #include "game/vehicles/audio/EngineSoundSynthesizer.h"
+#include "game/vehicles/camera/CameraAroundCarRotation.h"
+#include "game/vehicles/camera/CameraCollision.h"
+#include "game/vehicles/camera/CarCamera.h"
+#include "game/vehicles/camera/CarCameraSettings.h"
 
 void RegisterVehicleTypes() {
     auto& types = engine::Types::Global();
@@ -28,4 +34,9 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::CollisionSpark>("CollisionSpark");
     types.RegisterComponent<Dravik::EngineSoundSynthesizer>("EngineSoundSynthesizer");
     types.RegisterComponent<Dravik::EngineSoundDriver>("EngineSoundDriver");
+    types.RegisterComponent<CarFlyRotationJoystick, Vexmor::Joystick>("CarFlyRotationJoystick");
+    types.RegisterComponent<CarCamera>("CarCamera");
+    types.RegisterComponent<CarCameraSettings>("CarCameraSettings");
+    types.RegisterComponent<CameraAroundCarRotation>("CameraAroundCarRotation");
+    types.RegisterComponent<CameraCollision>("CameraCollision");
 }

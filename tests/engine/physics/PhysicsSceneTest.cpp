@@ -470,6 +470,9 @@ TEST_F(PhysicsTest, ASphereCastCanPassThroughOneBodysColliders) {
     ASSERT_TRUE(ray);
     EXPECT_EQ(ray->collider->GetObject().Name(), "Floor");
     EXPECT_NEAR(ray->distance, 3.0f, 0.02f);
+    auto plain = Physics().Raycast({0, 3, 0}, down, 5, AllLayers, TriggerRule::Ignore, body);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->collider->GetObject().Name(), "Floor");
     // From inside, as a wheel's cast starts: every collider of the body is passed, the ground is found.
     auto inside = Physics().SphereCast({0, 1, 0}, 0.3f, down, 5, AllLayers, TriggerRule::Ignore, body);
     ASSERT_TRUE(inside);

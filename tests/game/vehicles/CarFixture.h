@@ -73,8 +73,9 @@ protected:
     }
 
     // A car whose wheels hang just above the ground.
-    engine::Object& MakeCar(engine::Vec3 at = {0, 0.85f, 0}, engine::Quat rotation = {1, 0, 0, 0}) {
-        engine::Object* o = world->Instantiate("Game/Prefabs/Test/Car", at, rotation, &Master().GetObject());
+    engine::Object& MakeCar(engine::Vec3 at = {0, 0.85f, 0}, engine::Quat rotation = {1, 0, 0, 0},
+                            const char* path = "Game/Prefabs/Test/Car") {
+        engine::Object* o = world->Instantiate(path, at, rotation, &Master().GetObject());
         o->GetComponent<LevelItem>()->SetSpawnedFromUi();
         return *o;
     }

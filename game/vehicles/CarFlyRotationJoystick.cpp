@@ -1,0 +1,46 @@
+#include "game/vehicles/CarFlyRotationJoystick.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+namespace {
+// How far the caught thumb deflects the stick.
+constexpr float CaughtDeflection = 0.5f;
+}  // namespace
+
+void CarFlyRotationJoystick::Describe(engine::Fields<CarFlyRotationJoystick>& f) {
+    f.Action("TryUp", &CarFlyRotationJoystick::TryUp);
+}
+
+void CarFlyRotationJoystick::OnEnable() {
+    Joystick::OnEnable();
+    StartRoutine(CatchThumb());
+}
+
+const engine::Touch* CarFlyRotationJoystick::HeldThumb() const {
+    engine::World& world = const_cast<CarFlyRotationJoystick*>(this)->GetWorld();
+    if (!world.Platform().IsPhone()) return nullptr;
+    const float half = static_cast<float>(world.Input().ScreenSize().x) / 2;
+    for (const engine::Touch& t : world.Input().Touches())
+        if ((t.phase == engine::TouchPhase::Moved || t.phase == engine::TouchPhase::Stationary) && t.position.x < half)
+            return &t;
+    return nullptr;
+}
+
+void CarFlyRotationJoystick::TryUp() {
+    if (!HeldThumb()) UnPress();
+}
+
+engine::Routine CarFlyRotationJoystick::CatchThumb() {
+    co_await engine::WaitFrame();
+    const engine::Touch* thumb = HeldThumb();
+    if (!thumb) {
+        UnPress();
+        co_return;
+    }
+    // Screen pixels: the stick's background is its own object on the overlay.
+    const float side = thumb->position.x > GetObject().Position().x ? 1.0f : -1.0f;
+    Deflect({side * CaughtDeflection, 0});
+}
