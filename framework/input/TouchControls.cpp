@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/common/PositionAndRotationHelper.h"
 
 namespace Vexmor {
@@ -78,11 +79,25 @@ void Joystick::PressDown() {
     detail::Raise(PressEvent, "a joystick's press");
 }
 
+engine::Vec2 Joystick::LocalPointer() const {
+    // A stick that stays put on a laid-out canvas measures from its own rectangle's centre; one that moves to the
+    // press measures from where its object went.
+    const engine::RectTransform* rect = GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = _canvas.Get();
+    if (_moveClickPosition || !rect || !canvas) {
+        const engine::Vec3 local = GetObject().InverseTransformPoint(PointerPoint());
+        return {local.x, local.y};
+    }
+    engine::Vec3 point = PointerPoint();
+    engine::Canvas& root = canvas->RootCanvas();
+    if (root.Mode() == engine::CanvasMode::Overlay) point /= root.ScaleFactor();
+    return rect->CanvasToLocal(engine::Vec2(point));
+}
+
 void Joystick::Press() {
     if (!_isPressed) return;
     _isUsing = true;
-    engine::Vec3 local = GetObject().InverseTransformPoint(PointerPoint());
-    engine::Vec2 p(local.x, local.y);
+    const engine::Vec2 p = LocalPointer();
     float m = glm::length(p);
     float k = _range > _deathZone ? std::clamp((m - _deathZone) / (_range - _deathZone), 0.0f, 1.0f) : 0.0f;
     engine::Vec2 d = m > 0.00001f ? p / m : engine::Vec2(0);

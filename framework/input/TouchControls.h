@@ -63,6 +63,8 @@ protected:
 
 private:
     engine::Vec3 PointerPoint() const;
+    // The pointer in the stick's own space, from its centre.
+    engine::Vec2 LocalPointer() const;
     void Move(engine::Vec2 axis);
     bool _isUsing = false;
     bool _isPressed = false;

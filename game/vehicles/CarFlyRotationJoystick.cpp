@@ -4,6 +4,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/common/PositionAndRotationHelper.h"
 
 namespace {
 // How far the caught thumb deflects the stick.
@@ -29,6 +32,15 @@ const engine::Touch* CarFlyRotationJoystick::HeldThumb() const {
     return nullptr;
 }
 
+float CarFlyRotationJoystick::BackgroundX() const {
+    auto* rect = GetComponent<engine::RectTransform>();
+    auto* canvas = GetObject().GetComponentInParent<engine::Canvas>(true);
+    if (!rect || !canvas) return GetObject().Position().x;
+    engine::World& world = const_cast<CarFlyRotationJoystick*>(this)->GetWorld();
+    return Vexmor::PositionAndRotationHelper::GetViewportPosition(*canvas, *rect).x *
+           static_cast<float>(world.Input().ScreenSize().x);
+}
+
 void CarFlyRotationJoystick::TryUp() {
     if (!HeldThumb()) UnPress();
 }
@@ -40,7 +52,6 @@ engine::Routine CarFlyRotationJoystick::CatchThumb() {
         UnPress();
         co_return;
     }
-    // Screen pixels: the stick's background is its own object on the overlay.
-    const float side = thumb->position.x > GetObject().Position().x ? 1.0f : -1.0f;
+    const float side = thumb->position.x > BackgroundX() ? 1.0f : -1.0f;
     Deflect({side * CaughtDeflection, 0});
 }

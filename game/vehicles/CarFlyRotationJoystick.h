@@ -17,4 +17,6 @@ private:
     // The first moved or still touch on the left half of a phone's screen.
     const engine::Touch* HeldThumb() const;
     engine::Routine CatchThumb();
+    // Screen pixels across to the stick's background.
+    float BackgroundX() const;
 };

@@ -11,10 +11,14 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/common/PositionAndRotationHelper.h"
 #include "game/level/items/LevelItem.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/CarFlyRotation.h"
+#include "game/vehicles/CarFlyRotationJoystick.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/camera/CarCamera.h"
@@ -181,6 +185,31 @@ TEST_F(CarCameraPlayTest, ACarOnItsRoofHopsOnASteeringInputAndThrottleInTheAirLa
     EXPECT_GT(car.Up().y, 0.8f) << "back on its wheels";
     EXPECT_LT(car.Position().y, 2);
     Shot("car-camera-righted.png");
+}
+
+TEST_F(CarCameraPlayTest, OnThePhoneTheInAirStickFollowsAThumbDraggedAcrossIt) {
+    StoreFpsTested();
+    Launch("Tervansk", engine::PlatformKind::Phone);
+    Wait(1.5);
+    engine::Object* hud = World().Find("Level/Hud");
+    ASSERT_NE(hud, nullptr);
+    engine::Object& stickObject = *World().Instantiate("Game/Prefabs/Level/Hud/CarFlyJoystick", hud);
+    auto& stick = *stickObject.GetComponent<CarFlyRotationJoystick>();
+    Wait(0.2);
+    const engine::Vec2 viewport = Vexmor::PositionAndRotationHelper::GetViewportPosition(
+        *hud->GetComponent<engine::Canvas>(), *stickObject.GetComponent<engine::RectTransform>());
+    // The driver's screen places count from the top left.
+    const engine::Vec2 at{viewport.x * 1280, (1 - viewport.y) * 720};
+    Ask({{"do", "touch"}, {"finger", 0}, {"state", "down"}, {"at", {at.x, at.y}}});
+    Ask({{"do", "wait"}, {"frames", 2}});
+    Ask({{"do", "touch"}, {"finger", 0}, {"state", "move"}, {"at", {at.x + 100, at.y}}});
+    Ask({{"do", "wait"}, {"frames", 2}});
+    EXPECT_GT(stick.Axis().x, 0.5f);
+    EXPECT_NEAR(stick.Axis().y, 0, 0.1f);
+    Shot("car-fly-stick.png");
+    Ask({{"do", "touch"}, {"finger", 0}, {"state", "up"}, {"at", {at.x + 100, at.y}}});
+    Ask({{"do", "wait"}, {"frames", 2}});
+    EXPECT_EQ(stick.Axis(), engine::Vec2(0));
 }
 
 }  // namespace
