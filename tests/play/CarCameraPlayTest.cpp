@@ -1,7 +1,7 @@
 // A car on the town's Factory Street, driven through its facade with the car camera following: behind the car and
 // from the seat, in pictures; rolled onto its roof, it hops up on a steering input and lands on its wheels when
 // the driver levels it in the air.
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/TemplateLibrary.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -31,60 +30,16 @@ using engine::Vec3;
 
 constexpr const char* CarPath = "Game/Prefabs/Level/Items/Vehicles/Car";
 
-// Until the cars bring their own models and wheels, the base car gets the parts it needs to drive: a body, a cabin
-// set back from the nose, the collider it drives with, four wheels on their mounts and the vehicle model.
-constexpr const char* DrivableParts = R"({
-  "components": {
-    "GearSystem": {}, "CarExternalControl": {},
-    "PlayerCarController": {
-      "springForce": 20000, "Acceleration": 10, "wheelRadius": 0.35,
-      "HardPoints": ["@HardPoints/HP FL", "@HardPoints/HP FR", "@HardPoints/HP RL", "@HardPoints/HP RR"],
-      "Wheels": ["@Wheels/wheel FL", "@Wheels/wheel FR", "@Wheels/wheel RL", "@Wheels/wheel RR"],
-      "VehicleBody": "@Body", "CenterOfMass_air": "@CenterOfMassAir", "_idleCollider": "@."
-    }
-  },
-  "children": [
-    {"name": "Body Collider", "position": [0, 1.05, 0], "components": {"BoxCollider": {"size": [1.7, 0.9, 4.1]}}},
-    {"name": "Body", "children": [
-      {"name": "Hull", "position": [0, 0.75, 0], "scale": [1.7, 0.6, 4.1],
-       "components": {"MeshFilter": {"model": "models/slab.glb"}, "MeshRenderer": {"material": "materials/lit"}}},
-      {"name": "Cabin", "position": [0, 1.3, -0.4], "scale": [1.5, 0.55, 2.0],
-       "components": {"MeshFilter": {"model": "models/crate.glb"}, "MeshRenderer": {"material": "materials/lit"}}}]},
-    {"name": "HardPoints", "children": [
-      {"name": "HP FL", "position": [-0.8, 0.8, 1.3]}, {"name": "HP FR", "position": [0.8, 0.8, 1.3]},
-      {"name": "HP RL", "position": [-0.8, 0.8, -1.3]}, {"name": "HP RR", "position": [0.8, 0.8, -1.3]}]},
-    {"name": "Wheels", "children": [
-      {"name": "wheel FL", "position": [-0.8, 0.35, 1.3], "children": [{"name": "mesh FL", "rotation": [0, 0, 90],
-        "components": {"MeshFilter": {"model": "models/props/tire.glb"}, "MeshRenderer": {"material": "materials/lit"}}}]},
-      {"name": "wheel FR", "position": [0.8, 0.35, 1.3], "children": [{"name": "mesh FR", "rotation": [0, 0, 90],
-        "components": {"MeshFilter": {"model": "models/props/tire.glb"}, "MeshRenderer": {"material": "materials/lit"}}}]},
-      {"name": "wheel RL", "position": [-0.8, 0.35, -1.3], "children": [{"name": "mesh RL", "rotation": [0, 0, 90],
-        "components": {"MeshFilter": {"model": "models/props/tire.glb"}, "MeshRenderer": {"material": "materials/lit"}}}]},
-      {"name": "wheel RR", "position": [0.8, 0.35, -1.3], "children": [{"name": "mesh RR", "rotation": [0, 0, 90],
-        "components": {"MeshFilter": {"model": "models/props/tire.glb"}, "MeshRenderer": {"material": "materials/lit"}}}]}]},
-    {"name": "CenterOfMassAir", "position": [0, 0.3, 0]}
-  ]
-})";
-
 class CarCameraPlayTest : public playtest::PlayTest {
 protected:
     engine::World& World() { return driver->World(); }
 
-    // The base car, parked where asked, with the parts it needs to drive when it has none of its own.
+    // The base car, set down over the point and left to settle.
     engine::Object& PlaceCar(Vec3 at, engine::Quat rotation) {
-        engine::TemplateLibrary& templates = World().Templates();
-        Json description = Json::parse(DrivableParts);
-        if (templates.Resolve(CarPath)["components"].contains("PlayerCarController")) description = Json::object();
-        description["base"] = CarPath;
-        description["name"] = "Car";
-        description["active"] = false;
-        engine::Object* level = World().Find("Level");
-        const Json resolved = templates.ResolveDescription(description, "the test's car");
-        engine::Object& car = templates.Build(resolved, "the test's car", level->GetScene(), level);
-        car.SetPositionAndRotation(at, rotation);
-        car.SetActive(true);
-        car.GetComponent<LevelItem>()->SetSpawnedFromUi();
-        return car;
+        engine::Object* car = World().Instantiate(CarPath, at, rotation, World().Find("Level"));
+        EXPECT_NE(car, nullptr);
+        car->GetComponent<LevelItem>()->SetSpawnedFromUi();
+        return *car;
     }
     // Takes the wheel as the testing key does, and hands the rig the car as taking it will.
     CarCamera& Drive(engine::Object& car) {
@@ -107,8 +62,10 @@ protected:
             Ask({{"do", "wait"}, {"frames", 1}});
         }
     }
-    Json Shot(const std::string& name) {
-        return Ask({{"do", "shot"}, {"file", (std::filesystem::temp_directory_path() / name).string()}});
+    // Pictures are written when TERVANSK_SHOTS names a folder.
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("TERVANSK_SHOTS"))
+            Ask({{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
     }
 };
 
@@ -116,8 +73,8 @@ TEST_F(CarCameraPlayTest, TheCameraFollowsACarDrivenDownFactoryStreetFromBehindA
     StoreFpsTested();
     Launch("Tervansk");
     Wait(1.5);
-    // Facing east along the street south of the square.
-    engine::Object& car = PlaceCar({-20, 1.0f, -70}, engine::math::Euler(0, 90, 0));
+    // Facing east in the eastbound lane of the street south of the square.
+    engine::Object& car = PlaceCar({-20, 1.2f, -72.5f}, engine::math::Euler(0, 90, 0));
     Wait(0.5);
     CarCamera& camera = Drive(car);
     Hold(car, 3, 0, 1);
@@ -133,7 +90,7 @@ TEST_F(CarCameraPlayTest, TheCameraFollowsACarDrivenDownFactoryStreetFromBehindA
     const Vec3 onScreen = camera.Camera()->WorldToViewportPoint(car.Position() + Vec3{0, 1, 0});
     EXPECT_NEAR(onScreen.x, 0.5f, 0.15f);
     EXPECT_GT(camera.Camera()->FieldOfView(), 60.5f);
-    Shot("car-camera-behind.png");
+    Shot("car-camera-behind");
 
     // The view key puts the camera in the seat, looking along the car.
     Key("L");
@@ -141,7 +98,7 @@ TEST_F(CarCameraPlayTest, TheCameraFollowsACarDrivenDownFactoryStreetFromBehindA
     EXPECT_EQ(camera.CurrentViewMode(), CarCamera::Seat);
     EXPECT_LT(glm::length(camera.GetObject().Position() - car.Position()), 2);
     EXPECT_GT(glm::dot(camera.GetObject().Forward(), car.Forward()), 0.95f);
-    Shot("car-camera-seat.png");
+    Shot("car-camera-seat");
     Key("L");
     Ask({{"do", "wait"}, {"frames", 2}});
     EXPECT_EQ(camera.CurrentViewMode(), CarCamera::Behind);
@@ -152,7 +109,7 @@ TEST_F(CarCameraPlayTest, TheCameraFollowsACarDrivenDownFactoryStreetFromBehindA
     engine::Object& crack = *World().Find("Level/CarCamera/Outer/Camera/Glass/Crack1");
     EXPECT_NEAR(crack.GetComponent<engine::Image>()->GetColor().a, 1, 0.05f);
     EXPECT_GT(glm::length(camera.GetObject().LocalPosition()), 0.001f);
-    Shot("car-camera-crash.png");
+    Shot("car-camera-crash");
     Wait(1.5);
     EXPECT_EQ(crack.GetComponent<engine::Image>()->GetColor().a, 0);
 }
@@ -161,13 +118,13 @@ TEST_F(CarCameraPlayTest, ACarOnItsRoofHopsOnASteeringInputAndThrottleInTheAirLa
     StoreFpsTested();
     Launch("Tervansk");
     Wait(1.5);
-    engine::Object& car = PlaceCar({-20, 2.0f, -70}, engine::math::Euler(0, 90, 180));
+    engine::Object& car = PlaceCar({-20, 2.0f, -72.5f}, engine::math::Euler(0, 90, 180));
     Wait(2);
     EXPECT_LT(car.Up().y, -0.9f) << "on its roof";
     Drive(car);
     Wait(0.5);
     EXPECT_TRUE(car.GetComponent<CarFlyRotation>()->IsFlying());
-    Shot("car-camera-roof.png");
+    Shot("car-camera-roof");
     // Still or sliding for a second, it hops at once and rolls back.
     float hop = 0;
     for (int i = 0; i < 90 && hop < 5; ++i) {
@@ -184,7 +141,7 @@ TEST_F(CarCameraPlayTest, ACarOnItsRoofHopsOnASteeringInputAndThrottleInTheAirLa
     Hold(car, 2, 0, 0);
     EXPECT_GT(car.Up().y, 0.8f) << "back on its wheels";
     EXPECT_LT(car.Position().y, 2);
-    Shot("car-camera-righted.png");
+    Shot("car-camera-righted");
 }
 
 TEST_F(CarCameraPlayTest, OnThePhoneTheInAirStickFollowsAThumbDraggedAcrossIt) {
@@ -206,7 +163,7 @@ TEST_F(CarCameraPlayTest, OnThePhoneTheInAirStickFollowsAThumbDraggedAcrossIt) {
     Ask({{"do", "wait"}, {"frames", 2}});
     EXPECT_GT(stick.Axis().x, 0.5f);
     EXPECT_NEAR(stick.Axis().y, 0, 0.1f);
-    Shot("car-fly-stick.png");
+    Shot("car-fly-stick");
     Ask({{"do", "touch"}, {"finger", 0}, {"state", "up"}, {"at", {at.x + 100, at.y}}});
     Ask({{"do", "wait"}, {"frames", 2}});
     EXPECT_EQ(stick.Axis(), engine::Vec2(0));
