@@ -1,6 +1,7 @@
 // A car on the town's Factory Street, driven through its facade with the car camera following: behind the car and
 // from the seat, in pictures; rolled onto its roof, it hops up on a steering input and lands on its wheels when
 // the driver levels it in the air.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -105,10 +106,14 @@ TEST_F(CarCameraPlayTest, TheCameraFollowsACarDrivenDownFactoryStreetFromBehindA
 
     // A dent shakes the view and flashes cracks over it.
     camera.ShowDamageEffect(1);
-    Wait(0.25);
+    float shake = 0;
+    for (int i = 0; i < 15; ++i) {
+        Ask({{"do", "wait"}, {"frames", 1}});
+        shake = std::max(shake, glm::length(camera.GetObject().LocalPosition()));
+    }
     engine::Object& crack = *World().Find("Level/CarCamera/Outer/Camera/Glass/Crack1");
     EXPECT_NEAR(crack.GetComponent<engine::Image>()->GetColor().a, 1, 0.05f);
-    EXPECT_GT(glm::length(camera.GetObject().LocalPosition()), 0.001f);
+    EXPECT_GT(shake, 0.05f);
     Shot("car-camera-crash");
     Wait(1.5);
     EXPECT_EQ(crack.GetComponent<engine::Image>()->GetColor().a, 0);

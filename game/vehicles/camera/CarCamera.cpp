@@ -198,7 +198,9 @@ engine::Sequence& Shake(engine::Object& camera, float duration, engine::Vec3 str
 }  // namespace
 
 void CarCamera::ShowMaxSpeedEffect(float value) {
-    if (_showMaxSpeedEffect) return;
+    // Starting would kill the stronger crash or landing shake on the same object, and a crash at speed would not
+    // shake at all.
+    if (_showMaxSpeedEffect || _showShakeEffect) return;
     const float reach = ShakeReach * value;
     _showMaxSpeedEffect = &Shake(GetObject(), ShakeTime, {reach, reach, 0}, false);
 }

@@ -127,8 +127,10 @@ TEST_F(CarCameraTest, TheCameraShakesFromOneHundredKmhHarderUpToTwoHundredAndOnH
     struct Case {
         float kmh, landing, reach;
     };
-    // Reach: 0.075 x min(speed, 200) / 200 sideways; a landing of 50 shakes by 0.5 x 2 on every axis.
-    for (const Case& k : {Case{99, 0, 0}, Case{100, 0, 0.0375f}, Case{300, 0, 0.075f}, Case{0, 1, 0}, Case{0, 50, 1}}) {
+    // Reach: 0.075 x min(speed, 200) / 200 sideways; a landing of 50 shakes by 0.5 x 2 on every axis, also at a
+    // speed whose own shake would otherwise cut it short.
+    for (const Case& k : {Case{99, 0, 0}, Case{100, 0, 0.0375f}, Case{300, 0, 0.075f}, Case{0, 1, 0}, Case{0, 50, 1},
+                          Case{150, 50, 1}}) {
         engine::Object& car = FlyingCar(k.kmh, {k.kmh + k.landing * 10, 50, 0});
         Follow(car);
         Run(0.2f);
