@@ -186,4 +186,26 @@ TEST_F(TownLifePlayTest, PeopleGoAboutTheSquareAndOneSitsOnABenchAndGetsUp) {
     EXPECT_GT(glm::distance(sitter.GetObject().Position(), seat), 1) << "walks off";
 }
 
+TEST_F(TownLifePlayTest, TheSameSeedAndInputGiveTheSameTownWithItsPeopleGoingAbout) {
+    const auto run = [&] {
+        Launch("Tervansk");
+        Wait(1.5);
+        for (const char* name : {"BystanderA", "BystanderB", "BottleMan", "Kachok"})
+            Ask({{"do", "call"},
+                 {"id", playtest::PlayDriver::IdOf(Named(name)->AiHost()->GetObject())},
+                 {"type", "CharacterAi"},
+                 {"action", "SetBehaviour"},
+                 {"args", {0}}});
+        Key("Escape");
+        Wait(1.0);
+        Key("Escape");
+        Wait(1.0);
+        for (const char* name : {"BystanderA", "BystanderB", "BottleMan", "Kachok"}) GoAbout(*Named(name));
+        Wait(8);
+        return Ask({{"do", "status"}})["hash"].get<std::string>();
+    };
+    const std::string first = run();
+    EXPECT_EQ(run(), first);
+}
+
 }  // namespace
