@@ -7,6 +7,7 @@
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPassive.h"
 #include "game/ai/paths/LevelCharacterPathController.h"
+#include "game/ai/paths/TownWalkingPaths.h"
 #include "game/ai/paths/WaypointPath.h"
 
 void RegisterAiTypes() {
@@ -17,5 +18,6 @@ void RegisterAiTypes() {
     types.RegisterComponent<CharacterAiBehaviourAgressive, CharacterAiBehaviour>("CharacterAiBehaviourAgressive");
     types.RegisterComponent<CharacterAiBehaviourHunter, CharacterAiBehaviour>("CharacterAiBehaviourHunter");
     types.RegisterComponent<WaypointPath>("WaypointPath");
+    types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");
     types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");
 }

@@ -23,6 +23,8 @@ void CharacterAi::Describe(engine::Fields<CharacterAi>& f) {
     f.Add("_character", &CharacterAi::_character);
     f.Add("IsActivate", &CharacterAi::_isActivate);
     f.Add("IsEnabled", &CharacterAi::_enable);
+    // The item menu's behaviour buttons reach the AI by this message.
+    f.Action("SetBehaviour", &CharacterAi::SetBehaviour);
 }
 
 void CharacterAi::SetPath(WaypointPath* path) { _path = engine::Ref<WaypointPath>(path); }

@@ -68,6 +68,21 @@ void CharacterAiBehaviour::CharacterAiBehaviourState::SetAi(CharacterAi* ai) { _
 
 CharacterAi* CharacterAiBehaviour::CharacterAiBehaviourState::GetCharacterAi() const { return _ai.Get(); }
 
+LevelItemCharacter* CharacterAiBehaviour::CharacterAiBehaviourState::GetCharacter() const {
+    CharacterAi* ai = _ai.Get();
+    return ai ? ai->Character() : nullptr;
+}
+
+CharacterMovement* CharacterAiBehaviour::CharacterAiBehaviourState::GetMovement() const {
+    LevelItemCharacter* c = GetCharacter();
+    return c ? c->Movement() : nullptr;
+}
+
+double CharacterAiBehaviour::CharacterAiBehaviourState::Now() const {
+    LevelItemCharacter* c = GetCharacter();
+    return c ? c->GetWorld().Time().Time() : 0;
+}
+
 // ---------------------------------------------------------------- the behaviour
 
 void CharacterAiBehaviour::Describe(engine::Fields<CharacterAiBehaviour>& f) {

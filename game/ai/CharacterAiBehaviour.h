@@ -13,6 +13,7 @@
 #include "framework/common/StateMachine.h"
 
 class CharacterAi;
+class CharacterMovement;
 class LevelEntity;
 class LevelItemCharacter;
 
@@ -26,6 +27,11 @@ public:
         void SetAi(CharacterAi* ai);
         // None once the host is gone.
         CharacterAi* GetCharacterAi() const;
+        // The host's character and its movement, none once gone.
+        LevelItemCharacter* GetCharacter() const;
+        CharacterMovement* GetMovement() const;
+        // Game time of the character's world; 0 without a character.
+        double Now() const;
 
     private:
         engine::Ref<CharacterAi> _ai;

@@ -25,6 +25,9 @@ public:
     engine::Event<> OnDriverLeft;
     bool AiIsEnable = false;
 
+    // Set once the car has exploded.
+    bool Detonated = false;
+
     engine::Collider* IdleCollider() const { return _idleCollider.Get(); }
     virtual void Detonate() {}
     // Any blast sets the car off.
@@ -47,6 +50,12 @@ public:
     }
     // Stays after the driver leaves.
     LevelEntity* LastDriver() const { return _lastDriver.Get(); }
+    // Seats a driver, putting out whoever sat there before; the car's physics hears of the change.
+    void InjectDriver(LevelEntity* driver);
+    // Empties the seat and holds the car on its handbrake.
+    void BringOutDriver();
+    // The AI takes the wheel with that input; nothing while it already drives.
+    void EnableAi(AiCar::IAiInput* input, float fastMode01);
 
 protected:
     engine::Ref<LevelEntity> _driver;

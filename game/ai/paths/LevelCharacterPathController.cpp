@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/World.h"
 #include "framework/common/Utils.h"
+#include "game/ai/AiDraw.h"
 #include "game/ai/paths/WaypointPath.h"
 
 namespace {
@@ -73,7 +74,7 @@ engine::Vec3 LevelCharacterPathController::GetPathPointToMove(engine::Vec3 posit
     size_t next;
     if (nearest == count - 1)
         next = 0;
-    else if (GetWorld().Random().Range(0, 100) >= NextWaypointDraw)
+    else if (AiDraw::Draw(GetWorld()) >= NextWaypointDraw)
         next = nearest + 1;
     else
         next = nearest == 0 ? count - 1 : nearest - 1;

@@ -45,6 +45,8 @@ constexpr float KerbWidth = 0.25f;
 // Lamps stand this far in from the kerb and keep clear of corners by this much.
 constexpr float LampInset = 0.6f;
 constexpr float LampCornerClearance = 8;
+// Waypoints of a pavement walk stand no further apart than this.
+constexpr float WalkStep = 15;
 
 // Walkers of the town: the size of a person, kerbs and stairs climbable.
 engine::NavBuildSettings NavSettings() {
@@ -57,8 +59,8 @@ engine::NavBuildSettings NavSettings() {
 
 class Build {
 public:
-    Build(const TownPlan& plan, const std::string& file, TownPieces& pieces)
-        : _plan(plan), _file(file), _pieces(pieces) {}
+    Build(const TownPlan& plan, const std::string& file, TownPieces& pieces, std::vector<std::vector<Vec3>>& walks)
+        : _plan(plan), _file(file), _pieces(pieces), _walks(walks) {}
 
     // Every name the plan uses must be known before anything is made, so a fault leaves no half town.
     void Check() const {
@@ -212,6 +214,24 @@ private:
         _pieces.Fill(Kind(block.ground), {lo.x + p, 0, lo.y + p}, {hi.x - p, top, hi.y - p}, true);
         if (block.lamps) Lamps(lo, hi);
         for (const TownLot& lot : block.lots) Lot(lot, top);
+        Walk(lo, hi);
+    }
+
+    // A closed walk along the middle of the pavement ring: a waypoint at each corner and between them.
+    void Walk(Vec2 lo, Vec2 hi) {
+        const float in = _plan.pavementWidth * 0.5f;
+        const Vec2 corners[] = {
+            {lo.x + in, lo.y + in}, {hi.x - in, lo.y + in}, {hi.x - in, hi.y - in}, {lo.x + in, hi.y - in}};
+        std::vector<Vec3> walk;
+        for (int side = 0; side < 4; ++side) {
+            const Vec2 a = corners[side], b = corners[(side + 1) % 4];
+            const int n = std::max(1, static_cast<int>(std::ceil(glm::distance(a, b) / WalkStep)));
+            for (int i = 0; i < n; ++i) {
+                const Vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(n));
+                walk.push_back({p.x, _plan.kerbHeight, p.y});
+            }
+        }
+        _walks.push_back(std::move(walk));
     }
 
     // Lamps along each side, leaning out over the street.
@@ -245,6 +265,7 @@ private:
     const TownPlan& _plan;
     const std::string& _file;
     TownPieces& _pieces;
+    std::vector<std::vector<Vec3>>& _walks;
 };
 
 }  // namespace
@@ -256,7 +277,8 @@ void TownBuilder::Awake() {
     const auto plan = world.Resources().LoadRecord<TownPlan>(_plan);
     if (!plan) return;  // the loader has said why
     TownPieces pieces(world, GetObject(), plan->tileSize);
-    Build build(*plan, _plan, pieces);
+    _walks.clear();
+    Build build(*plan, _plan, pieces, _walks);
     try {
         _layout = TownLayout::Make(*plan, _plan);
         build.Check();

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "game/level/town/TownLayout.h"
 
@@ -30,6 +32,8 @@ public:
     // Null until built; also when the town has nothing to walk on.
     const engine::NavMesh* NavMesh() const { return _navMesh.get(); }
     int SolidCount() const { return _solids; }
+    // Closed walks along the middle of each block's pavement ring, as waypoints at most 15 m apart.
+    const std::vector<std::vector<engine::Vec3>>& Walks() const { return _walks; }
 
 private:
     // The record path of the plan ("Town/Tervansk").
@@ -38,6 +42,7 @@ private:
     TownLayout _layout;
     std::shared_ptr<const engine::NavMesh> _navMesh;
     int _solids = 0;
+    std::vector<std::vector<engine::Vec3>> _walks;
 };
 
 }  // namespace game

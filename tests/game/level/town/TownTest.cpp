@@ -14,6 +14,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
+#include "game/ai/paths/LevelCharacterPathController.h"
 #include "game/level/town/TownBuilder.h"
 #include "game/level/town/TownLayout.h"
 #include "game/level/town/TownPlan.h"
@@ -261,3 +262,24 @@ TEST(TownLayout, FindsStreetsThatLieOnNoLoop) {
 }
 
 }  // namespace
+
+TEST_F(TervanskTest, TheLevelsWalkingPathsAreClosedPavementLoopsOnTheWalkingMesh) {
+    ASSERT_TRUE(town && town->IsBuilt());
+    const auto* navigation = world->GetSystem<engine::NavigationSystem>();
+    const auto* paths = world->FindFirst<LevelCharacterPathController>();
+    ASSERT_NE(paths, nullptr);
+    ASSERT_EQ(paths->Paths().size(), town->Walks().size());
+    EXPECT_GE(paths->Paths().size(), 9u) << "one round each block";
+    for (const auto& path : paths->Paths()) {
+        ASSERT_GE(path.Waypoints.size(), 4u) << path.Transform->Name();
+        for (size_t i = 0; i < path.Waypoints.size(); ++i) {
+            const Vec3 at = path.Waypoints[i]->Position();
+            // The last waypoint leads back to the first.
+            const Vec3 next = path.Waypoints[(i + 1) % path.Waypoints.size()]->Position();
+            const float step = glm::distance(at, next);
+            EXPECT_GE(step, 2) << path.Transform->Name() << " " << i;
+            EXPECT_LE(step, 20) << path.Transform->Name() << " " << i;
+            EXPECT_TRUE(navigation->SamplePosition(at, 1)) << "off the walking mesh at " << at.x << ", " << at.z;
+        }
+    }
+}
