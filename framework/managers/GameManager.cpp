@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "framework/level/LevelMaster.h"
 
 namespace Vexmor {
 
@@ -74,10 +75,14 @@ void GameManager::OnAwaken() {
 }
 
 void GameManager::AddLevelMaster(LevelMaster& master) {
+    // Masters gone without removing themselves are dropped here rather than kept as dead entries.
+    std::erase_if(_levelMasters, [](const engine::Ref<LevelMaster>& m) { return !m; });
     if (std::find(_levelMasters.begin(), _levelMasters.end(), &master) == _levelMasters.end())
-        _levelMasters.push_back(&master);
+        _levelMasters.emplace_back(master);
 }
 
-void GameManager::RemoveLevelMaster(LevelMaster& master) { std::erase(_levelMasters, &master); }
+void GameManager::RemoveLevelMaster(LevelMaster& master) {
+    std::erase_if(_levelMasters, [&](const engine::Ref<LevelMaster>& m) { return !m || m.Get() == &master; });
+}
 
 }  // namespace Vexmor

@@ -111,7 +111,8 @@ public:
     const std::string& ResourcesPath() const { return _resourcesPath; }
     EventManagerLocal<GameEvent>& GameEvents() { return *_gameEvents; }
     const std::vector<IController*>& GameControllers() const { return _gameControllers; }
-    const std::vector<LevelMaster*>& LevelMasters() const { return _levelMasters; }
+    // Level masters gone since they registered read as none.
+    const std::vector<engine::Ref<LevelMaster>>& LevelMasters() const { return _levelMasters; }
     std::vector<GameServiceBase*>& GameServices() { return _gameServices; }
 
     // Component controllers get an object of their own under the manager; plain ones are owned by the manager.
@@ -165,8 +166,8 @@ public:
     void RemoveLevelMaster(LevelMaster& master);
     template <class T>
     T* GetFirstLevelMasterAs() const {
-        for (LevelMaster* m : _levelMasters)
-            if (auto* t = dynamic_cast<T*>(m)) return t;
+        for (const engine::Ref<LevelMaster>& m : _levelMasters)
+            if (auto* t = dynamic_cast<T*>(m.Get())) return t;
         return nullptr;
     }
 
@@ -186,7 +187,7 @@ private:
 
     std::string _resourcesPath = ResourceRoot;
     std::vector<engine::Ref<GameControllerMono>> _controllersToInstall;
-    std::vector<LevelMaster*> _levelMasters;
+    std::vector<engine::Ref<LevelMaster>> _levelMasters;
     std::vector<IController*> _gameControllers;
     std::vector<engine::Handle> _components;  // per controller: its component's handle, or none for a plain one
     std::vector<std::unique_ptr<GameController>> _owned;
