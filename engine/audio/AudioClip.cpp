@@ -122,7 +122,9 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::byte> by
                                          samples.size() / static_cast<size_t>(info.channels), sf_strerror(sf.get())));
     }
     auto frames = static_cast<sf_count_t>(samples.size()) / info.channels;
-    if (frames < info.frames) {
+    if (frames == 0) throw AudioClipError(fmt::format("{}: holds no sound that can be decoded", fileName));
+    // The decoder gives the largest count there is when the file does not say its length.
+    if (info.frames != SF_COUNT_MAX && frames < info.frames) {
         throw AudioClipError(
             fmt::format("{}: truncated: the sound ends after {} of {} frames", fileName, frames, info.frames));
     }

@@ -22,12 +22,15 @@ uint32_t ReadLittle32(std::span<const std::byte> bytes, size_t at) {
 // Only the sample data matters: a cut into chunks after it loses no sound.
 std::optional<std::string> CheckWave(std::span<const std::byte> bytes) {
     constexpr size_t ChunkHeader = 8;
+    // A WAV written to a pipe cannot go back to fill in its sizes: the data then runs to the end of the file.
+    constexpr uint32_t SizeLeftOpen = 0xFFFFFFFF;
     size_t at = 12;
     while (at + ChunkHeader <= bytes.size()) {
         uint64_t size = ReadLittle32(bytes, at + 4);
         uint64_t available = bytes.size() - at - ChunkHeader;
         if (HasTag(bytes, at, "data")) {
-            if (size > available) {
+            const bool leftOpen = size == SizeLeftOpen || (size == 0 && ReadLittle32(bytes, 4) == 0);
+            if (!leftOpen && size > available) {
                 return fmt::format("truncated: the data chunk at byte {} declares {} bytes but {} follow", at, size,
                                    available);
             }

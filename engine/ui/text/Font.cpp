@@ -96,6 +96,7 @@ struct Font::Impl {
     FontMetrics metrics;
     float unitsPerEm = 1000;
     std::unordered_map<std::uint32_t, Glyph> glyphs;
+    bool glyphFaultLogged = false;
 
     Impl(std::string path_, GlyphAtlas& atlas_) : path(std::move(path_)), atlas(atlas_) {}
 
@@ -126,6 +127,7 @@ struct Font::Impl {
         metrics.ascender = static_cast<float>(face->ascender) / unitsPerEm;
         metrics.descender = static_cast<float>(face->descender) / unitsPerEm;
         metrics.lineGap = std::max(0.0f, static_cast<float>(face->height) / unitsPerEm - metrics.LineHeight());
+        CheckDrawable();
 
         blob = hb_blob_create(reinterpret_cast<const char*>(data.data()), static_cast<unsigned>(data.size()),
                               HB_MEMORY_MODE_READONLY, nullptr, nullptr);
@@ -133,6 +135,29 @@ struct Font::Impl {
         shapingFont = hb_font_create(shapingFace);
         // Positions then come out in font units, which divide into em exactly.
         hb_font_set_scale(shapingFont, static_cast<int>(unitsPerEm), static_cast<int>(unitsPerEm));
+    }
+
+    // FreeType opens a font whose character map or glyph locations are damaged, and then finds no glyph or draws
+    // each empty: one look at its first characters tells, before a text shows nothing without a word.
+    void CheckDrawable() const {
+        FT_UInt index = 0;
+        FT_ULong code = FT_Get_First_Char(face, &index);
+        if (index == 0) throw FontError(fmt::format("{}: its character map (cmap) maps no character to a glyph", path));
+        constexpr int Tries = 64;
+        for (int tried = 0; index != 0 && tried < Tries; ++tried, code = FT_Get_Next_Char(face, code, &index)) {
+            if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+            if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_contours > 0) return;
+        }
+        throw FontError(fmt::format("{}: none of its first {} characters has an outline: its glyph tables are damaged",
+                                    path, Tries));
+    }
+
+    // A damaged glyph stays blank; the font says so once rather than for every glyph.
+    void GlyphFault(std::uint32_t index, std::string_view why) {
+        if (glyphFaultLogged) return;
+        glyphFaultLogged = true;
+        Log::Error("{}: glyph {} cannot be drawn: {} (further damaged glyphs stay blank without a word)", path, index,
+                   why);
     }
 
     Glyph Render(std::uint32_t index) {
@@ -149,7 +174,7 @@ struct Font::Impl {
             if (!error) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF);
         }
         if (error) {
-            Log::Error("{}: glyph {} cannot be drawn: {}", path, index, FreeTypeMessage(error));
+            GlyphFault(index, FreeTypeMessage(error));
             return glyph;
         }
         const FT_Bitmap& bitmap = face->glyph->bitmap;
@@ -167,7 +192,7 @@ struct Font::Impl {
         try {
             region = atlas.Add(width, height, pixels);
         } catch (const std::invalid_argument& e) {
-            Log::Error("{}: glyph {} cannot be drawn: {}", path, index, e.what());
+            GlyphFault(index, e.what());
             return glyph;
         }
         const float left = static_cast<float>(face->glyph->bitmap_left);
