@@ -97,7 +97,8 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::byte> by
     if (auto damage = detail::FindSoundFileDamage(bytes)) {
         throw AudioClipError(fmt::format("{}: {}", fileName, *damage));
     }
-    MemoryFile file{bytes};
+    const std::optional<std::vector<std::byte>> filled = detail::WithWaveSizesFilledIn(bytes);
+    MemoryFile file{filled ? std::span<const std::byte>(*filled) : bytes};
     SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &file));

@@ -127,7 +127,6 @@ struct Font::Impl {
         metrics.ascender = static_cast<float>(face->ascender) / unitsPerEm;
         metrics.descender = static_cast<float>(face->descender) / unitsPerEm;
         metrics.lineGap = std::max(0.0f, static_cast<float>(face->height) / unitsPerEm - metrics.LineHeight());
-        CheckDrawable();
 
         blob = hb_blob_create(reinterpret_cast<const char*>(data.data()), static_cast<unsigned>(data.size()),
                               HB_MEMORY_MODE_READONLY, nullptr, nullptr);
@@ -135,21 +134,30 @@ struct Font::Impl {
         shapingFont = hb_font_create(shapingFace);
         // Positions then come out in font units, which divide into em exactly.
         hb_font_set_scale(shapingFont, static_cast<int>(unitsPerEm), static_cast<int>(unitsPerEm));
+        CheckDrawable();
     }
 
-    // FreeType opens a font whose character map or glyph locations are damaged, and then finds no glyph or draws
-    // each empty: one look at its first characters tells, before a text shows nothing without a word.
+    // FreeType opens a font whose character map or glyph locations are damaged, and then the shaping finds no
+    // glyph or each draws empty: a look at its first characters tells, before a text shows nothing without a word.
     void CheckDrawable() const {
-        FT_UInt index = 0;
-        FT_ULong code = FT_Get_First_Char(face, &index);
-        if (index == 0) throw FontError(fmt::format("{}: its character map (cmap) maps no character to a glyph", path));
+        hb_set_t* characters = hb_set_create();
+        hb_face_collect_unicodes(shapingFace, characters);
+        const bool none = hb_set_is_empty(characters);
         constexpr int Tries = 64;
-        for (int tried = 0; index != 0 && tried < Tries; ++tried, code = FT_Get_Next_Char(face, code, &index)) {
-            if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
-            if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_contours > 0) return;
+        bool drawn = false;
+        hb_codepoint_t code = HB_SET_VALUE_INVALID;
+        for (int tried = 0; !drawn && tried < Tries && hb_set_next(characters, &code); ++tried) {
+            hb_codepoint_t glyph = 0;
+            if (!hb_font_get_nominal_glyph(shapingFont, code, &glyph)) continue;
+            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+            drawn = face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_contours > 0;
         }
-        throw FontError(fmt::format("{}: none of its first {} characters has an outline: its glyph tables are damaged",
-                                    path, Tries));
+        hb_set_destroy(characters);
+        if (none) throw FontError(fmt::format("{}: its character map (cmap) maps no character to a glyph", path));
+        if (!drawn) {
+            throw FontError(fmt::format(
+                "{}: none of its first {} characters has an outline: its glyph tables are damaged", path, Tries));
+        }
     }
 
     // A damaged glyph stays blank; the font says so once rather than for every glyph.
