@@ -24,8 +24,6 @@ struct ModelTexture {
     ModelWrap wrapU = ModelWrap::Repeat;
     ModelWrap wrapV = ModelWrap::Repeat;
     bool nearest = false;  // magnified pixel by pixel rather than blended
-
-    bool operator==(const ModelTexture&) const = default;
 };
 
 // How the material's alpha is used: ignored, as a cut-out at the cutoff, or blended with what is behind.

@@ -25,16 +25,13 @@ struct Look {
     ModelAlpha alpha = ModelAlpha::Opaque;
     float alphaCutoff = 0;
 
-    auto operator<=>(const Look& o) const {
-        auto key = [](const Look& l) {
-            return std::tuple(l.picture.image, l.picture.wrapU, l.picture.wrapV, l.picture.nearest,
-                              l.emissionPicture.image, l.emissionPicture.wrapU, l.emissionPicture.wrapV,
-                              l.emissionPicture.nearest, l.emission.x, l.emission.y, l.emission.z, l.doubleSided,
-                              l.alpha, l.alphaCutoff);
-        };
-        return key(*this) <=> key(o);
+    auto Key() const {
+        return std::tuple(picture.image, picture.wrapU, picture.wrapV, picture.nearest, emissionPicture.image,
+                          emissionPicture.wrapU, emissionPicture.wrapV, emissionPicture.nearest, emission.x, emission.y,
+                          emission.z, doubleSided, alpha, alphaCutoff);
     }
-    bool operator==(const Look& o) const { return (*this <=> o) == 0; }
+    bool operator<(const Look& o) const { return Key() < o.Key(); }
+    bool operator==(const Look& o) const { return Key() == o.Key(); }
 };
 
 bool HasPicture(const ModelData& model, const ModelTexture& t) {
