@@ -16,15 +16,15 @@
 
 namespace engine {
 
-std::optional<ImageData> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view name) {
+std::optional<ImageData> DecodeImage(std::span<const std::uint8_t> bytes, std::string& whyNot) {
     if (bytes.size() > INT_MAX) {
-        Log::Error("{}: image too large", name);
+        whyNot = "image too large";
         return std::nullopt;
     }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("{}: not a readable image: {}", name, stbi_failure_reason());
+        whyNot = std::string("not a readable image: ") + stbi_failure_reason();
         return std::nullopt;
     }
     ImageData image;
@@ -35,6 +35,13 @@ std::optional<ImageData> DecodeImage(std::span<const std::uint8_t> bytes, std::s
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y) std::memcpy(&image.pixels[(h - 1 - y) * row], data + y * row, row);
     stbi_image_free(data);
+    return image;
+}
+
+std::optional<ImageData> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view name) {
+    std::string whyNot;
+    auto image = DecodeImage(bytes, whyNot);
+    if (!image) Log::Error("{}: {}", name, whyNot);
     return image;
 }
 

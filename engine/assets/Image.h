@@ -24,6 +24,8 @@ struct ImageData {
 std::optional<ImageData> LoadImage(const std::filesystem::path& path);
 // Decodes an image held in memory; name is what an error message calls it.
 std::optional<ImageData> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view name);
+// As DecodeImage, but logs nothing: why it failed goes into the message.
+std::optional<ImageData> DecodeImage(std::span<const std::uint8_t> bytes, std::string& whyNot);
 // Writes by the path's extension: .png, or .jpg / .jpeg at that quality (1 to 100).
 // Logs an error naming the file and returns false on failure.
 bool SaveImage(const ImageData& image, const std::filesystem::path& path, int jpegQuality = 90);

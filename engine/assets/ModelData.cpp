@@ -9,6 +9,11 @@ int ModelData::FindNode(std::string_view name) const {
     return -1;
 }
 
+std::string ModelData::NodeObjectName(int node) const {
+    const std::string& name = nodes.at(static_cast<size_t>(node)).name;
+    return name.empty() ? "node " + std::to_string(node) : name;
+}
+
 Mat4 ModelData::WorldMatrix(int node) const {
     Mat4 m{1};
     // Parents are checked acyclic on load, so this walk ends.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -111,6 +112,12 @@ std::span<const unsigned char> ViewBytes(const tinygltf::Model& m, int viewIndex
     return {buffer.data.data() + view.byteOffset, view.byteLength};
 }
 
+size_t BufferBytes(const tinygltf::Model& m) {
+    size_t total = 0;
+    for (const auto& b : m.buffers) total += b.data.size();
+    return total;
+}
+
 // Where each element of an accessor lies, checked against its view.
 struct ElementReader {
     std::span<const unsigned char> bytes;
@@ -145,15 +152,22 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int accessorIndex, std::
     const int size = ComponentSize(a.componentType);
     if (components <= 0 || size == 0) Fail("{}: accessor {} has an unknown component type", what, accessorIndex);
     const size_t count = a.count;
-    if (count > (size_t{1} << 28)) Fail("{}: accessor {} is implausibly large", what, accessorIndex);
-    std::vector<float> out(count * components, 0.0f);
     const size_t elementSize = static_cast<size_t>(components) * size;
+    // The bytes are checked before anything is reserved: a count in the file is only a claim.
+    std::optional<ElementReader> r;
     if (a.bufferView >= 0) {
-        const ElementReader r = Elements(m, a.bufferView, a.byteOffset, count, elementSize, what);
+        r = Elements(m, a.bufferView, a.byteOffset, count, elementSize, what);
+    } else if (count > BufferBytes(m) / elementSize) {
+        // Without a view the values start as zeros; more of them than the file has bytes is no real model.
+        Fail("{}: accessor {} claims {} elements without data, more than the file's {} bytes of buffers hold", what,
+             accessorIndex, count, BufferBytes(m));
+    }
+    std::vector<float> out(count * components, 0.0f);
+    if (r) {
         for (size_t i = 0; i < count; ++i) {
             for (int c = 0; c < components; ++c) {
                 out[i * components + c] =
-                    ReadComponent(r[i] + static_cast<size_t>(c) * size, a.componentType, a.normalized);
+                    ReadComponent((*r)[i] + static_cast<size_t>(c) * size, a.componentType, a.normalized);
             }
         }
     }
@@ -267,6 +281,8 @@ public:
         ConvertNodes();
         for (size_t i = 0; i < _m.skins.size(); ++i) ConvertSkin(static_cast<int>(i));
         CheckJoints();
+        for (size_t i = 0; i < _m.animations.size(); ++i) ConvertAnimation(static_cast<int>(i));
+        if (_weightsLeftOut) Log::Warning("{}: its animations of morph target weights are left out", _name);
     }
 
 private:
@@ -350,18 +366,47 @@ private:
     void ApplyMaterial(int index, ModelMesh& mesh, const std::string& where) {
         if (index < 0) return;
         if (static_cast<size_t>(index) >= _m.materials.size()) Fail("{}: material {} does not exist", where, index);
-        const auto& pbr = _m.materials[static_cast<size_t>(index)].pbrMetallicRoughness;
+        const auto& material = _m.materials[static_cast<size_t>(index)];
+        const auto& pbr = material.pbrMetallicRoughness;
         const auto& f = pbr.baseColorFactor;
         if (f.size() == 4) mesh.baseColor = Color(float(f[0]), float(f[1]), float(f[2]), float(f[3]));
         mesh.metallic = static_cast<float>(pbr.metallicFactor);
         mesh.roughness = static_cast<float>(pbr.roughnessFactor);
-        if (pbr.baseColorTexture.index >= 0) {
-            const auto& texture = At(_m.textures, pbr.baseColorTexture.index, "texture");
-            if (texture.source >= 0) {
-                At(_m.images, texture.source, "image");
-                mesh.baseColorImage = texture.source;
-            }
+        mesh.baseColorTexture = TextureOf(pbr.baseColorTexture.index);
+        const auto& e = material.emissiveFactor;
+        if (e.size() == 3) mesh.emissive = Vec3(e[0], e[1], e[2]);
+        mesh.emissiveTexture = TextureOf(material.emissiveTexture.index);
+        mesh.doubleSided = material.doubleSided;
+        if (material.alphaMode == "MASK") {
+            mesh.alphaMode = ModelAlpha::Mask;
+        } else if (material.alphaMode == "BLEND") {
+            mesh.alphaMode = ModelAlpha::Blend;
+        } else if (material.alphaMode != "OPAQUE") {
+            Fail("materials[{}]: alphaMode '{}' is none of OPAQUE, MASK and BLEND", index, material.alphaMode);
         }
+        mesh.alphaCutoff = static_cast<float>(material.alphaCutoff);
+    }
+
+    ModelTexture TextureOf(int index) const {
+        ModelTexture t;
+        if (index < 0) return t;
+        const auto& texture = At(_m.textures, index, "texture");
+        if (texture.source < 0) return t;
+        At(_m.images, texture.source, "image");
+        t.image = texture.source;
+        if (texture.sampler >= 0) {
+            const auto& sampler = At(_m.samplers, texture.sampler, "sampler");
+            t.wrapU = Wrap(sampler.wrapS);
+            t.wrapV = Wrap(sampler.wrapT);
+            t.nearest = sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
+        }
+        return t;
+    }
+
+    static ModelWrap Wrap(int mode) {
+        if (mode == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) return ModelWrap::Clamp;
+        if (mode == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT) return ModelWrap::Mirror;
+        return ModelWrap::Repeat;
     }
 
     void ConvertNodes() {
@@ -444,6 +489,66 @@ private:
         }
     }
 
+    // Each channel becomes a track of the node it moves. Step keys hold by a second key at the next key's time;
+    // of a cubic spline's in-tangent, value and out-tangent, the value is kept.
+    void ConvertAnimation(int index) {
+        const auto& src = _m.animations[static_cast<size_t>(index)];
+        const std::string where = fmt::format("animations[{}]", index);
+        ModelAnimation& animation = _out.animations.emplace_back();
+        animation.name = src.name.empty() ? fmt::format("animation {}", index) : src.name;
+        std::vector<int> trackOfNode(_out.nodes.size(), -1);
+        for (size_t c = 0; c < src.channels.size(); ++c) {
+            const auto& channel = src.channels[c];
+            const std::string at = fmt::format("{}.channels[{}]", where, c);
+            if (channel.target_path == "weights") {
+                _weightsLeftOut = true;
+                continue;
+            }
+            if (channel.target_node < 0) continue;  // a channel without a node moves nothing
+            At(_m.nodes, channel.target_node, "node");
+            const bool rotation = channel.target_path == "rotation";
+            if (!rotation && channel.target_path != "translation" && channel.target_path != "scale")
+                Fail("{}: path '{}' is none of translation, rotation, scale and weights", at, channel.target_path);
+            const auto& sampler = At(src.samplers, channel.sampler, "animation sampler");
+            const std::vector<float> times = ReadFloats(_m, sampler.input, {TINYGLTF_TYPE_SCALAR}, at + ".input");
+            for (size_t k = 0; k < times.size(); ++k) {
+                if (times[k] < 0 || (k > 0 && times[k] <= times[k - 1]))
+                    Fail("{}.input: key {} is not later than the one before", at, k);
+            }
+            const int components = rotation ? 4 : 3;
+            const std::vector<float> values =
+                ReadFloats(_m, sampler.output, {rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3}, at + ".output");
+            const bool cubic = sampler.interpolation == "CUBICSPLINE";
+            const bool step = sampler.interpolation == "STEP";
+            const size_t stride = static_cast<size_t>(components) * (cubic ? 3 : 1);
+            if (values.size() != times.size() * stride)
+                Fail("{}: {} output values for {} keys", at, values.size() / static_cast<size_t>(components),
+                     times.size());
+
+            int& track = trackOfNode[static_cast<size_t>(channel.target_node)];
+            if (track < 0) {
+                track = static_cast<int>(animation.clip.tracks.size());
+                animation.clip.tracks.emplace_back().bone = _out.NodeObjectName(channel.target_node);
+            }
+            AnimationTrack& t = animation.clip.tracks[static_cast<size_t>(track)];
+            for (size_t k = 0; k < times.size(); ++k) {
+                const float* v = values.data() + k * stride + (cubic ? components : 0);
+                if (rotation) {
+                    const Quat q = glm::normalize(MirrorX(Quat(v[3], v[0], v[1], v[2])));
+                    if (step && k > 0) t.rotation.push_back({times[k], t.rotation.back().value});
+                    t.rotation.push_back({times[k], q});
+                } else {
+                    auto& keys = channel.target_path == "scale" ? t.scale : t.position;
+                    const Vec3 value =
+                        channel.target_path == "scale" ? Vec3(v[0], v[1], v[2]) : MirrorX(Vec3(v[0], v[1], v[2]));
+                    if (step && k > 0) keys.push_back({times[k], keys.back().value});
+                    keys.push_back({times[k], value});
+                }
+            }
+            if (!times.empty()) animation.clip.length = std::max(animation.clip.length, times.back());
+        }
+    }
+
     // A vertex may only name a joint that the skin of every node drawing it has.
     void CheckJoints() {
         for (size_t i = 0; i < _out.nodes.size(); ++i) {
@@ -466,78 +571,113 @@ private:
     ModelData& _out;
     std::string _name;
     std::vector<std::vector<int>> _meshPrimitives;  // glTF mesh to the ModelMesh indices made from it
+    bool _weightsLeftOut = false;
 };
 
-struct ImageContext {
-    std::string name;
-    std::vector<ImageData>* images;
-};
-
-// tinygltf hands every image's bytes here; stb decodes them the way LoadImage does.
+// tinygltf hands every image's bytes here; stb decodes them the way LoadImage does. The fault goes into the
+// loader's message, so that a bad image makes one error.
 bool DecodeGltfImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                      const unsigned char* bytes, int size, void* user) {
-    auto* context = static_cast<ImageContext*>(user);
-    const std::string name = fmt::format("{}: images[{}]", context->name, index);
-    auto decoded = DecodeImage({bytes, static_cast<size_t>(std::max(size, 0))}, name);
+    auto* images = static_cast<std::vector<ImageData>*>(user);
+    std::string whyNot;
+    auto decoded = DecodeImage({bytes, static_cast<size_t>(std::max(size, 0))}, whyNot);
     if (!decoded) {
-        if (err) *err += "image " + std::to_string(index) + " cannot be decoded\n";
+        if (err) *err += fmt::format("images[{}]: {}\n", index, whyNot);
         return false;
     }
     image->width = decoded->width;
     image->height = decoded->height;
     image->component = 4;
     image->bits = 8;
-    if (context->images->size() <= static_cast<size_t>(index)) context->images->resize(static_cast<size_t>(index) + 1);
-    (*context->images)[static_cast<size_t>(index)] = std::move(*decoded);
+    if (images->size() <= static_cast<size_t>(index)) images->resize(static_cast<size_t>(index) + 1);
+    (*images)[static_cast<size_t>(index)] = std::move(*decoded);
     return true;
 }
 
+// One line; a word longer than a person writes (an embedded buffer quoted whole) is cut to its start.
 std::string Trimmed(std::string s) {
+    constexpr size_t LongestWord = 80;
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     std::replace(s.begin(), s.end(), '\n', ';');
-    return s;
+    std::string out;
+    size_t word = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool space = s[i] == ' ' || s[i] == ';';
+        word = space ? 0 : word + 1;
+        if (word == LongestWord + 1) {
+            size_t rest = i;
+            while (rest < s.size() && s[rest] != ' ' && s[rest] != ';') ++rest;
+            out += fmt::format("... ({} characters)", rest - i + LongestWord);
+            i = rest - 1;
+            word = 0;
+            continue;
+        }
+        if (word <= LongestWord) out += s[i];
+    }
+    return out;
+}
+
+// Faults that tinygltf lets through: a file it read but that this engine cannot show as written.
+std::optional<std::string> Unsupported(const tinygltf::Model& model, const std::vector<ImageData>& decoded) {
+    if (model.asset.version.rfind("2.", 0) != 0)
+        return fmt::format("asset version '{}' is not 2.x", model.asset.version);
+    if (!model.extensionsRequired.empty()) {
+        return fmt::format("it requires the extension {}, which this engine cannot read",
+                           model.extensionsRequired.front());
+    }
+    for (size_t i = 0; i < model.images.size(); ++i) {
+        if (i < decoded.size() && decoded[i].width > 0) continue;
+        const auto& image = model.images[i];
+        if (!image.uri.empty()) return fmt::format("images[{}]: the file '{}' cannot be read", i, Trimmed(image.uri));
+        return fmt::format("images[{}] holds no picture", i);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<ModelData> LoadModel(const std::filesystem::path& path) {
     const std::string name = path.string();
-    auto bytes = ReadAssetFile(path);
-    if (!bytes) return std::nullopt;
-    if (bytes->size() > UINT_MAX) {
-        Log::Error("{}: model file too large", name);
-        return std::nullopt;
-    }
-    ModelData out;
-    ImageContext images{name, &out.images};
-    tinygltf::TinyGLTF reader;
-    reader.SetImageLoader(DecodeGltfImage, &images);
-    tinygltf::Model model;
-    std::string err, warn;
-    const std::string base = path.parent_path().string();
-    const bool binary = bytes->size() >= 4 && std::memcmp(bytes->data(), "glTF", 4) == 0;
-    bool ok = false;
+    // Any failure of the reader, out of memory too, is the one error naming the file.
     try {
-        ok = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, bytes->data(),
-                                                  static_cast<unsigned>(bytes->size()), base)
-                    : reader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes->data()),
-                                                 static_cast<unsigned>(bytes->size()), base);
-    } catch (const std::exception& e) {
-        err = e.what();
-    }
-    if (!ok) {
-        Log::Error("{}: not a readable glTF 2.0 file: {}", name, err.empty() ? "unknown fault" : Trimmed(err));
-        return std::nullopt;
-    }
-    if (!warn.empty()) Log::Warning("{}: {}", name, Trimmed(warn));
-    try {
+        auto bytes = ReadAssetFile(path);
+        if (!bytes) return std::nullopt;
+        if (bytes->size() > UINT_MAX) {
+            Log::Error("{}: model file too large", name);
+            return std::nullopt;
+        }
+        ModelData out;
+        tinygltf::TinyGLTF reader;
+        reader.SetImageLoader(DecodeGltfImage, &out.images);
+        tinygltf::Model model;
+        std::string err, warn;
+        const std::string base = path.parent_path().string();
+        const bool binary = bytes->size() >= 4 && std::memcmp(bytes->data(), "glTF", 4) == 0;
+        const bool ok =
+            binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, bytes->data(),
+                                                 static_cast<unsigned>(bytes->size()), base)
+                   : reader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes->data()),
+                                                static_cast<unsigned>(bytes->size()), base);
+        if (!ok) {
+            Log::Error("{}: not a readable glTF 2.0 file: {}", name, err.empty() ? "unknown fault" : Trimmed(err));
+            return std::nullopt;
+        }
+        if (auto fault = Unsupported(model, out.images)) {
+            Log::Error("{}: {}", name, *fault);
+            return std::nullopt;
+        }
+        if (!warn.empty()) Log::Warning("{}: {}", name, Trimmed(warn));
         Converter(model, out, name).Run();
+        out.images.resize(model.images.size());
+        return out;
     } catch (const Fault& e) {
         Log::Error("{}: {}", name, e.what());
-        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        Log::Error("{}: too large to read: out of memory", name);
+    } catch (const std::exception& e) {
+        Log::Error("{}: not a readable glTF 2.0 file: {}", name, Trimmed(e.what()));
     }
-    out.images.resize(model.images.size());
-    return out;
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -9,8 +9,9 @@
 namespace engine {
 
 // Any ordinary glTF 2.0 file: triangles (lists, strips, fans) with any of the standard attribute encodings, sparse
-// accessors, node matrices or TRS, skins, materials' base colours and their images. A fault in the file, such as an
-// index out of range or data cut short, logs an error naming the file and the place, and returns none.
+// accessors, node matrices or TRS, skins, animations, and materials' base colours, emission, sides and alpha with
+// their images and samplers. A fault in the file, such as an index out of range, data cut short, a required
+// extension or running out of memory, logs one error naming the file (and the place), and returns none.
 std::optional<ModelData> LoadModel(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -97,7 +97,8 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::byte> by
     if (auto damage = detail::FindSoundFileDamage(bytes)) {
         throw AudioClipError(fmt::format("{}: {}", fileName, *damage));
     }
-    MemoryFile file{bytes};
+    const std::optional<std::vector<std::byte>> filled = detail::WithWaveSizesFilledIn(bytes);
+    MemoryFile file{filled ? std::span<const std::byte>(*filled) : bytes};
     SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open_virtual(&io, SFM_READ, &info, &file));
@@ -122,7 +123,9 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::byte> by
                                          samples.size() / static_cast<size_t>(info.channels), sf_strerror(sf.get())));
     }
     auto frames = static_cast<sf_count_t>(samples.size()) / info.channels;
-    if (frames < info.frames) {
+    if (frames == 0) throw AudioClipError(fmt::format("{}: holds no sound that can be decoded", fileName));
+    // The decoder gives the largest count there is when the file does not say its length.
+    if (info.frames != SF_COUNT_MAX && frames < info.frames) {
         throw AudioClipError(
             fmt::format("{}: truncated: the sound ends after {} of {} frames", fileName, frames, info.frames));
     }

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,17 @@ LogState& State() {
     return state;
 }
 
+// Long enough for any message a person writes; a file's whole contents quoted into one is cut here, so that
+// neither the console nor a listener (the play-test driver's answer) is flooded.
+constexpr std::size_t MaxMessageLength = 1000;
+
+std::string Shortened(std::string_view message) {
+    std::size_t cut = MaxMessageLength;
+    // Back up to the start of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+    return fmt::format("{}... ({} more characters)", message.substr(0, cut), message.size() - cut);
+}
+
 }  // namespace
 
 const char* ToString(LogLevel level) {
@@ -38,6 +50,11 @@ const char* ToString(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    std::string shortened;
+    if (message.size() > MaxMessageLength) {
+        shortened = Shortened(message);
+        message = shortened;
+    }
     LogState& s = State();
     if (level == LogLevel::Error) ++s.errors;
     if (s.console && level >= s.consoleLevel) {

@@ -34,7 +34,7 @@ void Material::SetDoubleSided(bool value) {
 
 bool Material::IsTransparent() const {
     return _shading == Shading::Glass || _shading == Shading::Additive || _shading == Shading::Decal ||
-           _shading == Shading::Fade;
+           _shading == Shading::Fade || _shading == Shading::Blended;
 }
 
 void Material::SetColor(std::string_view name, Color value) { SetVector(name, {value.r, value.g, value.b, value.a}); }

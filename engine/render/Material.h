@@ -21,13 +21,16 @@ enum class Shading {
     Liquid,    // a lit body cut off at a fill level that may tilt (wobble), with a flat surface on top
     Decal,     // lit, laid over other surfaces, blended by its texture's alpha
     Fade,      // unlit, blended by its alpha: sprites, smoke, lines
+    Blended,   // lit, blended by its alpha
 };
 
 class Material final {
 public:
     // Properties the shaders read; others may be set and read back for the game's own use.
-    static constexpr std::string_view ColorName = "Color";                // tint, alpha for glass and decals
-    static constexpr std::string_view EmissionName = "Emission";          // light given off, added after lighting
+    static constexpr std::string_view ColorName = "Color";                      // tint, alpha for glass and decals
+    static constexpr std::string_view EmissionName = "Emission";                // light given off, added after lighting
+    static constexpr std::string_view EmissionTextureName = "EmissionTexture";  // multiplies the emission
+    static constexpr std::string_view AlphaCutoffName = "AlphaCutoff";    // alpha below it is not drawn; 0 keeps all
     static constexpr std::string_view TextureName = "Texture";            // multiplies the colour
     static constexpr std::string_view TextureScaleName = "TextureScale";  // repeats of the texture along u and v
     static constexpr std::string_view FillLevelName = "FillLevel";        // liquid: 0 empty to 1 full, of its height

@@ -39,6 +39,11 @@ void Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     ++_version;
 }
 
+void Texture::SetWrap(TextureWrap u, TextureWrap v) {
+    _wrapU = u;
+    _wrapV = v;
+}
+
 detail::GpuTexture& Texture::Gpu() const {
     if (!_gpu) _gpu = std::make_unique<detail::GpuTexture>();
     return *_gpu;

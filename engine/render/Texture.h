@@ -12,6 +12,8 @@ struct GpuTexture;
 }
 
 enum class TextureFilter { Nearest, Linear };
+// How coordinates outside 0 to 1 read the texture, along one axis.
+enum class TextureWrap { Clamp, Repeat, Mirror };
 
 class Texture final {
 public:
@@ -25,6 +27,10 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     TextureFilter Filter() const { return _filter; }
+    // Clamped unless set; a material's texture scale other than 1 repeats it anyway.
+    TextureWrap WrapU() const { return _wrapU; }
+    TextureWrap WrapV() const { return _wrapV; }
+    void SetWrap(TextureWrap u, TextureWrap v);
     const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
     void SetPixels(std::vector<std::uint8_t> rgba);
     std::uint64_t Version() const { return _version; }
@@ -40,6 +46,8 @@ private:
     int _width;
     int _height;
     TextureFilter _filter;
+    TextureWrap _wrapU = TextureWrap::Clamp;
+    TextureWrap _wrapV = TextureWrap::Clamp;
     std::vector<std::uint8_t> _pixels;
     std::uint64_t _version = 1;
     mutable std::unique_ptr<detail::GpuTexture> _gpu;

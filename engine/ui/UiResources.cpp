@@ -41,7 +41,8 @@ TextFonts UiResources::Fonts(std::string_view textFont) {
     auto it = _otherFonts.find(textFont);
     if (it == _otherFonts.end())
         it = _otherFonts.emplace(std::string(textFont), Font::TryLoad(std::string(textFont), _atlas)).first;
-    fonts.regular = fonts.bold = it->second.get();
+    // A text whose own font cannot be read draws in the theme's (the file was logged when it failed).
+    if (it->second) fonts.regular = fonts.bold = it->second.get();
     return fonts;
 }
 

@@ -32,7 +32,7 @@ public:
 
     TextFonts Fonts();
     // The theme's fonts with another file for the text, used for bold too; empty or the theme's own font gives
-    // Fonts(). Each file loads once.
+    // Fonts(), and so does a file that cannot be read. Each file loads once.
     TextFonts Fonts(std::string_view textFont);
     GlyphAtlas& Atlas() { return _atlas; }
     // Bumped when fonts are reloaded, so that texts shape again.

@@ -19,23 +19,37 @@ uint32_t ReadLittle32(std::span<const std::byte> bytes, size_t at) {
     return v;
 }
 
-// Only the sample data matters: a cut into chunks after it loses no sound.
-std::optional<std::string> CheckWave(std::span<const std::byte> bytes) {
-    constexpr size_t ChunkHeader = 8;
+constexpr size_t ChunkHeader = 8;
+
+// Where the data chunk begins, if there is one.
+std::optional<size_t> FindDataChunk(std::span<const std::byte> bytes) {
     size_t at = 12;
     while (at + ChunkHeader <= bytes.size()) {
+        if (HasTag(bytes, at, "data")) return at;
         uint64_t size = ReadLittle32(bytes, at + 4);
-        uint64_t available = bytes.size() - at - ChunkHeader;
-        if (HasTag(bytes, at, "data")) {
-            if (size > available) {
-                return fmt::format("truncated: the data chunk at byte {} declares {} bytes but {} follow", at, size,
-                                   available);
-            }
-            return std::nullopt;
-        }
         at += ChunkHeader + size + (size & 1);
     }
-    return std::string("no data chunk");
+    return std::nullopt;
+}
+
+// A WAV written to a pipe cannot go back to fill in its sizes, which stay as the placeholders the writer put:
+// all ones, or zero in both the file's and the data's size.
+bool SizeLeftOpen(std::span<const std::byte> bytes, size_t dataChunk) {
+    const uint32_t size = ReadLittle32(bytes, dataChunk + 4);
+    return size == 0xFFFFFFFF || (size == 0 && ReadLittle32(bytes, 4) == 0 && bytes.size() > dataChunk + ChunkHeader);
+}
+
+// Only the sample data matters: a cut into chunks after it loses no sound.
+std::optional<std::string> CheckWave(std::span<const std::byte> bytes) {
+    const std::optional<size_t> at = FindDataChunk(bytes);
+    if (!at) return std::string("no data chunk");
+    const uint64_t size = ReadLittle32(bytes, *at + 4);
+    const uint64_t available = bytes.size() - *at - ChunkHeader;
+    if (!SizeLeftOpen(bytes, *at) && size > available) {
+        return fmt::format("truncated: the data chunk at byte {} declares {} bytes but {} follow", *at, size,
+                           available);
+    }
+    return std::nullopt;
 }
 
 // Walks the pages: each must be whole, and every stream that begins must reach its last page.
@@ -69,6 +83,19 @@ std::optional<std::string> CheckOgg(std::span<const std::byte> bytes) {
 }
 
 }  // namespace
+
+std::optional<std::vector<std::byte>> WithWaveSizesFilledIn(std::span<const std::byte> bytes) {
+    if (!HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "WAVE")) return std::nullopt;
+    const std::optional<size_t> data = FindDataChunk(bytes);
+    if (!data || !SizeLeftOpen(bytes, *data) || bytes.size() > 0xFFFFFFFF) return std::nullopt;
+    std::vector<std::byte> filled(bytes.begin(), bytes.end());
+    auto put = [&filled](size_t at, uint64_t value) {
+        for (size_t i = 0; i < 4; ++i) filled[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xff);
+    };
+    put(4, bytes.size() - 8);
+    put(*data + 4, bytes.size() - *data - ChunkHeader);
+    return filled;
+}
 
 std::optional<std::string> FindSoundFileDamage(std::span<const std::byte> bytes) {
     if (HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE")) return CheckWave(bytes);

@@ -26,6 +26,7 @@ enum TextureUnit : GLint {
     AlbedoUnit = 0,
     ShadowUnit = 1,
     BonesUnit = 2,
+    EmissionUnit = 3,
 };
 
 class Program final {

@@ -118,15 +118,15 @@ void GpuTexture::Refresh(const Texture& source) {
     bool linear = source.Filter() == TextureFilter::Linear;
     glGenerateMipmap(GL_TEXTURE_2D);
     SetSampling(linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST, linear ? GL_LINEAR : GL_NEAREST);
-    repeat = false;
+    wrapS = wrapT = GL_CLAMP_TO_EDGE;
 }
 
-void GpuTexture::SetRepeat(bool on) {
-    if (on == repeat) return;
-    repeat = on;
-    const GLint wrap = on ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+void GpuTexture::SetWrap(int s, int t) {
+    if (s == wrapS && t == wrapT) return;
+    wrapS = s;
+    wrapT = t;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t);
 }
 
 }  // namespace engine::detail

@@ -37,7 +37,9 @@ struct GpuTexture {
     GLuint framebuffer = 0;
     GLuint depthStencil = 0;
     // Whether it wraps around its edges, as last set on the bound texture.
-    bool repeat = false;
+    // The wrap modes last set, GL's values; 0 until set.
+    int wrapS = 0;
+    int wrapT = 0;
 
     GpuTexture() = default;
     ~GpuTexture();
@@ -46,7 +48,7 @@ struct GpuTexture {
 
     void Refresh(const Texture& texture);
     // On the texture bound now; changes state only when the wrap differs.
-    void SetRepeat(bool on);
+    void SetWrap(int s, int t);
 };
 
 }  // namespace engine::detail

@@ -26,7 +26,8 @@ constexpr float ShadowCasterReach = 120;
 constexpr float SmallCasterSize = 2;
 constexpr float SmallCasterFade = 0.9f;
 
-constexpr std::array<const char*, 7> ShadingDefines = {"LIT", "UNLIT", "GLASS", "ADDITIVE", "LIQUID", "DECAL", "FADE"};
+constexpr std::array<const char*, 8> ShadingDefines = {"LIT",    "UNLIT", "GLASS", "ADDITIVE",
+                                                       "LIQUID", "DECAL", "FADE",  "BLENDED"};
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3{c.r, c.g, c.b} * scale; }
 
@@ -122,6 +123,7 @@ Program& Passes::Surface(const Material* material, bool skinned, bool shadows, P
     glUniform2f(program->Location("uTextureScale"), 1, 1);
     glUniform1i(program->Location("uShadowMap"), ShadowUnit);
     glUniform1i(program->Location("uBones"), BonesUnit);
+    glUniform1i(program->Location("uEmissionTexture"), EmissionUnit);
     return *_surfaces.emplace(key, std::move(program)).first->second;
 }
 
@@ -390,7 +392,10 @@ void Passes::SetMaterialUniforms(Program& program, const Material& material, con
     Uniform(program, "uEmission", Rgb(material.GetColor(Material::EmissionName, Color{0, 0, 0, 0})));
     const Vec4 scale = material.GetVector(Material::TextureScaleName, Vec4{1, 1, 0, 0});
     glUniform2f(program.Location("uTextureScale"), scale.x, scale.y);
-    BindTexture(material.GetTexture(Material::TextureName), scale.x != 1 || scale.y != 1);
+    glUniform1f(program.Location("uAlphaCutoff"), material.GetFloat(Material::AlphaCutoffName, 0));
+    const bool scaled = scale.x != 1 || scale.y != 1;
+    BindTexture(AlbedoUnit, material.GetTexture(Material::TextureName), scaled);
+    BindTexture(EmissionUnit, material.GetTexture(Material::EmissionTextureName), scaled);
     if (material.GetShading() == Shading::Liquid && single) {
         Bounds b = single->mesh->LocalBounds().Transformed(single->world);
         float fill = math::Clamp01(material.GetFloat(Material::FillLevelName, 0.5f));
@@ -406,16 +411,21 @@ void Passes::SetMaterialUniforms(Program& program, const Material& material, con
     }
 }
 
-void Passes::BindTexture(const Texture* texture, bool repeat) {
-    glActiveTexture(GL_TEXTURE0 + AlbedoUnit);
+void Passes::BindTexture(int unit, const Texture* texture, bool repeat) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     if (!texture) {
         glBindTexture(GL_TEXTURE_2D, _white);
-        return;
+    } else {
+        GpuTexture& gpu = texture->Gpu();
+        gpu.Refresh(*texture);
+        glBindTexture(GL_TEXTURE_2D, gpu.texture);
+        auto wrap = [repeat](TextureWrap w) -> GLint {
+            if (repeat || w == TextureWrap::Repeat) return GL_REPEAT;
+            return w == TextureWrap::Mirror ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
+        };
+        gpu.SetWrap(wrap(texture->WrapU()), wrap(texture->WrapV()));
     }
-    GpuTexture& gpu = texture->Gpu();
-    gpu.Refresh(*texture);
-    glBindTexture(GL_TEXTURE_2D, gpu.texture);
-    gpu.SetRepeat(repeat);
+    glActiveTexture(GL_TEXTURE0 + AlbedoUnit);
 }
 
 void Passes::SetSurfaceState(const Material& material, Pass pass) {

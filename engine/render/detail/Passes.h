@@ -86,7 +86,7 @@ private:
     void SetMaterialUniforms(Program& program, const Material& material, const DrawItem* single);
     void SetOutlineUniforms(Program& program, const DrawItem& item, const CameraContext& view);
     // A tiled texture repeats; others stop at their edges, so that sprites and decals do not bleed.
-    void BindTexture(const Texture* texture, bool repeat = false);
+    void BindTexture(int unit, const Texture* texture, bool repeat);
     void SetSurfaceState(const Material& material, Pass pass);
     void UploadBones(const DrawItem& item);
     void DrawSky(const FrameContext& frame, const CameraContext& view);

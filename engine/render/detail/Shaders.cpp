@@ -84,6 +84,8 @@ out vec4 oColor;
 #if !defined(DEPTH_ONLY) && !defined(OUTLINE)
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform sampler2D uEmissionTexture;
+uniform float uAlphaCutoff;  // alpha below it is cut out; 0 keeps all
 uniform sampler2D uTexture;
 uniform vec2 uTextureScale;
 uniform vec3 uCameraPosition;
@@ -154,6 +156,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 albedo = vColor * uColor * texture(uTexture, vUv * uTextureScale);
+    if (albedo.a < uAlphaCutoff) discard;
 #ifdef LIQUID
     // The inside seen through the cut is the surface: flat, facing up the plane.
     if (!gl_FrontFacing) {
@@ -167,7 +170,7 @@ void main() {
 #else
     vec3 color = ToneMap(albedo.rgb * Lighting(n, viewDistance));
 #endif
-    color += uEmission;
+    color += uEmission * texture(uEmissionTexture, vUv * uTextureScale).rgb;
     float alpha = albedo.a;
 #ifdef GLASS
     float facing = 1.0 - max(dot(n, v), 0.0);

@@ -1,5 +1,6 @@
 #include "engine/render/scene/MeshRenderer.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -185,11 +186,33 @@ void SkinnedMeshRenderer::FindBones() {
     if (!model) return;
     _inverseBinds = model->inverseBindMatrices;
     Object& root = _rootBone ? *_rootBone : GetObject();
-    for (const std::string& name : model->boneNames) {
-        Object* bone = FindByName(root, name);
-        if (!bone) Log::Error("{}: no bone '{}' under '{}'", GetObject().Path(), name, root.Path());
-        _bones.emplace_back(bone);
+    std::vector<Object*> found;
+    for (const std::string& name : model->boneNames) found.push_back(FindByName(root, name));
+    if (std::none_of(found.begin(), found.end(), [](Object* o) { return o != nullptr; })) {
+        MakeBones(*model);
+        return;
     }
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!found[i]) Log::Error("{}: no bone '{}' under '{}'", GetObject().Path(), model->boneNames[i], root.Path());
+        _bones.emplace_back(found[i]);
+    }
+}
+
+void SkinnedMeshRenderer::MakeBones(const RenderModel& model) {
+    // Each joint takes the object made for its node; ancestors that are not joints are made too, so that the
+    // file's whole chain of places holds.
+    std::vector<Object*> made(model.nodes.size(), nullptr);
+    std::function<Object*(int)> make = [&](int node) -> Object* {
+        Object*& object = made.at(static_cast<size_t>(node));
+        if (object) return object;
+        const RenderModelNode& n = model.nodes[static_cast<size_t>(node)];
+        Object* parent = n.parent >= 0 ? make(n.parent) : &GetObject();
+        object = &GetWorld().CreateObject(n.name, parent);
+        object->SetLocalPositionAndRotation(n.position, n.rotation);
+        object->SetLocalScale(n.scale);
+        return object;
+    };
+    for (int node : model.boneNodes) _bones.emplace_back(make(node));
 }
 
 std::vector<std::string> SkinnedMeshRenderer::MissingBones() {

@@ -99,7 +99,8 @@ class SkinnedMeshRenderer final : public MeshRenderer {
 public:
     static void Describe(Fields<SkinnedMeshRenderer>& fields);
 
-    // The object under which the bones are found by name.
+    // The object under which the bones are found by name. Where none of the model's bones is found there, they
+    // are made from the file's nodes as children of this renderer's object, in their bind places.
     void SetRootBone(Object* root);
     // Bones of the model that have no object under the root; empty when all are found.
     std::vector<std::string> MissingBones();
@@ -112,6 +113,7 @@ protected:
 
 private:
     void FindBones();
+    void MakeBones(const RenderModel& model);
 
     Ref<Object> _rootBone;
     std::vector<Ref<Object>> _bones;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,83 @@
 
 namespace engine {
 
+namespace {
+
+// What a mesh's material asks beyond the colours baked into its vertices; meshes that ask the same merge.
+struct Look {
+    ModelTexture picture;
+    ModelTexture emissionPicture;
+    Vec3 emission{0};
+    bool doubleSided = false;
+    ModelAlpha alpha = ModelAlpha::Opaque;
+    float alphaCutoff = 0;
+
+    auto Key() const {
+        return std::tuple(picture.image, picture.wrapU, picture.wrapV, picture.nearest, emissionPicture.image,
+                          emissionPicture.wrapU, emissionPicture.wrapV, emissionPicture.nearest, emission.x, emission.y,
+                          emission.z, doubleSided, alpha, alphaCutoff);
+    }
+    bool operator<(const Look& o) const { return Key() < o.Key(); }
+    bool operator==(const Look& o) const { return Key() == o.Key(); }
+};
+
+bool HasPicture(const ModelData& model, const ModelTexture& t) {
+    return t.image >= 0 && static_cast<size_t>(t.image) < model.images.size() &&
+           model.images[static_cast<size_t>(t.image)].width > 0;
+}
+
+Look LookOf(const ModelData& model, const ModelMesh& mesh) {
+    Look look;
+    if (HasPicture(model, mesh.baseColorTexture)) look.picture = mesh.baseColorTexture;
+    if (HasPicture(model, mesh.emissiveTexture)) look.emissionPicture = mesh.emissiveTexture;
+    // Without its picture, a factor is all the light given off.
+    if (look.emissionPicture.image >= 0 || mesh.emissiveTexture.image < 0) look.emission = mesh.emissive;
+    look.doubleSided = mesh.doubleSided;
+    look.alpha = mesh.alphaMode;
+    if (look.alpha == ModelAlpha::Mask) look.alphaCutoff = mesh.alphaCutoff;
+    return look;
+}
+
+TextureWrap WrapOf(ModelWrap w) {
+    if (w == ModelWrap::Repeat) return TextureWrap::Repeat;
+    return w == ModelWrap::Mirror ? TextureWrap::Mirror : TextureWrap::Clamp;
+}
+
+// One texture for each picture and way of sampling it, shared by the parts that use it.
+class ModelTextures {
+public:
+    explicit ModelTextures(const ModelData& model) : _model(model) {}
+    std::shared_ptr<Texture> Get(const ModelTexture& t) {
+        auto key = std::tuple(t.image, t.wrapU, t.wrapV, t.nearest);
+        auto& made = _made[key];
+        if (!made) {
+            const ImageData& picture = _model.images[static_cast<size_t>(t.image)];
+            made = std::make_shared<Texture>(picture.width, picture.height, picture.pixels,
+                                             t.nearest ? TextureFilter::Nearest : TextureFilter::Linear);
+            made->SetWrap(WrapOf(t.wrapU), WrapOf(t.wrapV));
+        }
+        return made;
+    }
+
+private:
+    const ModelData& _model;
+    std::map<std::tuple<int, ModelWrap, ModelWrap, bool>, std::shared_ptr<Texture>> _made;
+};
+
+std::shared_ptr<Material> MakeMaterial(const Look& look, ModelTextures& textures, const std::string& name) {
+    auto material = std::make_shared<Material>(look.alpha == ModelAlpha::Blend ? Shading::Blended : Shading::Lit, name);
+    if (look.picture.image >= 0) material->SetTexture(Material::TextureName, textures.Get(look.picture));
+    if (look.emissionPicture.image >= 0)
+        material->SetTexture(Material::EmissionTextureName, textures.Get(look.emissionPicture));
+    if (look.emission != Vec3{0})
+        material->SetColor(Material::EmissionName, Color{look.emission.x, look.emission.y, look.emission.z});
+    material->SetDoubleSided(look.doubleSided);
+    if (look.alpha == ModelAlpha::Mask) material->SetFloat(Material::AlphaCutoffName, look.alphaCutoff);
+    return material;
+}
+
+}  // namespace
+
 std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::string& name) {
     int skin = -1;
     for (const ModelNode& node : model.nodes) {
@@ -20,8 +98,8 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
         if (skin >= 0 && node.skin != skin) throw std::invalid_argument(fmt::format("{}: more than one skin", name));
         skin = node.skin;
     }
-    // Meshes with the same picture (or none) merge; -1 is the part without one.
-    std::map<int, MeshData> byImage;
+    // Meshes of the same look merge; the plain look draws with the renderer's own material.
+    std::map<Look, MeshData> byLook;
     for (size_t n = 0; n < model.nodes.size(); ++n) {
         const ModelNode& node = model.nodes[n];
         // A skinned mesh is posed by its bones, which carry the node's place themselves.
@@ -45,32 +123,38 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
                 part.weights =
                     mesh.weights.empty() ? std::vector<Vec4>(mesh.positions.size(), Vec4{1, 0, 0, 0}) : mesh.weights;
             }
-            bool pictured = mesh.baseColorImage >= 0 &&
-                            static_cast<size_t>(mesh.baseColorImage) < model.images.size() &&
-                            model.images[static_cast<size_t>(mesh.baseColorImage)].width > 0;
-            byImage[pictured ? mesh.baseColorImage : -1].Append(part, world);
+            byLook[LookOf(model, mesh)].Append(part, world);
         }
     }
     auto out = std::make_shared<RenderModel>();
-    for (auto& [image, data] : byImage) {
+    ModelTextures textures(model);
+    const Look plain;
+    int count = 0;
+    for (auto& [look, data] : byLook) {
         if (data.indices.empty()) continue;
         RenderModelPart part;
-        std::string partName = image < 0 ? name : fmt::format("{} picture {}", name, image);
+        std::string partName = look == plain ? name : fmt::format("{} material {}", name, ++count);
         part.mesh = std::make_shared<Mesh>(std::move(data), partName);
-        if (image >= 0) {
-            const ImageData& picture = model.images[static_cast<size_t>(image)];
-            part.material = std::make_shared<Material>(Shading::Lit, partName);
-            part.material->SetTexture(Material::TextureName,
-                                      std::make_shared<Texture>(picture.width, picture.height, picture.pixels));
+        if (!(look == plain)) part.material = MakeMaterial(look, textures, partName);
+        // The plain part comes first.
+        if (look == plain) {
+            out->parts.insert(out->parts.begin(), std::move(part));
+        } else {
+            out->parts.push_back(std::move(part));
         }
-        out->parts.push_back(std::move(part));
     }
     if (out->parts.empty()) return nullptr;
     if (skin >= 0) {
         const ModelSkin& s = model.skins[static_cast<size_t>(skin)];
         for (size_t j = 0; j < s.joints.size(); ++j) {
-            out->boneNames.push_back(model.nodes[static_cast<size_t>(s.joints[j])].name);
+            out->boneNames.push_back(model.NodeObjectName(s.joints[j]));
+            out->boneNodes.push_back(s.joints[j]);
             out->inverseBindMatrices.push_back(j < s.inverseBindMatrices.size() ? s.inverseBindMatrices[j] : Mat4{1});
+        }
+        for (size_t n = 0; n < model.nodes.size(); ++n) {
+            const ModelNode& node = model.nodes[n];
+            out->nodes.push_back(
+                {model.NodeObjectName(static_cast<int>(n)), node.parent, node.position, node.rotation, node.scale});
         }
     }
     return out;

@@ -21,20 +21,32 @@ struct ModelData;
 // One mesh of a model and what it is drawn with.
 struct RenderModelPart {
     std::shared_ptr<Mesh> mesh;
-    // Lit with the model's own picture; null for a part drawn with its renderer's material.
+    // The model's own material (its pictures, emission, sides and alpha); null for a plain part, drawn with its
+    // renderer's material.
     std::shared_ptr<Material> material;
 };
 
-// A model in the model's own space, as few meshes as its pictures allow; skinned models keep the names and
-// bind poses of their bones.
-struct RenderModel {
-    // The part without a picture first, then one for each picture.
-    std::vector<RenderModelPart> parts;
-    std::vector<std::string> boneNames;
-    std::vector<Mat4> inverseBindMatrices;
+// A node of the model's file, for bone objects made where the scene gives none.
+struct RenderModelNode {
+    std::string name;  // the object's name: the file's, or "node 3" when it gives none
+    int parent = -1;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
 };
 
-// Merges the meshes of the model's node tree by picture, colours baked into the vertices. Null for a model
+// A model in the model's own space, as few meshes as its materials allow; skinned models keep their bones: the
+// file's nodes that are joints, with their names and bind poses, and the node tree they hang in.
+struct RenderModel {
+    // The plain part first, then one for each material of the file's own.
+    std::vector<RenderModelPart> parts;
+    std::vector<std::string> boneNames;
+    std::vector<int> boneNodes;  // indices into nodes
+    std::vector<Mat4> inverseBindMatrices;
+    std::vector<RenderModelNode> nodes;
+};
+
+// Merges the meshes of the model's node tree by material, colours baked into the vertices. Null for a model
 // with no triangles. Throws std::invalid_argument when the model has more than one skin.
 std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::string& name);
 

@@ -21,7 +21,8 @@ void RegisterRenderTypes() {
                                         {"Additive", Shading::Additive},
                                         {"Liquid", Shading::Liquid},
                                         {"Decal", Shading::Decal},
-                                        {"Fade", Shading::Fade}});
+                                        {"Fade", Shading::Fade},
+                                        {"Blended", Shading::Blended}});
     t.RegisterEnum<ClearMode>("ClearMode", {{"Sky", ClearMode::Sky},
                                             {"Color", ClearMode::Color},
                                             {"DepthOnly", ClearMode::DepthOnly},

@@ -96,6 +96,7 @@ struct Font::Impl {
     FontMetrics metrics;
     float unitsPerEm = 1000;
     std::unordered_map<std::uint32_t, Glyph> glyphs;
+    bool glyphFaultLogged = false;
 
     Impl(std::string path_, GlyphAtlas& atlas_) : path(std::move(path_)), atlas(atlas_) {}
 
@@ -133,6 +134,38 @@ struct Font::Impl {
         shapingFont = hb_font_create(shapingFace);
         // Positions then come out in font units, which divide into em exactly.
         hb_font_set_scale(shapingFont, static_cast<int>(unitsPerEm), static_cast<int>(unitsPerEm));
+        CheckDrawable();
+    }
+
+    // FreeType opens a font whose character map or glyph locations are damaged, and then the shaping finds no
+    // glyph or each draws empty: a look at its first characters tells, before a text shows nothing without a word.
+    void CheckDrawable() const {
+        hb_set_t* characters = hb_set_create();
+        hb_face_collect_unicodes(shapingFace, characters);
+        const bool none = hb_set_is_empty(characters);
+        constexpr int Tries = 64;
+        bool drawn = false;
+        hb_codepoint_t code = HB_SET_VALUE_INVALID;
+        for (int tried = 0; !drawn && tried < Tries && hb_set_next(characters, &code); ++tried) {
+            hb_codepoint_t glyph = 0;
+            if (!hb_font_get_nominal_glyph(shapingFont, code, &glyph)) continue;
+            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+            drawn = face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_contours > 0;
+        }
+        hb_set_destroy(characters);
+        if (none) throw FontError(fmt::format("{}: its character map (cmap) maps no character to a glyph", path));
+        if (!drawn) {
+            throw FontError(fmt::format(
+                "{}: none of its first {} characters has an outline: its glyph tables are damaged", path, Tries));
+        }
+    }
+
+    // A damaged glyph stays blank; the font says so once rather than for every glyph.
+    void GlyphFault(std::uint32_t index, std::string_view why) {
+        if (glyphFaultLogged) return;
+        glyphFaultLogged = true;
+        Log::Error("{}: glyph {} cannot be drawn: {} (further damaged glyphs stay blank without a word)", path, index,
+                   why);
     }
 
     Glyph Render(std::uint32_t index) {
@@ -149,7 +182,7 @@ struct Font::Impl {
             if (!error) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF);
         }
         if (error) {
-            Log::Error("{}: glyph {} cannot be drawn: {}", path, index, FreeTypeMessage(error));
+            GlyphFault(index, FreeTypeMessage(error));
             return glyph;
         }
         const FT_Bitmap& bitmap = face->glyph->bitmap;
@@ -167,7 +200,7 @@ struct Font::Impl {
         try {
             region = atlas.Add(width, height, pixels);
         } catch (const std::invalid_argument& e) {
-            Log::Error("{}: glyph {} cannot be drawn: {}", path, index, e.what());
+            GlyphFault(index, e.what());
             return glyph;
         }
         const float left = static_cast<float>(face->glyph->bitmap_left);

@@ -54,7 +54,8 @@ public:
     // The field value, 0 to 1, that lies on the outline; it rises by 128/255 per FieldSpread into the glyph.
     static constexpr float FieldEdge = 128.0f / 255.0f;
 
-    // Reads the whole file; throws FontError naming it if it is missing, truncated or not a font.
+    // Reads the whole file; throws FontError naming it if it is missing, truncated, not a font, or its character
+    // map or glyph tables are damaged.
     // The atlas must outlive the font.
     Font(const std::string& path, GlyphAtlas& atlas);
     ~Font();
@@ -70,7 +71,8 @@ public:
 
     // Zero (the font's missing-glyph symbol) for a code point the font lacks.
     std::uint32_t GlyphIndex(char32_t codepoint) const;
-    // Renders the glyph into the atlas on first use. A glyph that fails to render logs once and stays blank.
+    // Renders the glyph into the atlas on first use. A glyph that fails to render stays blank; the first of the
+    // font logs an error.
     const Glyph& GetGlyph(std::uint32_t index);
     // Left to right, in visual order.
     void Shape(std::u32string_view text, std::vector<ShapedGlyph>& out) const;

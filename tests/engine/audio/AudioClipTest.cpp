@@ -122,6 +122,41 @@ TEST(AudioClip, BadFilesGiveAnErrorNamingTheFile) {
     }
 }
 
+TEST(AudioClip, OtherWritersFilesSayWhatIsWrongOrPlayWhole) {
+    // Written to a pipe, a WAV's sizes stay as placeholders: the data runs to the end of the file.
+    const auto samples = Sine(8000, 0.25f);
+    for (uint32_t placeholder : {0xFFFFFFFFu, 0u}) {
+        auto piped = Wav(samples, 1, 8000);
+        for (size_t at : {size_t{4}, size_t{40}}) {
+            for (int i = 0; i < 4; ++i)
+                piped[at + static_cast<size_t>(i)] = static_cast<std::byte>(placeholder >> (8 * i));
+        }
+        auto clip = AudioClip::Decode(piped, "piped.wav", "x");
+        EXPECT_EQ(clip->Frames(), 2000) << placeholder;
+    }
+
+    // An Ogg whose pages are whole but whose sound is not: the bodies of the pages after the headers are spoilt.
+    // The message says what is wrong and gives no made-up length.
+    auto damaged = Ogg(Sine(44100, 1.0f), 1, 44100);
+    size_t page = 0;
+    for (size_t at = 0; at + 27 <= damaged.size(); ++page) {
+        const auto segments = static_cast<size_t>(damaged[at + 26]);
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += static_cast<size_t>(damaged[at + 27 + i]);
+        const size_t start = at + 27 + segments;
+        if (page >= 2) {
+            for (size_t i = start; i < start + body; ++i) damaged[i] = std::byte{0x5a};
+        }
+        at = start + body;
+    }
+    ASSERT_GE(page, 3u);
+    const std::string error = DecodeError(damaged, "damaged.ogg");
+    EXPECT_NE(error.find("damaged.ogg"), std::string::npos) << error;
+    EXPECT_EQ(error.find("9223372036854775807"), std::string::npos) << error;
+    EXPECT_NE(error.find("holds no sound that can be decoded"), std::string::npos) << error;
+    EXPECT_NE(error.find("holds no sound that can be decoded"), std::string::npos) << error;
+}
+
 TEST(AudioClip, TryLoadLogsAndTheGameGoesOnWithoutTheSound) {
     auto path = TempPath("broken.wav");
     auto wav = Wav(Sine(8000, 0.25f), 1, 8000);

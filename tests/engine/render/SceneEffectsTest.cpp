@@ -231,10 +231,18 @@ TEST_F(SceneEffects, SkinnedModelsFindTheirBonesByNameUnderTheRoot) {
     ImageData moved = Frame();
     EXPECT_EQ(At(moved, {1.2f, 1, -0.3f}), RedPixel);
     EXPECT_EQ(At(moved, {0, 0, -0.3f}), RedPixel);
-    // Without the bones it is drawn in its bind pose, and says which are missing.
+    // With no bones of its own, it makes them from the file's nodes, in its bind pose.
     auto& stray = *world->Find("Stray")->GetComponent<SkinnedMeshRenderer>();
-    EXPECT_EQ(stray.MissingBones(), (std::vector<std::string>{"Hips", "Chest"}));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "no bone 'Hips'"));
+    EXPECT_TRUE(stray.MissingBones().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(At(moved, {-1.5f, 1, -0.3f}), BluePixel);
     EXPECT_EQ(At(moved, {-1.5f, 0, -0.3f}), BluePixel);
+    ASSERT_NE(world->Find("Stray/Hips/Chest"), nullptr);
+
+    // A rig that has only some of the bones says which are missing; those stay in the bind pose.
+    world->Find("Figure/Rig/Hips/Chest")->SetName("Neck");
+    auto& partial = *world->Find("Figure")->GetComponent<SkinnedMeshRenderer>();
+    partial.SetRootBone(world->Find("Figure/Rig"));
+    EXPECT_EQ(partial.MissingBones(), (std::vector<std::string>{"Chest"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no bone 'Chest'"));
 }

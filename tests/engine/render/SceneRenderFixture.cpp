@@ -10,31 +10,12 @@
 #include "Shapes.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/runtime/EngineTypes.h"
+#include "tests/engine/assets/GltfText.h"
 
 namespace rendertest {
 using namespace engine;
 
 namespace {
-std::string Base64(const std::string& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                     static_cast<unsigned char>(bytes[i + 2]);
-        for (int k = 3; k >= 0; --k) out += table[(v >> (k * 6)) & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
 template <class T>
 void Put(std::string& buffer, const T& value) {
     buffer.append(reinterpret_cast<const char*>(&value), sizeof(T));
@@ -195,11 +176,12 @@ void RenderSceneTest::WriteModel(const std::string& path, const std::vector<Test
     }
     if (!images.empty())
         skins += fmt::format(R"(, "materials": [{}], "textures": [{}], "images": [{}])", materials, textures, images);
-    Write(path, fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [{}]}}],
+    Write(path,
+          fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [{}]}}],
   "nodes": [{}], "meshes": [{{"primitives": [{}]}}]{},
   "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}],
   "bufferViews": [{}], "accessors": [{}]}})",
-                            roots, nodes, primitives, skins, buffer.size(), Base64(buffer), views, accessors));
+                      roots, nodes, primitives, skins, buffer.size(), gltftest::Base64(buffer), views, accessors));
 }
 
 ImageData RenderSceneTest::Frame(float dt) {

@@ -192,8 +192,9 @@ TEST_F(SceneRender, ModelsWithTheirOwnPicturesKeepThemBesidePlainParts) {
         "MeshFilter": {{"model": "models/pictured.gltf"}}, "MeshRenderer": {{"material": "materials/green"}}}}}}]}})",
                           CameraObject));
     ImageData image = Frame();
-    // The picture is lit, so its colours are not exact: red on the left, blue on the right.
-    glm::u8vec4 left = At(image, {-1.7f, 0, 0}), right = At(image, {-0.3f, 0, 0});
+    // The picture is lit, so its colours are not exact: red on the left, blue on the right. Seen at the pixels'
+    // centres: without a sampler the file's picture repeats, so its edges blend into each other.
+    glm::u8vec4 left = At(image, {-1.5f, 0, 0}), right = At(image, {-0.5f, 0, 0});
     EXPECT_GT(left.x, 3 * std::max<int>(left.z, 10));
     EXPECT_GT(right.z, 3 * std::max<int>(right.x, 10));
     EXPECT_EQ(At(image, {1.5f, 0, -0.5f}), GreenPixel) << "the plain part takes the renderer's material";

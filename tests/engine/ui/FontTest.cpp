@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "TextFixture.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiResources.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -37,6 +39,27 @@ protected:
     std::filesystem::path _folder;
 };
 
+std::uint32_t ReadU32(const std::vector<char>& d, size_t at) {
+    std::uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
+    return v;
+}
+
+// The font with one of its tables overwritten, from the given fraction of it to its end.
+std::vector<char> Spoilt(std::vector<char> font, const char* tag, char with, double from = 0) {
+    const size_t tables = (static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]);
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = 12 + i * 16;
+        if (std::string_view(&font[record], 4) != tag) continue;
+        const size_t offset = ReadU32(font, record + 8), length = ReadU32(font, record + 12);
+        std::fill(font.begin() + static_cast<std::ptrdiff_t>(offset + static_cast<size_t>(length * from)),
+                  font.begin() + static_cast<std::ptrdiff_t>(offset + length), with);
+        return font;
+    }
+    ADD_FAILURE() << "no table " << tag;
+    return font;
+}
+
 }  // namespace
 
 TEST_F(BadFontFiles, EachGivesAnErrorNamingTheFile) {
@@ -55,6 +78,10 @@ TEST_F(BadFontFiles, EachGivesAnErrorNamingTheFile) {
         {"last-kilobyte-missing.otf", {inter.begin(), inter.end() - 1000}},
         {"cut-outlines.ttf", {icons.begin(), icons.begin() + 100000}},
         {"text.otf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', ' ', 'a', 't', ' ', 'a', 'l', 'l'}},
+        // Whole files whose character map or glyph locations are damaged: FreeType opens them, and each text
+        // would draw nothing.
+        {"no-cmap.otf", Spoilt(inter, "cmap", 0)},
+        {"no-loca.ttf", Spoilt(icons, "loca", 0)},
     };
     GlyphAtlas atlas;
     for (const Case& c : cases) {
@@ -83,6 +110,34 @@ TEST_F(BadFontFiles, TryLoadLogsAndTheGameGoesOn) {
     settings.rectSize = {200, 50};
     TextLayoutResult result = TextLayout::Build("Hello", TextFonts{font.get()}, settings);
     EXPECT_TRUE(result.quads.empty());
+}
+
+TEST_F(BadFontFiles, DamagedGlyphsSayItOnceAndATextFallsBackToTheThemeFont) {
+    // The latter part of the outlines is garbage: the first glyphs draw, the last do not.
+    const std::string path = Write("late-damage.ttf", Spoilt(ReadAll(IconFont), "glyf", '\xff', 0.5));
+    ErrorCatcher errors;
+    GlyphAtlas atlas;
+    Font font(path, atlas);
+    EXPECT_TRUE(errors.messages.empty());
+    int blank = 0;
+    for (std::uint32_t index = 6000; index < 6040; ++index) blank += !font.GetGlyph(index).HasImage();
+    EXPECT_GT(blank, 10);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_TRUE(errors.messages[0].starts_with(path + ": glyph ")) << errors.messages[0];
+    errors.messages.clear();
+
+    // A text naming a font that cannot be read draws with the theme's.
+    UiResources resources;
+    Theme theme;
+    theme.font = InterRegular;
+    resources.SetTheme(theme);
+    const std::string missing = (_folder / "missing.otf").string();
+    TextFonts fonts = resources.Fonts(missing);
+    ASSERT_NE(fonts.regular, nullptr);
+    EXPECT_EQ(fonts.regular->Path(), InterRegular);
+    EXPECT_EQ(resources.Fonts(missing).regular, fonts.regular);
+    ASSERT_EQ(errors.messages.size(), 1u) << "the file is named once";
+    EXPECT_EQ(errors.messages[0], missing + ": cannot be opened");
 }
 
 TEST_F(TextFixture, FontReadsMetricsGlyphsAndKerning) {
