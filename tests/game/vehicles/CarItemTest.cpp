@@ -15,8 +15,8 @@
 #include "game/level/props/Explosives.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/GearSystem.h"
-#include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/PlayerCarController.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 namespace {
@@ -128,6 +128,46 @@ TEST_F(CarItemTest, ACrashHurtsTheCarOnlyPastItsImpulseAndSpeed) {
         EXPECT_EQ(car.Health(), k.healthAfter) << k.kmh << " km/h, impulse " << k.impulse;
         world->Destroy(car.GetObject());
         Frames(1);
+    }
+}
+
+TEST_F(CarItemTest, ACrashHurtsAndPushesThePlayerOnlyAheadOfOrBehindTheCar) {
+    SeatedCar& car = MakeCar({0, 0, 0});
+    LevelItemPlayer& ahead = MakePlayer({0.5f, 1, 3});
+    LevelItemPlayer& beside = MakePlayer({3, 1, 0.5f});
+    std::vector<int> hurt;
+    ahead.OnTakeDamageEvent.AddCallback(ahead, [&](HitInformation& h) { hurt.push_back(h.Damage); });
+    beside.OnTakeDamageEvent.AddCallback(beside, [&](HitInformation& h) { hurt.push_back(-h.Damage); });
+    int caused = 0;
+    car.OnDamageCaused.AddCallback(car, [&](LevelEntity*) { ++caused; });
+    for (LevelItemPlayer* p : {&ahead, &beside}) {
+        SetSpeed(car, 30);
+        engine::Collision c;
+        c.gameObject = &p->GetObject();
+        c.impulse = {0, 0, 5000};
+        car.OnCollisionEnter(c);
+    }
+    EXPECT_EQ(hurt, std::vector<int>({30}));
+    EXPECT_EQ(caused, 1);
+    EXPECT_EQ(car.Health(), 500) << "a soft blow does not hurt the car";
+}
+
+TEST_F(CarItemTest, ALandingThrowsUpDustByTheHeightOfTheFall) {
+    SeatedCar& car = MakeCar();
+    auto& dust = *car.GetObject()
+                      .Find("Model/Car/Body Mesh/Body/CarEffects/GroundedSmoke")
+                      ->GetComponent<engine::ParticleSystem>();
+    const float unset = dust.Rate();
+    car.PlayGroundSmoke(0.5f);
+    EXPECT_FALSE(dust.IsPlaying()) << "a hop of half a metre raises none";
+    EXPECT_EQ(dust.Rate(), unset);
+    struct Case {
+        float height, rate;
+    } cases[] = {{5, 200}, {50, 500}, {300, 1000}};
+    for (const Case& k : cases) {
+        car.PlayGroundSmoke(k.height);
+        EXPECT_FLOAT_EQ(dust.Rate(), k.rate) << k.height;
+        EXPECT_TRUE(dust.IsPlaying());
     }
 }
 
