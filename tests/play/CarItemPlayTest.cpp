@@ -65,6 +65,8 @@ struct Square {
         const engine::Vec3 at = p.Position() + glm::normalize(r) * right + glm::normalize(f) * forward;
         return {at.x, 0, at.z};
     }
+    // A car stands on the ground with its origin at its suspension mounts.
+    static constexpr float CarOrigin = 0.8f;
     template <class T>
     T& Place(const std::string& path, engine::Vec3 at) {
         engine::Object* o = driver.World().Instantiate(path, at, engine::Quat(1, 0, 0, 0), master->Field());
@@ -109,7 +111,8 @@ TEST(CarItemPlay, AShotCarBurnsAndABarrelBlastBesideItLeavesABurntWreck) {
     Square s;
     ASSERT_TRUE(s.player && s.hand && s.ray && s.master);
     const engine::Vec3 at = s.Ahead(-8, 6);
-    auto& car = s.Place<LevelItemCar>("Game/Prefabs/Level/Items/Vehicles/Car", at);
+    auto& car =
+        s.Place<LevelItemCar>("Game/Prefabs/Level/Items/Vehicles/Car", at + engine::Vec3(0, Square::CarOrigin, 0));
     engine::Ref<engine::Object> carObject(car.GetObject());
     s.Frames(30);
     ASSERT_TRUE(s.Take("AK47")) << "the rifle was never taken";
@@ -144,7 +147,8 @@ TEST(CarItemPlay, ARocketBlowsACarUp) {
     Square s;
     ASSERT_TRUE(s.player && s.hand && s.ray && s.master);
     const engine::Vec3 at = s.Ahead(-12, 10);
-    auto& car = s.Place<LevelItemCar>("Game/Prefabs/Level/Items/Vehicles/Car", at);
+    auto& car =
+        s.Place<LevelItemCar>("Game/Prefabs/Level/Items/Vehicles/Car", at + engine::Vec3(0, Square::CarOrigin, 0));
     s.Frames(30);
     ASSERT_TRUE(s.Take("RocketLauncher")) << "the launcher was never taken";
     s.AimAt(at + engine::Vec3(0, 0.8f, 0));
