@@ -20,7 +20,6 @@
 #include "game/characters/damage/Blast.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/LevelItemPlayer.h"
-#include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/items/LevelItemAccelerator.h"
 #include "game/level/performance/OnScreenCheck.h"
 #include "game/level/props/ExplosionEffects.h"
@@ -212,14 +211,6 @@ engine::Routine LevelItemCar::VisionCheck() {
         }
         co_await engine::WaitSeconds(OnScreenPeriod);
     }
-}
-
-void LevelItemCar::CreatePlayerInterest() { StartRoutine(CallInterest()); }
-
-engine::Routine LevelItemCar::CallInterest() {
-    // A few frames, so that a car placed with the map has settled on its collider before it may be put to sleep.
-    for (int i = 0; i < 3; ++i) co_await engine::WaitFrame();
-    LevelItem::CreatePlayerInterest();
 }
 
 void LevelItemCar::OnLoad(const std::shared_ptr<SavedData>& record) {
@@ -416,6 +407,7 @@ void LevelItemCar::PlayGroundSmoke(float height) {
     const float k = std::clamp(height, 0.0f, 100.0f) / 100;
     engine::ParticleSystem* smoke = _groundedSmoke.Get();
     if (k < 0.01f || !smoke) return;
+    smoke->GetObject().SetActive(true);
     smoke->SetRate(std::max(k, LeastLandingShare) * LandingSmokeRate);
     smoke->Play();
 }

@@ -122,7 +122,6 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
-    void CreatePlayerInterest() override;
 
 protected:
     void OnAwake() override;
@@ -153,7 +152,6 @@ private:
     engine::Routine ReloadDetectCollider();
     engine::Routine VisionCheck();
     engine::Routine DestroyView();
-    engine::Routine CallInterest();
     void Burn(engine::Object& part);
     void DropWheel(engine::Object& wheel, float force);
     engine::Object* ModelRoot() const;
