@@ -15,11 +15,12 @@ void ExplosionShakeCameras::Shake(engine::World& world, engine::Vec3 explosionPo
         engine::Object& o = camera->GetObject();
         if (!o.ActiveSelf() || o.Name() == SecondaryCamera || o.Name() == LensCamera) continue;
         const engine::Vec3 c = o.Position();
+        const float k = 1 - engine::math::Clamp01(glm::length(explosionPos - c) / maxDistance);
+        // A blast too far to shake this camera leaves a nearer one's shake running.
+        if (!(k > 0)) continue;
         // An earlier shake ends at once, so that shakes never add up.
         engine::tween::Kill(o);
         o.SetLocalPosition(engine::Vec3(0));
-        const float k = 1 - engine::math::Clamp01(glm::length(explosionPos - c) / maxDistance);
-        if (!(k > 0)) continue;
         engine::ShakeTween::Settings settings;
         settings.strength = {k, k, 0};
         settings.vibrato = 10;

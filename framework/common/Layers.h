@@ -22,6 +22,7 @@ struct Layers {
         Player = 16,
         Climbable = 17,
         GroundTrash = 19,
+        Wreck = 20,
         Companion = 22,
         InterestZone = 23,
     };

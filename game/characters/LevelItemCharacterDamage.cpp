@@ -15,6 +15,7 @@
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
+#include "game/level/performance/OnScreenCheck.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/AnalyticsCollector.h"
 
@@ -22,10 +23,6 @@ namespace {
 constexpr float RemoveAfterDeathSeconds = 10;
 constexpr float DeferredHideSeconds = 5;
 constexpr float BackToLightSeconds = 3;
-constexpr float OnScreenPeriod = 0.2f;
-constexpr float ViewportMargin = 1.5f;
-constexpr float BehindPlayDistance = 20;
-constexpr float BehindEditDistance = 300;
 
 bool CountsForHitMarker(HitInformation::HitType t) {
     using T = HitInformation::HitType;
@@ -285,21 +282,8 @@ engine::Routine LevelItemCharacter::BackToLight() {
 
 engine::Routine LevelItemCharacter::OnScreenCheck() {
     while (!IsDead) {
-        if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
-            float d = glm::distance(camera->GetObject().Position(), Position());
-            engine::Vec3 v = camera->WorldToViewportPoint(CenterPosition());
-            auto* master = GetMaster<LevelMasterWrapper>();
-            bool play = master && master->GameMode == GameModeE::Play;
-            auto* perf = master ? master->GetController<LevelPerformanceController>() : nullptr;
-            float range = perf ? perf->ShowItemRange : 0;
-            bool inRange = play ? range > d : range > 0;
-            bool onScreen = inRange && v.z >= -0.5f && v.x >= -ViewportMargin && v.x <= ViewportMargin &&
-                            v.y >= -ViewportMargin && v.y <= ViewportMargin;
-            if (onScreen)
-                ShowVisualState(_currentVisualState, true, false);
-            else if (d > (play ? BehindPlayDistance : BehindEditDistance))
-                ShowVisualState(_currentVisualState, false, false);
-        }
+        const ScreenVerdict verdict = JudgeOnScreen(*this);
+        if (verdict != ScreenVerdict::Keep) ShowVisualState(_currentVisualState, verdict == ScreenVerdict::Show, false);
         co_await engine::WaitSeconds(OnScreenPeriod);
     }
 }

@@ -7,6 +7,7 @@
 #include "game/level/data/GameData.h"
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
+#include "game/level/items/LevelItemAccelerator.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -56,6 +57,7 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelEntityModule>("LevelEntityModule");
     types.RegisterComponent<LevelItem, LevelEntity>("LevelItem");
     types.RegisterComponent<LevelItemEquip, LevelItem>("LevelItemEquip");
+    types.RegisterComponent<LevelItemAccelerator, LevelItem>("LevelItemAccelerator");
     types.RegisterComponent<LevelItemReconstructionTool, LevelItemEquip>("LevelItemReconstructionTool");
     types.RegisterComponent<LevelPlayerModel, LevelItem>("LevelPlayerModel");
     types.RegisterComponent<LevelPlayerSpawn, LevelItem>("LevelPlayerSpawn");

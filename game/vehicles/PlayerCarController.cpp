@@ -132,6 +132,8 @@ float PlayerCarController::SpeedKmh() const {
 
 engine::Collider* PlayerCarController::IdleCollider() const { return _idleCollider.Get(); }
 
+void PlayerCarController::SetIdleCollider(engine::Collider* collider) { _idleCollider = collider; }
+
 bool PlayerCarController::Complete() const {
     if (HardPoints.size() != WheelCount || Wheels.size() != WheelCount) return false;
     for (int i = 0; i < WheelCount; ++i)

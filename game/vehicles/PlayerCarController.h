@@ -129,6 +129,7 @@ public:
     // Stops the physics at once and puts the car on its idle collider.
     void StopCarMovement();
     engine::Collider* IdleCollider() const;
+    void SetIdleCollider(engine::Collider* collider);
     bool GroundedProperty() const { return tempGroundedProperty; }
     // A new value raises OnGrounded (true) or OnTakeOff (false).
     void SetGroundedProperty(bool grounded);

@@ -42,6 +42,8 @@ public:
     bool OncePerBody = false;
     // Whether a character it hurts falls into its ragdoll first.
     bool KnocksDown = false;
+    // Whether a car it reaches goes off; an exploding car's blast only pushes the cars around it.
+    bool SetsOffCars = true;
 
     // The receivers in range, each once, in the order their colliders were found.
     std::vector<Reached> Reach(engine::World& world) const;

@@ -168,6 +168,10 @@ TEST_F(EngineHelpersTest, ExplosionsShakeNearCamerasOnRealTimeAndSettleThemAtZer
     world->Time().SetTimeScale(0);
     Frames(10);
     EXPECT_GT(glm::length(eye.LocalPosition()), 0);
+    // A blast out of reach leaves the shake running.
+    ExplosionShakeCameras::Shake(*world, {0, 0, 30}, 10);
+    EXPECT_TRUE(engine::tween::IsTweening(eye));
+    EXPECT_GT(glm::length(eye.LocalPosition()), 0);
     // A second shake ends the first and starts from zero.
     ExplosionShakeCameras::Shake(*world, {0, 0, 0}, 10);
     EXPECT_EQ(eye.LocalPosition(), engine::Vec3(0));

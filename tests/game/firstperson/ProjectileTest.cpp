@@ -38,19 +38,11 @@ public:
 // Marks the sparks a shot strikes from a machine.
 class Sparks : public engine::Component {};
 
-// A car that takes shots: it is its own entity, and its shell is a child of its body.
-class ShotCar : public LevelItemCar, public FPC::IWeaponDamageable {
+// A car that counts the shots it takes; its shell is a child of its body.
+class ShotCar : public LevelItemCar {
 public:
     int shots = 0;
     void Damage(HitInformation&) override { ++shots; }
-    void Push(engine::Vec3 dir) override { LevelItem::Push(dir); }
-    bool CanAutoFire() override { return false; }
-    LevelEntity* GetEntity() override { return this; }
-    LevelEntity* GetAttackEntity() override { return this; }
-    engine::Object* GetOwner() override { return &GetObject(); }
-    float GetMinAttackDistance() override { return 1; }
-    engine::Object* GetTargetTransform(engine::Vec3) override { return &GetObject(); }
-    void Aimed(bool) override {}
 };
 
 class ShotTest : public fptest::FirstPersonTest {

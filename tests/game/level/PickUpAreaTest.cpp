@@ -92,7 +92,8 @@ protected:
         Write("Scenes/Lot.json",
               R"({"objects": [{"name": "Level", "components": {"LevelMasterWrapper": {}}, "children": [
             {"name": "Van", "position": [4, 0, 0], "scale": [2, 2, 2], "components": {"RecordingCar": {"_data": "Van",
-             "_modules": ["@Offer"], "IdleCollider": "@CarIdleCollider"}, "Rigidbody": {}, "BoxCollider": {}}, "children": [
+             "_modules": ["@Offer"]}, "PlayerCarController": {"_idleCollider": "@CarIdleCollider"}, "Rigidbody": {},
+             "BoxCollider": {}}, "children": [
                 {"name": "Offer", "components": {"CharacterPickUpModule": {"UsePickUpArea": true, "_ticketCost": 3}}},
                 {"name": "CarIdleCollider", "components": {"BoxCollider": {}}}]}]}]})");
         StartGame();

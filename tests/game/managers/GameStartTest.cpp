@@ -248,6 +248,7 @@ TEST_F(GameStartTest, TheCodesLayersAreTheContentTablesAndThePhysicsMeetsByIt) {
         {"Player", E::Player},
         {"Climbable", E::Climbable},
         {"GroundTrash", E::GroundTrash},
+        {"Wreck", E::Wreck},
         {"Companion", E::Companion},
         {"InterestZone", E::InterestZone},
     };
@@ -263,6 +264,10 @@ TEST_F(GameStartTest, TheCodesLayersAreTheContentTablesAndThePhysicsMeetsByIt) {
         EXPECT_TRUE(physics.GetIgnoreLayerCollision(Vexmor::Layers::GetEnum(E::Handles), other)) << other;
         EXPECT_TRUE(physics.GetIgnoreLayerCollision(Vexmor::Layers::GetEnum(E::OrbitCatch), other)) << other;
         EXPECT_EQ(physics.GetIgnoreLayerCollision(Vexmor::Layers::GetEnum(E::Companion), other), other != zone)
+            << other;
+        // A wreck's loose parts fall on the ground and stop nothing else.
+        EXPECT_EQ(physics.GetIgnoreLayerCollision(Vexmor::Layers::GetEnum(E::Wreck), other),
+                  other != Vexmor::Layers::GetEnum(E::Ground))
             << other;
     }
 }

@@ -18,7 +18,7 @@ namespace cartest {
 inline const char* CarTemplate = R"({
   "components": {
     "Rigidbody": {"mass": 1500},
-    "LevelItemCar": {"IdleCollider": "@CarIdleCollider"},
+    "LevelItemCar": {},
     "GearSystem": {},
     "CarExternalControl": {},
     "PlayerCarController": {
