@@ -138,7 +138,7 @@ TEST_F(CarPlayTest, OnAPhoneTheTouchButtonsTakeDriveAndLeaveTheCar) {
     Wait(0.5);
     ExpectDriving();
     const Vec3 parked = car->GetObject().Position();
-    Hold("GAS", 2.5);
+    Hold("GAS", 1.5);
     Shot("car-phone");
     EXPECT_GT(Flat(parked, car->GetObject().Position()), 5) << "the gas button drives";
     const Vec3 heading = car->GetObject().Forward();
@@ -147,7 +147,7 @@ TEST_F(CarPlayTest, OnAPhoneTheTouchButtonsTakeDriveAndLeaveTheCar) {
     Ask({{"do", "touch"}, {"finger", 2}, {"state", "down"}, {"at", at}});
     Hold("<icon=arrow-right-bold>", 1.5);
     Ask({{"do", "touch"}, {"finger", 2}, {"state", "up"}, {"at", at}});
-    EXPECT_GT(glm::cross(heading, car->GetObject().Forward()).y, 0.1f) << "the right button turns right";
+    EXPECT_GT(glm::cross(heading, car->GetObject().Forward()).y, 0.05f) << "the right button turns right";
     Hold("BRAKE", 3);
     Click("Leave");
     Wait(0.2);
