@@ -2,6 +2,8 @@
 // where leaving puts the player.
 #include <gtest/gtest.h>
 
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/meta/ads/AdsController.h"
 #include "game/vehicles/LevelInputCarController.h"
 #include "tests/game/vehicles/CarFixture.h"
 
@@ -12,6 +14,25 @@ using engine::Vec3;
 class Refusing : public LevelItemCar::CanInjectDriverChecker {
 public:
     bool Check() override { return false; }
+};
+
+// An ad service that holds its answer until the test gives it.
+class HeldAds : public AdsController {
+public:
+    void ShowReward(Callback callback, const AdEventData& data) override {
+        pending = std::move(callback);
+        asked = data;
+    }
+    Callback pending;
+    AdEventData asked;
+};
+
+class AdsManager : public leveltest::TestGameManagerOn<> {
+protected:
+    void InstallControllers() override {
+        TestGameManagerOn::InstallControllers();
+        AddController<HeldAds>().Install();
+    }
 };
 
 class CarDriversTest : public cartest::CarTest {
@@ -80,6 +101,80 @@ TEST_F(CarDriversTest, AWreckOrACarDrivenAwayOffersNoInteraction) {
     car.BringOutDriver();
     car.Detonated = true;
     EXPECT_FALSE(car.IsCanInteract());
+}
+
+// An AI car priced at 5 tickets, with its AI driver seated.
+class PricedCarTest : public CarDriversTest {
+protected:
+    void SetUp() override {
+        CarDriversTest::SetUp();
+        Write("Game/Data/Items/Taxi.json", R"({"_category": "Vehicles", "_ticketsCost": 5})");
+        Write("Game/Prefabs/Test/Taxi.json",
+              R"({"base": "Game/Prefabs/Test/Car", "components": {"LevelItemCar": {"_data": "Taxi"}}})");
+        if (auto* m = Vexmor::GameManager::Of(*world)) world->DestroyImmediate(m->GetObject());
+        world->CreateObject("Manager").AddComponent<AdsManager>();
+        OpenMap();
+        engine::Object* o =
+            world->Instantiate("Game/Prefabs/Test/Taxi", {0, 0.85f, 0}, {1, 0, 0, 0}, &Master().GetObject());
+        taxi = engine::Ref<LevelItemCar>(o->GetComponent<LevelItemCar>());
+        taxi->InjectDriver(&Person());
+        taxi->EnableAi(nullptr, 0);
+    }
+    HeldAds& Ads() { return *Manager().GetController<HeldAds>(); }
+    // The one who asks, waiting outside.
+    LevelItemPlayer* Asker() {
+        if (!asker) asker = &world->CreateObject("Player", &Master().GetObject()).AddComponent<LevelItemPlayer>();
+        return asker;
+    }
+    engine::Ref<LevelItemCar> taxi;
+    LevelItemPlayer* asker = nullptr;
+};
+
+TEST_F(PricedCarTest, AWatchedAdThatMakesUpThePriceTakesTheCar) {
+    Profile().AddAdsCurrency(3);
+    taxi->Interact(Asker());
+    ASSERT_TRUE(Ads().pending) << "too few tickets ask for an ad";
+    EXPECT_EQ(Ads().asked.Placement, "AiCars");
+    EXPECT_TRUE(taxi->AiIsEnable) << "nothing is taken before the answer";
+    Ads().pending(true);
+    EXPECT_EQ(Profile().GetAdsCurrency(), 1) << "3 + 3 - 5";
+    EXPECT_FALSE(taxi->AiIsEnable);
+}
+
+TEST_F(PricedCarTest, AWatchedAdThatFallsShortOnlyAddsItsTickets) {
+    Profile().AddAdsCurrency(1);
+    taxi->Interact(Asker());
+    ASSERT_TRUE(Ads().pending);
+    Ads().pending(true);
+    EXPECT_EQ(Profile().GetAdsCurrency(), 4);
+    EXPECT_TRUE(taxi->AiIsEnable);
+    EXPECT_TRUE(taxi->HasDriver());
+}
+
+TEST_F(PricedCarTest, EnoughTicketsPayAtOnceAndAnAnswerForACarGoneMeanwhileSpendsNothing) {
+    Profile().AddAdsCurrency(6);
+    taxi->Interact(Asker());
+    EXPECT_FALSE(Ads().pending);
+    EXPECT_EQ(Profile().GetAdsCurrency(), 1);
+    EXPECT_FALSE(taxi->AiIsEnable);
+
+    taxi->EnableAi(nullptr, 0);
+    taxi->Interact(Asker());
+    ASSERT_TRUE(Ads().pending);
+    world->Destroy(taxi->GetObject());
+    Frames(1);
+    Ads().pending(true);
+    EXPECT_EQ(Profile().GetAdsCurrency(), 4) << "the ad's tickets are kept, and no car is paid for";
+}
+
+TEST_F(CarDriversTest, AThrusterDrivesAnEmptyCarAtFullThrottleForOneStep) {
+    engine::Object& o = MakeCar();
+    auto& car = *o.GetComponent<LevelItemCar>();
+    car.AddAcceleratorImpulse();
+    EXPECT_EQ(Control(o).AccelerationInput, 1);
+    EXPECT_EQ(Control(o).SteerInput, 0);
+    car.SetInput(0, 0, false);
+    EXPECT_EQ(Control(o).AccelerationInput, 0) << "only for that step";
 }
 
 TEST(CarExitTest, ThePlayerIsPutOutAboveAStandingCarAndBehindAndThrownAlongAFastOne) {
