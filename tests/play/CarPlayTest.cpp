@@ -7,6 +7,8 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/ai/CharacterAi.h"
+#include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/vehicles/LevelInputCarController.h"
@@ -130,6 +132,37 @@ TEST_F(CarPlayTest, LeavingAtSpeedThrowsThePlayerOutAlongTheCar) {
     Wait(0.3);
     EXPECT_GT(glm::dot(Player().GetObject().Position() - out, glm::normalize(v)), 0.5f)
         << "thrown along with the car's momentum";
+}
+
+TEST_F(CarPlayTest, AnAiDriverIsPulledOutBesideTheCarAndTurnsOnThePlayer) {
+    Start(engine::PlatformKind::Desktop);
+    const Json spawned = Ask({{"do", "spawn"}, {"item", "BystanderA"}, {"at", {0, 0, -30}}});
+    LevelItemCharacter* person = nullptr;
+    std::vector<LevelItemCharacter*> all;
+    driver->World().FindAll(all, true);
+    for (LevelItemCharacter* c : all)
+        if (playtest::PlayDriver::IdOf(c->GetObject()) == spawned["id"].get<uint64_t>()) person = c;
+    ASSERT_NE(person, nullptr);
+    Wait(0.5);
+    person->GetInCar(car.Get());
+    car->InjectDriver(person);
+    car->EnableAi(nullptr, 0);
+    Wait(0.5);
+    // A driven car stands on its wheels: the view finds it by the body's collider.
+    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*car->GetObject().Find("Body Collider"))}});
+    Wait(0.2);
+    const Vec3 side = car->GetObject().Position() + car->GetObject().Right() * 3.0f + Vec3(0, 2, 0);
+    Key("F");
+    EXPECT_FALSE(person->Vehicle);
+    // Put out 3 m to the right and 2 m up, from where it drops.
+    EXPECT_LT(Flat(person->GetObject().Position(), side), 0.5f);
+    EXPECT_GT(person->GetObject().Position().y, car->GetObject().Position().y);
+    EXPECT_FALSE(car->AiIsEnable);
+    ExpectDriving();
+    Wait(0.2);
+    auto* ai = person->GetObject().GetComponentInChildren<CharacterAi>(true);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->Target(), &Player()) << "the driver pulled out goes for the player";
 }
 
 TEST_F(CarPlayTest, OnAPhoneTheTouchButtonsTakeDriveAndLeaveTheCar) {
