@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/meta/ads/AdsController.h"
 #include "game/vehicles/LevelInputCarController.h"
 #include "tests/game/vehicles/CarFixture.h"
@@ -175,6 +176,22 @@ TEST_F(CarDriversTest, AThrusterDrivesAnEmptyCarAtFullThrottleForOneStep) {
     EXPECT_EQ(Control(o).SteerInput, 0);
     car.SetInput(0, 0, false);
     EXPECT_EQ(Control(o).AccelerationInput, 0) << "only for that step";
+}
+
+TEST_F(CarDriversTest, OutOfThePlayersRangeAnAiCarDrivesOnAndAnyOtherCarStopsAndSwitchesOff) {
+    engine::Object& ai = SettledCar({0, 0.85f, 0});
+    engine::Object& other = SettledCar({10, 0.85f, 0});
+    ai.GetComponent<LevelItemCar>()->EnableAi(nullptr, 0);
+    Drive(other, 50, 0, 1);
+    ASSERT_TRUE(Physics(other).IsRunning());
+    for (engine::Object* car : {&ai, &other}) {
+        auto& zone = world->CreateObject("Interest", &Master().GetObject()).AddComponent<LevelPlayerInterestItem>();
+        zone.Init(*car, false);
+        zone.Activate(false);
+    }
+    EXPECT_TRUE(ai.ActiveSelf());
+    EXPECT_FALSE(other.ActiveSelf());
+    EXPECT_TRUE(Physics(other).IdleCollider()->Enabled()) << "stopped, back on its idle collider, before it went off";
 }
 
 TEST(CarExitTest, ThePlayerIsPutOutAboveAStandingCarAndBehindAndThrownAlongAFastOne) {
