@@ -134,6 +134,23 @@ TEST_F(CarPlayTest, LeavingAtSpeedThrowsThePlayerOutAlongTheCar) {
         << "thrown along with the car's momentum";
 }
 
+TEST_F(CarPlayTest, SwitchingToEditModeWhileDrivingLeavesTheCarFirst) {
+    Start(engine::PlatformKind::Desktop);
+    Key("F");
+    Wait(0.3);
+    ExpectDriving();
+    Key("Escape");
+    Wait(0.3);
+    EXPECT_EQ(Ask({{"do", "status"}})["mode"], "Edit");
+    EXPECT_FALSE(car->HasDriver());
+    EXPECT_FALSE(Driving().IsActivate);
+    EXPECT_FALSE(Player().Vehicle);
+    Key("Escape");
+    Wait(0.3);
+    EXPECT_EQ(Ask({{"do", "status"}})["mode"], "Play");
+    EXPECT_TRUE(Player().GetObject().ActiveInHierarchy());
+}
+
 TEST_F(CarPlayTest, AnAiDriverIsPulledOutBesideTheCarAndTurnsOnThePlayer) {
     Start(engine::PlatformKind::Desktop);
     const Json spawned = Ask({{"do", "spawn"}, {"item", "BystanderA"}, {"at", {0, 0, -30}}});

@@ -1,5 +1,7 @@
 // The car's seat: seating, ejecting, the refusing gate, a driver destroyed in the seat, what may be taken, and
 // where leaving puts the player.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "game/firstperson/LevelItemPlayer.h"
@@ -176,6 +178,28 @@ TEST_F(CarDriversTest, AThrusterDrivesAnEmptyCarAtFullThrottleForOneStep) {
     EXPECT_EQ(Control(o).SteerInput, 0);
     car.SetInput(0, 0, false);
     EXPECT_EQ(Control(o).AccelerationInput, 0) << "only for that step";
+}
+
+TEST_F(CarDriversTest, ThePlayersFirstCarAndFirstDriftAreReportedOnce) {
+    auto& car = *MakeCar().GetComponent<LevelItemCar>();
+    auto& player = world->CreateObject("Player", &Master().GetObject()).AddComponent<LevelItemPlayer>();
+    car.InjectDriver(&player);
+    EXPECT_EQ(player.Vehicle.Get(), &car);
+    EXPECT_FALSE(Ftue("FirstCar").is_null());
+    EXPECT_TRUE(Ftue("FirstDrift").is_null());
+    for (int i = 0; i < 3; ++i) car.SetInput(0, 0, true);
+    car.SetInput(0, 0, false);
+    car.SetInput(0, 0, true);
+    EXPECT_FALSE(Ftue("FirstDrift").is_null());
+    int drifts = 0;
+    std::ifstream in(root / "data" / LocalAnalyticsFile::FileName);
+    for (std::string line; std::getline(in, line);) {
+        const auto e = nlohmann::json::parse(line);
+        drifts += e.value("event", "") == "FTUE" && e["params"].value("StepName", "") == "FirstDrift";
+    }
+    EXPECT_EQ(drifts, 1);
+    car.BringOutDriver();
+    EXPECT_FALSE(player.Vehicle);
 }
 
 TEST_F(CarDriversTest, OutOfThePlayersRangeAnAiCarDrivesOnAndAnyOtherCarStopsAndSwitchesOff) {
