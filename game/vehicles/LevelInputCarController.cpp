@@ -74,16 +74,18 @@ void LevelInputCarController::Activate(bool on, LevelItemCar* car, LevelEntity* 
 void LevelInputCarController::AttachCamera(LevelItemCar* car) {
     engine::Camera* camera = _camera.Get();
     if (!camera) return;
-    engine::Object& view = camera->GetObject();
-    view.SetTag(car ? "MainCamera" : "SecondMainCamera");
+    camera->GetObject().SetTag(car ? "MainCamera" : "SecondMainCamera");
+    // The rig rides with the car; the camera under it stays free for shakes, which move it about its rig.
+    engine::Object* rig = camera->GetObject().Parent();
+    if (!rig || rig == &GetObject()) rig = &camera->GetObject();
     if (car) {
-        view.SetParent(&car->GetObject(), false);
-        view.SetLocalPosition(ChaseOffset);
-        view.SetLocalEulerAngles(engine::Vec3(ChasePitch, 0, 0));
+        rig->SetParent(&car->GetObject(), false);
+        rig->SetLocalPosition(ChaseOffset);
+        rig->SetLocalEulerAngles(engine::Vec3(ChasePitch, 0, 0));
     } else {
-        view.SetParent(&GetObject(), false);
+        rig->SetParent(&GetObject(), false);
     }
-    view.SetActive(car != nullptr);
+    rig->SetActive(car != nullptr);
 }
 
 engine::Vec3 LevelInputCarController::ExitPoint(engine::Vec3 pos, engine::Vec3 forward, engine::Vec3 v,

@@ -11,8 +11,10 @@
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/LevelInputCarController.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/PlayerCarController.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -74,7 +76,7 @@ protected:
         EXPECT_FALSE(Player().GetObject().ActiveInHierarchy()) << "the player sits in the car";
         engine::Camera* view = engine::Camera::Main(driver->World());
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->GetObject().Parent(), &car->GetObject()) << "the view rides with the car";
+        EXPECT_EQ(view->GetObject().Parent()->Parent(), &car->GetObject()) << "the view rides with the car";
     }
     void ExpectOnFoot() {
         EXPECT_FALSE(car->HasDriver());
@@ -111,6 +113,7 @@ TEST_F(CarPlayTest, FTakesTheCarWasdDrivesItAndEPutsThePlayerOutAboveIt) {
     ExpectOnFoot();
     EXPECT_LT(Flat(stopped, Player().GetObject().Position()), 1) << "out above a standing car";
     Wait(1.5);
+    Shot("car-left");
     EXPECT_LT(Flat(stopped, Player().GetObject().Position()), 2) << "no throw from a standing car";
 }
 
@@ -195,10 +198,18 @@ TEST_F(CarPlayTest, OnAPhoneTheTouchButtonsTakeDriveAndLeaveTheCar) {
     const Json gas = Control("GAS");
     const Json at = {gas["rect"][0].get<float>() + 20, gas["rect"][1].get<float>() + 20};
     Ask({{"do", "touch"}, {"finger", 2}, {"state", "down"}, {"at", at}});
-    Hold("<icon=arrow-right-bold>", 1.5);
+    Hold("<icon=arrow-right-bold>", 1);
     Ask({{"do", "touch"}, {"finger", 2}, {"state", "up"}, {"at", at}});
     EXPECT_GT(glm::cross(heading, car->GetObject().Forward()).y, 0.05f) << "the right button turns right";
     Hold("BRAKE", 3);
+    // The latching brake holds the handbrake on between two taps.
+    Click("HOLD");
+    Wait(0.2);
+    Shot("car-phone-hold");
+    EXPECT_EQ(car->ExternalControl()->HandbrakeInput, 1);
+    Click("HOLD");
+    Wait(0.2);
+    EXPECT_EQ(car->ExternalControl()->HandbrakeInput, 0);
     Click("Leave");
     Wait(0.2);
     ExpectOnFoot();
