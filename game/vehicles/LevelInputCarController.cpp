@@ -104,7 +104,9 @@ engine::Vec3 LevelInputCarController::ExitPush(engine::Vec3 v) {
 void LevelInputCarController::Leave() {
     LevelItemCar* car = _itemCar.Get();
     if (!car) return;
+    // A finger still on a button when the HUD goes gets no release: the next car must not start with it held.
     _break = false;
+    _turnValue = _movementValue = _dolphinValue = 0;
     car->BringOutDriver();
     car->OnDetonated.Remove(*this, &LevelInputCarController::Leave);
     const engine::Vec3 v = car->OldVelocity();

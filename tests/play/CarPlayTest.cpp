@@ -210,9 +210,27 @@ TEST_F(CarPlayTest, OnAPhoneTheTouchButtonsTakeDriveAndLeaveTheCar) {
     Click("HOLD");
     Wait(0.2);
     EXPECT_EQ(car->ExternalControl()->HandbrakeInput, 0);
+    // Leaving with a finger still on the gas: the next drive does not start with it held.
+    const Json held = Control("GAS");
+    const Json on = {held["rect"][0].get<float>() + 30, held["rect"][1].get<float>() + 30};
+    Ask({{"do", "touch"}, {"finger", 3}, {"state", "down"}, {"at", on}});
+    Wait(0.2);
     Click("Leave");
     Wait(0.2);
     ExpectOnFoot();
+    Ask({{"do", "touch"}, {"finger", 3}, {"state", "up"}, {"at", on}});
+    Wait(2);
+    const Vec3 beside = car->GetObject().Position() + car->GetObject().Right() * 2.6f + Vec3(0, 1, 0);
+    Ask({{"do", "place"},
+         {"id", playtest::PlayDriver::IdOf(Player().GetObject())},
+         {"at", {beside.x, beside.y, beside.z}}});
+    Wait(0.5);
+    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*car->GetObject().Find("Body Collider"))}});
+    Wait(0.3);
+    Click("Drive");
+    Wait(1);
+    ExpectDriving();
+    EXPECT_LT(car->ExternalControl()->Speed(), 3);
 }
 
 }  // namespace
