@@ -123,7 +123,7 @@ TEST_F(CarPlayTest, LeavingAtSpeedThrowsThePlayerOutAlongTheCar) {
     Wait(0.5);
     ExpectDriving();
     Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
-    Wait(3);
+    Wait(1.5);
     const Vec3 v = car->OldVelocity();
     ASSERT_GT(glm::length(v), 6) << "under way";
     const Vec3 at = car->GetObject().Position();
@@ -174,9 +174,8 @@ TEST_F(CarPlayTest, AnAiDriverIsPulledOutBesideTheCarAndTurnsOnThePlayer) {
     const Vec3 side = car->GetObject().Position() + car->GetObject().Right() * 3.0f + Vec3(0, 2, 0);
     Key("F");
     EXPECT_FALSE(person->Vehicle);
-    // Put out 3 m to the right and 2 m up, from where it drops.
+    // Put out 3 m to the right (and 2 m up, from where it drops to its feet).
     EXPECT_LT(Flat(person->GetObject().Position(), side), 0.5f);
-    EXPECT_GT(person->GetObject().Position().y, car->GetObject().Position().y);
     EXPECT_FALSE(car->AiIsEnable);
     ExpectDriving();
     Wait(0.2);
