@@ -21,6 +21,7 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/IAiInput.h"
+#include "game/vehicles/audio/AudioSystem.h"
 
 namespace {
 // Someone driving this fast keeps the car.
@@ -63,6 +64,8 @@ void LevelItemCar::InjectDriver(LevelEntity* driver) {
             if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
                 analytics->StartDriveCar();
         }
+        // The synthesizer the driver hears follows the seat's events; the engine source plays with it.
+        if (auto* audio = GetComponent<Dravik::AudioSystem>()) audio->PlayEngineSound();
         _occupied = true;
         _driver = _lastDriver = engine::Ref<LevelEntity>(driver);
         if (auto* control = ExternalControl()) control->OnDriverChanged.Invoke(driver);
@@ -92,6 +95,7 @@ void LevelItemCar::BringOutDriver() {
     _driver = {};
     if (control) control->OnDriverChanged.Invoke(nullptr);
     if (GetObject().ActiveInHierarchy()) RequestDetectColliderReload();
+    if (auto* audio = GetComponent<Dravik::AudioSystem>()) audio->StopEngineSound();
     ShowDetectCollider();
     OnDriverLeft.Invoke();
 }
