@@ -117,6 +117,41 @@ TEST_F(CarPlayTest, FTakesTheCarWasdDrivesItAndEPutsThePlayerOutAboveIt) {
     EXPECT_LT(Flat(stopped, Player().GetObject().Position()), 2) << "no throw from a standing car";
 }
 
+TEST_F(CarPlayTest, InTheTownThePlayerWalksUpToTheCarBesideTheStartAndDrivesOff) {
+    Launch("Tervansk");
+    Wait(1.5);
+    // The parked car nearest the player's start.
+    std::vector<LevelItemCar*> cars;
+    driver->World().FindAll(cars, false);
+    ASSERT_FALSE(cars.empty());
+    const Vec3 start = Player().GetObject().Position();
+    LevelItemCar* nearest = cars.front();
+    for (LevelItemCar* c : cars)
+        if (Flat(c->GetObject().Position(), start) < Flat(nearest->GetObject().Position(), start)) nearest = c;
+    car = engine::Ref<LevelItemCar>(nearest);
+    ASSERT_LT(Flat(car->GetObject().Position(), start), 15) << "a car stands beside the start";
+    const uint64_t body = playtest::PlayDriver::IdOf(*car->GetObject().Find("Body Collider"));
+    for (int i = 0; i < 40 && Flat(car->GetObject().Position(), Player().GetObject().Position()) > 3.2f; ++i) {
+        Ask({{"do", "aim"}, {"id", body}});
+        Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
+        Wait(0.15);
+    }
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    Ask({{"do", "aim"}, {"id", body}});
+    Wait(0.3);
+    Key("F");
+    Wait(0.3);
+    ExpectDriving();
+    const Vec3 parked = car->GetObject().Position();
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
+    Wait(2);
+    Shot("car-town");
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    EXPECT_GT(Flat(parked, car->GetObject().Position()), 8);
+    Key("E");
+    ExpectOnFoot();
+}
+
 TEST_F(CarPlayTest, LeavingAtSpeedThrowsThePlayerOutAlongTheCar) {
     Start(engine::PlatformKind::Desktop);
     Key("F");
