@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -16,8 +15,11 @@
 #include "game/tools/LevelUiController.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/CarFlyRotation.h"
+#include "game/vehicles/CarFlyRotationJoystick.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/camera/CameraAroundCarRotation.h"
+#include "game/vehicles/camera/CarCamera.h"
 
 namespace {
 // Faster than this (m/s) the player is put out behind the car and thrown along with it.
@@ -29,9 +31,6 @@ constexpr float ThrowTime = 1;
 constexpr float ThrowForce = 1.5f;
 // The in-air HUD changes at most this often (s), so it does not flicker.
 constexpr float FlyHudSwitch = 0.25f;
-// Where the view rides behind the car, and how far it looks down.
-constexpr engine::Vec3 ChaseOffset{0, 2.6f, -6.5f};
-constexpr float ChasePitch = 12;
 }  // namespace
 
 void LevelInputCarController::Describe(engine::Fields<LevelInputCarController>& f) {
@@ -40,11 +39,14 @@ void LevelInputCarController::Describe(engine::Fields<LevelInputCarController>& 
         .Add("_speedView", &LevelInputCarController::_speedView)
         .Add("_showCarFlyUIElements", &LevelInputCarController::_showCarFlyUIElements)
         .Add("_hideCarFlyUIElements", &LevelInputCarController::_hideCarFlyUIElements)
+        .Add("flyFlyRotationJoystick", &LevelInputCarController::flyFlyRotationJoystick)
+        .Add("_aroundCarRotation", &LevelInputCarController::_aroundCarRotation)
         .Add("_turnValue", &LevelInputCarController::_turnValue)
         .Add("_movementValue", &LevelInputCarController::_movementValue)
         .Add("_dolphinValue", &LevelInputCarController::_dolphinValue)
         .Add("_break", &LevelInputCarController::_break)
         .Action("Leave", &LevelInputCarController::Leave)
+        .Action("SwitchViewMode", &LevelInputCarController::SwitchViewMode)
         .Action("TurnLeft", &LevelInputCarController::TurnLeft)
         .Action("TurnRight", &LevelInputCarController::TurnRight)
         .Action("StopTurn", &LevelInputCarController::StopTurn)
@@ -68,24 +70,28 @@ void LevelInputCarController::Activate(bool on, LevelItemCar* car, LevelEntity* 
     }
     if (dynamic_cast<LevelItemPlayer*>(driver))
         if (LevelPlayerModel* figure = LevelPlayerModel::Current(GetWorld())) figure->Activate(false);
-    AttachCamera(on ? car : nullptr);
+    FollowWithCamera(on ? car : nullptr);
 }
 
-void LevelInputCarController::AttachCamera(LevelItemCar* car) {
-    engine::Camera* camera = _camera.Get();
+void LevelInputCarController::OnAwake() {
+    if (CarCamera* camera = _camera.Get())
+        if (_aroundCarRotation) camera->AroundCarRotation = _aroundCarRotation;
+}
+
+void LevelInputCarController::FollowWithCamera(LevelItemCar* car) {
+    CarCamera* camera = _camera.Get();
     if (!camera) return;
-    camera->GetObject().SetTag(car ? "MainCamera" : "SecondMainCamera");
-    // The rig rides with the car; the camera under it stays free for shakes, which move it about its rig.
-    engine::Object* rig = camera->GetObject().Parent();
-    if (!rig || rig == &GetObject()) rig = &camera->GetObject();
-    if (car) {
-        rig->SetParent(&car->GetObject(), false);
-        rig->SetLocalPosition(ChaseOffset);
-        rig->SetLocalEulerAngles(engine::Vec3(ChasePitch, 0, 0));
-    } else {
-        rig->SetParent(&GetObject(), false);
-    }
+    // The rig is the camera's topmost parent under the level.
+    engine::Object* rig = &camera->GetObject();
+    const engine::Object* level = Master() ? &Master()->GetObject() : nullptr;
+    while (rig->Parent() && rig->Parent() != level) rig = rig->Parent();
     rig->SetActive(car != nullptr);
+    camera->GetObject().SetTag(car ? "MainCamera" : "SecondMainCamera");
+    camera->SetTarget(car ? &car->GetObject() : nullptr);
+}
+
+void LevelInputCarController::SwitchViewMode() {
+    if (CarCamera* camera = _camera.Get()) camera->SwitchViewMode();
 }
 
 engine::Vec3 LevelInputCarController::ExitPoint(engine::Vec3 pos, engine::Vec3 forward, engine::Vec3 v,
@@ -159,8 +165,8 @@ void LevelInputCarController::SwitchFlyHud(bool canFly) {
 void LevelInputCarController::FixedUpdate() {
     LevelItemCar* car = _itemCar.Get();
     if (!car) return;
-    // The in-air joystick of the phone comes with the in-air control; until then only the keys turn the car there.
-    _flyValue = engine::Vec2(0.0f);
+    const CarFlyRotationJoystick* stick = flyFlyRotationJoystick.Get();
+    _flyValue = stick ? stick->Axis() : engine::Vec2(0.0f);
     if (!GetWorld().Platform().IsPhone()) ReadKeys();
     CarExternalControl* control = car->ExternalControl();
     CarFlyRotation* fly = control ? control->GetCarFlyRotation() : nullptr;

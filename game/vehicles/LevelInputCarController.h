@@ -9,10 +9,12 @@
 #include "game/vehicles/LevelItemCar.h"
 
 namespace engine {
-class Camera;
 class Object;
 class Text;
 }  // namespace engine
+class CarCamera;
+class CameraAroundCarRotation;
+class CarFlyRotationJoystick;
 
 class LevelInputCarController : public Vexmor::LevelController {
 public:
@@ -26,6 +28,8 @@ public:
     // Puts the player out beside the car, thrown along with it at speed; nothing without a car.
     void Leave();
     LevelItemCar* Car() const { return _itemCar.Get(); }
+    // Between the view behind the car and the driver's seat.
+    void SwitchViewMode();
 
     // Touch buttons of the car HUD.
     void TurnLeft() { _turnValue = -1; }
@@ -48,15 +52,20 @@ public:
     // The push that throws the player out along v, or zero when the car is slow.
     static engine::Vec3 ExitPush(engine::Vec3 v);
 
+protected:
+    void OnAwake() override;
+
 private:
     void ReadKeys();
     void SwitchFlyHud(bool canFly);
-    // Until the car has a camera rig of its own, the view rides behind the car.
-    void AttachCamera(LevelItemCar* car);
+    // Switches the car camera's rig on with the car as its target, or off.
+    void FollowWithCamera(LevelItemCar* car);
 
-    engine::Ref<engine::Camera> _camera;
+    engine::Ref<CarCamera> _camera;
     engine::Ref<engine::Text> _speedView;
     std::vector<engine::Ref<engine::Object>> _showCarFlyUIElements, _hideCarFlyUIElements;
+    engine::Ref<CarFlyRotationJoystick> flyFlyRotationJoystick;
+    engine::Ref<CameraAroundCarRotation> _aroundCarRotation;
     float _turnValue = 0, _dolphinValue = 0, _movementValue = 0;
     bool _break = false;
     bool _canFlyRotation = false;

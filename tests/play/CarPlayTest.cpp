@@ -15,6 +15,7 @@
 #include "game/vehicles/LevelInputCarController.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/camera/CarCamera.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -76,7 +77,9 @@ protected:
         EXPECT_FALSE(Player().GetObject().ActiveInHierarchy()) << "the player sits in the car";
         engine::Camera* view = engine::Camera::Main(driver->World());
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->GetObject().Parent()->Parent(), &car->GetObject()) << "the view rides with the car";
+        auto* rig = view->GetObject().GetComponent<CarCamera>();
+        ASSERT_NE(rig, nullptr) << "the car camera shows the drive";
+        EXPECT_EQ(rig->Target(), &car->GetObject());
     }
     void ExpectOnFoot() {
         EXPECT_FALSE(car->HasDriver());
