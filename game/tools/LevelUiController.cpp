@@ -30,6 +30,7 @@
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/ToolsHelpers.h"
+#include "game/vehicles/LevelInputCarController.h"
 
 using engine::Vec3;
 
@@ -124,6 +125,18 @@ void LevelUiController::StartMode() {
     OnPlayerModeActivated.Invoke();
 }
 
+void LevelUiController::CarMode() {
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_car_enter");
+    tools::Show(_carView, true);
+}
+
+void LevelUiController::FirstPersonView() {
+    Vexmor::PlayOneShot(GetWorld(), "SND_UI_car_exit");
+    if (auto* m = MasterWrapper()) m->SetFirstPersonView();
+    tools::Show(_carView, false);
+    if (auto* play = playerControl.Get()) play->Activate(true);
+}
+
 void LevelUiController::EditMode() {
     Vexmor::PlayOneShot(GetWorld(), "SND_Player_EditMode");
     if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
@@ -133,6 +146,8 @@ void LevelUiController::EditMode() {
     if (auto* beam = _playerItemDragger.Get()) beam->Activate(false);
     tools::Show(_playMode, false);
     tools::Show(_editMode, true);
+    if (Vexmor::LevelMaster* master = Master())
+        if (auto* driving = master->GetController<LevelInputCarController>()) driving->Leave();
     if (auto* play = playerControl.Get()) play->Activate(false);
     tools::Show(_carView, false);
     if (auto* input = Input()) input->Activate(true);

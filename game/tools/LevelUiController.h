@@ -54,6 +54,10 @@ public:
     void OnClickResetView();
     void OnClickPause();
     void OnClickRestart();
+    // The player takes a car's wheel: the driving HUD.
+    void CarMode();
+    // The player leaves a car: back to the first-person view and input.
+    void FirstPersonView();
     // The developer menu's switch: the whole HUD see-through or shown.
     void HideUnHide(bool b);
     void SetTextTool(const std::string& name);

@@ -100,7 +100,7 @@ void MakeLoose(engine::Object& part) {
 }  // namespace
 
 void LevelItemCar::Describe(engine::Fields<LevelItemCar>& f) {
-    f.Add("DetectCollider", &LevelItemCar::DetectCollider)
+    f.Add("DetectCollider", &LevelItemCar::_detectCollider)
         .Add("Detonated", &LevelItemCar::Detonated)
         .Add("AiIsEnable", &LevelItemCar::AiIsEnable)
         .Add("_attachPlace", &LevelItemCar::_attachPlace)
@@ -112,7 +112,8 @@ void LevelItemCar::Describe(engine::Fields<LevelItemCar>& f) {
         .Add("_radius", &LevelItemCar::_radius)
         .Add("_health", &LevelItemCar::_health)
         .Action("Detonate", &LevelItemCar::Detonate)
-        .Action("RestoreHealth", &LevelItemCar::RestoreHealth);
+        .Action("RestoreHealth", &LevelItemCar::RestoreHealth)
+        .Action("BringOutDriver", &LevelItemCar::BringOutDriver);
 }
 
 void LevelItemCar::OnAwake() {
@@ -180,10 +181,7 @@ void LevelItemCar::OnStart() {
 void LevelItemCar::OnEnable() {
     OnAttachedItemsChanged.Add(*this, &LevelItemCar::AttachedItemsChanged);
     if (auto* fly = GetComponent<CarFlyRotation>()) fly->OnGrounded.Add(*this, &LevelItemCar::PlayGroundSmoke);
-    if (!_holdsReload) {
-        _holdsReload = true;
-        _reloadDetectCollider = StartRoutine(ReloadDetectCollider());
-    }
+    RequestDetectColliderReload();
     StartRoutine(VisionCheck());
 }
 
@@ -191,15 +189,7 @@ void LevelItemCar::OnDisable() {
     OnAttachedItemsChanged.Remove(*this, &LevelItemCar::AttachedItemsChanged);
     if (auto* fly = GetComponent<CarFlyRotation>()) fly->OnGrounded.Remove(*this, &LevelItemCar::PlayGroundSmoke);
     ReleaseThrusters();
-    _holdsReload = false;
     _reloadDetectCollider = {};
-}
-
-engine::Routine LevelItemCar::ReloadDetectCollider() {
-    // Off for a frame and on again, so that whoever already stands inside the trigger is reported anew.
-    if (engine::Collider* detect = DetectCollider.Get()) detect->SetEnabled(false);
-    co_await engine::WaitFrame();
-    if (engine::Collider* detect = DetectCollider.Get()) detect->SetEnabled(true);
 }
 
 engine::Routine LevelItemCar::VisionCheck() {
@@ -234,7 +224,10 @@ void LevelItemCar::SetIdleCollider(engine::Collider* collider) {
     if (auto* physics = GetComponent<Dravik::PlayerCarController>()) physics->SetIdleCollider(collider);
 }
 
-CarExternalControl* LevelItemCar::GetCarExternalControl() const { return _carExternalControl.Get(); }
+CarExternalControl* LevelItemCar::ExternalControl() const {
+    // Cars put together in code may gain their facade after waking.
+    return _carExternalControl ? _carExternalControl.Get() : GetComponent<CarExternalControl>();
+}
 
 Dravik::CarCrashSounds* LevelItemCar::GetCarCrashSounds() const { return _carCrashSounds.Get(); }
 
@@ -250,12 +243,12 @@ engine::Vec3 LevelItemCar::BottomPosition() const {
     return place ? place->Position() : GetObject().Position();
 }
 
+bool LevelItemCar::DriverIsPlayer() const { return dynamic_cast<LevelItemPlayer*>(_driver.Get()) != nullptr; }
+
 engine::Object* LevelItemCar::GetOwner() {
     LevelEntity* driver = _driver.Get();
     return driver ? &driver->GetObject() : nullptr;
 }
-
-bool LevelItemCar::DriverIsPlayer() const { return dynamic_cast<LevelItemPlayer*>(_driver.Get()) != nullptr; }
 
 // ---- Health ----
 
@@ -440,13 +433,11 @@ void LevelItemCar::ReleaseThrusters() {
     _thrusters.clear();
 }
 
-void LevelItemCar::AddAcceleratorImpulse() {
-    _addAcceleratorImpulse = true;
-    if (CarExternalControl* control = _carExternalControl.Get(); control && !HasDriver())
-        control->SetInput(0, 1, false);
+void LevelItemCar::Update() {
+    // A driver destroyed in the seat leaves it empty.
+    if (_occupied && !HasDriver()) BringOutDriver();
+    CheckFlipped(GetWorld().Time().DeltaTime());
 }
-
-void LevelItemCar::Update() { CheckFlipped(GetWorld().Time().DeltaTime()); }
 
 void LevelItemCar::CheckFlipped(float dt) {
     // The player may drive upside down as long as they like.
@@ -497,7 +488,7 @@ engine::Routine LevelItemCar::DestroyView() {
     engine::World& world = GetWorld();
     SetKinematic(true);
     if (engine::Rigidbody* body = Rigid.Get()) body->SetKinematic(true);
-    if (engine::Collider* detect = DetectCollider.Get()) detect->SetEnabled(false);
+    if (engine::Collider* detect = _detectCollider.Get()) detect->SetEnabled(false);
     if (engine::Object* bodyCollider = GetObject().Find(BodyColliderName)) bodyCollider->SetActive(false);
     if (Dravik::PlayerCarController* physics = _controller.Get())
         for (const engine::Ref<engine::Object>& wheel : physics->Wheels) {

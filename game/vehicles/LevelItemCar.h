@@ -1,7 +1,9 @@
 #pragma once
-// The drivable car as a placeable item: its health, what it takes and deals in crashes, running people over, the
-// smoke of a damaged car, the explosion with its wreck, flying wheels and scorch, and when it is drawn.
+// The drivable car as a placeable item: its seat and drivers, taking the player in, its health, what it takes and
+// deals in crashes, running people over, the smoke of a damaged car, the explosion with its wreck, flying wheels and
+// scorch, and when it is drawn.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Routine.h"
 #include "game/characters/damage/IWeaponDamageable.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/level/items/LevelItem.h"
 
 namespace engine {
@@ -23,38 +26,60 @@ class CarExternalControl;
 class LevelCharacterPart;
 class LevelItemAccelerator;
 class LevelItemPlayer;
+namespace FPC {
+class InteractableSettings;
+}
 namespace AiCar {
 class IAiInput;
 }
 
-class LevelItemCar : public LevelItem, public FPC::IWeaponDamageable {
+class LevelItemCar : public LevelItem, public FPC::IWeaponDamageable, public FPC::IInteractable {
 public:
     // How fully a car is simulated.
     enum class ActiveStatusType { BaseActive = 0, MinActive = 1, NoActive = 2 };
+
+    // The seat's gate, asked before a driver is seated; the base lets every driver in.
+    class CanInjectDriverChecker {
+    public:
+        virtual ~CanInjectDriverChecker() = default;
+        virtual bool Check() { return true; }
+    };
 
     static void Describe(engine::Fields<LevelItemCar>& f);
 
     // Raised when the AI takes the wheel (true, its input, its fast-mode share) or gives it back (false, none, 0).
     engine::Event<bool, AiCar::IAiInput*, float> OnAiEnableChanged;
-    // Raised when a driver has taken the seat (also when the seat was refused) and when the driver has left.
-    engine::Event<> OnDriverSat;
-    engine::Event<> OnDriverLeft;
     bool AiIsEnable = false;
 
-    // Puts the player in as the driver.
-    virtual void Interact(LevelItemPlayer* /*player*/) {}
+    // ---- Seat and drivers ----
+    // Raised after every seating, also one the gate refused, and after every ejection.
+    engine::Event<> OnDriverSat, OnDriverLeft;
+    std::shared_ptr<CanInjectDriverChecker> InjectDriverChecker = std::make_shared<CanInjectDriverChecker>();
 
     // The driver is set and still exists.
     bool HasDriver() const { return _driver.Get() != nullptr; }
     LevelEntity* Driver() const { return _driver.Get(); }
     // Stays after the driver leaves.
     LevelEntity* LastDriver() const { return _lastDriver.Get(); }
-    // Seats a driver, putting out whoever sat there before; the car's physics hears of the change.
+    // The player sits in the seat now.
+    bool DriverIsPlayer() const;
+
+    // Ejects the present driver first.
     void InjectDriver(LevelEntity* driver);
-    // Empties the seat and holds the car on its handbrake.
     void BringOutDriver();
     // The AI takes the wheel with that input; nothing while it already drives.
-    void EnableAi(AiCar::IAiInput* input, float fastMode01);
+    void EnableAi(AiCar::IAiInput* aiInput, float fastMode01);
+    // Also destroys the car's AI input.
+    void DisableAi();
+    // No interaction with a car that someone drives at 10 km/h or more, nor with a wreck.
+    bool IsCanInteract() override;
+    // Puts the player in as the driver: a ticket-paid AI car asks for its price first.
+    void Interact(LevelItemPlayer* player) override;
+    // The player's input each physics step; a fired thruster floors the throttle for that step.
+    void SetInput(float horizontal, float vertical, bool brake);
+    void SetFlyRotation(float x, float y, float z);
+    // A thruster fired: the next input is taken with full throttle, and an empty car drives itself forward.
+    void AddAcceleratorImpulse();
 
     // ---- Health, crashes and the explosion ----
 
@@ -75,8 +100,8 @@ public:
     engine::Event<LevelEntity*> OnDamageCaused;
     engine::Event<ActiveStatusType> OnActiveStatusChanged;
     bool Detonated = false;
-    // Catches the people the car runs into; active only while nobody drives.
-    engine::Ref<engine::Collider> DetectCollider;
+    // The trigger that catches the people the car runs into; on only while nobody drives.
+    engine::Collider* DetectCollider() const { return _detectCollider.Get(); }
 
     float Health() const { return _health; }
     bool IsLowHealth() const { return _health <= LowHealth; }
@@ -86,7 +111,7 @@ public:
     // The collider the car rests on while parked: the vehicle model's.
     engine::Collider* IdleCollider() const;
     void SetIdleCollider(engine::Collider* collider);
-    CarExternalControl* GetCarExternalControl() const;
+    CarExternalControl* ExternalControl() const;
     Dravik::CarCrashSounds* GetCarCrashSounds() const;
     // The lowest point of the body collider's world box.
     engine::Vec3 ColliderBottomPoint() const;
@@ -102,8 +127,6 @@ public:
     ShotMark MarkOfShot() const override { return ShotMark::HoleAndSparks; }
     // A landing from a flight whose greatest height above the ground was this.
     void PlayGroundSmoke(float height);
-    // A thruster on the car fired this step.
-    void AddAcceleratorImpulse();
 
     // The damageable contract: the car is its own entity and target; its owner is its driver.
     void Damage(HitInformation& hit) override { ApplyDamage(static_cast<float>(hit.Damage)); }
@@ -134,12 +157,24 @@ protected:
     engine::Ref<CarExternalControl> _carExternalControl;
     // A thruster fired: an empty car drives forward, a driven one takes full throttle with its next input.
     bool _addAcceleratorImpulse = false;
+    engine::Ref<engine::Collider> _detectCollider;
 
 private:
+    void TicketsInteract(LevelItemPlayer* player);
+    // Takes the car once the balance covers the price; false when it does not.
+    bool PayAndInteract(LevelItemPlayer* player, int cost);
+    // The catalogue's ticket price of the car.
+    int CatalogueTicketCost() const;
+    void ReportFirstTime(const std::string& flagKey, const char* stepName);
+    // Objects already inside the detect trigger are reported anew.
+    void RequestDetectColliderReload();
+    engine::Routine AttackAfterPullOut(engine::Ref<LevelEntity> character, engine::Ref<LevelEntity> target);
+    void ShowDetectCollider();
+    FPC::InteractableSettings* Settings() const;
+
     void FindEffects();
     void FindGraphic();
     void RefreshHealthEffects();
-    bool DriverIsPlayer() const;
     void HitPlayer(LevelItemPlayer& player, engine::Vec3 direction, int damage);
     void Crash(const engine::Collision& collision, float speed);
     void PushItem(LevelCharacterPart* part, engine::Object& other);
@@ -167,7 +202,12 @@ private:
     float _health = 0;
     engine::Vec3 _oldVelocity{0};
     engine::RoutineHandle _reloadDetectCollider;
-    bool _holdsReload = false;
+    bool _driverIsPlayer = false;
+    // Seated and not yet ejected: a driver destroyed meanwhile is ejected by the car itself.
+    bool _occupied = false;
+    // The price of the present interaction is paid.
+    bool _canTicketsInteract = false;
+    bool _driftModeIsActive = false;
     engine::Ref<engine::ParticleSystem> _fireSmoke;
     engine::Ref<engine::ParticleSystem> _groundedSmoke;
     engine::Ref<Dravik::PlayerCarController> _controller;

@@ -3,11 +3,13 @@
 #include "engine/core/Types.h"
 #include "framework/input/TouchControls.h"
 #include "game/level/items/LevelItem.h"
+#include "game/vehicles/CarButtonViews.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/CarFlyRotation.h"
 #include "game/vehicles/CarFlyRotationJoystick.h"
 #include "game/vehicles/CustomBodyFriction.h"
 #include "game/vehicles/GearSystem.h"
+#include "game/vehicles/LevelInputCarController.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
@@ -24,6 +26,9 @@ void RegisterVehicleTypes() {
     auto& types = engine::Types::Global();
     types.RegisterComponent<LevelItemCar, LevelItem>("LevelItemCar");
     types.RegisterComponent<CarExternalControl>("CarExternalControl");
+    types.RegisterComponent<LevelInputCarController, Vexmor::LevelController>("LevelInputCarController");
+    types.RegisterComponent<CarInputButtonView>("CarInputButtonView");
+    types.RegisterComponent<CarBrakeButtonView>("CarBrakeButtonView");
     types.RegisterComponent<CarFlyRotation>("CarFlyRotation");
     types.RegisterComponent<Dravik::PlayerCarController>("PlayerCarController");
     types.RegisterComponent<Dravik::GearSystem>("GearSystem");

@@ -120,11 +120,16 @@ void CameraRayCast::RaycastFront() {
         if (Interactable.Exists()) break;
         Hit = h;
         if (!DetectInteractableObjects || !h.collider) continue;
-        engine::Object& o = h.collider->GetObject();
+        engine::Object* o = &h.collider->GetObject();
         // A parked car's idle body offers nothing; the next hit in reach still may.
-        Interactable = o.Name() == "CarIdleCollider" ? Usable{} : Usable::Of(&o);
+        Interactable = o->Name() == "CarIdleCollider" ? Usable{} : Usable::Of(o);
+        // A collider on a child of a body stands for the body: a driven car is used through its body's collider.
+        if (!Interactable.Exists() && h.rigidbody && o->Name() != "CarIdleCollider") {
+            o = &h.rigidbody->GetObject();
+            Interactable = Usable::Of(o);
+        }
         if (Interactable.Exists() && Interactable.IsCanInteract()) {
-            InteractableObjTransform = engine::Ref<engine::Object>(o);
+            InteractableObjTransform = engine::Ref<engine::Object>(*o);
         } else {
             Interactable = Usable{};
         }

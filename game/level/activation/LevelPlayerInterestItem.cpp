@@ -10,6 +10,8 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/PlayerCarController.h"
 
 namespace {
 using Key = ProfileControllerWrapper::Key;
@@ -80,6 +82,15 @@ void LevelPlayerInterestItem::Activate(bool b) {
         GetWorld().Destroy(GetObject());
         return;
     }
+    auto* car = dynamic_cast<LevelItemCar*>(item);
+    // An AI car drives on out of the player's sight; any other car is stopped before it is switched off.
+    if (car && car->AiIsEnable) {
+        OnActivate(b);
+        if (item) item->OnInterestChangeActivateEvent(b);
+        return;
+    }
+    if (car && !b)
+        if (auto* physics = car->GetComponent<Dravik::PlayerCarController>()) physics->StopCarMovement();
     o->SetActive(b);
     OnActivate(b);
     // A character switched back on gets its animation layers back, which switching its object off had stopped.

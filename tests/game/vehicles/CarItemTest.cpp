@@ -238,7 +238,7 @@ TEST_F(CarItemTest, TheWreckBurnsOutDropsItsWheelsAndIsGoneAfterTwelveSeconds) {
     Frames(6, 0.02f);
     EXPECT_TRUE(car.Rigid->IsKinematic());
     EXPECT_FALSE(car.GetObject().Find("Body Collider")->ActiveSelf());
-    EXPECT_FALSE(car.DetectCollider->Enabled());
+    EXPECT_FALSE(car.DetectCollider()->Enabled());
     const int wreck = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Wreck);
     for (engine::Object* part : {body.Get(), tyre.Get()}) {
         ASSERT_NE(part, nullptr);
@@ -336,10 +336,10 @@ TEST_F(CarItemTest, ALoadRestoresThePoseAndAReloadOfTheTriggerRunsAgain) {
     car.Load(record);
     EXPECT_TRUE(car.GetObject().ActiveSelf());
     EXPECT_FLOAT_EQ(car.GetObject().Position().x, 5);
-    EXPECT_FALSE(car.DetectCollider->Enabled())
+    EXPECT_FALSE(car.DetectCollider()->Enabled())
         << "the trigger is off for a frame, so that whoever stands in it counts";
     Frames(2);
-    EXPECT_TRUE(car.DetectCollider->Enabled());
+    EXPECT_TRUE(car.DetectCollider()->Enabled());
     EXPECT_EQ(car.Health(), 500);
 }
 
