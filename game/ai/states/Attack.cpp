@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/ai/AiDraw.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/states/RunAwayFromPlace.h"
 #include "game/characters/LevelItemCharacter.h"
@@ -68,7 +69,7 @@ void Attack::SetCloseRange(bool closeRange) {
 bool Attack::DrawStayRun() const {
     LevelItemCharacter* c = Character();
     if (!c || !HoldsGun(*c)) return true;
-    return c->GetWorld().Random().Range(0, 100) > StayRunDraw;
+    return AiDraw::Draw(c->GetWorld()) > StayRunDraw;
 }
 
 void Attack::OnStart() {
