@@ -34,7 +34,7 @@ double Now(const CharacterAiBehaviour& behaviour) { return behaviour.GetWorld().
 namespace BehaviourReactions {
 
 bool IsFighter(const LevelEntity* owner) {
-    return dynamic_cast<const LevelCharacterPartSelfHealth*>(owner) || dynamic_cast<const LevelItemPlayer*>(owner) ||
+    return dynamic_cast<const LevelCharacterPart*>(owner) || dynamic_cast<const LevelItemPlayer*>(owner) ||
            dynamic_cast<const LevelItemCharacter*>(owner);
 }
 

@@ -19,7 +19,7 @@ constexpr int TownTeam = 0;
 // Characters of a team, and the limbs of such characters.
 bool IsOfATeam(const LevelEntity& e) {
     const LevelItemCharacter* c = dynamic_cast<const LevelItemCharacter*>(&e);
-    if (auto* part = dynamic_cast<const LevelCharacterPartSelfHealth*>(&e)) c = part->Character();
+    if (auto* part = dynamic_cast<const LevelCharacterPart*>(&e)) c = part->Character();
     return c && c->Team() != TownTeam;
 }
 }  // namespace

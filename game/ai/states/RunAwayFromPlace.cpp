@@ -6,7 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/ai/CharacterAi.h"
 #include "game/characters/LevelItemCharacter.h"
-#include "game/characters/damage/LevelCharacterPartSelfHealth.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 
 namespace CharacterAiDefaultStates {
 
@@ -87,9 +87,10 @@ void RunAwayFromPlace::FearAllAround() {
     CharacterAiBehaviour* behaviour = ai ? ai->Behaviour() : nullptr;
     if (!c || !behaviour) return;
     std::vector<LevelItemCharacter*> told;
-    // Only characters found through their limbs are frightened; the whole ones at the list's end are not.
+    // Only characters found through their limbs are frightened; the whole ones at the list's end are not. Any limb
+    // counts: the query keeps one per character, whichever the physics lists first.
     for (const engine::Ref<LevelEntity>& entry : behaviour->LookAroundTargets(static_cast<int>(FearRadius))) {
-        auto* part = dynamic_cast<LevelCharacterPartSelfHealth*>(entry.Get());
+        auto* part = dynamic_cast<LevelCharacterPart*>(entry.Get());
         LevelItemCharacter* owner = part ? part->Character() : nullptr;
         if (!owner || std::find(told.begin(), told.end(), owner) != told.end()) continue;
         told.push_back(owner);
