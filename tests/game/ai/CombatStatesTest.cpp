@@ -9,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/physics/ShapeColliders.h"
 #include "engine/scene/World.h"
 #include "game/ai/AiDraw.h"
 #include "game/ai/states/Attack.h"
 #include "game/ai/states/RunAwayFromPlace.h"
-#include "game/firstperson/items/LevelGun.h"
-#include "tests/game/ai/AiFixture.h"
+#include "tests/game/ai/FightFixture.h"
 
 using CharacterAiDefaultStates::Attack;
 using CharacterAiDefaultStates::RunAwayFromPlace;
@@ -30,59 +28,26 @@ public:
     std::vector<engine::Ref<LevelEntity>> frights;
 };
 
-class CombatStatesTest : public aitest::AiTest {
+class CombatStatesTest : public aitest::FightTest {
 protected:
     void SetUp() override {
-        AiTest::SetUp();
+        FightTest::SetUp();
         engine::Types::Global().RegisterComponent<Frightened, CharacterAiBehaviour>("Frightened");
-        // Found by the look-around queries through their limbs.
-        limbLayer = 11;
         WriteKind("Red", R"("ProbeBehaviour": {})", R"(, "_team": 2, "IsLog": true)");
         WriteKind("Calm", R"("ProbeBehaviour": {})", R"(, "_team": 0)");
-        Write("Game/Data/Weapons/Gun.json", R"({"Type": "Pistol", "weaponDamage": 25, "ShotsOnMagazine": 50})");
-        Write("Game/Data/Items/Gun.json", R"({"_name": "Gun", "_category": "Weapons"})");
-        Write("Game/Prefabs/Level/Items/Weapons/Gun.json",
-              R"({"components": {"LevelGun": {"_data": "Gun", "WeaponObject": "Game/Data/Weapons/Gun"}}})");
         logId = engine::Log::AddListener([this](engine::LogLevel, std::string_view line) {
             if (line.find("ATTACAK") != std::string_view::npos) ++shots;
         });
     }
     void TearDown() override {
         engine::Log::RemoveListener(logId);
-        AiTest::TearDown();
-    }
-    // A kind whose standing body is on the characters' layer, off the layers that block sight, as in the game.
-    void WriteKind(const std::string& name, const std::string& behaviour, const std::string& fields) {
-        WriteAiCharacter(name + "Body", behaviour, fields, R"("PartsCanBeCute": true, "CanEquip": true)");
-        Write("Game/Prefabs/Level/Items/Characters/" + name + ".json",
-              R"({"base": "Game/Prefabs/Level/Items/Characters/)" + name + R"(Body", "layer": 8})");
-    }
-    // On a floor.
-    LevelItemCharacter& Spawn(const std::string& name, engine::Vec3 at = {0, 0, 0}) {
-        OpenMapOnce();
-        if (!floor.Get()) {
-            engine::Object& o = world->CreateObject("Floor");
-            o.SetLayer(15);
-            o.SetPosition({0, -0.5f, 0});
-            o.AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
-            floor = engine::Ref<engine::Object>(&o);
-        }
-        return AiTest::Spawn(name, at);
-    }
-    void GiveGun(LevelItemCharacter& c) {
-        engine::Object* o = world->Instantiate("Game/Prefabs/Level/Items/Weapons/Gun", c.GetObject().Position(),
-                                               engine::Quat(1, 0, 0, 0), Master().Field());
-        ASSERT_NE(o, nullptr);
-        // Held in the right hand, where a character without a hand bone of its own holds it.
-        c.SetEquipPoint(c.GetEquipPart());
-        ASSERT_TRUE(c.TryEquip(o->GetComponent<FPC::LevelGun>()));
+        FightTest::TearDown();
     }
     std::shared_ptr<Attack> Fight(LevelItemCharacter& attacker, LevelEntity& target) {
         auto attack = std::make_shared<Attack>(&Ai(attacker), &target);
         Probes(attacker).StartState(attack);
         return attack;
     }
-    engine::Ref<engine::Object> floor;
     int logId = 0;
     int shots = 0;
 };
