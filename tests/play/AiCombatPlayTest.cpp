@@ -17,6 +17,7 @@
 #include "game/ai/behaviours/CharacterAiBehaviourAgressive.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPassive.h"
 #include "game/ai/states/Attack.h"
+#include "game/ai/states/FallowTarget.h"
 #include "game/ai/states/RunAwayFromPlace.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
@@ -188,6 +189,42 @@ TEST(AiCombatPlay, AnAggressiveCharacterComesForThePlayer) {
     for (int i = 0; i < 60 && s.DistanceToPlayer(brute) > 2; ++i) Seconds(s.driver, 0.1);
     EXPECT_LT(s.DistanceToPlayer(brute), 2.5f) << "from " << start;
     Shot(s.driver, "ai-brute-fight");
+}
+
+TEST(AiCombatPlay, AnOfficerGoesForThePlayerWhoseShotLandsClose) {
+    Square s;
+    ASSERT_NE(s.TakePistol(), nullptr);
+    ASSERT_TRUE(s.LookUntil(-6, [&] { return s.ray->GetObject().Forward().y > -0.05f; }));
+    LevelItemCharacter& officer = s.Character("Police", s.Ahead(7));
+    Seconds(s.driver, 1);
+    ASSERT_FALSE(AiOf(officer).Behaviour()->IsCurrentState<Attack>()) << "the player is left to the alarm";
+    Ask(s.driver, {{"do", "mouse"}, {"by", {0, -120}}});  // over its head
+    s.Fire();
+    Frames(s.driver, 3);
+    EXPECT_TRUE(AiOf(officer).Behaviour()->IsCurrentState<Attack>());
+    EXPECT_EQ(AiOf(officer).Target(), s.player);
+}
+
+TEST(AiCombatPlay, APasserByStaredAtForMoreThanTwoSecondsTurnsToThePlayerAndFollowsHim) {
+    Square s;
+    // The player's gaze reaches a character through its body or its self-healing parts, which the bottle kinds
+    // have.
+    LevelItemCharacter& walker = s.Character("BottleMelon", s.Ahead(3));
+    Seconds(s.driver, 0.5);
+    ASSERT_TRUE(AiOf(walker).IsActivate());
+    // Standing, facing the player.
+    walker.Movement()->Stop();
+    walker.Movement()->SetRotateAndLookDirectionInstant(-s.Ahead(1));
+    // The view rests on its chest.
+    Ask(s.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*walker.GetObject().Find("Ragdoll/Chest"))}});
+    bool looked = false, follows = false;
+    for (int i = 0; i < 40 && !follows; ++i) {
+        Seconds(s.driver, 0.1);
+        looked = looked || AiOf(walker).Target() == s.player;
+        follows = AiOf(walker).Behaviour()->IsCurrentState<CharacterAiDefaultStates::FallowTarget>();
+    }
+    EXPECT_TRUE(looked) << "it never turned to the player";
+    EXPECT_TRUE(follows);
 }
 
 }  // namespace
