@@ -38,6 +38,12 @@ protected:
         return Behaviour(c).IsCurrentState<S>();
     }
     LevelItem& Crate() { return *Named<LevelItem>("Crate"); }
+    // The target is the character, or one of its limbs that the scan found it through.
+    static bool Targets(LevelItemCharacter& c, const LevelItemCharacter& who) {
+        LevelEntity* t = Ai(c).Target();
+        auto* part = dynamic_cast<LevelCharacterPart*>(t);
+        return t == &who || (part && part->Character() == &who);
+    }
 };
 
 TEST_F(BehavioursTest, APassiveCharacterMostlyFleesFireAndSometimesFightsTheShooterUnlessBusy) {
@@ -49,7 +55,7 @@ TEST_F(BehavioursTest, APassiveCharacterMostlyFleesFireAndSometimesFightsTheShoo
     for (Case c : {Case{15, true}, Case{16, false}, Case{99, false}}) {
         LevelItemCharacter& walker = Spawn("Walker", {x, 0, 0});
         LevelItemCharacter& shooter = Spawn("Shooter", {x, 0, 6});
-        x += 100;
+        x += 40;
         ASSERT_TRUE(In<SearchingItemsAndWalking>(walker));
         AiDraw::Force(*world, {c.draw});
         FireAt(walker, &shooter);
@@ -117,7 +123,7 @@ TEST_F(BehavioursTest, FearMakesAPassiveCharacterFollowOrFleeAndAnAggressiveOneF
     for (const Case& c : cases) {
         LevelItemCharacter& who = Spawn(c.kind, {x, 0, 0});
         LevelItemCharacter& source = Spawn("Shooter", {x, 0, 20});
-        x += 100;
+        x += 40;
         AiDraw::Force(*world, c.draws);
         Behaviour(who).Fear(&source);
         const int got = In<FallowTarget>(who) ? 0 : In<Attack>(who) ? 1 : In<RunAwayFromPlace>(who) ? 2 : -1;
@@ -163,11 +169,11 @@ TEST_F(BehavioursTest, AnAggressiveCharacterScansTenMetresBareHandedAndThirtyWit
     LevelItemCharacter& near = Spawn("Walker", {0, 0, -8});
     Seconds(1.5f);
     ASSERT_TRUE(In<Attack>(brute));
-    EXPECT_EQ(Ai(brute).Target(), &near);
+    EXPECT_TRUE(Targets(brute, near));
 
-    LevelItemCharacter& gunman = Spawn("Brute", {50, 0, 0});
+    LevelItemCharacter& gunman = Spawn("Brute", {100, 0, 0});
     GiveGun(gunman);
-    Spawn("Walker", {50, 0, 25});
+    Spawn("Walker", {100, 0, 25});
     AiDraw::Force(*world, {0});
     Seconds(1.5f);
     EXPECT_TRUE(In<Attack>(gunman));
@@ -193,7 +199,7 @@ TEST_F(BehavioursTest, AnAggressiveCharacterAnswersOneHitASecondAndNearlyAlwaysF
     float x = 40;
     for (Case c : {Case{90, true}, Case{91, false}}) {
         LevelItemCharacter& other = Spawn("Brute", {x, 0, 0});
-        x += 100;
+        x += 40;
         AiDraw::Force(*world, {c.draw});
         FireAt(other, &shooter);
         EXPECT_EQ(In<Attack>(other), c.fights) << c.draw;
@@ -209,7 +215,7 @@ TEST_F(BehavioursTest, AnOfficerLeavesTheTownspeopleAloneGoesForOthersAndAlwaysF
     LevelItemCharacter& brute = Spawn("Shooter", {0, 0, -6});
     Seconds(1.5f);
     ASSERT_TRUE(In<Attack>(cop));
-    EXPECT_EQ(Ai(cop).Target(), &brute);
+    EXPECT_TRUE(Targets(cop, brute));
 
     LevelItemCharacter& other = Spawn("Cop", {40, 0, 0});
     FireAt(other, &brute);

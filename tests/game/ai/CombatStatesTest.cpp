@@ -142,11 +142,12 @@ TEST_F(CombatStatesTest, AFlankingDirectionLiesInItsConeAroundAnyAxis) {
 
 TEST_F(CombatStatesTest, AFlightLastsFiveSecondsSpreadsThePanicEverySecondAndStaysPutWithoutAPlace) {
     WriteKind("Jumpy", R"("Frightened": {})", R"(, "_team": 0)");
-    LevelItemCharacter& runner = Spawn("Red");
-    LevelItemCharacter& near = Spawn("Jumpy", {0, 0, 5});
-    auto flight = std::make_shared<RunAwayFromPlace>(&Ai(runner), engine::Vec3(0, 0, 9));
+    // Off the walking mesh: no place is found.
+    LevelItemCharacter& runner = Spawn("Red", {0, 0, 300});
+    LevelItemCharacter& near = Spawn("Jumpy", {0, 0, 305});
+    auto flight = std::make_shared<RunAwayFromPlace>(&Ai(runner), engine::Vec3(0, 0, 309));
     Probes(runner).StartState(flight);
-    // No walking mesh here: no place is found, and the runner is sent nowhere (not to the origin).
+    // The runner is sent nowhere (not to the origin).
     EXPECT_FALSE(flight->GetRunPlace());
     Seconds(4.9f);
     EXPECT_FALSE(flight->IsEnded);

@@ -1,12 +1,16 @@
 #pragma once
 // Fighters on a floor: kinds whose standing bodies are on the characters' layer, as in the game, so that sight
-// passes them, with limbs that the look-around queries find, and a gun to hand them.
+// passes them, with limbs that the look-around queries find, and a gun to hand them. A walking mesh covers the
+// floor from x = -60 to 200 and z = -60 to 60; the fighters have no agents, so they stand where they are placed.
 
 #include <string>
 
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/ShapeColliders.h"
 #include "engine/scene/World.h"
 #include "game/firstperson/items/LevelGun.h"
+#include "tests/engine/navigation/NavFixture.h"
 #include "tests/game/ai/AiFixture.h"
 
 namespace aitest {
@@ -33,8 +37,11 @@ protected:
             engine::Object& o = world->CreateObject("Floor");
             o.SetLayer(15);
             o.SetPosition({0, -0.5f, 0});
-            o.AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
+            o.AddComponent<engine::BoxCollider>().SetSize({800, 1, 800});
             floor = engine::Ref<engine::Object>(&o);
+            engine::NavMeshSource source;
+            enginetest::AddSlab(source, {-60, -0.5f, -60}, {200, 0, 60});
+            world->AddSystem<engine::NavigationSystem>().SetNavMesh(engine::NavMesh::Build(source));
         }
         return AiTest::Spawn(name, at);
     }
