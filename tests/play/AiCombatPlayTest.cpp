@@ -209,16 +209,15 @@ TEST(AiCombatPlay, APasserByStaredAtForMoreThanTwoSecondsTurnsToThePlayerAndFoll
     Square s;
     // The player's gaze reaches a character through its body or its self-healing parts, which the bottle kinds
     // have.
-    LevelItemCharacter& walker = s.Character("BottleMelon", s.Ahead(3));
+    LevelItemCharacter& walker = s.Character("BottleMelon", s.Ahead(6));
     Seconds(s.driver, 0.5);
     ASSERT_TRUE(AiOf(walker).IsActivate());
-    // Standing, facing the player.
-    walker.Movement()->Stop();
-    walker.Movement()->SetRotateAndLookDirectionInstant(-s.Ahead(1));
-    // The view rests on its chest.
-    Ask(s.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*walker.GetObject().Find("Ragdoll/Chest"))}});
+    // It walks towards the player, who keeps his eyes on it.
+    walker.Movement()->Move(s.player->GetObject().Position());
     bool looked = false, follows = false;
-    for (int i = 0; i < 40 && !follows; ++i) {
+    const uint64_t chest = playtest::PlayDriver::IdOf(*walker.GetObject().Find("Ragdoll/Chest"));
+    for (int i = 0; i < 80 && !follows; ++i) {
+        if (i % 5 == 0) Ask(s.driver, {{"do", "aim"}, {"id", chest}});
         Seconds(s.driver, 0.1);
         looked = looked || AiOf(walker).Target() == s.player;
         follows = AiOf(walker).Behaviour()->IsCurrentState<CharacterAiDefaultStates::FallowTarget>();
