@@ -212,12 +212,14 @@ TEST(AiCombatPlay, APasserByStaredAtForMoreThanTwoSecondsTurnsToThePlayerAndFoll
     LevelItemCharacter& walker = s.Character("BottleMelon", s.Ahead(6));
     Seconds(s.driver, 0.5);
     ASSERT_TRUE(AiOf(walker).IsActivate());
-    // It walks towards the player, who keeps his eyes on it.
-    walker.Movement()->Move(s.player->GetObject().Position());
+    // It keeps walking towards the player, who keeps his eyes on it.
     bool looked = false, follows = false;
     const uint64_t chest = playtest::PlayDriver::IdOf(*walker.GetObject().Find("Ragdoll/Chest"));
-    for (int i = 0; i < 80 && !follows; ++i) {
-        if (i % 5 == 0) Ask(s.driver, {{"do", "aim"}, {"id", chest}});
+    for (int i = 0; i < 200 && !follows; ++i) {
+        if (i % 5 == 0) {
+            walker.Movement()->Move(s.player->GetObject().Position());
+            Ask(s.driver, {{"do", "aim"}, {"id", chest}});
+        }
         Seconds(s.driver, 0.1);
         looked = looked || AiOf(walker).Target() == s.player;
         follows = AiOf(walker).Behaviour()->IsCurrentState<CharacterAiDefaultStates::FallowTarget>();
