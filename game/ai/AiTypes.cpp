@@ -6,6 +6,7 @@
 #include "game/ai/behaviours/CharacterAiBehaviourAgressive.h"
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPassive.h"
+#include "game/ai/behaviours/CharacterAiBehaviourPolice.h"
 #include "game/ai/paths/LevelCharacterPathController.h"
 #include "game/ai/paths/TownWalkingPaths.h"
 #include "game/ai/paths/WaypointPath.h"
@@ -17,6 +18,7 @@ void RegisterAiTypes() {
     types.RegisterComponent<CharacterAiBehaviourPassive, CharacterAiBehaviour>("CharacterAiBehaviourPassive");
     types.RegisterComponent<CharacterAiBehaviourAgressive, CharacterAiBehaviour>("CharacterAiBehaviourAgressive");
     types.RegisterComponent<CharacterAiBehaviourHunter, CharacterAiBehaviour>("CharacterAiBehaviourHunter");
+    types.RegisterComponent<CharacterAiBehaviourPolice, CharacterAiBehaviour>("CharacterAiBehaviourPolice");
     types.RegisterComponent<WaypointPath>("WaypointPath");
     types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");
     types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");

@@ -11,6 +11,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/ai/CharacterAi.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/ItemManager.h"
@@ -41,6 +42,10 @@ T* First(playtest::PlayDriver& d) {
 
 struct Square {
     Square() : driver(Options()) {
+        // The square's people hold still, so that none walks into the line of fire or flees into the blast.
+        std::vector<CharacterAi*> people;
+        driver.World().FindAll(people, true);
+        for (CharacterAi* ai : people) ai->SetEnable(false);
         Frames(60);
         player = First<LevelItemPlayer>(driver);
         hand = First<FPC::ItemManager>(driver);

@@ -14,6 +14,7 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/ai/CharacterAi.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/GearSystem.h"
@@ -35,6 +36,10 @@ protected:
     void Open(const std::string& scene, engine::PlatformKind platform = engine::PlatformKind::Desktop) {
         StoreFpsTested();
         Launch(scene, platform);
+        // The town's people hold still, so that none walks into where the car tests press or drive.
+        std::vector<CharacterAi*> people;
+        driver->World().FindAll(people, true);
+        for (CharacterAi* ai : people) ai->SetEnable(false);
         Wait(2);
         ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Play");
     }

@@ -13,6 +13,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterBodyPart.h"
 #include "game/characters/body/CharacterMovement.h"
@@ -73,9 +74,11 @@ LevelItemCharacter& Place(playtest::PlayDriver& d, engine::Object& level, const 
                                               engine::math::Euler({0, 180, 0}), &level);
     EXPECT_NE(o, nullptr) << kind;
     auto& c = *o->GetComponent<LevelItemCharacter>();
-    // Placed as the catalogue places it: awake at once.
+    // Placed as the catalogue places it: awake at once. Its AI is off, so that it holds still for what the test
+    // does to it rather than walking off, fleeing or answering.
     c.SetSpawnedFromUi();
     c.Spawned();
+    dynamic_cast<CharacterAi*>(c.AiHost())->SetEnable(false);
     return c;
 }
 

@@ -271,6 +271,8 @@ TEST_F(ClimbAndScreenPlayTest, ACharacterIsToldWhenThePlayerLooksAtItAndNotWhenA
     ASSERT_NE(man, nullptr);
     auto* ai = dynamic_cast<CharacterAi*>(man->AiHost());
     ASSERT_NE(ai, nullptr);
+    // It stands where it is, behind the crate later on; the player's gaze is told to it all the same.
+    ai->SetEnable(false);
     int seen = 0;
     LevelEntity* by = nullptr;
     ai->OnSeeByPlayerEvent.AddCallback(*ai, [&](LevelEntity* player) {

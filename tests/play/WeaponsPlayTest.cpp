@@ -192,8 +192,11 @@ struct Yard {
         auto& c = *o->GetComponent<LevelItemCharacter>();
         c.SetSpawnedFromUi();
         c.Spawned();
+        HoldStill(c);
         return c;
     }
+    // A target that holds still: with its AI on it would flee the shots, answer them, or turn to a staring player.
+    static void HoldStill(LevelItemCharacter& c) { dynamic_cast<CharacterAi*>(c.AiHost())->SetEnable(false); }
     // Lays a gun on the ground ahead, as the catalogue would.
     engine::Object& Lay(const std::string& name, engine::Vec3 at) {
         auto* master = First<LevelMasterWrapper>(driver);
@@ -781,6 +784,7 @@ TEST(WeaponsPlay, TheSkromnikStaysGoodWhenShotAndTurnsEvilInCombat) {
     engine::Ref<LevelItemCharacter> s(placed->GetComponent<LevelItemCharacter>());
     s->SetSpawnedFromUi();
     s->Spawned();
+    Yard::HoldStill(*s);
     Frames(y.driver, 30);
     Ask(y.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*s->GetObject().Find("Ragdoll/Head"))}});
     Frames(y.driver, 20);

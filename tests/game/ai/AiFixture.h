@@ -110,11 +110,12 @@ protected:
         WriteAiCharacter("Thinker", R"("ProbeBehaviour": {})");
     }
     // behaviour: the AI object's behaviour component, as JSON members (empty for none).
-    void WriteAiCharacter(const std::string& name, const std::string& behaviour, const std::string& fields = "") {
+    void WriteAiCharacter(const std::string& name, const std::string& behaviour, const std::string& fields = "",
+                          const std::string& settings = R"("PartsCanBeCute": true, "CanDrop": true)") {
         WriteCharacter(name, "CharacterHealthSystem",
                        R"("CharacterCombat": {"_character": "@."}, "CharacterMovement": {"_character": "@."},
                           "CharacterDeathUsual": {"_character": "@."},)",
-                       R"("PartsCanBeCute": true, "CanDrop": true)", "LevelCharacterPart",
+                       settings, "LevelCharacterPart",
                        R"(, "_characterAi": "@Ai", "_characterCombat": "@.", "_characterMovement": "@.")" + fields,
                        R"({"name": "Ai", "components": {"CharacterAi": {"_character": "@.."})" +
                            (behaviour.empty() ? "" : ", " + behaviour) + "}}");
