@@ -74,31 +74,36 @@ void CarDamageVisualization::Start() {
     _sqrDemRange = range * range;
 }
 
-engine::RenderModel* CarDamageVisualization::DentableModel(engine::MeshFilter& filter) {
-    for (MeshVertices& record : _originalMeshVertices)
-        if (record.MeshFilter.Get() == &filter) return filter.MutableModel();
+std::vector<engine::Mesh*> CarDamageVisualization::DentableMeshes(engine::MeshFilter& filter) {
+    bool recorded = false;
+    for (const MeshVertices& record : _originalMeshVertices) recorded = recorded || record.MeshFilter.Get() == &filter;
+    std::vector<engine::Mesh*> meshes;
     // The filter's own copy, made at its first dent so that a car never struck draws and holds only the shared
     // model: dents never touch a mesh that other cars show.
-    engine::RenderModel* model = filter.MutableModel(_dentEdge);
-    if (!model) return nullptr;
-    MeshVertices record{engine::Ref<engine::MeshFilter>(&filter), {}};
-    for (const engine::RenderModelPart& part : model->parts)
-        record.OriginalVertices.push_back(part.mesh->Data().positions);
-    _originalMeshVertices.push_back(std::move(record));
-    return model;
+    if (filter.RuntimeMesh()) {
+        meshes.push_back(&filter.MutableMesh());
+    } else if (engine::RenderModel* model = filter.MutableModel(_dentEdge)) {
+        for (const engine::RenderModelPart& part : model->parts) meshes.push_back(part.mesh.get());
+    }
+    if (!recorded && !meshes.empty()) {
+        MeshVertices record{engine::Ref<engine::MeshFilter>(&filter), {}};
+        for (const engine::Mesh* mesh : meshes) record.OriginalVertices.push_back(mesh->Data().positions);
+        _originalMeshVertices.push_back(std::move(record));
+    }
+    return meshes;
 }
 
 void CarDamageVisualization::ResetVisualChanges() {
     if (!_active) return;
-    for (MeshVertices& record : _originalMeshVertices) {
-        engine::MeshFilter* filter = record.MeshFilter.Get();
-        engine::RenderModel* model = filter ? filter->MutableModel() : nullptr;
-        if (!model) continue;
-        for (size_t i = 0; i < model->parts.size() && i < record.OriginalVertices.size(); ++i) {
-            engine::Mesh& mesh = *model->parts[i].mesh;
-            engine::MeshData data = mesh.Data();
+    for (size_t r = 0; r < _originalMeshVertices.size(); ++r) {
+        engine::MeshFilter* filter = _originalMeshVertices[r].MeshFilter.Get();
+        if (!filter) continue;
+        const std::vector<engine::Mesh*> meshes = DentableMeshes(*filter);
+        const MeshVertices& record = _originalMeshVertices[r];
+        for (size_t i = 0; i < meshes.size() && i < record.OriginalVertices.size(); ++i) {
+            engine::MeshData data = meshes[i]->Data();
             data.positions = record.OriginalVertices[i];
-            mesh.SetData(std::move(data));
+            meshes[i]->SetData(std::move(data));
         }
     }
 }
@@ -138,21 +143,20 @@ void CarDamageVisualization::OnMeshForce(Vec3 origin, float force) {
     for (const engine::Ref<engine::MeshFilter>& ref : _meshfilters) {
         engine::MeshFilter* filter = ref.Get();
         if (!filter) continue;
-        engine::RenderModel* model = nullptr;
+        std::vector<engine::Mesh*> meshes;
         try {
-            model = DentableModel(*filter);
+            meshes = DentableMeshes(*filter);
         } catch (const std::exception&) {
             engine::Log::Error("mo nesh vi {}", GetObject().Path());
             continue;
         }
-        if (!model) continue;
         const engine::Object& o = filter->GetObject();
         const Vec3 s = o.LocalScale();
         const engine::Quat R = o.Rotation();
         const engine::Quat inverseR = glm::inverse(R);
         const Vec3 P = o.Position();
-        for (engine::RenderModelPart& part : model->parts) {
-            engine::MeshData data = part.mesh->Data();
+        for (engine::Mesh* mesh : meshes) {
+            engine::MeshData data = mesh->Data();
             bool moved = false;
             for (Vec3& v : data.positions) {
                 const Vec3 w = P + R * (s * v);
@@ -166,7 +170,7 @@ void CarDamageVisualization::OnMeshForce(Vec3 origin, float force) {
                 v += inverseR * (dir * f * falloff * maxMove);
                 moved = true;
             }
-            if (moved) part.mesh->SetData(std::move(data));
+            if (moved) mesh->SetData(std::move(data));
         }
     }
 }

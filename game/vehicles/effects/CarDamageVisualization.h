@@ -13,13 +13,13 @@
 namespace engine {
 class MeshFilter;
 class Rigidbody;
-struct RenderModel;
+class Mesh;
 }  // namespace engine
 class LevelItemCar;
 
 class CarDamageVisualization : public engine::Component {
 public:
-    // The undented vertices of one filter, one list a part of its model.
+    // The undented vertices of one filter, one list a mesh of it.
     struct MeshVertices {
         engine::Ref<engine::MeshFilter> MeshFilter;
         std::vector<std::vector<engine::Vec3>> OriginalVertices;
@@ -58,8 +58,9 @@ public:
 
 private:
     bool Ai() const;
-    // The filter's own copy of its model, recording its vertices when first made.
-    engine::RenderModel* DentableModel(engine::MeshFilter& filter);
+    // The meshes of the filter's own copy (of its run-time mesh or of every part of its model), recording their
+    // vertices when first made.
+    std::vector<engine::Mesh*> DentableMeshes(engine::MeshFilter& filter);
 
     float _maxMoveDeltaPlayer = 0.5f;
     float _maxCollisionStrengthPlayer = 50;
