@@ -151,12 +151,16 @@ TEST_F(CarEffectsPlayTest, TheLampsShowBrakingAndReversing) {
     EXPECT_TRUE(Lamp("BaseLights/LightR"));
     LookAtCar({-1.5f, 1.4f, -6}, 0, true);
     Shot("car-brake-lamps");
-    Drive(160, 0, -1);
+    Drive(25, 0, -1);
     ASSERT_LT(ForwardSpeed(), -1);
     EXPECT_TRUE(Lamp("ReverseLights/LightR"));
     EXPECT_FALSE(Lamp("BaseLights/LightR"));
-    LookAtCar({-5, 1.4f, -5}, -1);
+    // Backing off slowly, watched from behind beside its path.
+    LookAtCar({-3, 1.6f, -18}, -0.3f);
+    EXPECT_TRUE(Lamp("ReverseLights/LightL"));
+    EXPECT_FALSE(Lamp("BaseLights/LightL"));
     Shot("car-reverse-lamps");
+    Drive(10, 0, -1);
     // Rolling back with nothing held still shows reverse; leaving puts every lamp out.
     Drive(5, 0, 0);
     EXPECT_TRUE(Lamp("ReverseLights/LightR"));
