@@ -138,7 +138,8 @@ TEST_F(CarEffectsTest, AnAiCarDentsFromAboveItsOwnImpulseAndARepairRestoresTheEx
     EXPECT_EQ(BodyPoints(car), points);
     for (int hit = 0; hit < 3; ++hit) Dents(car).OnContact({0, 0, 40}, p + Vec3{0, 0.05f * hit, 0}, {0, 0, -1}, 3600);
     EXPECT_NE(BodyPoints(car), points);
-    Dents(car).ResetVisualChanges();
+    // The repair restores the health and, through it, the recorded vertices.
+    car.GetComponent<LevelItemCar>()->RestoreHealth();
     EXPECT_EQ(BodyPoints(car), points);
     // Off, or on a car not fully simulated, nothing dents.
     Dents(car).SetActive(false);
