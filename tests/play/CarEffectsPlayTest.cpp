@@ -187,7 +187,7 @@ TEST_F(CarEffectsPlayTest, ACrashIntoAWallDentsTheBodyAndARepairTakesTheDentAway
     for (int frame = 0; frame < 60 * 6 && hardest == 0; ++frame) Drive(1, 0, 1);
     EXPECT_GT(hardest, 0.2f) << "at " << Speed() << " km/h";
     Drive(60, 0, -1);
-    LookAtCar({2.2f, 1.5f, 1.6f}, 0, true);
+    LookAtCar({2.6f, 1.4f, 4.5f}, 0, true);
     Shot("car-dented");
     engine::MeshFilter& body = *car->Find("Model/Car/Body Mesh/Body")->GetComponent<engine::MeshFilter>();
     const std::vector<Vec3> dented = body.Model()->parts.front().mesh->Data().positions;
