@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "engine/render/Mesh.h"
@@ -17,6 +16,7 @@
 
 using namespace engine;
 
+#include "benchmarks/BenchWindow.h"
 #include "benchmarks/GameBench.h"
 
 namespace {
@@ -24,22 +24,6 @@ constexpr IVec2 ScreenSize{1280, 720};
 constexpr int Props = 5000;
 constexpr int DrawCallLimit = 10;
 constexpr const char* CrateModel = "models/crate.glb";
-
-// A hidden window with a GL ES 3.0 context, made once; null when none can be had.
-SDL_Window* Window() {
-    static SDL_Window* window = [] {
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return static_cast<SDL_Window*>(nullptr);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_Window* w =
-            SDL_CreateWindow("bench", 0, 0, ScreenSize.x, ScreenSize.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (w && !SDL_GL_CreateContext(w)) w = nullptr;
-        return w;
-    }();
-    return window;
-}
 
 // A crate: a box of six faces, each with its own normal.
 MeshData Crate() {
@@ -70,7 +54,7 @@ using bench::ContentFolder;
 
 // 5,000 crates on a grid, seen from above at an angle, as scene objects drawn by the render system.
 void DrawCrates(benchmark::State& state, bool isStatic, bool lookAway = false) {
-    if (!Window()) {
+    if (!bench::Window(ScreenSize)) {
         state.SkipWithError("no GL ES 3.0 context");
         return;
     }

@@ -26,6 +26,64 @@ void Mesh::SetData(MeshData data) {
     }
     ComputeShadowBounds();
     ++_version;
+    ++_layoutVersion;
+    _fixedBounds = false;
+    _changes = {};
+}
+
+void Mesh::SetVertex(int index, Vec3 position, Vec3 normal, Color color, Vec2 uv) {
+    if (index < 0 || index >= _data.VertexCount())
+        throw std::out_of_range(fmt::format("mesh '{}': no vertex {} of {}", _name, index, _data.VertexCount()));
+    if (_data.normals.empty() || _data.colors.empty() || _data.uvs.empty() || _data.IsSkinned())
+        throw std::logic_error(
+            fmt::format("mesh '{}': a vertex is set only with normals, colours and uvs, unskinned", _name));
+    const auto i = static_cast<size_t>(index);
+    _data.positions[i] = position;
+    _data.normals[i] = normal;
+    _data.colors[i] = color;
+    _data.uvs[i] = uv;
+    if (!_fixedBounds) _bounds.Encapsulate(position);
+    if (_changes.vertexBegin == _changes.vertexEnd) {
+        _changes.vertexBegin = index;
+        _changes.vertexEnd = index + 1;
+    } else {
+        _changes.vertexBegin = std::min(_changes.vertexBegin, index);
+        _changes.vertexEnd = std::max(_changes.vertexEnd, index + 1);
+    }
+    ++_version;
+}
+
+void Mesh::SetIndices(int first, std::span<const std::uint32_t> indices) {
+    const auto count = static_cast<int>(indices.size());
+    if (first < 0 || first + count > static_cast<int>(_data.indices.size()))
+        throw std::out_of_range(
+            fmt::format("mesh '{}': indices {} to {} of {}", _name, first, first + count, _data.indices.size()));
+    for (std::uint32_t index : indices)
+        if (index >= static_cast<std::uint32_t>(_data.VertexCount()))
+            throw std::out_of_range(
+                fmt::format("mesh '{}': index {} of {} vertices", _name, index, _data.VertexCount()));
+    std::copy(indices.begin(), indices.end(), _data.indices.begin() + first);
+    if (_changes.indexBegin == _changes.indexEnd) {
+        _changes.indexBegin = first;
+        _changes.indexEnd = first + count;
+    } else {
+        _changes.indexBegin = std::min(_changes.indexBegin, first);
+        _changes.indexEnd = std::max(_changes.indexEnd, first + count);
+    }
+    ComputeShadowBounds();
+    ++_version;
+}
+
+void Mesh::SetLocalBounds(const Bounds& bounds) {
+    _bounds = bounds;
+    _fixedBounds = true;
+}
+
+Mesh::Changes Mesh::TakeChanges() const {
+    Changes taken = _changes;
+    taken.layoutVersion = _layoutVersion;
+    _changes = {};
+    return taken;
 }
 
 void Mesh::SetShadowIndexCount(int count) {

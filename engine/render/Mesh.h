@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/render/MeshData.h"
@@ -39,6 +40,28 @@ public:
     // Grows by one each time the data changes.
     std::uint64_t Version() const { return _version; }
 
+    // For a mesh rewritten a little at a time (marks on the ground): the layout stays as SetData made it, and
+    // the uploaded copy takes only the vertices and indices written since the last upload. Each throws
+    // std::out_of_range outside the mesh, and SetVertex std::logic_error when the mesh lacks an attribute or is
+    // skinned. The bounds only grow, unless set.
+    void SetVertex(int index, Vec3 position, Vec3 normal, Color color, Vec2 uv);
+    void SetIndices(int first, std::span<const std::uint32_t> indices);
+    // Fixes the bounds, which then no longer follow the data until SetData.
+    void SetLocalBounds(const Bounds& bounds);
+    // Uploaded as data that changes often.
+    bool IsDynamic() const { return _dynamic; }
+    void MarkDynamic() { _dynamic = true; }
+
+    // What changed since the last upload: begin and end of a range, empty when begin == end.
+    struct Changes {
+        int vertexBegin = 0, vertexEnd = 0;
+        int indexBegin = 0, indexEnd = 0;
+        // SetData ran: everything goes up again.
+        std::uint64_t layoutVersion = 0;
+    };
+    // Read and cleared by the renderer when it uploads.
+    Changes TakeChanges() const;
+
     // The uploaded copy, made or refreshed by the renderer with its context current.
     detail::GpuMesh& Gpu() const;
 
@@ -52,6 +75,10 @@ private:
     int _jointCount = 0;
     int _shadowIndices = -1;
     std::uint64_t _version = 1;
+    std::uint64_t _layoutVersion = 1;
+    bool _dynamic = false;
+    bool _fixedBounds = false;
+    mutable Changes _changes;
     mutable std::unique_ptr<detail::GpuMesh> _gpu;
 };
 

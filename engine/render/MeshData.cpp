@@ -1,5 +1,9 @@
 #include "engine/render/MeshData.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
+
 #include <fmt/format.h>
 
 namespace engine {
@@ -65,6 +69,81 @@ void MeshData::Append(const MeshData& part, const Mat4& transform) {
         indices.push_back(offset + part.indices[mirrored ? i + 2 : i + 1]);
         indices.push_back(offset + part.indices[mirrored ? i + 1 : i + 2]);
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+// Rounds of splitting: each halves the longest edges, so 8 shortens them 256 times.
+constexpr int MaxSubdivisionRounds = 8;
+}  // namespace
+
+MeshData MeshData::Subdivided(float maxEdge) const {
+    MeshData out = *this;
+    if (!(maxEdge > 0) || IsSkinned()) return out;
+    const float longest = maxEdge * maxEdge;
+    for (int round = 0; round < MaxSubdivisionRounds; ++round) {
+        std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> midpoints;
+        auto tooLong = [&](std::uint32_t a, std::uint32_t b) {
+            const Vec3 d = out.positions[a] - out.positions[b];
+            return glm::dot(d, d) > longest;
+        };
+        auto midpoint = [&](std::uint32_t a, std::uint32_t b) {
+            const auto key = std::minmax(a, b);
+            auto found = midpoints.find(key);
+            if (found != midpoints.end()) return found->second;
+            const auto m = static_cast<std::uint32_t>(out.positions.size());
+            // a + b in either order is the same float, so both faces of an edge put its midpoint in one place.
+            out.positions.push_back((out.positions[a] + out.positions[b]) * 0.5f);
+            if (!out.normals.empty()) out.normals.push_back(math::Normalized(out.normals[a] + out.normals[b]));
+            if (!out.colors.empty()) out.colors.push_back(math::Lerp(out.colors[a], out.colors[b], 0.5f));
+            if (!out.uvs.empty()) out.uvs.push_back((out.uvs[a] + out.uvs[b]) * 0.5f);
+            midpoints.emplace(key, m);
+            return m;
+        };
+        std::vector<std::uint32_t> next;
+        next.reserve(out.indices.size());
+        bool split = false;
+        for (size_t t = 0; t + 2 < out.indices.size(); t += 3) {
+            const std::array<std::uint32_t, 3> v{out.indices[t], out.indices[t + 1], out.indices[t + 2]};
+            std::array<bool, 3> cut{};
+            int cuts = 0;
+            for (int e = 0; e < 3; ++e) cuts += (cut[e] = tooLong(v[e], v[(e + 1) % 3])) ? 1 : 0;
+            auto add = [&next](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+                next.insert(next.end(), {a, b, c});
+            };
+            if (cuts == 0) {
+                add(v[0], v[1], v[2]);
+                continue;
+            }
+            split = true;
+            // Turned so that the cut edges come first: edge k runs from corner k to corner k + 1.
+            int start = 0;
+            for (int k = 0; k < 3; ++k)
+                if ((cuts == 1 && cut[k]) || (cuts == 2 && !cut[k])) start = cuts == 1 ? k : (k + 1) % 3;
+            const std::uint32_t a = v[start], b = v[(start + 1) % 3], c = v[(start + 2) % 3];
+            if (cuts == 1) {
+                const std::uint32_t ab = midpoint(a, b);
+                add(a, ab, c);
+                add(ab, b, c);
+            } else if (cuts == 2) {
+                const std::uint32_t ab = midpoint(a, b), bc = midpoint(b, c);
+                add(ab, b, bc);
+                add(a, ab, bc);
+                add(a, bc, c);
+            } else {
+                const std::uint32_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+                add(a, ab, ca);
+                add(ab, b, bc);
+                add(ca, bc, c);
+                add(ab, bc, ca);
+            }
+        }
+        out.indices = std::move(next);
+        if (!split) break;
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -34,6 +34,10 @@ struct MeshData {
     // Adds the part moved by the transform, normals turned with it; a mirroring transform keeps faces outward.
     // Attributes only some parts have get the renderer's defaults in the others.
     void Append(const MeshData& part, const Mat4& transform);
+    // The same surface with no edge longer than maxEdge, for bending it where a model has only corners: an edge
+    // is split by its length alone, so neighbouring faces split it alike and the surface stays closed. A skinned
+    // mesh, or a maxEdge of 0 or less, is copied as it is.
+    MeshData Subdivided(float maxEdge) const;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "game/vehicles/GearSystem.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
+#include "game/vehicles/effects/CarDamageVisualization.h"
 
 namespace {
 // Steering fraction per second away from the centre, and back to it.
@@ -33,7 +34,10 @@ void CarExternalControl::Awake() {
     _playerCar = GetComponent<Dravik::PlayerCarController>();
     _levelItemCar = GetComponent<LevelItemCar>();
     _aiCarController = GetComponent<AiCar::AiCarEngine>();
+    _damageVisualization = GetComponent<CarDamageVisualization>();
 }
+
+CarDamageVisualization* CarExternalControl::DamageVisualization() const { return _damageVisualization.Get(); }
 
 void CarExternalControl::Update() {
     engine::World& world = GetWorld();

@@ -9,6 +9,7 @@
 
 class LevelEntity;
 class CarFlyRotation;
+class CarDamageVisualization;
 namespace AiCar {
 class AiCarEngine;
 }
@@ -55,6 +56,8 @@ public:
     CarFlyRotation* GetCarFlyRotation();
     Dravik::PlayerCarController* GetPlayerCarController() const { return _playerCar.Get(); }
     LevelItemCar* GetLevelItemCar() const { return _levelItemCar.Get(); }
+    // The car's dents, found when it wakes.
+    CarDamageVisualization* DamageVisualization() const;
 
 private:
     engine::Ref<Dravik::GearSystem> _gearSystem;
@@ -62,4 +65,5 @@ private:
     engine::Ref<CarFlyRotation> _carFlyRotation;
     engine::Ref<LevelItemCar> _levelItemCar;
     engine::Ref<AiCar::AiCarEngine> _aiCarController;
+    engine::Ref<CarDamageVisualization> _damageVisualization;
 };

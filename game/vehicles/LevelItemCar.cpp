@@ -27,6 +27,8 @@
 #include "game/vehicles/CarFlyRotation.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/audio/CarCrashSounds.h"
+#include "game/vehicles/effects/CarDamageVisualization.h"
+#include "game/vehicles/effects/CarLights.h"
 
 namespace {
 using Layer = Vexmor::Layers::LayersEnum;
@@ -255,6 +257,8 @@ engine::Object* LevelItemCar::GetOwner() {
 void LevelItemCar::RestoreHealth() {
     _health = _maxHealth;
     RefreshHealthEffects();
+    if (const CarExternalControl* control = GetComponent<CarExternalControl>())
+        if (CarDamageVisualization* dents = control->DamageVisualization()) dents->ResetVisualChanges();
     OnHealthChanged();
 }
 
@@ -471,6 +475,7 @@ void LevelItemCar::Detonate() {
     blast.HurtsSharedHealth = false;
     blast.SetsOffCars = false;
     blast.Explode(GetWorld());
+    if (CarLights* lights = GetComponent<CarLights>()) lights->DisableAll();
     PlayExplosionSound();
     StartRoutine(DestroyView());
     if (engine::ParticleSystem* fire = _fireSmoke.Get()) fire->GetObject().SetActive(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +14,9 @@
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/GearSystem.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/effects/CarLights.h"
+#include "game/vehicles/effects/Skidmarks.h"
+#include "game/vehicles/effects/WheelSkid.h"
 
 namespace Dravik {
 
@@ -26,6 +30,8 @@ constexpr float ScaledMassFactor = 1.5f;
 constexpr float DelayedStopSeconds = 10;
 constexpr float DriveAngularDrag = 0.01f;
 constexpr float DriveDrag = 0.18f;
+// km/h above which the handbrake smokes.
+constexpr float BrakeSmokeSpeed = 10;
 
 // Equal but for float rounding: a scale written back unchanged is no rescale.
 bool SameScale(float a, float b) {
@@ -87,6 +93,9 @@ void PlayerCarController::Describe(engine::Fields<PlayerCarController>& f) {
         .Add("sidewaysBodyTilt", &P::sidewaysBodyTilt)
         .Add("wheelRadius", &P::wheelRadius)
         .Add("maxWheelTravel", &P::maxWheelTravel)
+        .Add("WheelSkid", &P::wheelSkidTemplate)
+        .Add("SkidMarkController", &P::skidMarkControllerTemplate)
+        .Add("skidmarkWidth", &P::skidmarkWidth)
         .Add("HardPoints", &P::HardPoints)
         .Add("Wheels", &P::Wheels)
         .Add("VehicleEvents", &P::VehicleEvents)
@@ -102,6 +111,7 @@ void PlayerCarController::Awake() {
     _carExternalControl = GetComponent<CarExternalControl>();
     _levelItemCar = GetComponent<LevelItemCar>();
     gearSystem = GetComponent<GearSystem>();
+    _carLights = GetComponent<CarLights>();
     rb = GetComponent<engine::Rigidbody>();
     ApplyScale();
 }
@@ -123,6 +133,8 @@ void PlayerCarController::OnDestroy() {
         control->OnDriverChanged.Remove(*this, &PlayerCarController::HandlerDriverChanged);
     if (LevelItemCar* car = _levelItemCar.Get())
         car->OnAiEnableChanged.Remove(*this, &PlayerCarController::HandlerAiEnableChanged);
+    // The marks lie beside the car, under its parent: they go with it rather than outlive it.
+    if (engine::Object* marks = _skidMarkController.Get()) GetWorld().Destroy(*marks);
 }
 
 float PlayerCarController::SpeedKmh() const {
@@ -168,6 +180,7 @@ void PlayerCarController::ApplyScale() {
     CanAccelerate = true;
     lastVelocity = engine::Vec3{0.0f};
     if (!Complete()) return;
+    MakeWheelEffects();
     if (Scale > 1)
         if (engine::Object* root = HardPoints[0]->Parent()) root->SetLocalPosition({0, ScaledHardPointDrop, 0});
     for (int i = 0; i < WheelCount; ++i) {
@@ -194,8 +207,59 @@ void PlayerCarController::ApplyScale() {
     if (engine::Rigidbody* body = rb.Get()) body->SetCenterOfMass(CentreOfMass_ground);
 }
 
+void PlayerCarController::DestroyWheelEffects() {
+    engine::World& world = GetWorld();
+    if (engine::Object* marks = _skidMarkController.Get()) world.Destroy(*marks);
+    _skidMarkController = nullptr;
+    for (engine::Ref<WheelSkid>& skid : wheelSkids) {
+        if (WheelSkid* s = skid.Get()) world.Destroy(s->GetObject());
+        skid = nullptr;
+    }
+}
+
+void PlayerCarController::MakeWheelEffects() {
+    DestroyWheelEffects();
+    engine::World& world = GetWorld();
+    Skidmarks* marks = nullptr;
+    if (!skidMarkControllerTemplate.empty())
+        if (engine::Object* o = world.Instantiate(skidMarkControllerTemplate, GetObject().Parent())) {
+            _skidMarkController = o;
+            marks = o->GetComponent<Skidmarks>();
+            if (marks) marks->SkidmarkWidth = skidmarkWidth;
+        }
+    if (wheelSkidTemplate.empty()) return;
+    for (int i = 0; i < WheelCount; ++i) {
+        engine::Object& wheel = *Wheels[i];
+        engine::Object* o = world.Instantiate(wheelSkidTemplate, wheel.Parent());
+        WheelSkid* skid = o ? o->GetComponent<WheelSkid>() : nullptr;
+        if (!skid) continue;
+        o->SetLocalPosition(wheel.LocalPosition());
+        skid->carExternalControl = _carExternalControl;
+        skid->skidmarks = marks;
+        skid->radius = wheelRadius * Scale;
+        skid->SetEnabled(Scale >= 1);
+        if (Scale < 1)
+            if (auto* source = o->GetComponent<engine::AudioSource>()) source->SetMute(true);
+        wheelSkids[i] = skid;
+    }
+}
+
+void PlayerCarController::UpdateWheelSmoke() {
+    if (Scale < 1) return;
+    const float speed = SpeedKmh();
+    for (const engine::Ref<WheelSkid>& skid : wheelSkids)
+        if (WheelSkid* s = skid.Get()) s->AdaptForSpeed(speed);
+    const CarExternalControl* control = _carExternalControl.Get();
+    const bool brakeSmoke =
+        handbrakeInput != 0 && speed > BrakeSmokeSpeed && GroundedProperty() && control && control->HasDriver();
+    for (const engine::Ref<WheelSkid>& skid : wheelSkids)
+        if (WheelSkid* s = skid.Get()) brakeSmoke ? s->PlayBrakeSmoke() : s->StopBrakeSmoke();
+}
+
 void PlayerCarController::PrepareCar() {
     ApplyScale();
+    for (const engine::Ref<WheelSkid>& skid : wheelSkids)
+        if (WheelSkid* s = skid.Get()) s->SetPrewarm(true);
     if (engine::Rigidbody* body = rb.Get()) {
         body->SetUseGravity(true);
         body->SetAngularDrag(DriveAngularDrag);
@@ -214,9 +278,12 @@ void PlayerCarController::StopCarMovement() {
     StopRoutine(_delayedStop);
     SetIdleColliderOn(true);
     localVehicleVelocity = engine::Vec3{0.0f};
+    for (const engine::Ref<WheelSkid>& skid : wheelSkids)
+        if (WheelSkid* s = skid.Get()) s->StopAllSmoke();
     if (Scale < 1)
         if (engine::Collider* idle = _idleCollider.Get())
             idle->GetObject().SetLocalScale(_idleColliderStartScale * engine::Vec3{1, 3, 1});
+    if (CarLights* lights = _carLights.Get()) lights->DisableAll();
 }
 
 void PlayerCarController::HandlerDriverChanged(LevelEntity* driver) {
@@ -273,6 +340,8 @@ void PlayerCarController::CopyInputs() {
 engine::Routine PlayerCarController::FrameRoutine() {
     for (;;) {
         CopyInputs();
+        UpdateWheelSmoke();
+        if (CarLights* lights = _carLights.Get()) lights->DoPlayerCarLogic();
         co_await engine::WaitFrame();
     }
 }

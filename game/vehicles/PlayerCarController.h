@@ -8,6 +8,7 @@
 // Wheels are front-left, front-right, rear-left, rear-right: 0 and 1 steer, odd ones are on the right.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/math/Curve.h"
@@ -19,6 +20,7 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 class CarExternalControl;
+class CarLights;
 class LevelEntity;
 class LevelItemCar;
 namespace AiCar {
@@ -28,6 +30,7 @@ class IAiInput;
 namespace Dravik {
 
 class GearSystem;
+class WheelSkid;
 
 class PlayerCarController : public engine::Component {
 public:
@@ -88,6 +91,10 @@ public:
     float sidewaysBodyTilt = 3;
     float wheelRadius = 0.35f;
     float maxWheelTravel = 0.2f;
+    // Templates of one wheel's effects and of the car's skid-mark mesh, made anew at each scaling.
+    std::string wheelSkidTemplate;
+    std::string skidMarkControllerTemplate;
+    float skidmarkWidth = 0.5f;
     std::vector<engine::Ref<engine::Object>> HardPoints;
     // Each pivot has one child, the wheel mesh.
     std::vector<engine::Ref<engine::Object>> Wheels;
@@ -104,6 +111,7 @@ public:
     std::array<float, WheelCount> forwardSlip{};
     std::array<float, WheelCount> slipCoeff{};
     std::array<float, WheelCount> skidTotal{};
+    std::array<engine::Ref<WheelSkid>, WheelCount> wheelSkids{};
     float steerInput = 0, accelerationInput = 0, handbrakeInput = 0;
     float rearTrack = 0, wheelBase = 0;
     float ackermennLeftAngle = 0, ackermennRightAngle = 0;
@@ -164,6 +172,11 @@ private:
     void AckermannSteering(float input);
     void CopyInputs();
     void PlaceFlames();
+    // Replaces the skid-mark mesh and the four wheel effects.
+    void MakeWheelEffects();
+    void DestroyWheelEffects();
+    // Smoke for the speed, and brake smoke while the handbrake slides a driven car.
+    void UpdateWheelSmoke();
     // Part of the world's gravity along y (negative).
     float GravityY() const;
 
@@ -171,6 +184,8 @@ private:
     engine::Ref<CarExternalControl> _carExternalControl;
     engine::Ref<LevelItemCar> _levelItemCar;
     engine::Ref<GearSystem> gearSystem;
+    engine::Ref<CarLights> _carLights;
+    engine::Ref<engine::Object> _skidMarkController;
     engine::Ref<engine::Rigidbody> rb;
     bool tempGroundedProperty = false;
     float startMass = -1;

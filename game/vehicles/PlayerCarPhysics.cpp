@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/effects/WheelSkid.h"
 
 namespace Dravik {
 
@@ -68,6 +69,11 @@ void PlayerCarController::PhysicsStep(float& changeTimer) {
         AddSuspensionForce_2(i);
         if (wheelHits[i].hit) ++NumberOfGroundedWheels;
         tireVisual(wheelHits[i].hit, *Wheels[i], *HardPoints[i], wheelHits[i].distance, i);
+        if (WheelSkid* skid = wheelSkids[i].Get()) {
+            skid->skidTotal = skidTotal[i];
+            skid->skidPoint = wheelHits[i].point;
+            skid->normal = wheelHits[i].normal;
+        }
     }
     float mean = 0;
     for (float f : suspensionForce) mean += f;

@@ -21,6 +21,11 @@
 #include "game/vehicles/camera/CameraCollision.h"
 #include "game/vehicles/camera/CarCamera.h"
 #include "game/vehicles/camera/CarCameraSettings.h"
+#include "game/vehicles/effects/CarDamageVisualization.h"
+#include "game/vehicles/effects/CarLights.h"
+#include "game/vehicles/effects/Skidmarks.h"
+#include "game/vehicles/effects/TireSmoke.h"
+#include "game/vehicles/effects/WheelSkid.h"
 
 void RegisterVehicleTypes() {
     auto& types = engine::Types::Global();
@@ -44,4 +49,9 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<CarCameraSettings>("CarCameraSettings");
     types.RegisterComponent<CameraAroundCarRotation>("CameraAroundCarRotation");
     types.RegisterComponent<CameraCollision>("CameraCollision");
+    types.RegisterComponent<CarDamageVisualization>("CarDamageVisualization");
+    types.RegisterComponent<CarLights>("CarLights");
+    types.RegisterComponent<Dravik::Skidmarks>("Skidmarks");
+    types.RegisterComponent<Dravik::TireSmoke>("TireSmoke");
+    types.RegisterComponent<Dravik::WheelSkid>("WheelSkid");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Texture.h"
 
@@ -20,26 +21,12 @@ void FloatAttribute(GLuint slot, int size, int strideFloats, int offsetFloats) {
     const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(offsetFloats * 4));
     glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, strideFloats * 4, offset);
 }
-}  // namespace
 
-GpuMesh::~GpuMesh() {
-    glDeleteVertexArrays(1, &vao);
-    GLuint buffers[] = {vertices, skin, indices};
-    glDeleteBuffers(3, buffers);
-}
-
-void GpuMesh::Refresh(const MeshData& data, std::uint64_t dataVersion) {
-    if (version == dataVersion && vao != 0) return;
-    version = dataVersion;
-    if (vao == 0) {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vertices);
-        glGenBuffers(1, &indices);
-    }
-    const size_t n = data.positions.size();
-    std::vector<float> packed(n * VertexFloats);
-    for (size_t i = 0; i < n; ++i) {
-        float* v = &packed[i * VertexFloats];
+// Vertices [begin, end) as the shaders read them.
+std::vector<float> PackVertices(const MeshData& data, size_t begin, size_t end) {
+    std::vector<float> packed((end - begin) * VertexFloats);
+    for (size_t i = begin; i < end; ++i) {
+        float* v = &packed[(i - begin) * VertexFloats];
         Vec3 p = data.positions[i];
         Vec3 normal = data.normals.empty() ? math::Up : data.normals[i];
         Color c = data.colors.empty() ? Color{} : data.colors[i];
@@ -48,10 +35,59 @@ void GpuMesh::Refresh(const MeshData& data, std::uint64_t dataVersion) {
                                             c.r, c.g, c.b, c.a,      uv.x,     uv.y};
         std::copy(values, values + VertexFloats, v);
     }
+    return packed;
+}
+}  // namespace
+
+GpuMesh::~GpuMesh() {
+    glDeleteVertexArrays(1, &vao);
+    GLuint buffers[] = {vertices, skin, indices};
+    glDeleteBuffers(3, buffers);
+}
+
+void GpuMesh::Refresh(const Mesh& mesh) {
+    const Mesh::Changes changes = mesh.TakeChanges();
+    if (vao == 0 || changes.layoutVersion != layoutVersion) {
+        layoutVersion = changes.layoutVersion;
+        version = 0;
+        Refresh(mesh.Data(), mesh.Version(), mesh.IsDynamic());
+        return;
+    }
+    if (version == mesh.Version()) return;
+    version = mesh.Version();
+    const MeshData& data = mesh.Data();
+    glBindVertexArray(vao);
+    if (changes.vertexEnd > changes.vertexBegin) {
+        const auto begin = static_cast<size_t>(changes.vertexBegin);
+        const std::vector<float> packed = PackVertices(data, begin, static_cast<size_t>(changes.vertexEnd));
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(begin * VertexFloats * sizeof(float)),
+                        static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data());
+    }
+    if (changes.indexEnd > changes.indexBegin) {
+        const auto begin = static_cast<size_t>(changes.indexBegin);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(begin * 4),
+                        static_cast<GLsizeiptr>((static_cast<size_t>(changes.indexEnd) - begin) * 4),
+                        data.indices.data() + begin);
+    }
+    glBindVertexArray(0);
+}
+
+void GpuMesh::Refresh(const MeshData& data, std::uint64_t dataVersion, bool dynamic) {
+    if (version == dataVersion && vao != 0) return;
+    version = dataVersion;
+    if (vao == 0) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vertices);
+        glGenBuffers(1, &indices);
+    }
+    const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const size_t n = data.positions.size();
+    const std::vector<float> packed = PackVertices(data, 0, n);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data(), usage);
     FloatAttribute(PositionAttribute, 3, VertexFloats, 0);
     FloatAttribute(NormalAttribute, 3, VertexFloats, 3);
     FloatAttribute(ColorAttribute, 4, VertexFloats, 6);
@@ -76,8 +112,7 @@ void GpuMesh::Refresh(const MeshData& data, std::uint64_t dataVersion) {
         glDisableVertexAttribArray(WeightsAttribute);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * 4), data.indices.data(), usage);
     indexCount = static_cast<GLsizei>(data.indices.size());
     glBindVertexArray(0);
 }

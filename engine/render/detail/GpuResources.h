@@ -6,6 +6,7 @@
 #include "engine/render/detail/Gl.h"
 
 namespace engine {
+class Mesh;
 struct MeshData;
 class Texture;
 }  // namespace engine
@@ -19,6 +20,7 @@ struct GpuMesh {
     GLuint indices = 0;
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
+    std::uint64_t layoutVersion = 0;
 
     GpuMesh() = default;
     ~GpuMesh();
@@ -26,7 +28,9 @@ struct GpuMesh {
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     // Uploads the data when the version differs from what is on the GPU.
-    void Refresh(const MeshData& data, std::uint64_t dataVersion);
+    void Refresh(const MeshData& data, std::uint64_t dataVersion, bool dynamic = false);
+    // The same for a mesh, taking only its changed ranges when its layout is what was uploaded.
+    void Refresh(const Mesh& mesh);
 };
 
 struct GpuTexture {

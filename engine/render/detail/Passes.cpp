@@ -317,7 +317,7 @@ void Passes::DrawBatches(const std::vector<Batch>& batches, const FrameContext& 
         if (skinned) UploadBones(*batch.single);
 
         GpuMesh& gpu = batch.mesh->Gpu();
-        gpu.Refresh(batch.mesh->Data(), batch.mesh->Version());
+        gpu.Refresh(*batch.mesh);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
         for (GLuint column = 0; column < 4; ++column) {

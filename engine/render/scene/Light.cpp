@@ -10,6 +10,7 @@ void Light::Describe(Fields<Light>& fields) {
     fields.Add("intensity", &Light::_intensity);
     fields.Add("range", &Light::_range);
     fields.Add("shadows", &Light::_shadows);
+    fields.Add("showDistance", &Light::_showDistance);
 }
 
 void Light::Gather(RenderGather& gather) {
@@ -21,7 +22,9 @@ void Light::Gather(RenderGather& gather) {
         sun.shadows = _shadows;
         return;
     }
-    gather.frame.pointLights.push_back({GetObject().Position(), _color, _intensity, _range});
+    const Vec3 at = GetObject().Position();
+    if (_showDistance > 0 && glm::distance(at, gather.eye.position) > _showDistance) return;
+    gather.frame.pointLights.push_back({at, _color, _intensity, _range});
 }
 
 void SkyLight::Describe(Fields<SkyLight>& fields) {

@@ -22,6 +22,11 @@ public:
     void SetRange(float range) { _range = range; }
     bool Shadows() const { return _shadows; }
     void SetShadows(bool on) { _shadows = on; }
+    // A point light farther than this from the main camera lights nothing, so that the few lights a frame may
+    // have go to those near enough to show; whatever glows beside it (a lamp's emissive mesh) still shows from
+    // afar. 0: no limit.
+    float ShowDistance() const { return _showDistance; }
+    void SetShowDistance(float metres) { _showDistance = metres; }
 
     int GatherPhase() const override { return 0; }
     void Gather(RenderGather& gather) override;
@@ -32,6 +37,7 @@ private:
     float _intensity = 1;
     float _range = 10;
     bool _shadows = true;
+    float _showDistance = 0;
 };
 
 class RenderEnvironment final : public RenderComponent {

@@ -36,6 +36,7 @@ void MeshFilter::SetModelPath(std::string path) {
     _model = std::move(path);
     _loaded = false;
     _modelData = nullptr;
+    _ownModel = nullptr;
     _mesh = nullptr;
 }
 
@@ -61,6 +62,19 @@ const RenderModel* MeshFilter::Model() const {
 void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh) {
     _mesh = std::move(mesh);
     _modelData = nullptr;
+    _ownModel = nullptr;
+}
+
+RenderModel* MeshFilter::MutableModel(float maxEdge) {
+    if (_ownModel) return _ownModel.get();
+    const RenderModel* shared = Model();
+    if (!shared) return nullptr;
+    auto own = std::make_shared<RenderModel>(*shared);
+    for (RenderModelPart& part : own->parts)
+        part.mesh = std::make_shared<Mesh>(part.mesh->Data().Subdivided(maxEdge), part.mesh->Name());
+    _ownModel = own;
+    _modelData = std::move(own);
+    return _ownModel.get();
 }
 
 Mesh& MeshFilter::MutableMesh() {
@@ -70,6 +84,7 @@ Mesh& MeshFilter::MutableMesh() {
         if (current) own->SetData(current->Data());
         _mesh = std::move(own);
         _modelData = nullptr;
+        _ownModel = nullptr;
     }
     return *_mesh;
 }

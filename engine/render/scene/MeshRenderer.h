@@ -34,6 +34,11 @@ public:
     // This object's own copy of the (first) mesh, made on first call, for changing at run time.
     Mesh& MutableMesh();
     const RenderModel* Model() const;
+    // This object's own copy of every part of its model, made on first call, for changing at run time (a dent
+    // must not reach the other cars of the model); each part keeps its material. Its edges are split to at most
+    // maxEdge metres of the model's own space, when that is above 0, so that it bends between its corners.
+    // Null without a model.
+    RenderModel* MutableModel(float maxEdge = 0);
 
 private:
     void Load() const;
@@ -41,6 +46,7 @@ private:
     std::string _model;
     mutable bool _loaded = false;
     mutable std::shared_ptr<const RenderModel> _modelData;
+    std::shared_ptr<RenderModel> _ownModel;
     std::shared_ptr<Mesh> _mesh;
 };
 

@@ -35,6 +35,7 @@ void ParticleBurst::Describe(Fields<ParticleBurst>& fields) {
 void ParticleSystem::Describe(Fields<ParticleSystem>& fields) {
     fields.Add("duration", &ParticleSystem::_duration);
     fields.Add("looping", &ParticleSystem::_looping);
+    fields.Add("prewarm", &ParticleSystem::_prewarm);
     fields.Add("playOnAwake", &ParticleSystem::_playOnAwake);
     fields.Add("lifetime", &ParticleSystem::_lifetime);
     fields.Add("speed", &ParticleSystem::_speed);
@@ -83,6 +84,11 @@ void ParticleSystem::Play(bool withChildren) {
         p._cycleTime = 0;
         p._rateDebt = 0;
         p._nextBurst = 0;
+        if (!p._prewarm || !p._looping) return;
+        // In steps of a frame, so that the cloud spreads as it would have.
+        constexpr float PrewarmStep = 1.0f / 30;
+        const float cycle = std::max(p._duration, 0.01f);
+        for (float t = 0; t < cycle; t += PrewarmStep) p.Simulate(std::min(PrewarmStep, cycle - t));
     });
 }
 

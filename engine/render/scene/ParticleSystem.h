@@ -53,6 +53,9 @@ public:
     void SetMaxParticles(int count);
     Color StartColor() const { return _startColor; }
     void SetStartColor(Color color) { _startColor = color; }
+    // The least and greatest size a particle is born with.
+    Vec2 StartSize() const { return _size; }
+    void SetStartSize(float size) { _size = Vec2{size}; }
     float Rate() const { return _rate; }
     void SetRate(float perSecond) { _rate = perSecond; }
     float Duration() const { return _duration; }
@@ -62,6 +65,10 @@ public:
     // How fast its own time runs against the game's: 2 plays twice as fast, 0 freezes it.
     float SimulationSpeed() const { return _simulationSpeed; }
     void SetSimulationSpeed(float speed) { _simulationSpeed = speed; }
+    // A looping system that prewarms starts as if it had already played one whole cycle: smoke that is
+    // switched on is at once a full cloud.
+    bool Prewarm() const { return _prewarm; }
+    void SetPrewarm(bool on) { _prewarm = on; }
 
     void Awake() override;
     void Update() override;
@@ -90,6 +97,7 @@ private:
     float _duration = 5;
     float _simulationSpeed = 1;
     bool _looping = true;
+    bool _prewarm = false;
     bool _playOnAwake = true;
     Vec2 _lifetime{1, 1};
     Vec2 _speed{5, 5};

@@ -21,6 +21,7 @@
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/camera/CameraAroundCarRotation.h"
 #include "game/vehicles/camera/CarCameraSettings.h"
+#include "game/vehicles/effects/CarDamageVisualization.h"
 
 namespace {
 namespace math = engine::math;
@@ -95,9 +96,12 @@ void CarCamera::Update() {
 
 void CarCamera::Unhook() {
     if (!_target) return;
-    if (CarExternalControl* control = _carExternalControl.Get())
+    if (CarExternalControl* control = _carExternalControl.Get()) {
         if (CarFlyRotation* fly = control->GetCarFlyRotation())
             fly->OnGrounded.Remove(*this, &CarCamera::ShowGroundedEffect);
+        if (CarDamageVisualization* dents = control->DamageVisualization())
+            dents->OnDamaged.Remove(*this, &CarCamera::ShowDamageEffect);
+    }
 }
 
 void CarCamera::SetTarget(engine::Object* target) {
@@ -107,9 +111,12 @@ void CarCamera::SetTarget(engine::Object* target) {
     if (!target) return;
     _body = target->GetComponent<engine::Rigidbody>();
     _carExternalControl = target->GetComponent<CarExternalControl>();
-    if (CarExternalControl* control = _carExternalControl.Get())
+    if (CarExternalControl* control = _carExternalControl.Get()) {
         if (CarFlyRotation* fly = control->GetCarFlyRotation())
             fly->OnGrounded.Add(*this, &CarCamera::ShowGroundedEffect);
+        if (CarDamageVisualization* dents = control->DamageVisualization())
+            dents->OnDamaged.Add(*this, &CarCamera::ShowDamageEffect);
+    }
     _viewMode = Seat;
     GetObject().SetLocalPositionAndRotation(engine::Vec3{0.0f}, engine::Quat{1, 0, 0, 0});
     StopAllRoutines();
