@@ -26,6 +26,10 @@
 #include "game/vehicles/effects/Skidmarks.h"
 #include "game/vehicles/effects/TireSmoke.h"
 #include "game/vehicles/effects/WheelSkid.h"
+#include "game/vehicles/helpers/CarSwitcher.h"
+#include "game/vehicles/helpers/InputManager_Kavlo.h"
+#include "game/vehicles/helpers/NitroBoost.h"
+#include "game/vehicles/helpers/UiButton_Kavlo.h"
 
 void RegisterVehicleTypes() {
     auto& types = engine::Types::Global();
@@ -54,4 +58,9 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::Skidmarks>("Skidmarks");
     types.RegisterComponent<Dravik::TireSmoke>("TireSmoke");
     types.RegisterComponent<Dravik::WheelSkid>("WheelSkid");
+    Pellor::Utility::NitroBoost::RegisterTypes();
+    Dravik::InputManager_Kavlo::RegisterTypes();
+    types.RegisterComponent<Dravik::UiButton_Kavlo>("UiButton_Kavlo");
+    types.RegisterComponent<Dravik::CarSwitcher>("CarSwitcher");
+    types.RegisterComponent<Dravik::ResetVehicle>("ResetVehicle");
 }
