@@ -30,6 +30,7 @@
 #include "game/vehicles/helpers/InputManager_Kavlo.h"
 #include "game/vehicles/helpers/NitroBoost.h"
 #include "game/vehicles/helpers/UiButton_Kavlo.h"
+#include "game/vehicles/hud/RestoreCarHealthButton.h"
 
 void RegisterVehicleTypes() {
     auto& types = engine::Types::Global();
@@ -63,4 +64,5 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::UiButton_Kavlo>("UiButton_Kavlo");
     types.RegisterComponent<Dravik::CarSwitcher>("CarSwitcher");
     types.RegisterComponent<Dravik::ResetVehicle>("ResetVehicle");
+    types.RegisterComponent<RestoreCarHealthButton>("RestoreCarHealthButton");
 }
