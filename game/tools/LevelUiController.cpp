@@ -31,6 +31,7 @@
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/ToolsHelpers.h"
 #include "game/vehicles/LevelInputCarController.h"
+#include "game/vehicles/hud/LevelUIThruster.h"
 
 using engine::Vec3;
 
@@ -40,6 +41,7 @@ constexpr int ScreenshotNumbers = 99999;
 
 void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
     f.Add("_canvas", &LevelUiController::_canvas)
+        .Add("_levelUIThruster", &LevelUiController::_levelUIThruster)
         .Add("_root", &LevelUiController::_root)
         .Add("_editMode", &LevelUiController::_editMode)
         .Add("_playMode", &LevelUiController::_playMode)
@@ -69,6 +71,8 @@ void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
 }
 
 LevelMasterWrapper* LevelUiController::MasterWrapper() const { return GetMaster<LevelMasterWrapper>(); }
+LevelUIThruster* LevelUiController::GetLevelUIThruster() const { return _levelUIThruster.Get(); }
+
 LevelItemSelectionUi* LevelUiController::Menu() const { return _menu.Get(); }
 LevelInputControl* LevelUiController::Input() const { return _inputControl.Get(); }
 LevelToolsController* LevelUiController::Tools() const { return _toolsController.Get(); }

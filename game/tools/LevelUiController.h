@@ -33,6 +33,8 @@ namespace FPC {
 class LevelInputPlayerController;
 }
 
+class LevelUIThruster;
+
 class LevelUiController : public Vexmor::LevelController {
 public:
     enum class GamePlayMode { PlayerMode = 0, EditMode = 1 };
@@ -43,6 +45,8 @@ public:
     GamePlayMode Mode() const { return _mode; }
     LevelMasterWrapper* MasterWrapper() const;
     LevelItemSelectionUi* Menu() const;
+    // The thruster panel; named with Get, as a member named like its type would hide the type.
+    LevelUIThruster* GetLevelUIThruster() const;
 
     void OnClickStart();
     void StartMode();
@@ -93,6 +97,7 @@ private:
     engine::Ref<FPC::LevelInputPlayerController> playerControl;
     engine::Ref<LevelToolsController> _toolsController;
     engine::Ref<LevelSlowMoButton> _activeSlowMoButton;
+    engine::Ref<LevelUIThruster> _levelUIThruster;
     engine::Ref<LevelPlayerItemDragger> _playerItemDragger;
     engine::Ref<LevelItemSelectionUi> _menu;
     std::vector<engine::Ref<engine::Object>> _battleTextList;

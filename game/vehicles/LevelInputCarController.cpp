@@ -20,6 +20,8 @@
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/camera/CameraAroundCarRotation.h"
 #include "game/vehicles/camera/CarCamera.h"
+#include "game/vehicles/hud/LevelUIThruster.h"
+#include "game/vehicles/hud/RestoreCarHealthButton.h"
 
 namespace {
 // Faster than this (m/s) the player is put out behind the car and thrown along with it.
@@ -37,6 +39,7 @@ void LevelInputCarController::Describe(engine::Fields<LevelInputCarController>& 
     f.Add("IsActivate", &LevelInputCarController::IsActivate)
         .Add("_camera", &LevelInputCarController::_camera)
         .Add("_speedView", &LevelInputCarController::_speedView)
+        .Add("_restoreCarHealthButton", &LevelInputCarController::_restoreCarHealthButton)
         .Add("_showCarFlyUIElements", &LevelInputCarController::_showCarFlyUIElements)
         .Add("_hideCarFlyUIElements", &LevelInputCarController::_hideCarFlyUIElements)
         .Add("flyFlyRotationJoystick", &LevelInputCarController::flyFlyRotationJoystick)
@@ -68,8 +71,11 @@ void LevelInputCarController::Activate(bool on, LevelItemCar* car, LevelEntity* 
         car->InjectDriver(driver);
         car->OnDetonated.Add(*this, &LevelInputCarController::Leave);
     }
-    if (dynamic_cast<LevelItemPlayer*>(driver))
+    if (dynamic_cast<LevelItemPlayer*>(driver)) {
+        RefreshRestoreCarHealthButton();
+        if (car) car->OnHealthChanged.Add(*this, &LevelInputCarController::RefreshRestoreCarHealthButton);
         if (LevelPlayerModel* figure = LevelPlayerModel::Current(GetWorld())) figure->Activate(false);
+    }
     FollowWithCamera(on ? car : nullptr);
 }
 
@@ -107,9 +113,21 @@ engine::Vec3 LevelInputCarController::ExitPush(engine::Vec3 v) {
     return speed > MaxThrow ? v * (MaxThrow / speed) : v;
 }
 
+void LevelInputCarController::RefreshRestoreCarHealthButton() {
+    RestoreCarHealthButton* button = _restoreCarHealthButton.Get();
+    LevelItemCar* car = _itemCar.Get();
+    if (!button || !dynamic_cast<LevelItemPlayer*>(_driver.Get())) return;
+    button->SetActive(IsActivate && car && car->IsLowHealth(), car);
+}
+
 void LevelInputCarController::Leave() {
     LevelItemCar* car = _itemCar.Get();
     if (!car) return;
+    if (dynamic_cast<LevelItemPlayer*>(_driver.Get())) {
+        car->OnHealthChanged.Remove(*this, &LevelInputCarController::RefreshRestoreCarHealthButton);
+        // Hidden outright: the player is still the driver here, and a refresh would keep a burning car's button.
+        if (RestoreCarHealthButton* button = _restoreCarHealthButton.Get()) button->SetActive(false, car);
+    }
     // A finger still on a button when the HUD goes gets no release: the next car must not start with it held.
     _break = false;
     _turnValue = _movementValue = _dolphinValue = 0;
@@ -123,6 +141,8 @@ void LevelInputCarController::Leave() {
     Vexmor::LevelMaster* master = Master();
     if (auto* ui = master ? master->GetController<LevelUiController>() : nullptr) ui->FirstPersonView();
     Activate(false, nullptr, nullptr);
+    if (auto* ui = master ? master->GetController<LevelUiController>() : nullptr)
+        if (LevelUIThruster* panel = ui->GetLevelUIThruster()) panel->TryHide();
     auto* onFoot = master ? master->GetController<FPC::LevelInputPlayerController>() : nullptr;
     if (onFoot) {
         onFoot->Activate(true);

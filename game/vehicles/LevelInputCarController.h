@@ -15,6 +15,7 @@ class Text;
 class CarCamera;
 class CameraAroundCarRotation;
 class CarFlyRotationJoystick;
+class RestoreCarHealthButton;
 
 class LevelInputCarController : public Vexmor::LevelController {
 public:
@@ -27,6 +28,8 @@ public:
     void Activate(bool on, LevelItemCar* car, LevelEntity* driver);
     // Puts the player out beside the car, thrown along with it at speed; nothing without a car.
     void Leave();
+    // The repair button shows for the player's car while the player drives it and it is badly damaged.
+    void RefreshRestoreCarHealthButton();
     LevelItemCar* Car() const { return _itemCar.Get(); }
     // Between the view behind the car and the driver's seat.
     void SwitchViewMode();
@@ -66,6 +69,7 @@ private:
     std::vector<engine::Ref<engine::Object>> _showCarFlyUIElements, _hideCarFlyUIElements;
     engine::Ref<CarFlyRotationJoystick> flyFlyRotationJoystick;
     engine::Ref<CameraAroundCarRotation> _aroundCarRotation;
+    engine::Ref<RestoreCarHealthButton> _restoreCarHealthButton;
     float _turnValue = 0, _dolphinValue = 0, _movementValue = 0;
     bool _break = false;
     bool _canFlyRotation = false;

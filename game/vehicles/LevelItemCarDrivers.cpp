@@ -12,6 +12,7 @@
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
 #include "game/firstperson/items/ItemData.h"
+#include "game/level/items/LevelItemAccelerator.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/AnalyticsCollector.h"
 #include "game/meta/ads/AdsController.h"
@@ -22,6 +23,7 @@
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/IAiInput.h"
 #include "game/vehicles/audio/AudioSystem.h"
+#include "game/vehicles/hud/LevelUIThruster.h"
 
 namespace {
 // Someone driving this fast keeps the car.
@@ -149,6 +151,16 @@ void LevelItemCar::Interact(LevelItemPlayer* player) {
     if (auto* ui = master->GetController<LevelUiController>()) ui->CarMode();
     if (auto* onFoot = master->GetController<FPC::LevelInputPlayerController>()) onFoot->Activate(false);
     if (auto* driving = master->GetController<LevelInputCarController>()) driving->Activate(true, this, player);
+    auto* hud = master->GetController<LevelUiController>();
+    if (LevelUIThruster* panel = hud ? hud->GetLevelUIThruster() : nullptr) {
+        std::vector<engine::Ref<LevelItemAccelerator>> thrusters;
+        for (const engine::Ref<LevelItem>& item : AttachedItems())
+            if (auto* t = dynamic_cast<LevelItemAccelerator*>(item.Get())) thrusters.emplace_back(*t);
+        if (thrusters.empty())
+            panel->TryHide();
+        else
+            panel->Init(std::move(thrusters));
+    }
 }
 
 engine::Routine LevelItemCar::AttackAfterPullOut(engine::Ref<LevelEntity> character, engine::Ref<LevelEntity> target) {

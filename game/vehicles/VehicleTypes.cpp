@@ -30,6 +30,7 @@
 #include "game/vehicles/helpers/InputManager_Kavlo.h"
 #include "game/vehicles/helpers/NitroBoost.h"
 #include "game/vehicles/helpers/UiButton_Kavlo.h"
+#include "game/vehicles/hud/LevelUIThruster.h"
 #include "game/vehicles/hud/RestoreCarHealthButton.h"
 
 void RegisterVehicleTypes() {
@@ -65,4 +66,5 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::CarSwitcher>("CarSwitcher");
     types.RegisterComponent<Dravik::ResetVehicle>("ResetVehicle");
     types.RegisterComponent<RestoreCarHealthButton>("RestoreCarHealthButton");
+    types.RegisterComponent<LevelUIThruster>("LevelUIThruster");
 }

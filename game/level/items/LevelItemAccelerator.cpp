@@ -19,8 +19,7 @@ void LevelItemAccelerator::Describe(engine::Fields<LevelItemAccelerator>& f) {
 
 void LevelItemAccelerator::DoMovement() {
     LevelItemCar* car = _itemCar.Get();
-    if (CarExternalControl* control = car ? car->GetCarExternalControl() : nullptr)
-        control->AdditionalAcceleration = 10;
+    if (CarExternalControl* control = car ? car->ExternalControl() : nullptr) control->AdditionalAcceleration = 10;
     engine::Joint* joint = _joint.Get();
     engine::Rigidbody* carrier = joint ? joint->ConnectedBody() : nullptr;
     if (_force <= 0 || !carrier || !Rigid) return;
@@ -31,7 +30,7 @@ void LevelItemAccelerator::DoMovement() {
 
 void LevelItemAccelerator::StopMovement() {
     LevelItemCar* car = _itemCar.Get();
-    if (CarExternalControl* control = car ? car->GetCarExternalControl() : nullptr) control->AdditionalAcceleration = 1;
+    if (CarExternalControl* control = car ? car->ExternalControl() : nullptr) control->AdditionalAcceleration = 1;
 }
 
 void LevelItemAccelerator::SetActiveFireEffect(bool active) {

@@ -3,6 +3,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/level/items/LevelItemAccelerator.h"
+#include "game/vehicles/LevelInputCarController.h"
+#include "game/vehicles/hud/LevelUIThruster.h"
 #include "tests/game/vehicles/CarFixture.h"
 
 namespace {
@@ -63,4 +65,58 @@ TEST_F(ThrusterTest, JointedToABodyItPushesAlongItsForwardAxisAndReportsEachStep
     // Without a joint it only speaks for a car, and pushes nothing.
     thruster->DoMovement();
     EXPECT_NEAR(glm::length(Body(*car).Velocity()), 0, 0.1f);
+}
+
+namespace {
+// The HUD's panel beside the car input controller.
+class ThrusterPanelTest : public ThrusterTest {
+protected:
+    void SetUp() override {
+        ThrusterTest::SetUp();
+        Write("Game/Prefabs/Test/Panel.json", R"({"children": [
+            {"name": "Car Input", "components": {"LevelInputCarController": {}}},
+            {"name": "Panel", "active": false, "components": {"LevelUIThruster": {"_carController": "@../Car Input"}}}]})");
+        engine::Object* hud = world->Instantiate("Game/Prefabs/Test/Panel", &Master().GetObject());
+        input = hud->Find("Car Input")->GetComponent<LevelInputCarController>();
+        panel = hud->Find("Panel")->GetComponent<LevelUIThruster>();
+        Steps(1);
+    }
+    LevelInputCarController* input = nullptr;
+    LevelUIThruster* panel = nullptr;
+};
+}  // namespace
+
+TEST_F(ThrusterPanelTest, HoldingTheButtonFiresEveryThrusterAndLettingGoStopsThemInTheSameStep) {
+    panel->Init({engine::Ref<LevelItemAccelerator>(thruster)});
+    EXPECT_TRUE(panel->GetObject().ActiveSelf());
+    ASSERT_EQ(panel->Accelerators().size(), 1u);
+    panel->Activate();
+    EXPECT_TRUE(flame->ActiveSelf());
+    Steps(1);
+    EXPECT_EQ(Multiplier(), 10);
+    Steps(3);
+    EXPECT_EQ(Multiplier(), 10) << "held, it fires every step";
+    panel->Deactivate();
+    EXPECT_FALSE(flame->ActiveSelf());
+    EXPECT_EQ(Multiplier(), 1) << "released, the car's throttle is back at once";
+    Steps(1);
+    EXPECT_EQ(Multiplier(), 1);
+}
+
+TEST_F(ThrusterPanelTest, ThePanelStaysWhileThePlayerDrivesAndOtherwiseHidesAndStopsItsThrusters) {
+    panel->Init({engine::Ref<LevelItemAccelerator>(thruster)});
+    panel->Activate();
+    Steps(1);
+    input->IsActivate = true;
+    EXPECT_FALSE(panel->TryHide()) << "taking a car without thrusters leaves the panel as it was";
+    EXPECT_TRUE(panel->GetObject().ActiveSelf());
+    EXPECT_TRUE(panel->IsActivated());
+    input->IsActivate = false;
+    EXPECT_TRUE(panel->TryHide());
+    EXPECT_FALSE(panel->GetObject().ActiveSelf());
+    EXPECT_FALSE(panel->IsActivated());
+    EXPECT_TRUE(panel->Accelerators().empty());
+    // The thrusters it held stop with it, so none keeps its car's throttle raised.
+    EXPECT_EQ(Multiplier(), 1);
+    EXPECT_FALSE(flame->ActiveSelf());
 }
