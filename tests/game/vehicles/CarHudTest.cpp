@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/ui/TouchButtons.h"
 #include "game/level/items/LevelItemAccelerator.h"
 #include "game/meta/ads/AdsController.h"
+#include "game/vehicles/LevelInputCarController.h"
 #include "game/vehicles/hud/RestoreCarHealthButton.h"
 #include "tests/game/vehicles/CarFixture.h"
 
@@ -129,4 +131,28 @@ TEST_F(CarHudTest, WithoutACarTheButtonDoesNothing) {
     Tap();
     EXPECT_EQ(Profile().GetAdsCurrency(), 10);
     EXPECT_EQ(Ads().requests, 0);
+}
+
+TEST_F(CarHudTest, TheButtonFollowsTheDrivenCarsHealthAndGoesWhenThePlayerLeaves) {
+    Write("Game/Prefabs/Test/Driving.json", R"({"children": [
+        {"name": "Car Input", "components": {"LevelInputCarController": {"_restoreCarHealthButton": "@../Repair"}}},
+        {"name": "Repair", "active": false, "components": {"RectTransform": {}, "UIButton": {},
+            "RestoreCarHealthButton": {"_ticketCost": 5}}}]})");
+    engine::Object* driving = world->Instantiate("Game/Prefabs/Test/Driving", &Master().GetObject());
+    auto* input = driving->Find("Car Input")->GetComponent<LevelInputCarController>();
+    engine::Object* repair = driving->Find("Repair");
+    auto& player = world->CreateObject("Player", &Master().GetObject()).AddComponent<LevelItemPlayer>();
+    Steps(1);
+    input->Activate(true, item, &player);
+    EXPECT_FALSE(repair->ActiveSelf()) << "a sound car needs no repair";
+    item->ApplyDamage(item->Health() - 150);
+    EXPECT_TRUE(repair->ActiveSelf());
+    item->RestoreHealth();
+    EXPECT_FALSE(repair->ActiveSelf());
+    item->ApplyDamage(item->Health() - 150);
+    ASSERT_TRUE(repair->ActiveSelf());
+    input->Leave();
+    EXPECT_FALSE(repair->ActiveSelf()) << "the player is out: no repair button for the burning car left behind";
+    item->ApplyDamage(10);
+    EXPECT_FALSE(repair->ActiveSelf()) << "nor for its later damage";
 }
