@@ -35,12 +35,12 @@ void Skidmarks::Awake() {
 void Skidmarks::Start() {
     skidmarks.assign(MaxSkidMarks, SkidMarkSection{});
     engine::MeshData data;
-    const auto vertices = static_cast<size_t>(MaxSkidMarks * VerticesPerSection);
+    const auto vertices = static_cast<size_t>(MaxSkidMarks) * static_cast<size_t>(VerticesPerSection);
     data.positions.assign(vertices, Vec3{0.0f});
     data.normals.assign(vertices, math::Up);
     data.colors.assign(vertices, engine::Color{0, 0, 0, 0});
     data.uvs.assign(vertices, engine::Vec2{0.0f});
-    data.indices.assign(static_cast<size_t>(MaxSkidMarks * IndicesPerSection), 0);
+    data.indices.assign(static_cast<size_t>(MaxSkidMarks) * static_cast<size_t>(IndicesPerSection), 0);
     marksMesh = std::make_shared<engine::Mesh>(std::move(data), "Skidmarks");
     marksMesh->MarkDynamic();
     marksMesh->SetLocalBounds({Vec3{-BoundsSize / 2}, Vec3{BoundsSize / 2}});
@@ -67,7 +67,7 @@ int Skidmarks::AddSkidMark(Vec3 pos, Vec3 normal, Colour32 colour, int lastIndex
     const Vec3 newPos = pos + normal * contact_Offset;
     SkidMarkSection* last = nullptr;
     Vec3 d{0.0f};
-    if (lastIndex != -1 && lastIndex >= 0 && lastIndex < MaxSkidMarks) {
+    if (lastIndex >= 0 && lastIndex < MaxSkidMarks) {
         last = &skidmarks[static_cast<size_t>(lastIndex)];
         d = newPos - last->Pos;
         const float sq = glm::dot(d, d);
