@@ -10,6 +10,8 @@
 #include "game/ai/paths/LevelCharacterPathController.h"
 #include "game/ai/paths/TownWalkingPaths.h"
 #include "game/ai/paths/WaypointPath.h"
+#include "game/ai/spawners/LevelItemSpawns.h"
+#include "game/ai/spawners/LevelSpawner.h"
 
 void RegisterAiTypes() {
     auto& types = engine::Types::Global();
@@ -22,4 +24,9 @@ void RegisterAiTypes() {
     types.RegisterComponent<WaypointPath>("WaypointPath");
     types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");
     types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");
+    types.RegisterRecord<LevelSpawner::SpawnItem>("LevelSpawner.SpawnItem");
+    types.RegisterRecord<LevelSpawner::SpawnItemCharacter, LevelSpawner::SpawnItem>("LevelSpawner.SpawnItemCharacter");
+    types.RegisterComponent<LevelSpawner, Vexmor::LevelBehaviour>("LevelSpawner");
+    types.RegisterComponent<LevelItemCharacterSpawn, LevelItem>("LevelItemCharacterSpawn");
+    types.RegisterComponent<LevelItemItemSpawn, LevelItem>("LevelItemItemSpawn");
 }
