@@ -35,8 +35,9 @@ public:
     engine::Event<LevelItemCharacter&> OnSpawnCharacterEvent;
 
     bool HasItem(const LevelItemCharacter* character) const;
-    // Spawned objects still existing.
+    // Spawned objects still existing, and the most the spawner keeps.
     int Count() const;
+    int MaxCount() const { return _maxCount; }
     // Up to 30 tries on the walking mesh around the centre (horizontally, at its height); the zero vector and
     // false after them.
     bool GetRandomPlaceAround(engine::Vec3 center, float range, engine::Vec3& place) const;
