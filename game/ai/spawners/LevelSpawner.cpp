@@ -20,7 +20,7 @@ constexpr float SteadyPassSeconds = 1;
 
 bool IsGone(const engine::Ref<engine::Object>& entry) {
     engine::Object* o = entry.Get();
-    if (!o) return true;
+    if (!o || o->IsDestroying()) return true;
     const auto* item = o->GetComponent<LevelItem>();
     return item && item->IsDestroyed();
 }
@@ -100,8 +100,11 @@ engine::Routine LevelSpawner::Run() {
         } else {
             _firstSpawn = true;
         }
-        // The fill goes on within the frame only while passes add entries, so that nothing to spawn cannot hang it.
-        if (!Pass() && !_firstSpawn) _firstSpawn = true;
+        // The fill goes on within the frame only while passes leave more entries than before, so that nothing to
+        // spawn, or spawns that are gone at once, cannot hang it.
+        const int before = Count();
+        const bool added = Pass();
+        if (!_firstSpawn && (!added || Count() <= before)) _firstSpawn = true;
     }
 }
 
