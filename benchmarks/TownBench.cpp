@@ -1,6 +1,7 @@
 // The town at rest: what a frame costs without drawing, and what a street view costs to draw.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -11,8 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/Census.h"
+#include "benchmarks/GameBench.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
@@ -22,8 +25,13 @@
 #include "framework/level/LevelMaster.h"
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
+#include "game/ai/CharacterAi.h"
+#include "game/ai/CharacterAiBehaviour.h"
+#include "game/characters/LevelItemCharacter.h"
+#include "game/characters/body/CharacterMovement.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 
 namespace {
@@ -268,3 +276,93 @@ BENCHMARK_CAPTURE(TownStreetView, LowQualityDrawCalls, engine::Quality::Low, fal
 BENCHMARK_CAPTURE(TownStreetView, LowQualityTriangles, engine::Quality::Low, true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+namespace {
+// The town going about its day: 60 AI characters awake round the player on the square, with the map's own and
+// the spawners' people, may cost 0.6 Y a frame.
+constexpr double TownAiFrameLimitY = 0.6;
+constexpr int TownAiCharacters = 60;
+constexpr int TownAiSettleFrames = 300;
+constexpr int TownAiTimedFrames = 600;
+
+std::vector<engine::Ref<LevelItemCharacter>> AwakeAi(engine::World& world) {
+    std::vector<LevelItemCharacter*> all;
+    world.FindAll(all, false);
+    std::vector<engine::Ref<LevelItemCharacter>> awake;
+    for (LevelItemCharacter* c : all) {
+        auto* ai = dynamic_cast<CharacterAi*>(c->AiHost());
+        if (ai && ai->IsActivate() && !c->IsDestroyed()) awake.emplace_back(*c);
+    }
+    return awake;
+}
+
+// Who walks (idle and moving), looks (turned to someone, or stopped for an emotion) and fights.
+void AddAi(bench::Counts& counts, const std::vector<engine::Ref<LevelItemCharacter>>& characters) {
+    int ai = 0, walking = 0, looking = 0, fighting = 0;
+    for (const auto& ref : characters) {
+        LevelItemCharacter* c = ref.Get();
+        auto* host = c ? dynamic_cast<CharacterAi*>(c->AiHost()) : nullptr;
+        CharacterAiBehaviour* b = host && host->IsActivate() ? host->Behaviour() : nullptr;
+        if (!b) continue;
+        ++ai;
+        const std::string& s = b->CurrentState();
+        walking += s == "SearchingItemsAndWalking" && c->Movement() && c->Movement()->IsMoving();
+        looking += s == "FallowTarget" || s == "RandomEmotion" || s == "SpecificEmotion";
+        fighting += s == "Attack";
+    }
+    counts.emplace_back("AI on", ai);
+    counts.emplace_back("walking", walking);
+    counts.emplace_back("looking", looking);
+    counts.emplace_back("fighting", fighting);
+}
+}  // namespace
+
+static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
+    auto town = Town();
+    if (!town) {
+        state.SkipWithError("the town did not start");
+        return;
+    }
+    engine::World& world = town->World();
+    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
+    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+    auto* nav = world.GetSystem<engine::NavigationSystem>();
+    if (!master || !master->Field() || !nav) {
+        state.SkipWithError("no level or no walking mesh");
+        return;
+    }
+    // More people on the square, placed as the map places them, up to the count awake round the player.
+    const int missing = TownAiCharacters - static_cast<int>(AwakeAi(world).size());
+    for (int i = 0; i < missing; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(std::max(missing, 1));
+        const float radius = 12 + 4 * static_cast<float>(i % 5);
+        auto hit = nav->SamplePosition({radius * std::cos(angle), 0.2f, -5 + radius * std::sin(angle)}, 5);
+        if (!hit) continue;
+        world.Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") +
+                              bench::Kinds[static_cast<std::size_t>(i) % std::size(bench::Kinds)],
+                          hit->position, engine::Quat{1, 0, 0, 0}, master->Field());
+    }
+    for (int i = 0; i < TownAiSettleFrames; ++i) town->Frame(FrameTime, false);
+    const auto characters = AwakeAi(world);
+    bench::Census census;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < TownAiTimedFrames; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            town->Frame(FrameTime, false);
+            ms.push_back(Milliseconds(start));
+            bench::Counts counts;
+            AddAi(counts, characters);
+            census.Record(counts);
+        }
+    }
+    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+    census.Every("AI on", TownAiCharacters);
+    census.Some("walking", TownAiCharacters / 3);
+    census.Some("looking", 1);
+    state.counters["measured"] = ms[ms.size() / 2];
+    state.counters["limit"] = TownAiFrameLimitY * bench::Yardstick() * 1000;
+    census.Report(state);
+}
+BENCHMARK(TownAiGoingAboutWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);

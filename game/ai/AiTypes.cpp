@@ -10,6 +10,10 @@
 #include "game/ai/paths/LevelCharacterPathController.h"
 #include "game/ai/paths/TownWalkingPaths.h"
 #include "game/ai/paths/WaypointPath.h"
+#include "game/ai/scenarios/CharacterBehaviourScenario.h"
+#include "game/ai/scenarios/LevelCharacterScenarionZone.h"
+#include "game/ai/spawners/LevelItemSpawns.h"
+#include "game/ai/spawners/LevelSpawner.h"
 
 void RegisterAiTypes() {
     auto& types = engine::Types::Global();
@@ -22,4 +26,20 @@ void RegisterAiTypes() {
     types.RegisterComponent<WaypointPath>("WaypointPath");
     types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");
     types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");
+    types.RegisterRecord<LevelSpawner::SpawnItem>("LevelSpawner.SpawnItem");
+    types.RegisterRecord<LevelSpawner::SpawnItemCharacter, LevelSpawner::SpawnItem>("LevelSpawner.SpawnItemCharacter");
+    types.RegisterComponent<LevelSpawner, Vexmor::LevelBehaviour>("LevelSpawner");
+    types.RegisterComponent<LevelItemCharacterSpawn, LevelItem>("LevelItemCharacterSpawn");
+    types.RegisterComponent<LevelItemItemSpawn, LevelItem>("LevelItemItemSpawn");
+    types.RegisterComponent<CharacterBehaviourScenario, Vexmor::LevelBehaviour>("CharacterBehaviourScenario");
+    types.RegisterComponent<CharacterBehaviourScenarioAnimation, CharacterBehaviourScenario>(
+        "CharacterBehaviourScenarioAnimation");
+    types.RegisterComponent<CharacterBehaviourScenarioGroupAggro, CharacterBehaviourScenario>(
+        "CharacterBehaviourScenarioGroupAggro");
+    types.RegisterComponent<LevelCharacterScenarionZone, CharacterBehaviourScenario>("LevelCharacterScenarionZone");
+    using Emotions = LevelCharacterScenarionZoneItemEmotion::Emotions;
+    types.RegisterEnum<Emotions>(
+        "LevelCharacterScenarionZoneItemEmotion.Emotions",
+        {{"Sit", Emotions::Sit}, {"Phys", Emotions::Phys}, {"Lay", Emotions::Lay}, {"Look", Emotions::Look}});
+    types.RegisterComponent<LevelCharacterScenarionZoneItemEmotion>("LevelCharacterScenarionZoneItemEmotion");
 }

@@ -24,6 +24,7 @@
 #include "game/firstperson/ui/UIManager.h"
 #include "game/level/items/LevelItem.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/play/QuietTown.h"
 
 namespace {
 
@@ -263,6 +264,7 @@ TEST_F(ClimbAndScreenPlayTest, ACharacterIsToldWhenThePlayerLooksAtItAndNotWhenA
     StoreFpsTested();
     Launch("Tervansk");
     Wait(2);
+    playtest::QuietTown(driver->World());
     LevelItemCharacter* man = nullptr;
     std::vector<LevelItemCharacter*> all;
     driver->World().FindAll(all, true);

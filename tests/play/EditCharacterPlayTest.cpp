@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayFixture.h"
+#include "QuietTown.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -37,6 +38,7 @@ protected:
         PlayTest::SetUp();
         Launch("Tervansk");
         Wait(1.5);
+        playtest::QuietTown(driver->World());
         Key("Escape");
         Wait(1.5);
         ASSERT_EQ(Ask({{"do", "status"}})["mode"].get<std::string>(), "Edit");
@@ -139,6 +141,8 @@ void ExpectWhole(LevelItemCharacter& c, int frame) {
 }
 
 TEST_F(EditCharacterPlayTest, ADraggedCharacterFollowsThePointerSmoothlyAndWhole) {
+    // Away from the edit figure, which a placement at the centre may land against.
+    Pan(-250);
     LevelItemCharacter* c = PlaceCharacter();
     ASSERT_NE(c, nullptr);
     engine::Ref<LevelItemCharacter> ref(*c);

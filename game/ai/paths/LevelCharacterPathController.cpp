@@ -12,6 +12,8 @@ constexpr float NearWaypoint = 2;
 constexpr int NextWaypointDraw = 51;
 constexpr float GroundCastHeight = 100;
 
+float Horizontal(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
 void CollectActive(engine::Object& parent, std::vector<engine::Ref<engine::Object>>& out) {
     for (int i = 0; i < parent.ChildCount(); ++i) {
         engine::Object& child = parent.Child(i);
@@ -20,9 +22,13 @@ void CollectActive(engine::Object& parent, std::vector<engine::Ref<engine::Objec
         CollectActive(child, out);
     }
 }
-
-float Horizontal(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
+
+std::vector<engine::Ref<engine::Object>> LevelCharacterPathController::CollectWaypoints(engine::Object& path) {
+    std::vector<engine::Ref<engine::Object>> out;
+    CollectActive(path, out);
+    return out;
+}
 
 void LevelCharacterPathController::OnAwake() {
     LevelController::OnAwake();
@@ -31,7 +37,7 @@ void LevelCharacterPathController::OnAwake() {
     for (int i = 0; i < me.ChildCount(); ++i) {
         Path path;
         path.Transform = engine::Ref<engine::Object>(me.Child(i));
-        CollectActive(me.Child(i), path.Waypoints);
+        path.Waypoints = CollectWaypoints(me.Child(i));
         _paths.push_back(std::move(path));
     }
 }

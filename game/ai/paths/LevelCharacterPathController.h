@@ -18,6 +18,8 @@ public:
     };
 
     static void Describe(engine::Fields<LevelCharacterPathController>&) {}
+    // The waypoints of a path's object: every active object below it, in hierarchy order.
+    static std::vector<engine::Ref<engine::Object>> CollectWaypoints(engine::Object& path);
 
     // Built when the controller wakes; empty before.
     const std::vector<Path>& Paths() const { return _paths; }

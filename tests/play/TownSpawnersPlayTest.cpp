@@ -1,0 +1,102 @@
+// The town's spawners, played: they fill the square, the park, the courtyards and the yard at the start; a player
+// who walks from the square to the factory courtyard finds people there, and those that go are replaced around
+// him on the spawner's cool-down, no spawner ever holding more than its most.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "game/ai/spawners/LevelSpawner.h"
+#include "game/characters/LevelItemCharacter.h"
+#include "game/firstperson/LevelItemPlayer.h"
+
+namespace {
+
+using engine::Vec3;
+
+class TownSpawnersPlayTest : public playtest::PlayTest {
+protected:
+    std::vector<LevelSpawner*> Spawners() {
+        std::vector<LevelSpawner*> all;
+        driver->World().FindAll(all, true);
+        return all;
+    }
+    LevelSpawner* Named(const std::string& name) {
+        for (LevelSpawner* s : Spawners())
+            if (s->GetObject().Name() == name) return s;
+        ADD_FAILURE() << "no spawner " << name;
+        return nullptr;
+    }
+    std::vector<LevelItemCharacter*> Of(const LevelSpawner& spawner) {
+        std::vector<LevelItemCharacter*> all, mine;
+        driver->World().FindAll(all, true);
+        for (LevelItemCharacter* c : all)
+            if (spawner.HasItem(c) && !c->IsDestroyed()) mine.push_back(c);
+        return mine;
+    }
+    Vec3 Feet() { return One<LevelItemPlayer>()->GetObject().Position(); }
+    void WithinLimits() {
+        for (LevelSpawner* s : Spawners())
+            EXPECT_LE(static_cast<int>(Of(*s).size()), s->MaxCount()) << s->GetObject().Name();
+    }
+    // Walks with the forward key held, turning towards the goal by the mouse now and then.
+    void WalkTo(Vec3 goal, double most) {
+        Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
+        for (double t = 0; t < most; t += 1) {
+            const Vec3 at = Feet();
+            if (glm::distance(Vec3(at.x, 0, at.z), Vec3(goal.x, 0, goal.z)) < 3) break;
+            Ask({{"do", "aim"}, {"at", {goal.x, at.y + 0.2f, goal.z}}});
+            Wait(1);
+            WithinLimits();
+        }
+        Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+        Wait(0.5);
+    }
+};
+
+TEST_F(TownSpawnersPlayTest, ThePeopleOfTheSpawnersAreReplacedAroundAPlayerWhoWalksAcrossTheTown) {
+    Launch("Tervansk");
+    Wait(2);
+    ASSERT_EQ(Spawners().size(), 7u);
+    for (LevelSpawner* s : Spawners()) {
+        EXPECT_EQ(static_cast<int>(Of(*s).size()), s->MaxCount()) << s->GetObject().Name() << " is full";
+        for (LevelItemCharacter* c : Of(*s))
+            EXPECT_LT(c->GetObject().Position().y, 1.5f) << s->GetObject().Name() << ": on the ground, not a roof";
+    }
+
+    // From the square through its south gap, across the street, between the two blocks into the courtyard.
+    WalkTo({0, 0, -62}, 20);
+    WalkTo({0, 0, -120}, 30);
+    ASSERT_LT(glm::distance(Feet(), Vec3(0, Feet().y, -120)), 6) << "walked to the courtyard";
+
+    LevelSpawner& courtyard = *Named("CourtyardFactory");
+    std::vector<LevelItemCharacter*> here = Of(courtyard);
+    ASSERT_EQ(here.size(), 4u);
+    int near = 0;
+    for (LevelItemCharacter* c : here) near += glm::distance(c->GetObject().Position(), Feet()) < 50;
+    EXPECT_GE(near, 3) << "people about the player";
+
+    // Two of them go; they come back one at a time, a cool-down of 20 s apart.
+    here[0]->DestroyItem();
+    here[1]->DestroyItem();
+    std::vector<double> back;
+    size_t count = 2;
+    for (double t = 0; t < 45 && count < 4; t += 0.5) {
+        Wait(0.5);
+        WithinLimits();
+        const size_t now = Of(courtyard).size();
+        if (now > count) back.push_back(t);
+        count = now;
+    }
+    ASSERT_EQ(count, 4u);
+    ASSERT_EQ(back.size(), 2u) << "one at a time";
+    EXPECT_GE(back[1] - back[0], 19) << "the cool-down lies between them";
+    for (LevelItemCharacter* c : Of(courtyard))
+        EXPECT_LT(glm::distance(c->GetObject().Position(), courtyard.GetObject().Position()), 60)
+            << "replaced around the courtyard";
+}
+
+}  // namespace
