@@ -38,6 +38,8 @@
 
 namespace {
 
+using bench::Ask;
+using bench::First;
 using engine::Json;
 using engine::Vec3;
 
@@ -53,20 +55,7 @@ constexpr int MostObjectsAdded = 200;
 constexpr float SweepDegrees = 25;
 constexpr float SweepStep = 0.5f;
 
-Json Ask(playtest::PlayDriver& driver, const Json& request) {
-    Json answer = driver.Handle(request);
-    if (!answer.value("ok", false)) throw std::runtime_error(request.dump() + " -> " + answer.dump());
-    return answer;
-}
-
 void Frames(playtest::PlayDriver& driver, int count) { Ask(driver, {{"do", "wait"}, {"frames", count}}); }
-
-template <class T>
-T* First(engine::World& world) {
-    std::vector<T*> all;
-    world.FindAll(all);
-    return all.empty() ? nullptr : all.front();
-}
 
 float Yaw(const engine::Object& o) {
     const Vec3 f = o.Forward();
