@@ -20,6 +20,7 @@
 #include "benchmarks/Yardstick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Yardstick.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Object.h"
@@ -247,10 +248,15 @@ void CarsInStreetView(benchmark::State& state, engine::Quality quality, bool tri
     for (auto _ : state) town.StepFrame();
     const engine::RenderStats& stats = render->Stats();
     bench::Census census;
-    census.Every("cars", 2, 2);
-    int present = 0;
-    for (const auto& car : cars) present += car ? 1 : 0;
-    census.Record({{"cars", present}});
+    // In view: the car's middle ahead of the camera and inside its picture.
+    census.Every("cars in view", 2, 2);
+    int inView = 0;
+    if (engine::Camera* camera = engine::Camera::Main(world))
+        for (const auto& car : cars) {
+            const Vec3 at = car ? camera->WorldToViewportPoint(car->GetObject().Position()) : Vec3{-1};
+            inView += at.z > 0 && at.x > 0 && at.x < 1 && at.y > 0 && at.y < 1 ? 1 : 0;
+        }
+    census.Record({{"cars in view", inView}});
     state.counters["measured"] = triangles ? stats.triangles : stats.drawCalls;
     state.counters["limit"] = triangles ? StreetTriangleLimit : StreetDrawCallLimit;
     census.Report(state);
