@@ -3,7 +3,6 @@
 // them, stepped in turn; and the street view drawn with two cars in it. Each keeps its census (Census.h).
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -150,7 +149,7 @@ private:
 };
 
 // A car the player has got into with the interact key and drives along Factory Street with the throttle key held,
-// against the idle town, frame about with it, while the car stays above 30 km/h.
+// against the idle town stepped frame by frame in turn with it, while the car stays above 30 km/h.
 void CarDrivenThroughTheTown(benchmark::State& state) try {
     Town idle("idle"), town("driven");
     LevelItemCar& car = town.Park(town.CarIds().front(), LaneStartX);
@@ -173,6 +172,7 @@ void CarDrivenThroughTheTown(benchmark::State& state) try {
         for (int i = 0; i < MostDrivenFrames && driven && driven->GetObject().Position().x < LaneEndX; ++i) {
             bare.push_back(idle.StepFrame());
             with.push_back(town.StepFrame());
+            if (!driven) break;
             bench::Counts counts;
             counts.emplace_back("km/h", static_cast<int>(control.Speed()));
             counts.emplace_back("player driving", driven->DriverIsPlayer() ? 1 : 0);
