@@ -14,6 +14,7 @@
 #include "game/ai/scenarios/LevelCharacterScenarionZone.h"
 #include "game/ai/spawners/LevelItemSpawns.h"
 #include "game/ai/spawners/LevelSpawner.h"
+#include "game/ai/zones/HunterZone.h"
 
 void RegisterAiTypes() {
     auto& types = engine::Types::Global();
@@ -23,6 +24,7 @@ void RegisterAiTypes() {
     types.RegisterComponent<CharacterAiBehaviourAgressive, CharacterAiBehaviour>("CharacterAiBehaviourAgressive");
     types.RegisterComponent<CharacterAiBehaviourHunter, CharacterAiBehaviour>("CharacterAiBehaviourHunter");
     types.RegisterComponent<CharacterAiBehaviourPolice, CharacterAiBehaviour>("CharacterAiBehaviourPolice");
+    types.RegisterComponent<HunterZone, Vexmor::LevelBehaviour>("HunterZone");
     types.RegisterComponent<WaypointPath>("WaypointPath");
     types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");
     types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");
