@@ -3,6 +3,8 @@
 #include "engine/core/Types.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/abilities/CharacterAbilityAutoKick.h"
+#include "game/ai/abilities/CharacterAbilityJumpTarget.h"
 #include "game/ai/behaviours/CharacterAiBehaviourAgressive.h"
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPassive.h"
@@ -24,6 +26,8 @@ void RegisterAiTypes() {
     types.RegisterComponent<CharacterAiBehaviourAgressive, CharacterAiBehaviour>("CharacterAiBehaviourAgressive");
     types.RegisterComponent<CharacterAiBehaviourHunter, CharacterAiBehaviour>("CharacterAiBehaviourHunter");
     types.RegisterComponent<CharacterAiBehaviourPolice, CharacterAiBehaviour>("CharacterAiBehaviourPolice");
+    types.RegisterComponent<CharacterAbilityAutoKick>("CharacterAbilityAutoKick");
+    types.RegisterComponent<CharacterAbilityJumpTarget>("CharacterAbilityJumpTarget");
     types.RegisterComponent<HunterZone, Vexmor::LevelBehaviour>("HunterZone");
     types.RegisterComponent<WaypointPath>("WaypointPath");
     types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");

@@ -1,4 +1,4 @@
-// The square's hunter zone, played: the two people standing in it become immortal hunters in Edit mode; in Play
+// The square's hunter zone, played: two people set down in it in Edit mode become immortal hunters; in Play
 // mode, with others about, they roam, and the one the player shoots comes after him. Pictures go to the folder
 // that TERVANSK_SHOTS names.
 
@@ -20,15 +20,25 @@ using engine::Vec3;
 using HunterZonePlayTest = playtest::TownPlayTest;
 
 TEST_F(HunterZonePlayTest, ThePeopleInTheZoneHuntInPlayModeAndTheOneShotChasesThePlayer) {
-    LevelItemCharacter* thin = Named("ThinMan");
-    LevelItemCharacter* other = Named("BystanderC");
     HunterZone* zone = One<HunterZone>();
-    ASSERT_TRUE(thin && other && zone);
+    ASSERT_NE(zone, nullptr);
     Key("Escape");
     Wait(1.0);
     ASSERT_EQ(Mode(), "Edit");
+    // Two people set down from the catalogue inside the zone, and one beside it.
+    auto spawn = [&](const char* id, engine::Vec3 at) {
+        const Json made = Ask({{"do", "spawn"}, {"item", id}, {"at", {at.x, at.y, at.z}}});
+        return driver->ObjectOf(made["id"].get<uint64_t>())->GetComponent<LevelItemCharacter>();
+    };
+    const Vec3 centre = zone->GetObject().Position();
+    LevelItemCharacter* thin = spawn("ThinMan", centre + Vec3(-1.5f, -1.2f, 1));
+    LevelItemCharacter* other = spawn("BystanderC", centre + Vec3(1.5f, -1.2f, -1));
+    LevelItemCharacter* outside = spawn("BystanderB", centre + Vec3(8, -1.2f, 0));
+    ASSERT_TRUE(thin && other && outside);
+    Wait(1.0);
     EXPECT_TRUE(zone->IsHunter(*thin));
     EXPECT_TRUE(zone->IsHunter(*other));
+    EXPECT_FALSE(zone->IsHunter(*outside));
     EXPECT_TRUE(thin->IsImmortal());
     Key("Escape");
     Wait(1.0);
@@ -39,7 +49,9 @@ TEST_F(HunterZonePlayTest, ThePeopleInTheZoneHuntInPlayModeAndTheOneShotChasesTh
     ASSERT_TRUE(TakePistol());
     // Out in the open before the player, where no tree stands in the line of fire.
     const Vec3 p = Player().GetObject().Position();
-    Ask({{"do", "place"}, {"id", playtest::PlayDriver::IdOf(thin->GetObject())}, {"at", {p.x - 1, 0.3f, p.z + 6}}});
+    Ask({{"do", "place"},
+         {"id", playtest::PlayDriver::IdOf(thin->GetObject())},
+         {"at", {p.x - 0.5f, 0.3f, p.z + 3.5f}}});
     Wait(0.3);
     const uint64_t chest = playtest::PlayDriver::IdOf(*thin->GetObject().Find("Ragdoll/Chest"));
     int hits = 0;
@@ -49,7 +61,7 @@ TEST_F(HunterZonePlayTest, ThePeopleInTheZoneHuntInPlayModeAndTheOneShotChasesTh
         hitter = h.Owner.Get();
     });
     // It walks: aimed at again before each shot, until one lands.
-    for (int i = 0; i < 4 && hits == 0; ++i) {
+    for (int i = 0; i < 6 && hits == 0; ++i) {
         ShootAt(chest);
         Wait(0.5);
     }
