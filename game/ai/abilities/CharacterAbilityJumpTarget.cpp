@@ -62,6 +62,8 @@ engine::Routine CharacterAbilityJumpTarget::Jump() {
     TurnToTarget();
     Stun(true);
     PlayAbility("Jump");
+    // The walking mesh would hold the body to the ground: the flight leaves it.
+    if (CharacterMovement* movement = owner->Movement()) movement->EnableAgent(false);
     engine::Object& body = owner->GetObject();
     const engine::Vec3 start = body.Position();
     const float d = glm::distance(start, _to) / _speed;
@@ -105,4 +107,9 @@ void CharacterAbilityJumpTarget::Stop() {
     KillTweens();
     Stun(false);
     PlayAbility("Idle");
+    // A body fallen into ragdoll keeps its agent off until it stands.
+    LevelItemCharacter* owner = _owner.Get();
+    if (owner && owner->Movement() && owner->RagDoll() &&
+        owner->RagDoll()->CurrentState() == CharacterRagDoll::State::Animated)
+        owner->Movement()->EnableAgent(true);
 }
