@@ -9,6 +9,7 @@
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPassive.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPolice.h"
+#include "game/ai/behaviours/CharacterAiBehaviourSkromnik.h"
 #include "game/ai/paths/LevelCharacterPathController.h"
 #include "game/ai/paths/TownWalkingPaths.h"
 #include "game/ai/paths/WaypointPath.h"
@@ -29,6 +30,7 @@ void RegisterAiTypes() {
     types.RegisterComponent<CharacterAbilityAutoKick>("CharacterAbilityAutoKick");
     types.RegisterComponent<CharacterAbilityJumpTarget>("CharacterAbilityJumpTarget");
     types.RegisterComponent<HunterZone, Vexmor::LevelBehaviour>("HunterZone");
+    types.RegisterComponent<CharacterAiBehaviourSkromnik, CharacterAiBehaviour>("CharacterAiBehaviourSkromnik");
     types.RegisterComponent<WaypointPath>("WaypointPath");
     types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");
     types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");
