@@ -1,6 +1,6 @@
 // The special attacks in the town, played: a kick-boxer the player walks up to winds up and kicks him away; a
-// hooded leaper jumps on him from afar and lands with its jump attack. Pictures of the leap go to the folder that
-// TERVANSK_SHOTS names.
+// hooded leaper jumps on him from afar and lands with its jump attack; the quiet one in the hood, come near, flies
+// into a rage, grows and charges. Pictures go to the folder that TERVANSK_SHOTS names.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "TownFixture.h"
 #include "game/ai/abilities/CharacterAbilityAutoKick.h"
 #include "game/ai/abilities/CharacterAbilityJumpTarget.h"
+#include "game/ai/behaviours/CharacterAiBehaviourSkromnik.h"
 #include "game/characters/animation/AnimationLayer.h"
 
 namespace {
@@ -85,6 +86,33 @@ TEST_F(AiAbilitiesPlayTest, AHoodedLeaperJumpsOnThePlayerFromAfarAndLandsWithIts
     EXPECT_LT(DistanceToPlayer(jumper), 2.0f) << "beside the player";
     Wait(0.3);
     Shot("ai-jump-landed");
+}
+
+TEST_F(AiAbilitiesPlayTest, TheQuietOneComeNearFliesIntoARageGrowsAndChargesThePlayer) {
+    LevelItemCharacter& quiet = Ahead("Skromnik", 9);
+    const float calm = quiet.GetObject().LocalScale().x;
+    auto* rage = dynamic_cast<CharacterAiBehaviourSkromnik*>(AiOf(quiet).Behaviour());
+    ASSERT_NE(rage, nullptr);
+    bool raging = false;
+    for (int i = 0; i < 40 && !raging; ++i) {
+        Wait(0.05);
+        raging = rage->IsCurrentState<CharacterAiBehaviourSkromnik::AttackSkromnik>();
+    }
+    ASSERT_TRUE(raging) << "the player within 15 m provokes it";
+    EXPECT_EQ(AiOf(quiet).Target(), &Player());
+    EXPECT_EQ(Ability(quiet), "Rage");
+    Wait(2.5);
+    Shot("ai-rage-shaking");
+    const float before = DistanceToPlayer(quiet);
+    Wait(1.8);
+    EXPECT_NEAR(DistanceToPlayer(quiet), before, 0.3f) << "it waits out its wind-up";
+    Wait(1.4);
+    EXPECT_NEAR(quiet.GetObject().LocalScale().x, calm * 1.5f, 0.01f) << "grown to one and a half";
+    Shot("ai-rage-grown");
+    // Up to its reach, grown with it.
+    for (int i = 0; i < 60 && DistanceToPlayer(quiet) > 3; ++i) Wait(0.1);
+    EXPECT_LT(DistanceToPlayer(quiet), 3.2f) << "it charges the player";
+    Shot("ai-rage-charge");
 }
 
 }  // namespace
