@@ -3,10 +3,13 @@
 #include "engine/core/Types.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/abilities/CharacterAbilityAutoKick.h"
+#include "game/ai/abilities/CharacterAbilityJumpTarget.h"
 #include "game/ai/behaviours/CharacterAiBehaviourAgressive.h"
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPassive.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPolice.h"
+#include "game/ai/behaviours/CharacterAiBehaviourSkromnik.h"
 #include "game/ai/paths/LevelCharacterPathController.h"
 #include "game/ai/paths/TownWalkingPaths.h"
 #include "game/ai/paths/WaypointPath.h"
@@ -14,6 +17,7 @@
 #include "game/ai/scenarios/LevelCharacterScenarionZone.h"
 #include "game/ai/spawners/LevelItemSpawns.h"
 #include "game/ai/spawners/LevelSpawner.h"
+#include "game/ai/zones/HunterZone.h"
 
 void RegisterAiTypes() {
     auto& types = engine::Types::Global();
@@ -23,6 +27,10 @@ void RegisterAiTypes() {
     types.RegisterComponent<CharacterAiBehaviourAgressive, CharacterAiBehaviour>("CharacterAiBehaviourAgressive");
     types.RegisterComponent<CharacterAiBehaviourHunter, CharacterAiBehaviour>("CharacterAiBehaviourHunter");
     types.RegisterComponent<CharacterAiBehaviourPolice, CharacterAiBehaviour>("CharacterAiBehaviourPolice");
+    types.RegisterComponent<CharacterAbilityAutoKick>("CharacterAbilityAutoKick");
+    types.RegisterComponent<CharacterAbilityJumpTarget>("CharacterAbilityJumpTarget");
+    types.RegisterComponent<HunterZone, Vexmor::LevelBehaviour>("HunterZone");
+    types.RegisterComponent<CharacterAiBehaviourSkromnik, CharacterAiBehaviour>("CharacterAiBehaviourSkromnik");
     types.RegisterComponent<WaypointPath>("WaypointPath");
     types.RegisterComponent<TownWalkingPaths>("TownWalkingPaths");
     types.RegisterComponent<LevelCharacterPathController, Vexmor::LevelController>("LevelCharacterPathController");

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "PlayFixture.h"
+#include "TownFixture.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/ai/CharacterAi.h"
@@ -27,18 +27,8 @@ using CharacterAiDefaultStates::SearchingItemsAndWalking;
 using engine::Vec2;
 using engine::Vec3;
 
-class TownLifePlayTest : public playtest::PlayTest {
+class TownLifePlayTest : public playtest::TownPlayTest {
 protected:
-    void SetUp() override {
-        PlayTest::SetUp();
-        Launch("Tervansk");
-        Wait(1.5);
-    }
-    std::string Mode() { return Ask({{"do", "status"}})["mode"].get<std::string>(); }
-    void Shot(const std::string& name) {
-        const char* dir = std::getenv("TERVANSK_SHOTS");
-        if (dir) Ask({{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
-    }
     void Frame() { Ask({{"do", "wait"}, {"frames", 1}}); }
     void Tap(Vec2 at) {
         Ask({{"do", "mouse"}, {"at", {at.x, at.y}}});
@@ -47,15 +37,6 @@ protected:
         Frame();
         Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
         Frame();
-    }
-    // A character the scene places on the square.
-    LevelItemCharacter* Named(const std::string& name) {
-        std::vector<LevelItemCharacter*> all;
-        driver->World().FindAll(all, true);
-        for (LevelItemCharacter* c : all)
-            if (c->GetObject().Path().rfind(std::string("Level/Items/") + name, 0) == 0) return c;
-        ADD_FAILURE() << "no " << name;
-        return nullptr;
     }
     // The character's body on screen, a little above its feet.
     Vec2 BodyOnScreen(LevelItemCharacter& c) {

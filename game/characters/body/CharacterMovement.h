@@ -77,6 +77,8 @@ public:
     // The next place to walk to on that path: false, with the character's own position, when the level does not
     // know the path.
     bool GetMovePlaceOnPath(const WaypointPath* path, engine::Vec3& place);
+    // Whether the walking mesh holds the body: off while something else carries it through the air.
+    void EnableAgent(bool on);
 
 private:
     engine::Object& Root();
@@ -89,7 +91,6 @@ private:
     void OnActivate(LevelItemCharacter& c, bool active);
     void OnDead();
     void OnRagDollState(CharacterRagDoll::State s);
-    void EnableAgent(bool on);
     LevelCharacterPathController* PathController() const;
 
     engine::Ref<engine::NavAgent> _agent;

@@ -68,7 +68,13 @@ int LevelCharacterPart::GetTotalDamage(const HitInformation& info) const {
 void LevelCharacterPart::TakeDamage(HitInformation& info) {
     if (_isDestroyed || _isDestroying) return;
     if (!Rigid()) return;
-    if (_ignoreDamage || !CharacterTakesHits()) return;
+    if (_ignoreDamage) return;
+    if (!CharacterTakesHits()) {
+        // An immortal character takes nothing from the hit, but its AI still learns who struck it: hunters answer.
+        LevelItemCharacter* c = _character.Get();
+        if (c && c->IsReady && !c->IsDead && c->IsImmortal()) c->OnHitEvent(info);
+        return;
+    }
     if (IsImmortal()) info.Damage = 0;
 
     _ignoreDamage = true;

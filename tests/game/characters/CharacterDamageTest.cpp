@@ -177,6 +177,24 @@ TEST_F(CharacterTest, AnImmortalLimbVetoesItsCutButLocksTheBodyHeavy) {
     EXPECT_EQ(c.CurrentVisualState(), LevelItemCharacter::VisualState::Heavy);
 }
 
+TEST_F(CharacterTest, AnImmortalCharacterTakesNothingFromAHitButStillTellsWhoStruckIt) {
+    LevelItemCharacter& c = Spawn();
+    LevelItemCharacter& hitter = Spawn("Dummy", {5, 0, 0});
+    c.SetImmortal(-1);
+    const int health = c.HealthSystem()->Health;
+    std::vector<LevelEntity*> struck;
+    c.OnHitEvent.AddCallback(hitter, [&](HitInformation& h) { struck.push_back(h.Owner.Get()); });
+    HitInformation h = Hit(30, HitInformation::HitType::Gun, Part(c, BoneType::Chest).Position(), &hitter);
+    Part(c, BoneType::Chest).TakeDamage(h);
+    EXPECT_EQ(c.HealthSystem()->Health, health);
+    ASSERT_EQ(struck.size(), 1u);
+    EXPECT_EQ(struck[0], &hitter);
+    EXPECT_FALSE(c.IsRagDoll());
+    c.SetImmortal(0);
+    Part(c, BoneType::Chest).TakeDamage(h);
+    EXPECT_LT(c.HealthSystem()->Health, health);
+}
+
 TEST_F(CharacterTest, ExplodingCutsEveryLimbUntilAChestBoneClearsTheRest) {
     // A kind whose death shows nothing, so that the cuts find living limbs.
     WriteCharacter("Plain", "CharacterHealthSystem", R"("CharacterDeath": {"_character": "@."},)");
