@@ -27,6 +27,7 @@
 #include "game/Game.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/spawners/LevelSpawner.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterMovement.h"
 #include "game/firstperson/LevelItemPlayer.h"
@@ -172,15 +173,27 @@ static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     }
     // Let the first-frame hooks and the settling of the placed items pass.
     for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    // Idle: the spawners stop and their people go; the town with its people going about has its own figure.
+    LevelSpawner::QuietAll(town->World());
+    for (int i = 0; i < 10; ++i) town->Frame(FrameTime, false);
+    std::vector<LevelItemCharacter*> people;
+    town->World().FindAll(people, true);
+    const int still = static_cast<int>(people.size());
+    bench::Census census;
     std::vector<double> ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         town->Frame(FrameTime, false);
         ms.push_back(Milliseconds(start));
+        people.clear();
+        town->World().FindAll(people, true);
+        census.Record({{"characters", static_cast<int>(people.size())}});
     }
+    census.Every("characters", 0, still);
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
     state.counters["measured"] = ms[ms.size() / 2];
     state.counters["limit"] = IdleFrameLimitY * bench::Yardstick() * 1000;
+    census.Report(state);
 }
 BENCHMARK(TownIdleFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -1,6 +1,7 @@
 #include "game/ai/spawners/LevelSpawner.h"
 
 #include <exception>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -48,6 +49,18 @@ bool LevelSpawner::HasItem(const LevelItemCharacter* character) const {
     for (const auto& entry : _list)
         if (entry.Get() == &character->GetObject()) return true;
     return false;
+}
+
+void LevelSpawner::QuietAll(engine::World& world) {
+    std::vector<LevelSpawner*> spawners;
+    world.FindAll(spawners, true);
+    std::vector<LevelItemCharacter*> all;
+    world.FindAll(all, true);
+    for (LevelSpawner* s : spawners) {
+        s->SetEnabled(false);
+        for (LevelItemCharacter* c : all)
+            if (s->HasItem(c)) c->DestroyItem();
+    }
 }
 
 int LevelSpawner::Count() const {

@@ -35,6 +35,9 @@ public:
     engine::Event<LevelItemCharacter&> OnSpawnCharacterEvent;
 
     bool HasItem(const LevelItemCharacter* character) const;
+    // Every spawner of the world stops and the characters it made go: a still town, for what must not be walked
+    // into.
+    static void QuietAll(engine::World& world);
     // Spawned objects still existing, and the most the spawner keeps.
     int Count() const;
     int MaxCount() const { return _maxCount; }
