@@ -1,12 +1,12 @@
 #include "engine/render/scene/Camera.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/System.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -27,35 +27,29 @@ void Camera::Describe(Fields<Camera>& fields) {
 
 namespace {
 
-// Every enabled camera of each world, in the order they were enabled. Game code asks for the main camera many
-// times a frame, also in worlds that have none: it looks at these alone, never at every object. Never destroyed,
-// so that a world torn down at exit can still take its cameras off.
-std::unordered_map<const World*, std::vector<Ref<Camera>>>& EnabledCameras() {
-    static auto* cameras = new std::unordered_map<const World*, std::vector<Ref<Camera>>>;
-    return *cameras;
-}
+// Every enabled camera of the world, in the order they were enabled. Game code asks for the main camera many
+// times a frame, also in worlds that have none: it looks at these alone, never at every object.
+struct EnabledCameras final : System {
+    std::vector<Ref<Camera>> cameras;
+};
 
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras()[&GetWorld()].emplace_back(this); }
+void Camera::OnEnable() { GetWorld().GetOrAddSystem<EnabledCameras>().cameras.emplace_back(this); }
 
 void Camera::OnDisable() {
-    auto& all = EnabledCameras();
-    auto it = all.find(&GetWorld());
-    if (it == all.end()) return;
-    std::erase_if(it->second, [this](const Ref<Camera>& r) {
+    // Systems outlive the scenes, so a world torn down still finds its list here.
+    auto* enabled = GetWorld().GetSystem<EnabledCameras>();
+    if (!enabled) return;
+    std::erase_if(enabled->cameras, [this](const Ref<Camera>& r) {
         const Camera* c = r.Get();
         return !c || c == this;
     });
-    if (it->second.empty()) all.erase(it);
 }
 
 Camera* Camera::Main(World& world) {
-    auto& all = EnabledCameras();
-    auto it = all.find(&world);
-    if (it == all.end()) return nullptr;
     Camera* best = nullptr;
-    for (const Ref<Camera>& r : it->second) {
+    for (const Ref<Camera>& r : world.GetOrAddSystem<EnabledCameras>().cameras) {
         Camera* c = r.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         if (c->GetObject().CompareTag("MainCamera")) return c;
