@@ -1,6 +1,8 @@
 #include "game/tools/LevelToolsController.h"
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -16,6 +18,7 @@
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/level/items/LevelAutoAttachItem.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemAccelerator.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/tools/LevelDraggerTool.h"
@@ -24,6 +27,7 @@
 #include "game/tools/LevelRotationController.h"
 #include "game/tools/LevelUiController.h"
 #include "game/tools/Rope3D.h"
+#include "game/vehicles/hud/LevelUIThruster.h"
 
 using engine::Log;
 using engine::Vec3;
@@ -104,6 +108,7 @@ void LevelToolsController::DeselectItem() {
     auto* hud = Hud();
     if (auto* menu = hud ? hud->Menu() : nullptr) menu->Hide();
     if (auto* gizmo = _rotationController.Get()) gizmo->Hide();
+    if (auto* panel = hud ? hud->GetLevelUIThruster() : nullptr) panel->TryHide();
     if (hud) hud->SetTextTop("");
 }
 
@@ -128,6 +133,15 @@ void LevelToolsController::SelectItem(LevelItem* item) {
     _selectedItem = engine::Ref<LevelItem>(item);
     Guarded("OnSelectItem", [&] { OnSelectItem.Invoke(item); });
     Guarded("Select", [&] { item->Select(); });
+    if (auto* panel = Hud() ? Hud()->GetLevelUIThruster() : nullptr) {
+        std::vector<engine::Ref<LevelItemAccelerator>> thrusters;
+        for (const auto& a : item->AttachedItems())
+            if (auto* t = dynamic_cast<LevelItemAccelerator*>(a.Get())) thrusters.emplace_back(*t);
+        if (thrusters.empty())
+            panel->TryHide();
+        else
+            panel->Init(std::move(thrusters));
+    }
     if (auto* hud = Hud())
         if (const auto* data = item->Data()) hud->SetTextTop(data->Name());
 
