@@ -7,8 +7,11 @@
 #include "game/level/data/GameData.h"
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
+#include "game/level/items/LevelAutoAttachItem.h"
 #include "game/level/items/LevelItemAccelerator.h"
+#include "game/level/items/LevelItemBaloon.h"
 #include "game/level/items/LevelItemEquip.h"
+#include "game/level/items/LevelWheel.h"
 #include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
@@ -57,7 +60,10 @@ void RegisterLevelTypes() {
     types.RegisterComponent<LevelEntityModule>("LevelEntityModule");
     types.RegisterComponent<LevelItem, LevelEntity>("LevelItem");
     types.RegisterComponent<LevelItemEquip, LevelItem>("LevelItemEquip");
-    types.RegisterComponent<LevelItemAccelerator, LevelItem>("LevelItemAccelerator");
+    types.RegisterComponent<LevelAutoAttachItem, LevelItem>("LevelAutoAttachItem");
+    types.RegisterComponent<LevelItemAccelerator, LevelAutoAttachItem>("LevelItemAccelerator");
+    types.RegisterComponent<LevelItemBaloon, LevelAutoAttachItem>("LevelItemBaloon");
+    types.RegisterComponent<LevelWheel, LevelAutoAttachItem>("LevelWheel");
     types.RegisterComponent<LevelItemReconstructionTool, LevelItemEquip>("LevelItemReconstructionTool");
     types.RegisterComponent<LevelPlayerModel, LevelItem>("LevelPlayerModel");
     types.RegisterComponent<LevelPlayerSpawn, LevelItem>("LevelPlayerSpawn");

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "game/level/items/LevelAutoAttachItem.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
 
@@ -10,7 +11,7 @@ LevelItem* DraggedItem::Item() const { return _item.Get(); }
 void DraggedItem::SetItem(LevelItem* item) {
     _item = item ? engine::Ref<LevelItem>(*item) : engine::Ref<LevelItem>();
     _isItemEquip = dynamic_cast<LevelItemEquip*>(item) != nullptr;
-    _isItemAutoAttach = false;
+    _isItemAutoAttach = dynamic_cast<LevelAutoAttachItem*>(item) != nullptr;
 }
 
 engine::Vec3 DraggedItem::GetPos(engine::World& world) const {

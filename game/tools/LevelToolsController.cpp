@@ -1,6 +1,8 @@
 #include "game/tools/LevelToolsController.h"
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -14,7 +16,9 @@
 #include "framework/common/Layers.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/damage/LevelCharacterPart.h"
+#include "game/level/items/LevelAutoAttachItem.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemAccelerator.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/tools/LevelDraggerTool.h"
@@ -23,6 +27,7 @@
 #include "game/tools/LevelRotationController.h"
 #include "game/tools/LevelUiController.h"
 #include "game/tools/Rope3D.h"
+#include "game/vehicles/hud/LevelUIThruster.h"
 
 using engine::Log;
 using engine::Vec3;
@@ -103,6 +108,7 @@ void LevelToolsController::DeselectItem() {
     auto* hud = Hud();
     if (auto* menu = hud ? hud->Menu() : nullptr) menu->Hide();
     if (auto* gizmo = _rotationController.Get()) gizmo->Hide();
+    if (auto* panel = hud ? hud->GetLevelUIThruster() : nullptr) panel->TryHide();
     if (hud) hud->SetTextTop("");
 }
 
@@ -127,6 +133,15 @@ void LevelToolsController::SelectItem(LevelItem* item) {
     _selectedItem = engine::Ref<LevelItem>(item);
     Guarded("OnSelectItem", [&] { OnSelectItem.Invoke(item); });
     Guarded("Select", [&] { item->Select(); });
+    if (auto* panel = Hud() ? Hud()->GetLevelUIThruster() : nullptr) {
+        std::vector<engine::Ref<LevelItemAccelerator>> thrusters;
+        for (const auto& a : item->AttachedItems())
+            if (auto* t = dynamic_cast<LevelItemAccelerator*>(a.Get())) thrusters.emplace_back(*t);
+        if (thrusters.empty())
+            panel->TryHide();
+        else
+            panel->Init(std::move(thrusters));
+    }
     if (auto* hud = Hud())
         if (const auto* data = item->Data()) hud->SetTextTop(data->Name());
 
@@ -245,6 +260,11 @@ void LevelToolsController::StartDrag(DraggedItem& a, bool spawned) {
         if (!spawned) a.Offset = anchor - item->GetObject().Position();
     }
     item->Select();
+    // An item that sticks to others slides over them untouched: no spin, no contacts until it is let go.
+    if (a.IsItemAutoAttach()) {
+        if (body) body->SetConstraints(static_cast<uint8_t>(body->Constraints() | engine::FreezeRotation));
+        item->SetCollidersEnable(false);
+    }
 }
 
 void LevelToolsController::MoveDrag(DraggedItem& a, bool paused) {
@@ -252,8 +272,12 @@ void LevelToolsController::MoveDrag(DraggedItem& a, bool paused) {
     auto* joint = a.Joint.Get();
     if (!item || !joint) return;
     Vec3 w = GetItemMovePosition(*item, a.GetPos(GetWorld()), a.ZCoord, a.DragType);
-    joint->SetConnectedAnchor(w - a.Offset);
-    if (a.LockMiddle || paused) item->GetObject().SetPosition(joint->ConnectedAnchor());
+    LevelItem* attachTo = nullptr;
+    if (!TryGetAutoAttach(a, w, attachTo)) {
+        joint->SetConnectedAnchor(w - a.Offset);
+        if (a.LockMiddle) item->GetObject().SetPosition(joint->ConnectedAnchor());
+    }
+    if (paused) item->GetObject().SetPosition(joint->ConnectedAnchor());
     if (auto* body = item->Rigid.Get(); body && !body->IsKinematic() && !paused) {
         body->SetVelocity(Vec3{0});
         body->SetAngularVelocity(Vec3{0});
@@ -310,7 +334,25 @@ void LevelToolsController::EndDrag(DraggedItem* exist) {
         OnEndDrag.Invoke(*exist);
     }
     HideMarkersAndHandles();
-    if (exist) EndDragPast(*exist);
+    if (!exist) return;
+    if (LevelItem* item = exist->Item(); item && exist->IsItemAutoAttach() && !item->IsDestroyed()) {
+        try {
+            Vec3 w = GetItemMovePosition(*item, exist->GetPos(GetWorld()), exist->ZCoord, exist->DragType);
+            LevelItem* target = nullptr;
+            if (TryGetAutoAttach(*exist, w, target)) {
+                if (!target->IsDestroyed() && item->CanApplyAutoAttachForItem(target))
+                    static_cast<LevelAutoAttachItem*>(item)->TryApplyAutoAttach(target);
+                FreezeForSecond(target, 0.3f);
+            }
+        } catch (const std::exception& e) {
+            Log::Error("Error on item move pos {}{}: F{}", e.what(), item->GetObject().Name(),
+                       item->IsDestroyed() ? "True" : "False");
+        }
+        if (engine::Rigidbody* body = item->Rigid.Get())
+            body->SetConstraints(static_cast<uint8_t>(body->Constraints() & ~engine::FreezeRotation));
+        item->SetCollidersEnable(true);
+    }
+    EndDragPast(*exist);
 }
 
 void LevelToolsController::HideMarkersAndHandles() {
@@ -390,6 +432,35 @@ bool LevelToolsController::FindTargetForEquipItem(DraggedItem& a, Vec3 worldPoin
             target = e;
             return true;
         }
+    }
+    return false;
+}
+
+bool LevelToolsController::TryGetAutoAttach(DraggedItem& a, Vec3 worldPoint, LevelItem*& target) {
+    target = nullptr;
+    LevelItem* item = a.Item();
+    auto* cam = engine::Camera::Main(GetWorld());
+    if (!a.IsItemAutoAttach() || !item || !cam) return false;
+    constexpr uint32_t NotLayer6 = ~Vexmor::Layers::Bit(Vexmor::Layers::LayersEnum::NotPicked);
+    Vec3 from = cam->GetObject().Position();
+    Vec3 dir = worldPoint - from;
+    float len = glm::length(dir);
+    dir = len > 0.00001f ? dir / len : Vec3{0};
+    for (auto& h : engine::PhysicsSystem::Of(GetWorld()).RaycastAll(from, dir, 1000, NotLayer6)) {
+        engine::Collider* c = h.collider.Get();
+        LevelItem* other = c ? c->GetObject().GetComponentInParent<LevelItem>() : nullptr;
+        if (!other || other == item) continue;
+        Vec3 at = h.point + h.normal * (0.1f + a.Length * 0.5f);
+        item->GetObject().SetPosition(at);
+        Vec3 into = (h.point - h.normal) - at;
+        if (glm::length(into) > 0.0001f) {
+            Vec3 up = std::abs(glm::dot(glm::normalize(into), engine::math::Up)) > 0.99f ? engine::math::Forward
+                                                                                         : engine::math::Up;
+            item->GetObject().SetRotation(engine::math::LookRotation(glm::normalize(into), up));
+        }
+        if (auto* joint = a.Joint.Get()) joint->SetConnectedAnchor(at);
+        target = other;
+        return true;
     }
     return false;
 }

@@ -67,6 +67,9 @@ public:
     void EndDrag(DraggedItem* exist);
     void FreezeForSecond(LevelItem* b, float seconds);
     bool FindTargetForEquipItem(DraggedItem& a, engine::Vec3 worldPoint, IEquipped*& target);
+    // For an auto-attach drag: the first other item on the ray from the camera to the point; the dragged item is
+    // placed on its surface, facing it.
+    bool TryGetAutoAttach(DraggedItem& a, engine::Vec3 worldPoint, LevelItem*& target);
     void KeepDraggerScale(LevelDraggerTool& tool);
     // Placement queries: the drag target under a pointer (screen pixels, z 0) for an item that began at depth
     // zCoord, the surface below a place, the item's height, and where a new item goes under a screen point.

@@ -19,7 +19,9 @@
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/inventory/EditInventoryViews.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemBaloon.h"
 #include "game/level/items/LevelItemEquip.h"
+#include "game/level/items/LevelWheel.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/tutorial/LevelTutorialController.h"
 #include "game/tools/LevelCamera.h"
@@ -538,6 +540,26 @@ TEST_P(EditPlayTest, TheFirstVisitToEditTeachesTheCameraForATicketAGesture) {
     for (int i = 1; i <= 5; ++i) MoveTo(from + Vec2{20.0f * static_cast<float>(i), 0});
     Release(from + Vec2{100, 0});
     EXPECT_EQ(profile->GetAdsCurrency(), 3);
+}
+
+// A balloon from the catalogue, dropped at the screen centre where the edit figure stands, ties itself to the
+// figure and hangs there on its string.
+TEST_P(EditPlayTest, ABalloonDroppedOnAnItemTiesItselfOn) {
+    Vexmor::GameManager::Of(driver->World())->GetController<ProfileControllerWrapper>()->AddAdsCurrency(2);
+    EnterEdit();
+    auto* balloon = dynamic_cast<LevelItemBaloon*>(PlaceFromCatalogue("Balloon"));
+    ASSERT_NE(balloon, nullptr);
+    LevelItem* carrier = balloon->Carrier();
+    ASSERT_NE(carrier, nullptr) << "dropped on an item, it ties itself on";
+    EXPECT_EQ(carrier->GetObject().Name(), "PlayerModel");
+    const auto& attached = carrier->AttachedItems();
+    EXPECT_EQ(std::count_if(attached.begin(), attached.end(), [&](const auto& r) { return r.Get() == balloon; }), 1);
+    ASSERT_NE(balloon->Joint(), nullptr);
+    EXPECT_EQ(balloon->Joint()->ConnectedBody(), carrier->Rigid.Get());
+    const float at = balloon->GetObject().Position().y;
+    Wait(2);
+    EXPECT_LT(std::abs(balloon->GetObject().Position().y - at), 0.5f) << "held on its string";
+    Shot("attach-balloon-" + std::string(Phone() ? "phone" : "desktop"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, EditPlayTest,
