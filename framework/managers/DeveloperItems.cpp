@@ -178,7 +178,8 @@ void DeveloperConsole::Build(engine::Object& column) {
     auto& scrollRect = Rect(scroll);
     scrollRect.SetSizeDelta(size);
     scrollRect.SetPivot({0, 1});
-    scrollRect.SetAnchors({0.5f, 1});
+    // Anchored at its top left, so that the view lies over the item rather than from its middle out.
+    scrollRect.SetAnchors({0, 1});
     auto& view = scroll.AddComponent<engine::ScrollRect>();
     view.SetDirections(false, true);
     engine::Object& port = world.CreateObject("ViewPort", &scroll);
@@ -209,6 +210,8 @@ void DeveloperConsole::Add(const ConsoleMessage& message) {
     if (!list) return;
     engine::Object& o = list->GetWorld().CreateObject("Message", list);
     Rect(o);
+    // A message wraps at the console's width rather than running past its edge.
+    o.AddComponent<engine::LayoutElement>().SetPreferredSize({Rect(*list).SizeDelta().x, -1});
     auto& container = o.AddComponent<MessageContainer>();
     auto& text = o.AddComponent<engine::Text>();
     text.SetRole(engine::ThemeColor::Custom);

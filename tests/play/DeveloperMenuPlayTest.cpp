@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "framework/managers/DeveloperManager.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/meta/ads/AdsController.h"
@@ -106,6 +107,23 @@ TEST_F(DeveloperMenuPlayTest, TabOpensTheMenuOverALevelAndEachMainPageButtonDoes
 
     // Logging is off in the game: nothing is written.
     EXPECT_FALSE(std::filesystem::exists(dataDir / "Logs.txt"));
+
+    // Switched on, the console shows a message's own markup as written.
+    dev->SetLogEnable(true);
+    engine::Log::Warning("a <b>tag</b> in a message");
+    Key("Tab");
+    Wait(0.1);
+    ScrollDown();
+    Click("Utils");
+    Wait(0.5);
+    Click("Console");
+    Wait(0.3);
+    EXPECT_TRUE(HasControl("Copy"));
+    EXPECT_TRUE(HasControl("Clear"));
+    Shot("devmenu-console");
+    Click("Clear");
+    EXPECT_TRUE(dev->ConsoleMessages().empty());
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "Logs.txt"));
 }
 
 }  // namespace
