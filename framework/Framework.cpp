@@ -42,6 +42,7 @@ void RegisterFrameworkTypes() {
                                                     {"MainPage", DeveloperManager::ShowType::MainPage},
                                                     {"Secondary", DeveloperManager::ShowType::Secondary}});
     types.RegisterComponent<DeveloperManager>("DeveloperManager");
+    types.RegisterComponent<MessageContainer>("MessageContainer");
     types.RegisterComponent<PerformanceManager>("PerformanceManager");
     types.RegisterComponent<LevelMaster>("LevelMaster");
     types.RegisterComponent<TimeController>("TimeController");

@@ -137,6 +137,14 @@ WriteResult Files::WriteAtomic(const fs::path& path, std::string_view bytes, con
     return {};
 }
 
+WriteResult Files::Append(const std::filesystem::path& path, std::string_view bytes,
+                          const std::filesystem::path& tempDir) {
+    ReadResult old = ReadWhole(path);
+    if (old.status == ReadStatus::Unreadable) return {WriteStage::OpenTemp, old.error};
+    old.bytes.append(bytes);
+    return WriteAtomic(path, old.bytes, tempDir);
+}
+
 ReadResult Files::ReadWhole(const fs::path& path) {
     std::error_code ec;
     auto status = fs::status(path, ec);

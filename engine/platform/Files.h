@@ -53,6 +53,11 @@ public:
     using FaultHook = std::function<bool(WriteStage)>;
     static void SetFaultHook(FaultHook hook);
 
+    // Adds bytes to the end of path (created when missing) by a safe replace of the whole file, so that a failed
+    // append leaves the old contents whole. An unreadable old file fails at OpenTemp without being touched.
+    static WriteResult Append(const std::filesystem::path& path, std::string_view bytes,
+                              const std::filesystem::path& tempDir = {});
+
     static ReadResult ReadWhole(const std::filesystem::path& path);
 
     // Entries sorted by name, so that callers see the same order on every machine; empty when path is no folder.

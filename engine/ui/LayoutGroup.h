@@ -50,6 +50,10 @@ public:
     // Left, right, top, bottom, in canvas units.
     Vec4 Padding() const { return _padding; }
     ChildAlignment Alignment() const { return _childAlignment; }
+    void SetAlignment(ChildAlignment alignment) {
+        _childAlignment = alignment;
+        MarkDirty();
+    }
 
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }
@@ -72,6 +76,20 @@ public:
     // Children without a flexible size of their own take a share of spare room on that axis.
     bool ExpandWidth() const { return _expandChildWidth; }
     bool ExpandHeight() const { return _expandChildHeight; }
+    void SetSpacing(float spacing) {
+        _spacing = spacing;
+        MarkDirty();
+    }
+    void SetControlChildSize(bool width, bool height) {
+        _controlChildWidth = width;
+        _controlChildHeight = height;
+        MarkDirty();
+    }
+    void SetExpandChildSize(bool width, bool height) {
+        _expandChildWidth = width;
+        _expandChildHeight = height;
+        MarkDirty();
+    }
 
 protected:
     float _spacing = 0;
@@ -118,6 +136,11 @@ public:
     static void Describe(Fields<ContentSizeFitter>& fields);
     FitMode Horizontal() const { return _horizontalFit; }
     FitMode Vertical() const { return _verticalFit; }
+    void SetFit(FitMode horizontal, FitMode vertical) {
+        _horizontalFit = horizontal;
+        _verticalFit = vertical;
+        MarkDirty();
+    }
 
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }

@@ -19,6 +19,11 @@ public:
     void SetContent(RectTransform* content) { _content = content; }
     // The visible part: the one given, else this object's own rectangle.
     RectTransform* Viewport() const;
+    void SetViewport(RectTransform* viewport) { _viewport = viewport; }
+    void SetDirections(bool horizontal, bool vertical) {
+        _horizontal = horizontal;
+        _vertical = vertical;
+    }
     Vec2 Velocity() const { return _velocity; }
     void SetVelocity(Vec2 velocity) { _velocity = velocity; }
     void StopMovement() { _velocity = Vec2{0}; }

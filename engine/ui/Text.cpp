@@ -55,6 +55,13 @@ void Text::SetAlignment(TextAlign align, TextVerticalAlign vertical) {
     MarkDirty();
 }
 
+void Text::SetBestFit(bool on, float minSize, float maxSize) {
+    _bestFit = on;
+    _minSize = minSize;
+    _maxSize = maxSize;
+    MarkDirty();
+}
+
 void Text::SetOutline(float width, Color color) {
     if (width == _outlineWidth && color == _outlineColor) return;
     _outlineWidth = width;

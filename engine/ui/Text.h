@@ -25,6 +25,8 @@ public:
     bool Bold() const { return _bold; }
     void SetBold(bool bold);
     void SetAlignment(TextAlign align, TextVerticalAlign vertical);
+    // Shrinks or grows the size between the two bounds so that the text fills its rectangle.
+    void SetBestFit(bool on, float minSize = 10, float maxSize = 40);
     void SetOutline(float width, Color color);
     float OutlineWidth() const { return _outlineWidth; }
     Color OutlineColor() const { return _outlineColor; }

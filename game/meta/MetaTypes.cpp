@@ -4,6 +4,8 @@
 #include "game/meta/ServiceSettings.h"
 #include "game/meta/ads/AdsControllerMediation.h"
 #include "game/meta/analytics/AnalyticsPlayerActivity.h"
+#include "game/meta/dev/DevStartWeapon.h"
+#include "game/meta/dev/DeveloperManagerWrapper.h"
 #include "game/meta/rewards/LevelAdsCurrencyPanel.h"
 #include "game/meta/rewards/ShopPackController.h"
 #include "game/meta/rewards/TicketItem.h"
@@ -23,6 +25,8 @@ void RegisterMetaTypes() {
     auto& types = engine::Types::Global();
     types.RegisterRecord<ServiceSettings>("ServiceSettings");
     types.RegisterComponent<AdsControllerMediation>("AdsControllerMediation");
+    types.RegisterComponent<DeveloperManagerWrapper, Vexmor::DeveloperManager>("DeveloperManagerWrapper");
+    types.RegisterComponent<DevStartWeapon>("DevStartWeapon");
     types.RegisterComponent<AnalyticsPlayerActivity>("AnalyticsPlayerActivity");
     types.RegisterComponent<WindowAds, Vexmor::WindowControllerWindow>("WindowAds");
     types.RegisterComponent<WindowRewInterFake, Vexmor::WindowControllerWindow>("WindowRewInterFake");

@@ -121,6 +121,16 @@ void PairTags(std::vector<Token>& tokens) {
 
 }  // namespace
 
+std::string EscapeTextMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '<') out += "\u200B";
+    }
+    return out;
+}
+
 std::vector<TextElement> ParseTextMarkup(std::u32string_view text, const IconMap* icons, bool richText) {
     std::vector<Token> tokens;
     if (richText) {

@@ -3,6 +3,7 @@
 // unbalanced is shown as written, so a typo is visible and never loses the text around it.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct TextElement {
 // Colours in markup are written in sRGB, as every colour picker shows them; the result is linear.
 // Without icons, <icon=…> tags are shown as written. With richText off, every character is shown as written.
 // Tabs become spaces and carriage returns are dropped.
+// The text shown as written inside markup: a zero-width space after each '<' keeps any tag in it from being read.
+std::string EscapeTextMarkup(std::string_view text);
+
 std::vector<TextElement> ParseTextMarkup(std::u32string_view text, const IconMap* icons, bool richText = true);
 
 }  // namespace engine

@@ -37,6 +37,18 @@ TEST_F(FilesTest, WriteAtomicCreatesAndReplacesLeavingNoTemporaryFile) {
     EXPECT_EQ(Read(_folder / "Other"), "beside");
 }
 
+TEST_F(FilesTest, AppendCreatesThenAddsAndAFailedAppendKeepsTheOldBytes) {
+    ASSERT_TRUE(Files::Append(_file, "one", _temp).Ok());
+    ASSERT_TRUE(Files::Append(_file, "\ntwo", _temp).Ok());
+    EXPECT_EQ(Read(_file), "one\ntwo");
+    Files::SetFaultHook([](WriteStage stage) { return stage == WriteStage::Write; });
+    EXPECT_FALSE(Files::Append(_file, "lost", _temp).Ok());
+    Files::SetFaultHook({});
+    EXPECT_EQ(Read(_file), "one\ntwo");
+    // A folder in the file's place cannot be read, and is left alone.
+    EXPECT_FALSE(Files::Append(_folder / "", "x", _temp).Ok());
+}
+
 TEST_F(FilesTest, EachFailingStageIsReportedAndKeepsTheOldFile) {
     struct Case {
         WriteStage stage;

@@ -1,0 +1,129 @@
+// The developer menu through real keys and clicks over a running level.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "framework/managers/DeveloperManager.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/meta/ads/AdsController.h"
+#include "game/meta/dev/DeveloperManagerWrapper.h"
+#include "game/tools/LevelUiController.h"
+#include "tests/play/PlayFixture.h"
+
+namespace {
+
+using Show = Vexmor::DeveloperManager::ShowType;
+
+class DeveloperMenuPlayTest : public playtest::PlayTest {
+protected:
+    // The last buttons lie below the screen's edge: the wheel over the left column brings them up.
+    void ScrollDown() {
+        Ask({{"do", "mouse"}, {"at", {120, 600}}});
+        Ask({{"do", "mouse"}, {"wheel", -6}});
+        Wait(0.5);
+    }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("TERVANSK_SHOTS"))
+            Ask({{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
+    }
+};
+
+TEST_F(DeveloperMenuPlayTest, TabOpensTheMenuOverALevelAndEachMainPageButtonDoesItsJob) {
+    StoreFpsTested();
+    Launch("Tervansk", engine::PlatformKind::Editor);
+    Wait(2);
+    auto* dev = One<DeveloperManagerWrapper>();
+    ASSERT_NE(dev, nullptr);
+    ASSERT_TRUE(dev->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(HasControl("Utils"));
+
+    Key("Tab");
+    Wait(0.2);
+    EXPECT_EQ(dev->CurrentShowType(), Show::MainPage);
+    for (const char* label : {"Unlock fps", "Weapon offer", "Hide/Show Ui"}) EXPECT_TRUE(HasControl(label)) << label;
+    Shot("devmenu-main");
+
+    Click("Unlock fps");
+    EXPECT_EQ(driver->World().Time().TargetFrameRate(), 999);
+
+    auto* ads = One<AdsController>();
+    ASSERT_NE(ads, nullptr);
+    const bool test = ads->TestAds();
+    const std::string before = std::string("Free inters rewards is ") + (test ? "True" : "False");
+    const std::string after = std::string("Free inters rewards is ") + (test ? "False" : "True");
+    Click(before);
+    Wait(0.1);
+    EXPECT_EQ(ads->TestAds(), !test);
+    EXPECT_TRUE(HasControl(after));
+
+    ScrollDown();
+    auto* master = One<LevelMasterWrapper>();
+    ASSERT_NE(master, nullptr);
+    auto* field = master->Field()->GetComponent<LevelField>();
+    ASSERT_NE(field, nullptr);
+    Click("Hide Items");
+    EXPECT_FALSE(field->Items().ActiveSelf());
+    Click("Hide Items");
+    EXPECT_TRUE(field->Items().ActiveSelf());
+
+    Click("Hide/Show Ui");
+    EXPECT_TRUE(dev->Showd);
+    Click("Hide/Show Ui");
+    EXPECT_FALSE(dev->Showd);
+
+    Click("Weapon offer");
+    Wait(0.5);
+    Shot("devmenu-offer");
+
+    Key("Tab");
+    Wait(0.1);
+    EXPECT_EQ(dev->CurrentShowType(), Show::Hided);
+    EXPECT_FALSE(HasControl("Utils"));
+
+    // The utilities: the version, the minimised counters, and the way out.
+    Key("`");
+    Wait(0.1);
+    ScrollDown();
+    Click("Utils");
+    Wait(0.1);
+    EXPECT_TRUE(HasControl("Console"));
+    Shot("devmenu-utils");
+    Click("Mini Fps");
+    Wait(0.6);
+    EXPECT_EQ(dev->CurrentShowType(), Show::Minimize);
+    EXPECT_TRUE(HasControl("Killed 0"));
+    Shot("devmenu-mini");
+    Key("Tab");
+    Wait(0.1);
+    EXPECT_EQ(dev->CurrentShowType(), Show::Hided);
+    Key("Tab");
+    Wait(0.1);
+    ScrollDown();
+    Click("Utils");
+    Click("Exit");
+    EXPECT_EQ(dev->CurrentShowType(), Show::Hided);
+    EXPECT_FALSE(HasControl("Utils"));
+
+    // Logging is off in the game: nothing is written.
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "Logs.txt"));
+
+    // Switched on, the console shows a message's own markup as written.
+    dev->SetLogEnable(true);
+    engine::Log::Warning("a <b>tag</b> in a message");
+    Key("Tab");
+    Wait(0.1);
+    ScrollDown();
+    Click("Utils");
+    Wait(0.5);
+    Click("Console");
+    Wait(0.3);
+    EXPECT_TRUE(HasControl("Copy"));
+    EXPECT_TRUE(HasControl("Clear"));
+    Shot("devmenu-console");
+    Click("Clear");
+    EXPECT_TRUE(dev->ConsoleMessages().empty());
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "Logs.txt"));
+}
+
+}  // namespace
