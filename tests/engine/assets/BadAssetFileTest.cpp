@@ -183,6 +183,16 @@ void* operator new(size_t size) {
     std::free(p);
 }
 [[gnu::noinline]] void operator delete(void* p, size_t) noexcept { operator delete(p); }
+// The library's temporary buffers ask for memory without exceptions: that too must come from the watched heap,
+// or it is freed by the delete above and not by the allocator that gave it.
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace {
 

@@ -232,12 +232,13 @@ TEST_F(SpawnPointsTest, AWeaponPointForgetsWhatIsTakenAndClearsAwayWhatIsDropped
     LevelItemCharacter& taker = Walker({-5, 0, -8});
     taker.SetEquipPoint(&world->CreateObject("Hand", &taker.GetObject()));
     ASSERT_TRUE(taker.TryEquip(gun));
+    const engine::Ref<LevelItemEquip> taken(gun);
     Seconds(2);
     EXPECT_EQ(point.Owned(), 1);
     EXPECT_EQ(point.Lying(), 1) << "a new one lies in its place";
     taker.DropEquip();
     Seconds(1);
-    EXPECT_TRUE(gun->IsDestroyed());
+    EXPECT_TRUE(!taken || taken->IsDestroyed()) << "the dropped gun goes";
     EXPECT_EQ(point.Owned(), 0);
 }
 }  // namespace
