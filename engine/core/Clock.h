@@ -24,7 +24,8 @@ public:
     double FixedTime() const { return _fixedTime; }
     bool InStep() const { return _inStep; }
 
-    // A slow frame counts as at most this much game time, so that physics cannot snowball.
+    // Game time follows the clock up to this much a frame: a slow device's frames count in full, while a stall (a
+    // breakpoint, a window dragged) does not leap the game ahead. The physics keeps its own cap on steps a frame.
     float MaximumDeltaTime() const { return _maximumDeltaTime; }
     void SetMaximumDeltaTime(float seconds);
 
@@ -46,7 +47,7 @@ private:
     int64_t _frameCount = 0;
     float _timeScale = 1;
     float _fixedDeltaTime = 0.02f;
-    float _maximumDeltaTime = 0.1f;
+    float _maximumDeltaTime = 1.0f / 3.0f;
     int _targetFrameRate = -1;
     bool _inStep = false;
 };

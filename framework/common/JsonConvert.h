@@ -271,6 +271,30 @@ struct JsonCodec<std::map<std::string, V>> {
     }
 };
 
+// An object whose members keep their order: written and read in the order stored.
+template <class V>
+struct JsonCodec<std::vector<std::pair<std::string, V>>> {
+    static void Write(const std::vector<std::pair<std::string, V>>& v, engine::Json& j) {
+        engine::json::MakeObject(j);
+        for (const auto& [k, e] : v) JsonCodec<V>::Write(e, engine::json::SetMember(j, k));
+    }
+    static void Read(const engine::Json& j, std::vector<std::pair<std::string, V>>& v, int depth) {
+        if (!engine::json::IsObject(j)) jsonio::Fail("expected an object");
+        struct Ctx {
+            std::vector<std::pair<std::string, V>> out;
+            int depth;
+        } ctx{{}, depth};
+        engine::json::ForEachMember(
+            j,
+            [](void* c, std::string_view key, const engine::Json& value) {
+                auto& x = *static_cast<Ctx*>(c);
+                JsonCodec<V>::Read(value, x.out.emplace_back(std::string(key), V{}).second, x.depth + 1);
+            },
+            &ctx);
+        v = std::move(ctx.out);
+    }
+};
+
 // A record held by value: always of its declared type, no tag.
 template <class T>
 struct JsonCodec<T, std::enable_if_t<detail::HasJsonFields<T>>> {

@@ -2,11 +2,9 @@
 
 #include <exception>
 #include <random>
-#include <system_error>
 
 #include "engine//core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -29,15 +27,12 @@
 #include "game/tools/LevelItemSelectionUi.h"
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
+#include "game/tools/Screenshots.h"
 #include "game/tools/ToolsHelpers.h"
 #include "game/vehicles/LevelInputCarController.h"
 #include "game/vehicles/hud/LevelUIThruster.h"
 
 using engine::Vec3;
-
-namespace {
-constexpr int ScreenshotNumbers = 99999;
-}  // namespace
 
 void LevelUiController::Describe(engine::Fields<LevelUiController>& f) {
     f.Add("_canvas", &LevelUiController::_canvas)
@@ -266,9 +261,9 @@ void LevelUiController::Update() {
     auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld());
     const bool menuOpen = windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>());
     FreeCursorForMenu(menuOpen);
+    // Screenshots are taken over the menus too.
+    if (bool clean = false; tools::ScreenshotKeyReleased(GetWorld(), clean)) TakeScreenshot(clean);
     if (menuOpen) return;
-    if (input.GetKeyUp("T")) TakeScreenshot(true);
-    if (input.GetKeyUp("Y")) TakeScreenshot(false);
     // The release of an Escape that closed a menu only closed it.
     if (input.GetKeyUp("Escape") && !MenuKeys::ReleaseOfTakenEscape(GetWorld())) OnClickStart();
     if (input.GetKeyUp("Backspace")) OnClickPause();
@@ -292,36 +287,8 @@ void LevelUiController::FreeCursorForMenu(bool menuOpen) {
     }
 }
 
-std::filesystem::path LevelUiController::ScreenshotPath(const std::filesystem::path& folder, int start) {
-    std::error_code ec;
-    for (int i = 0; i < ScreenshotNumbers; ++i) {
-        auto path = folder / (std::to_string((start + i) % ScreenshotNumbers) + ".jpg");
-        if (!std::filesystem::exists(path, ec)) return path;
-    }
-    return {};
-}
-
-void LevelUiController::TakeScreenshot(bool clean) { StartRoutine(ScreenshotRoutine(clean)); }
-
-engine::Routine LevelUiController::ScreenshotRoutine(bool clean) {
-    std::filesystem::path folder = GetWorld().DataFolder().Root() / "Screenshots";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::filesystem::path path = ScreenshotPath(folder, _random.Range(0, ScreenshotNumbers));
-    if (path.empty()) {
-        engine::Log::Error("No free screenshot name left in {}", folder.string());
-        co_return;
-    }
-    if (clean) {
-        tools::Show(_root, false);
-        co_await engine::WaitFrame();
-    }
-    if (auto* render = GetWorld().GetSystem<engine::RenderSystem>()) render->RequestCapture(path.string(), 90);
-    if (clean) {
-        // Real time, so that a frozen level gets its HUD back.
-        co_await engine::WaitRealSeconds(2);
-        tools::Show(_root, true);
-    }
+void LevelUiController::TakeScreenshot(bool clean) {
+    StartRoutine(tools::CaptureScreenshot(GetWorld(), _root, clean, _random));
 }
 
 void LevelUiController::FireBattleText(Vec3 pos, const std::string& txt, bool /*isCritical*/, float extraTime) {

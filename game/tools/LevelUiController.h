@@ -2,7 +2,6 @@
 // The map's HUD: the switch between Edit and Play, the freeze, AI and slow-motion buttons, the labels, the
 // floating damage numbers and, on a desktop, the keys that stand in for buttons and take screenshots.
 
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,8 +67,6 @@ public:
     void SetTextTop(const std::string& name);
     void FireBattleText(engine::Vec3 pos, const std::string& txt, bool isCritical, float extraTime);
     const std::vector<engine::Ref<engine::Object>>& BattleTexts() const { return _battleTextList; }
-    // A name in folder that no earlier screenshot holds, from a random start.
-    static std::filesystem::path ScreenshotPath(const std::filesystem::path& folder, int start);
     void TakeScreenshot(bool clean);
 
     void Update() override;
@@ -84,7 +81,6 @@ private:
     void OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& change);
     void ReturnBattleText(engine::Object& text);
     // The frame-rate label follows the profile's frame-rate option, also when it changes.
-    engine::Routine ScreenshotRoutine(bool clean);
     LevelInputControl* Input() const;
     LevelToolsController* Tools() const;
     LevelSlowMoButton* SlowMo() const;

@@ -13,6 +13,7 @@
 #include "game/tools/LevelUiController.h"
 #include "game/tools/Rope3D.h"
 #include "game/tools/Rope3DMeshRender.h"
+#include "game/tools/Screenshots.h"
 
 void RegisterToolsTypes() {
     auto& types = engine::Types::Global();
@@ -25,6 +26,7 @@ void RegisterToolsTypes() {
     types.RegisterComponent<Vexmor::Projects::Rope3D::RopeSegment3D>("RopeSegment3D");
     types.RegisterComponent<LevelSlowMoButton, Vexmor::LevelBehaviour>("LevelSlowMoButton");
     types.RegisterComponent<LevelUiController, Vexmor::LevelController>("LevelUiController");
+    types.RegisterComponent<ScreenshotKeys>("ScreenshotKeys");
     types.RegisterComponent<LevelDraggerTool>("LevelDraggerTool");
     types.RegisterComponent<LevelRotationController, Vexmor::LevelController>("LevelRotationController");
     types.RegisterComponent<LevelRotationControllerKnob>("LevelRotationControllerKnob");

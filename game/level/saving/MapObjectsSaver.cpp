@@ -61,7 +61,13 @@ bool MapObjectsSaver::Save() {
                     unique->GenerateID();
                 }
                 const Data::LevelItem* data = item->Data();
-                if (data) inventoryRecord->ItemIDs[data->Id()] = unique->ID();
+                if (!data) continue;
+                auto& ids = inventoryRecord->ItemIDs;
+                auto same = std::find_if(ids.begin(), ids.end(), [&](const auto& e) { return e.first == data->Id(); });
+                if (same == ids.end())
+                    ids.emplace_back(data->Id(), unique->ID());
+                else
+                    same->second = unique->ID();
             }
             if (LevelInventoryElement* selected = inventory->GetSelectElement())
                 inventoryRecord->Slot = selected->Number;

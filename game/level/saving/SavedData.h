@@ -2,9 +2,9 @@
 // The records of a map save: one per restorable object, then one for the inventory. Each names its fields for the
 // file, which a save of one build and the reader of the next share.
 
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -87,7 +87,8 @@ public:
 
 class SavedInventoryData : public SavedData {
 public:
-    std::map<std::string, std::string> ItemIDs;
+    // Catalogue id to unique id, one entry per catalogue id, in the order of the slots.
+    std::vector<std::pair<std::string, std::string>> ItemIDs;
     int Slot = 0;
     template <class V>
     static void JsonFields(V& v) {

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,10 @@ TEST(JsonConvert, WritesTheStoredForms) {
     EXPECT_EQ(Utils::ToJson(Kind::B), "5");
     EXPECT_EQ(Utils::ToJson(std::vector<int>{1, -2}), "[1,-2]");
     EXPECT_EQ(Utils::ToJson(std::map<std::string, int>{{"a", 1}}), R"({"a":1})");
+    // An ordered object keeps the order it was stored in, both ways.
+    using Ordered = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(Utils::ToJson(Ordered{{"b", 1}, {"a", 2}}), R"({"b":1,"a":2})");
+    EXPECT_EQ(Utils::FromJson<Ordered>(R"({"z":1,"m":2,"a":3})"), (Ordered{{"z", 1}, {"m", 2}, {"a", 3}}));
     EXPECT_EQ(Utils::FromJson<float>(Utils::ToJson(0.1f)), 0.1f);
     EXPECT_THROW(Utils::ToJson(std::numeric_limits<float>::infinity()), JsonError);
     EXPECT_THROW(Utils::ToJson(std::numeric_limits<double>::quiet_NaN()), JsonError);

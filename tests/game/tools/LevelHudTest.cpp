@@ -5,6 +5,7 @@
 
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelUiController.h"
+#include "game/tools/Screenshots.h"
 #include "tests/game/tools/ToolsFixture.h"
 
 using engine::InputEvent;
@@ -63,9 +64,9 @@ TEST_F(HudTest, AScreenshotNeverTakesAnEarlierOnesName) {
     auto folder = root / "shots";
     std::filesystem::create_directories(folder);
     for (const char* n : {"7.jpg", "8.jpg", "99998.jpg"}) std::ofstream(folder / n) << "x";
-    EXPECT_EQ(LevelUiController::ScreenshotPath(folder, 7).filename(), "9.jpg");
-    EXPECT_EQ(LevelUiController::ScreenshotPath(folder, 99998).filename(), "0.jpg");
-    EXPECT_EQ(LevelUiController::ScreenshotPath(folder, 3).filename(), "3.jpg");
+    EXPECT_EQ(tools::ScreenshotPath(folder, 7).filename(), "9.jpg");
+    EXPECT_EQ(tools::ScreenshotPath(folder, 99998).filename(), "0.jpg");
+    EXPECT_EQ(tools::ScreenshotPath(folder, 3).filename(), "3.jpg");
 }
 
 TEST_F(HudTest, ACleanScreenshotGivesTheHudBackInAFrozenLevel) {
@@ -77,6 +78,24 @@ TEST_F(HudTest, ACleanScreenshotGivesTheHudBackInAFrozenLevel) {
     EXPECT_FALSE(world->Find("Level/Hud/Root")->ActiveSelf());
     Steps(60 * 2 + 10);
     EXPECT_TRUE(world->Find("Level/Hud/Root")->ActiveSelf());
+}
+
+// The pause window and the scenes without the map's HUD take screenshots by the same keys.
+TEST_F(HudTest, ScreenshotKeysWorkOverThePauseWindowAndWithoutTheHud) {
+    OpenHud();
+    Hud().OnClickPause();
+    Frames(2);
+    Key("T");
+    EXPECT_FALSE(world->Find("Level/Hud/Root")->ActiveSelf());
+    Steps(60 * 2 + 10);
+    EXPECT_TRUE(world->Find("Level/Hud/Root")->ActiveSelf());
+
+    engine::Object& splash = world->CreateObject("Splash");
+    splash.AddComponent<ScreenshotKeys>();
+    Key("T");
+    EXPECT_FALSE(splash.ActiveSelf());
+    Steps(60 * 2 + 10);
+    EXPECT_TRUE(splash.ActiveSelf());
 }
 
 TEST_F(HudTest, FloatingNumbersSkipZeroKeepTenAndAReusedOneIsNotTakenBack) {
