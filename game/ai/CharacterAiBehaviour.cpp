@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "game/ai/CharacterAi.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/HitInformation.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/vehicles/LevelItemCar.h"
@@ -97,6 +98,41 @@ void CharacterAiBehaviour::OnEnable() {
     // A routine ends with its object's deactivation, so each enabling starts the tick anew.
     StopRoutine(_tick);
     _tick = StartRoutine(TickRoutine());
+}
+
+void CharacterAiBehaviour::OnDestroy() { ReleaseEvents(); }
+
+void CharacterAiBehaviour::ReleaseEvents() {
+    if (CharacterAi* ai = _heldAi.Get()) {
+        if (_heldHostEvents & FireClose)
+            ai->OnProjectileCloseEvent.Remove(*this, &CharacterAiBehaviour::OnProjectileCloseEvent);
+        if (_heldHostEvents & PlayerGaze)
+            ai->OnSeeByPlayerEvent.Remove(*this, &CharacterAiBehaviour::OnSeeByPlayerEvent);
+    }
+    if (LevelItemCharacter* c = _heldCharacter.Get()) c->OnHitEvent.Remove(*this, &CharacterAiBehaviour::OnHitEvent);
+    _heldAi = {};
+    _heldCharacter = {};
+    _heldHostEvents = HitsOnly;
+}
+
+void CharacterAiBehaviour::HoldEvents(int hostEvents) {
+    ReleaseEvents();
+    CharacterAi* ai = _ai.Get();
+    LevelItemCharacter* c = Character();
+    if (!ai || !c) return;
+    if (hostEvents & FireClose) ai->OnProjectileCloseEvent.Add(*this, &CharacterAiBehaviour::OnProjectileCloseEvent);
+    if (hostEvents & PlayerGaze) ai->OnSeeByPlayerEvent.Add(*this, &CharacterAiBehaviour::OnSeeByPlayerEvent);
+    c->OnHitEvent.Add(*this, &CharacterAiBehaviour::OnHitEvent);
+    _heldAi = engine::Ref<CharacterAi>(ai);
+    _heldCharacter = engine::Ref<LevelItemCharacter>(c);
+    _heldHostEvents = hostEvents;
+}
+
+bool CharacterAiBehaviour::ActivateHolding(bool activate, int hostEvents) {
+    CharacterAiBehaviour::Activate(activate);
+    if (!activate || !_ai.Get() || !Character()) return false;
+    HoldEvents(hostEvents);
+    return true;
 }
 
 void CharacterAiBehaviour::SetCharacter(CharacterAi* ai) {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "framework/common/StateMachine.h"
 
 class CharacterAi;
 class CharacterMovement;
+class HitInformation;
 class LevelEntity;
 class LevelItemCharacter;
 
@@ -85,6 +87,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
     static constexpr float TickSeconds = 0.1f;
 
@@ -98,6 +101,18 @@ protected:
     virtual void OnEndState() {}
 
     LevelItemCharacter* Character() const;
+
+    // The host's events a behaviour answers besides its character's hits, which every behaviour answers.
+    enum HostEvents : int { HitsOnly = 0, FireClose = 1, PlayerGaze = 2 };
+    // Lets go of the handlers held, then holds the character's hit event and the given host events, so that no
+    // handler is ever held twice; destroying the behaviour lets go of the same ones.
+    void HoldEvents(int hostEvents);
+    // What the base's activation does and, when activating with a host and a character, the events held anew.
+    // True when the behaviour goes on to choose its first state.
+    bool ActivateHolding(bool activate, int hostEvents);
+    virtual void OnHitEvent(HitInformation& /*hit*/) {}
+    virtual void OnProjectileCloseEvent(engine::Vec3 /*place*/, LevelEntity* /*owner*/) {}
+    virtual void OnSeeByPlayerEvent(LevelEntity* /*watcher*/) {}
 
 private:
     // The class of the state without its scopes, as "Attack".
@@ -116,4 +131,9 @@ private:
     std::string _currentState;
     bool _isActivate = false;
     engine::RoutineHandle _tick;
+    // Whose events are held, so that letting go reaches the same ones.
+    engine::Ref<CharacterAi> _heldAi;
+    engine::Ref<LevelItemCharacter> _heldCharacter;
+    int _heldHostEvents = HitsOnly;
+    void ReleaseEvents();
 };

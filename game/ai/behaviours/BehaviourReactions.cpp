@@ -42,6 +42,11 @@ void StartAttack(CharacterAiBehaviour& behaviour, LevelEntity* target) {
     behaviour.StartState(std::make_shared<Attack>(behaviour.GetCharacterAi(), target));
 }
 
+void StartWalking(CharacterAiBehaviour& behaviour) {
+    if (behaviour.IsActivate())
+        behaviour.StartState(std::make_shared<SearchingItemsAndWalking>(behaviour.GetCharacterAi()));
+}
+
 void StartFlight(CharacterAiBehaviour& behaviour, const LevelEntity* from, engine::Vec3 fallback) {
     behaviour.StartState(
         std::make_shared<RunAwayFromPlace>(behaviour.GetCharacterAi(), from ? from->Position() : fallback));

@@ -15,6 +15,8 @@ namespace BehaviourReactions {
 // Someone to fight back: a body part, the player or a character (not a car, a prop or nobody).
 bool IsFighter(const LevelEntity* owner);
 void StartAttack(CharacterAiBehaviour& behaviour, LevelEntity* target);
+// The idle walk and search, while the behaviour is active.
+void StartWalking(CharacterAiBehaviour& behaviour);
 // Flees from the entity, or from the fallback place when there is none.
 void StartFlight(CharacterAiBehaviour& behaviour, const LevelEntity* from, engine::Vec3 fallback);
 // At most once a second (nextScan holds when): with a gun, attacks someone within 30 m; without, attacks its

@@ -9,39 +9,17 @@
 #include "game/ai/states/Attack.h"
 #include "game/ai/states/FallowTarget.h"
 #include "game/ai/states/RunAwayFromPlace.h"
-#include "game/ai/states/SearchingItemsAndWalking.h"
 #include "game/characters/LevelItemCharacter.h"
 
 using namespace CharacterAiDefaultStates;
 
-void CharacterAiBehaviourAgressive::Unsubscribe() {
-    if (CharacterAi* ai = _subscribedAi.Get())
-        ai->OnProjectileCloseEvent.Remove(*this, &CharacterAiBehaviourAgressive::OnProjectileCloseEvent);
-    if (LevelItemCharacter* c = _subscribedCharacter.Get())
-        c->OnHitEvent.Remove(*this, &CharacterAiBehaviourAgressive::OnHitEvent);
-    _subscribedAi = {};
-    _subscribedCharacter = {};
-}
-
-void CharacterAiBehaviourAgressive::OnDestroy() { Unsubscribe(); }
-
 void CharacterAiBehaviourAgressive::Activate(bool activate) {
-    CharacterAiBehaviour::Activate(activate);
-    CharacterAi* ai = GetCharacterAi();
-    LevelItemCharacter* c = Character();
-    if (!activate || !ai || !c) return;
+    if (!ActivateHolding(activate, FireClose)) return;
     SetRandomState();
-    Unsubscribe();
-    ai->OnProjectileCloseEvent.Add(*this, &CharacterAiBehaviourAgressive::OnProjectileCloseEvent);
-    c->OnHitEvent.Add(*this, &CharacterAiBehaviourAgressive::OnHitEvent);
-    _subscribedAi = engine::Ref<CharacterAi>(ai);
-    _subscribedCharacter = engine::Ref<LevelItemCharacter>(c);
-    if (LevelEntity* target = ai->Target()) BehaviourReactions::StartAttack(*this, target);
+    if (LevelEntity* target = GetCharacterAi()->Target()) BehaviourReactions::StartAttack(*this, target);
 }
 
-void CharacterAiBehaviourAgressive::SetRandomState() {
-    if (IsActivate()) StartState(std::make_shared<SearchingItemsAndWalking>(GetCharacterAi()));
-}
+void CharacterAiBehaviourAgressive::SetRandomState() { BehaviourReactions::StartWalking(*this); }
 
 void CharacterAiBehaviourAgressive::OnEndState() { SetRandomState(); }
 

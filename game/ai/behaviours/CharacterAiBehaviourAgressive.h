@@ -2,7 +2,6 @@
 // The attacker: walks until its once-a-second scan finds someone (30 m with a gun, 10 m without) and attacks,
 // answers hits, and nearly always goes for the shooter when fire lands close.
 
-#include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 #include "game/ai/CharacterAiBehaviour.h"
 
@@ -15,7 +14,6 @@ public:
     void Activate(bool activate) override;
     void SetRandomState() override;
     void Fear(LevelEntity* source) override;
-    void OnDestroy() override;
 
     // Fire this close is answered with a fight when the draw is at most this, else fled from.
     static constexpr int FightBackDraw = 90;
@@ -28,14 +26,11 @@ protected:
     void OnUpdate() override;
     void OnEndState() override;
 
-private:
-    void Unsubscribe();
-    void OnHitEvent(HitInformation& hit);
-    void OnProjectileCloseEvent(engine::Vec3 place, LevelEntity* owner);
+    void OnHitEvent(HitInformation& hit) override;
+    void OnProjectileCloseEvent(engine::Vec3 place, LevelEntity* owner) override;
 
+private:
     // Game time from which a hit may be answered again, and of the next scan.
     double _coolDown = 0;
     double _coolDown2 = 0;
-    engine::Ref<CharacterAi> _subscribedAi;
-    engine::Ref<LevelItemCharacter> _subscribedCharacter;
 };

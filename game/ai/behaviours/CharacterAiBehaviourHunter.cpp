@@ -5,7 +5,6 @@
 #include "engine/scene/World.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/behaviours/BehaviourReactions.h"
-#include "game/ai/states/SearchingItemsAndWalking.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterMovement.h"
 #include "game/characters/damage/LevelCharacterPart.h"
@@ -15,28 +14,12 @@ void CharacterAiBehaviourHunter::Describe(engine::Fields<CharacterAiBehaviourHun
     f.Add("Stay", &CharacterAiBehaviourHunter::Stay);
 }
 
-void CharacterAiBehaviourHunter::Unsubscribe() {
-    if (LevelItemCharacter* c = _subscribed.Get()) c->OnHitEvent.Remove(*this, &CharacterAiBehaviourHunter::OnHitEvent);
-    _subscribed = {};
-}
-
-void CharacterAiBehaviourHunter::OnDestroy() { Unsubscribe(); }
-
 void CharacterAiBehaviourHunter::Activate(bool activate) {
-    CharacterAiBehaviour::Activate(activate);
-    LevelItemCharacter* c = Character();
-    if (!activate || !c) return;
-    SetRandomState();
-    Unsubscribe();
-    c->OnHitEvent.Add(*this, &CharacterAiBehaviourHunter::OnHitEvent);
-    _subscribed = engine::Ref<LevelItemCharacter>(c);
+    if (ActivateHolding(activate, HitsOnly)) SetRandomState();
 }
 
 // Activation always walks, whatever Stay says.
-void CharacterAiBehaviourHunter::SetRandomState() {
-    if (IsActivate())
-        StartState(std::make_shared<CharacterAiDefaultStates::SearchingItemsAndWalking>(GetCharacterAi()));
-}
+void CharacterAiBehaviourHunter::SetRandomState() { BehaviourReactions::StartWalking(*this); }
 
 void CharacterAiBehaviourHunter::OnEndState() {
     if (!Stay) SetRandomState();

@@ -2,7 +2,6 @@
 // The behaviour of a hunter of its zone: walks and searches while active, answers a hit from the player or a body
 // part with a fight (at most once in 5 s), and holds still (Stay) while its zone has sent it back to wait.
 
-#include "engine/core/Handle.h"
 #include "game/ai/CharacterAiBehaviour.h"
 
 class HitInformation;
@@ -22,15 +21,12 @@ public:
     void Stop();
     // Lets a held hunter walk again.
     void Play();
-    void OnDestroy() override;
 
 protected:
     void OnEndState() override;
 
-private:
-    void Unsubscribe();
-    void OnHitEvent(HitInformation& hit);
+    void OnHitEvent(HitInformation& hit) override;
 
+private:
     double _coolDown = 0;
-    engine::Ref<LevelItemCharacter> _subscribed;
 };

@@ -23,37 +23,18 @@ bool CharacterAiBehaviourPassive::IsBusy() const {
     return IsCurrentState<RunAwayFromPlace>() || IsCurrentState<DrivingCar>() || IsCurrentState<Attack>();
 }
 
-void CharacterAiBehaviourPassive::Unsubscribe() {
-    if (CharacterAi* ai = _subscribedAi.Get()) {
-        ai->OnProjectileCloseEvent.Remove(*this, &CharacterAiBehaviourPassive::OnProjectileCloseEvent);
-        ai->OnSeeByPlayerEvent.Remove(*this, &CharacterAiBehaviourPassive::OnSeeByPlayerEvent);
-    }
-    if (LevelItemCharacter* c = _subscribedCharacter.Get())
-        c->OnHitEvent.Remove(*this, &CharacterAiBehaviourPassive::OnHitEvent);
-    _subscribedAi = {};
-    _subscribedCharacter = {};
-}
-
-void CharacterAiBehaviourPassive::OnDestroy() { Unsubscribe(); }
-
 void CharacterAiBehaviourPassive::Activate(bool activate) {
-    CharacterAiBehaviour::Activate(activate);
-    CharacterAi* ai = GetCharacterAi();
-    LevelItemCharacter* c = Character();
-    if (!ai || !c) return;
-    if (!activate) {
+    if (!ActivateHolding(activate, FireClose | PlayerGaze)) {
+        CharacterAi* ai = GetCharacterAi();
+        LevelItemCharacter* c = Character();
+        if (activate || !ai || !c) return;
         if (CharacterCombat* combat = c->Combat(); combat && combat->IsCombat()) {
             _lastTarget = engine::Ref<LevelEntity>(ai->Target());
             _timeSetTarget = GetWorld().Time().Time();
         }
         return;
     }
-    Unsubscribe();
-    ai->OnProjectileCloseEvent.Add(*this, &CharacterAiBehaviourPassive::OnProjectileCloseEvent);
-    ai->OnSeeByPlayerEvent.Add(*this, &CharacterAiBehaviourPassive::OnSeeByPlayerEvent);
-    c->OnHitEvent.Add(*this, &CharacterAiBehaviourPassive::OnHitEvent);
-    _subscribedAi = engine::Ref<CharacterAi>(ai);
-    _subscribedCharacter = engine::Ref<LevelItemCharacter>(c);
+    LevelItemCharacter* c = Character();
     // A character that lost a leg limps away once, at the first activation that finds it so.
     if (c->IsNoLegs && !NoLegs) {
         NoLegs = true;

@@ -17,7 +17,6 @@ public:
     void Activate(bool activate) override;
     void SetRandomState() override;
     void Fear(LevelEntity* source) override;
-    void OnDestroy() override;
 
     // The escape after a lost leg has run.
     bool RunAway = false;
@@ -35,18 +34,15 @@ protected:
     void OnUpdate() override;
     void OnEndState() override;
 
+    void OnHitEvent(HitInformation& hit) override;
+    void OnProjectileCloseEvent(engine::Vec3 place, LevelEntity* owner) override;
+    void OnSeeByPlayerEvent(LevelEntity* watcher) override;
+
 private:
-    void Unsubscribe();
-    void OnHitEvent(HitInformation& hit);
-    void OnProjectileCloseEvent(engine::Vec3 place, LevelEntity* owner);
-    void OnSeeByPlayerEvent(LevelEntity* watcher);
     // Fleeing, driving or fighting: the character is busy.
     bool IsBusy() const;
 
     GazeReaction _gaze;
     engine::Ref<LevelEntity> _lastTarget;
     double _timeSetTarget = 0;
-    // Whose events are held, so that the destroy lets go of the same ones.
-    engine::Ref<CharacterAi> _subscribedAi;
-    engine::Ref<LevelItemCharacter> _subscribedCharacter;
 };

@@ -6,7 +6,6 @@
 #include "game/ai/CharacterAi.h"
 #include "game/ai/states/Attack.h"
 #include "game/ai/states/RunAwayFromPlace.h"
-#include "game/ai/states/SearchingItemsAndWalking.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 
@@ -24,37 +23,13 @@ bool IsOfATeam(const LevelEntity& e) {
 }
 }  // namespace
 
-void CharacterAiBehaviourPolice::Unsubscribe() {
-    if (CharacterAi* ai = _subscribedAi.Get()) {
-        ai->OnProjectileCloseEvent.Remove(*this, &CharacterAiBehaviourPolice::OnProjectileCloseEvent);
-        ai->OnSeeByPlayerEvent.Remove(*this, &CharacterAiBehaviourPolice::OnSeeByPlayerEvent);
-    }
-    if (LevelItemCharacter* c = _subscribedCharacter.Get())
-        c->OnHitEvent.Remove(*this, &CharacterAiBehaviourPolice::OnHitEvent);
-    _subscribedAi = {};
-    _subscribedCharacter = {};
-}
-
-void CharacterAiBehaviourPolice::OnDestroy() { Unsubscribe(); }
-
 void CharacterAiBehaviourPolice::Activate(bool activate) {
-    CharacterAiBehaviour::Activate(activate);
-    CharacterAi* ai = GetCharacterAi();
-    LevelItemCharacter* c = Character();
-    if (!activate || !ai || !c) return;
+    if (!ActivateHolding(activate, FireClose | PlayerGaze)) return;
     SetRandomState();
-    Unsubscribe();
-    ai->OnProjectileCloseEvent.Add(*this, &CharacterAiBehaviourPolice::OnProjectileCloseEvent);
-    ai->OnSeeByPlayerEvent.Add(*this, &CharacterAiBehaviourPolice::OnSeeByPlayerEvent);
-    c->OnHitEvent.Add(*this, &CharacterAiBehaviourPolice::OnHitEvent);
-    _subscribedAi = engine::Ref<CharacterAi>(ai);
-    _subscribedCharacter = engine::Ref<LevelItemCharacter>(c);
-    if (LevelEntity* target = ai->Target()) BehaviourReactions::StartAttack(*this, target);
+    if (LevelEntity* target = GetCharacterAi()->Target()) BehaviourReactions::StartAttack(*this, target);
 }
 
-void CharacterAiBehaviourPolice::SetRandomState() {
-    if (IsActivate()) StartState(std::make_shared<SearchingItemsAndWalking>(GetCharacterAi()));
-}
+void CharacterAiBehaviourPolice::SetRandomState() { BehaviourReactions::StartWalking(*this); }
 
 void CharacterAiBehaviourPolice::OnEndState() { SetRandomState(); }
 

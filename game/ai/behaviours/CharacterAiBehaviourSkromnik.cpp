@@ -35,14 +35,15 @@ void CharacterAiBehaviourSkromnik::Describe(engine::Fields<CharacterAiBehaviourS
 }
 
 void CharacterAiBehaviourSkromnik::Unsubscribe() {
-    if (LevelItemCharacter* c = _subscribed.Get()) {
-        c->OnHitEvent.Remove(*this, &CharacterAiBehaviourSkromnik::OnHitEvent);
+    if (LevelItemCharacter* c = _subscribed.Get())
         c->OnChangeScale.Remove(*this, &CharacterAiBehaviourSkromnik::OnInitialize);
-    }
     _subscribed = {};
 }
 
-void CharacterAiBehaviourSkromnik::OnDestroy() { Unsubscribe(); }
+void CharacterAiBehaviourSkromnik::OnDestroy() {
+    CharacterAiBehaviour::OnDestroy();
+    Unsubscribe();
+}
 
 void CharacterAiBehaviourSkromnik::StartRage(LevelEntity* target) {
     StartState(std::make_shared<AttackSkromnik>(GetCharacterAi(), target));
@@ -57,8 +58,8 @@ void CharacterAiBehaviourSkromnik::Activate(bool activate) {
         StartRage(target);
     else
         SetRandomState();
+    HoldEvents(HitsOnly);
     Unsubscribe();
-    c->OnHitEvent.Add(*this, &CharacterAiBehaviourSkromnik::OnHitEvent);
     c->OnChangeScale.Add(*this, &CharacterAiBehaviourSkromnik::OnInitialize);
     _subscribed = engine::Ref<LevelItemCharacter>(c);
     OnInitialize();

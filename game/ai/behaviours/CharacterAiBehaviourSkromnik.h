@@ -69,16 +69,17 @@ public:
 protected:
     void OnUpdate() override;
     void OnEndState() override;
+    void OnHitEvent(HitInformation& hit) override;
 
 private:
     void StartRage(LevelEntity* target);
     void Unsubscribe();
-    void OnHitEvent(HitInformation& hit);
     engine::Routine ShakeRoutine();
 
     double _coolDown2 = 0;
     engine::Vec3 _originalScale{1};
     engine::Vec3 _rageScale{RageFactor};
     engine::RoutineHandle _shake;
+    // Whose size changes are followed.
     engine::Ref<LevelItemCharacter> _subscribed;
 };

@@ -223,4 +223,29 @@ TEST_F(BehavioursTest, AnOfficerLeavesTheTownspeopleAloneGoesForOthersAndAlwaysF
     EXPECT_EQ(Ai(other).Target(), &brute);
 }
 
+TEST_F(BehavioursTest, EachBehaviourHoldsItsHandlersOnceHoweverOftenActivatedAndLetsGoWhenDestroyed) {
+    struct Case {
+        const char* kind;
+        bool gaze;
+    };
+    float x = 0;
+    for (Case k : {Case{"Walker", true}, Case{"Brute", false}, Case{"Cop", true}}) {
+        LevelItemCharacter& c = Spawn(k.kind, {x, 0, 0});
+        x += 40;
+        CharacterAi& ai = Ai(c);
+        const size_t hits = c.OnHitEvent.Count(), fire = ai.OnProjectileCloseEvent.Count(),
+                     gaze = ai.OnSeeByPlayerEvent.Count();
+        Behaviour(c).Activate(true);
+        Behaviour(c).Activate(true);
+        EXPECT_EQ(c.OnHitEvent.Count(), hits) << k.kind;
+        EXPECT_EQ(ai.OnProjectileCloseEvent.Count(), fire) << k.kind;
+        EXPECT_EQ(ai.OnSeeByPlayerEvent.Count(), gaze) << k.kind;
+        world->Destroy(Behaviour(c));
+        Seconds(0.1f);
+        EXPECT_EQ(c.OnHitEvent.Count(), hits - 1) << k.kind;
+        EXPECT_EQ(ai.OnProjectileCloseEvent.Count(), fire - 1) << k.kind;
+        EXPECT_EQ(ai.OnSeeByPlayerEvent.Count(), gaze - (k.gaze ? 1 : 0)) << k.kind;
+    }
+}
+
 }  // namespace
