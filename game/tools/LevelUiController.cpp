@@ -288,7 +288,7 @@ void LevelUiController::FreeCursorForMenu(bool menuOpen) {
 }
 
 void LevelUiController::TakeScreenshot(bool clean) {
-    StartRoutine(tools::CaptureScreenshot(GetWorld(), _root, clean, _random));
+    StartRoutine(tools::CaptureScreenshot(GetWorld(), {_root}, clean, _random));
 }
 
 void LevelUiController::FireBattleText(Vec3 pos, const std::string& txt, bool /*isCritical*/, float extraTime) {

@@ -26,7 +26,7 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& folder, int st
     return {};
 }
 
-engine::Routine CaptureScreenshot(engine::World& world, engine::Ref<engine::Object> root, bool clean,
+engine::Routine CaptureScreenshot(engine::World& world, std::vector<engine::Ref<engine::Object>> hidden, bool clean,
                                   engine::Random& random) {
     std::filesystem::path folder = world.DataFolder().Root() / "Screenshots";
     std::error_code ec;
@@ -37,13 +37,13 @@ engine::Routine CaptureScreenshot(engine::World& world, engine::Ref<engine::Obje
         co_return;
     }
     if (clean) {
-        Show(root, false);
+        for (const auto& o : hidden) Show(o, false);
         co_await engine::WaitFrame();
     }
     if (auto* render = world.GetSystem<engine::RenderSystem>()) render->RequestCapture(path.string(), JpegQuality);
     if (clean) {
         co_await engine::WaitRealSeconds(2);
-        Show(root, true);
+        for (const auto& o : hidden) Show(o, true);
     }
 }
 
@@ -60,7 +60,14 @@ void ScreenshotKeys::Describe(engine::Fields<ScreenshotKeys>& f) { f.Add("_root"
 
 void ScreenshotKeys::Update() {
     bool clean = false;
-    if (tools::ScreenshotKeyReleased(GetWorld(), clean))
-        StartRoutine(tools::CaptureScreenshot(
-            GetWorld(), _root.Get() ? _root : engine::Ref<engine::Object>(GetObject()), clean, _random));
+    if (!tools::ScreenshotKeyReleased(GetWorld(), clean)) return;
+    std::vector<engine::Ref<engine::Object>> hidden;
+    if (_root.Get()) {
+        hidden.push_back(_root);
+    } else {
+        engine::Object& carrier = GetObject();
+        for (int i = 0; i < carrier.ChildCount(); ++i)
+            if (carrier.Child(i).ActiveSelf()) hidden.emplace_back(carrier.Child(i));
+    }
+    StartRoutine(tools::CaptureScreenshot(GetWorld(), std::move(hidden), clean, _random));
 }

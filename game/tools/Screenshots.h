@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
@@ -22,9 +23,9 @@ namespace tools {
 // A name in folder that no earlier screenshot holds, from a random start; empty when every number is taken.
 std::filesystem::path ScreenshotPath(const std::filesystem::path& folder, int start);
 
-// A clean screenshot hides root for the capture and shows it again two real seconds later, so that a frozen
-// level gets it back too.
-engine::Routine CaptureScreenshot(engine::World& world, engine::Ref<engine::Object> root, bool clean,
+// A clean screenshot hides the given objects for the capture and shows them again two real seconds later, so that
+// a frozen level gets them back too.
+engine::Routine CaptureScreenshot(engine::World& world, std::vector<engine::Ref<engine::Object>> hidden, bool clean,
                                   engine::Random& random);
 
 // Whether this frame released the key of a screenshot: T for a clean one, Y for one with the interface.
@@ -38,7 +39,8 @@ public:
     void Update() override;
 
 private:
-    // What a clean screenshot hides; its own object when unset.
+    // What a clean screenshot hides; when unset, what the carrier holds (the carrier itself must stay active to
+    // show it again).
     engine::Ref<engine::Object> _root;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};
 };

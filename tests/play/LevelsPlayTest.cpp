@@ -141,6 +141,30 @@ TEST_F(LevelsPlayTest, WhatThePlayerMovedAndPlacedIsWhereItWasAfterSavingAndStar
     EXPECT_GE(placed, 20);
 }
 
+TEST_F(LevelsPlayTest, YTakesAScreenshotOnTheStartScreenAndOverThePauseWindow) {
+    auto shots = [&] {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dataDir / "Screenshots", ec))
+            if (e.path().extension() == ".jpg") ++n;
+        return n;
+    };
+    // The driver draws only the frames it is asked to picture; the game's capture waits for the next of them.
+    auto drawFrame = [&] { Ask({{"do", "shot"}, {"file", (dataDir / "frame.png").string()}}); };
+    Launch();
+    Wait(0.2);
+    Key("Y");
+    drawFrame();
+    EXPECT_EQ(shots(), 1) << "the start screen";
+    Launch("Yard");
+    Wait(1.5);
+    Key("Backspace");
+    Wait(0.1);
+    Key("Y");
+    drawFrame();
+    EXPECT_EQ(shots(), 2) << "over the pause window";
+}
+
 TEST_F(LevelsPlayTest, EscapeOnAMenuOnlyClosesItAndAFreeEscapeSwitchesToEdit) {
     Launch("Yard");
     Wait(1.5);

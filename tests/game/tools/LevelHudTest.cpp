@@ -80,22 +80,16 @@ TEST_F(HudTest, ACleanScreenshotGivesTheHudBackInAFrozenLevel) {
     EXPECT_TRUE(world->Find("Level/Hud/Root")->ActiveSelf());
 }
 
-// The pause window and the scenes without the map's HUD take screenshots by the same keys.
-TEST_F(HudTest, ScreenshotKeysWorkOverThePauseWindowAndWithoutTheHud) {
+// A scene without the map's HUD takes screenshots by the same keys; a clean one hides what the carrier holds.
+TEST_F(HudTest, ScreenshotKeysWorkWithoutTheHud) {
     OpenHud();
-    Hud().OnClickPause();
-    Frames(2);
-    Key("T");
-    EXPECT_FALSE(world->Find("Level/Hud/Root")->ActiveSelf());
-    Steps(60 * 2 + 10);
-    EXPECT_TRUE(world->Find("Level/Hud/Root")->ActiveSelf());
-
     engine::Object& splash = world->CreateObject("Splash");
+    engine::Object& title = world->CreateObject("Title", &splash);
     splash.AddComponent<ScreenshotKeys>();
     Key("T");
-    EXPECT_FALSE(splash.ActiveSelf());
+    EXPECT_FALSE(title.ActiveSelf());
     Steps(60 * 2 + 10);
-    EXPECT_TRUE(splash.ActiveSelf());
+    EXPECT_TRUE(title.ActiveSelf());
 }
 
 TEST_F(HudTest, FloatingNumbersSkipZeroKeepTenAndAReusedOneIsNotTakenBack) {
