@@ -222,3 +222,52 @@ TEST(PhysicsWorld, StepCountsAreWhatTheLastStepSolved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rays read a box's faces exactly, a large floor's and a turned or compound one's alike: a wheel's suspension
+// stands on what they read each step.
+TEST(PhysicsWorld, RaysReadBoxFacesExactly) {
+    PhysicsWorld world;
+    BodyDesc floor;
+    floor.kind = BodyKind::Static;
+    floor.pose.position = {0, -0.5f, 0};
+    const BodyId f = world.CreateBody(floor);
+    ColliderDesc slab;
+    slab.shape = ShapeDesc::Box({200, 0.5f, 200});
+    world.AddCollider(f, slab);
+    BodyDesc ramp;
+    ramp.kind = BodyKind::Static;
+    ramp.pose = {{50, 1, 0}, glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1))};
+    const BodyId r = world.CreateBody(ramp);
+    ColliderDesc part;
+    part.shape = ShapeDesc::Box({5, 0.5f, 5});
+    world.AddCollider(r, part);
+    part.local.position = {0, 0, 20};
+    world.AddCollider(r, part);
+    world.Step(0.02f);
+
+    for (float x = -90; x < 40; x += 7.3f) {
+        const auto hit = world.Raycast({x, 0.4f, x * 0.7f}, {0, -1, 0}, 1.0f);
+        ASSERT_TRUE(hit) << x;
+        EXPECT_NEAR(hit->distance, 0.4f, 1e-4f) << x;
+        EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
+    }
+    // Straight down onto the turned boxes: the upper face at the hit's x.
+    const Vec3 n = ramp.pose.rotation * Vec3(0, 1, 0);
+    for (float z : {0.0f, 20.0f}) {
+        const Vec3 from{51, 5, z};
+        const auto hit = world.Raycast(from, {0, -1, 0}, 10);
+        ASSERT_TRUE(hit) << z;
+        const Vec3 top = ramp.pose.position + n * 0.5f;
+        const float expected = glm::dot(from - top, n) / n.y;
+        EXPECT_NEAR(hit->distance, expected, 1e-4f) << z;
+        EXPECT_NEAR(glm::dot(hit->normal, n), 1, 1e-4f);
+    }
+    // Every hit along a ray too.
+    const auto all = world.RaycastAll({50.5f, 5, 20}, {0, -1, 0}, 10);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_NEAR(all.back().distance, 5.0f, 1e-4f) << "the floor under the ramp";
+}
+
+}  // namespace
