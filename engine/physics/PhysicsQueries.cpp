@@ -84,27 +84,47 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayCallback(const Impl& w, QueryFilter f, float length, std::vector<RayHit>* all, BodyId skip = {})
         : world(w), filter(f), length(length), all(all), skip(skip) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Considered(world, proxy, filter, skip); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Considered(world, proxy, filter, skip)) return false;
+        if (!ray) return true;
+        // Boxes, alone or as every part of a compound, are answered here exactly: Bullet's cast misses a large
+        // floor box now and then and lands anywhere within its margin.
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
+        const int parts = compound ? compound->getNumChildShapes() : 1;
+        for (int i = 0; i < parts; ++i)
+            if ((compound ? compound->getChildShape(i) : shape)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        auto& self = const_cast<RayCallback&>(*this);
+        for (int i = 0; i < parts; ++i) {
+            btScalar fraction = 1;
+            btVector3 normal;
+            if (ExactBoxHit(object, compound ? i : -1, ray->first, ray->second, fraction, normal))
+                self.Report(object, compound ? i : -1, fraction, normal);
+        }
+        return false;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         btVector3 normal = normalInWorldSpace
                                ? r.m_hitNormalLocal
                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (ray)
-            ExactBoxHit(r.m_collisionObject, ChildOf(r.m_localShapeInfo), ray->first, ray->second, r.m_hitFraction,
-                        normal);
-        if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
-        const float distance = r.m_hitFraction * length;
-        RayHit hit =
-            world.MakeHit(r.m_collisionObject, ChildOf(r.m_localShapeInfo), Vec3{0.0f}, ToVec(normal), distance);
+        const int child = ChildOf(r.m_localShapeInfo);
+        if (ray) ExactBoxHit(r.m_collisionObject, child, ray->first, ray->second, r.m_hitFraction, normal);
+        return Report(r.m_collisionObject, child, r.m_hitFraction, normal);
+    }
+
+    btScalar Report(const btCollisionObject* object, int child, btScalar fraction, const btVector3& normal) {
+        if (fraction * length <= StartInside || (!all && fraction >= m_closestHitFraction)) return m_closestHitFraction;
+        RayHit hit = world.MakeHit(object, child, Vec3{0.0f}, ToVec(normal), fraction * length);
         if (all) {
             all->push_back(hit);
             return m_closestHitFraction;
         }
         best = hit;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        m_collisionObject = object;
+        m_closestHitFraction = fraction;
+        return fraction;
     }
 
     const Impl& world;

@@ -115,14 +115,17 @@ void WheelCollider::StepWheel(PhysicsSystem& system, float dt, int wheels) {
     const float extension = hit->distance - radius;
     _extension = std::clamp(extension, 0.0f, travel);
 
-    // The spring holds its share of the weight at the rest point and pushes from there with its rate.
+    // The spring holds its share of the weight at the rest point, pushing from there with its rate; the share
+    // itself fades with the compression, so that the push dies out before full extension rather than stopping
+    // short as the wheel leaves the ground.
     const Vec3 groundVelocity = hit->rigidbody ? hit->rigidbody->GetPointVelocity(hit->point) : Vec3(0.0f);
     const Vec3 velocity = body->GetPointVelocity(hit->point) - groundVelocity;
     const float compression = travel - extension;
     const float rest = travel * std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f);
     const float weight = sprungMass * std::max(0.0f, -glm::dot(system.Simulation().Gravity(), up));
+    const float carried = rest > 1e-4f ? weight * compression / rest : weight;
     float load =
-        weight + suspensionSpring.spring * (compression - rest) - suspensionSpring.damper * glm::dot(velocity, up);
+        carried + suspensionSpring.spring * (compression - rest) - suspensionSpring.damper * glm::dot(velocity, up);
     if (extension < 0) load += suspensionSpring.spring * BumpStop * -extension;
     load = std::max(0.0f, load);
 

@@ -1,6 +1,7 @@
 // The world on its own: which pairs of bodies meet.
 
 #include <array>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST(PhysicsWorld, RaysReadBoxFacesExactly) {
     floor.pose.position = {0, -0.5f, 0};
     const BodyId f = world.CreateBody(floor);
     ColliderDesc slab;
-    slab.shape = ShapeDesc::Box({200, 0.5f, 200});
+    slab.shape = ShapeDesc::Box({1000, 0.5f, 1000});
     world.AddCollider(f, slab);
     BodyDesc ramp;
     ramp.kind = BodyKind::Static;
@@ -247,10 +248,12 @@ TEST(PhysicsWorld, RaysReadBoxFacesExactly) {
     world.AddCollider(r, part);
     world.Step(0.02f);
 
-    for (float x = -90; x < 40; x += 7.3f) {
-        const auto hit = world.Raycast({x, 0.4f, x * 0.7f}, {0, -1, 0}, 1.0f);
+    // Short rays from just above the floor, as a wheel's: every one finds it, at its true distance.
+    for (float x = -90; x < 40; x += 1.3f) {
+        const float height = 0.2f + std::fmod(x * x, 0.25f);
+        const auto hit = world.Raycast({x, height, x * 0.7f}, {0, -1, 0}, 0.475f);
         ASSERT_TRUE(hit) << x;
-        EXPECT_NEAR(hit->distance, 0.4f, 1e-4f) << x;
+        EXPECT_NEAR(hit->distance, height, 1e-4f) << x;
         EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
     }
     // Straight down onto the turned boxes: the upper face at the hit's x.
