@@ -235,7 +235,11 @@ void AiCarEngine::RefreshEnableAi(GameModeE mode) {
 }
 
 void AiCarEngine::HandlerDriverChanged(LevelEntity* driver) {
-    if (dynamic_cast<LevelItemPlayer*>(driver)) {
+    // A driver other than the player whose car's AI is off (the editor's seat key) is driven by the player-car
+    // physics, which needs its parts; the AI's wheels would only fight it.
+    const LevelItemCar* car = _levelItemCar.Get();
+    const bool aiDrives = car && car->AiIsEnable;
+    if (dynamic_cast<LevelItemPlayer*>(driver) || (driver && !aiDrives)) {
         SwitchPlayerParts(true);
         SetAiWheelsActive(false);
         return;

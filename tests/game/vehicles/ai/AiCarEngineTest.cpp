@@ -221,7 +221,15 @@ TEST_F(AiCarEngineTest, ThePlayerTakesTheWheelFromTheAiWheelsAndLeavesThemAsThey
     EXPECT_FALSE(AiWheelsActive(car));
     EXPECT_EQ(Control(car).Speed(), 0);
 
-    // A new AI driver brings the AI wheels back.
+    // A driver seated while the AI is off is the player-car physics' to drive, as the editor's seat key does.
+    Seat(car);
+    EXPECT_FALSE(AiWheelsActive(car));
+    EXPECT_TRUE(PlayerPartsOn(car));
+    EXPECT_TRUE(Physics(car).IsRunning());
+    Leave(car);
+
+    // An AI driver brings the AI wheels back.
+    item.EnableAi(&car.AddComponent<ScriptedAiInput>(), 1);
     item.InjectDriver(&Person());
     EXPECT_TRUE(AiWheelsActive(car));
     EXPECT_FALSE(PlayerPartsOn(car));
