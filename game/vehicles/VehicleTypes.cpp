@@ -13,6 +13,8 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
+#include "game/vehicles/ai/AiCarSuspension.h"
+#include "game/vehicles/ai/GetReference.h"
 #include "game/vehicles/audio/AudioSystem.h"
 #include "game/vehicles/audio/CarCrashSounds.h"
 #include "game/vehicles/audio/CollisionSpark.h"
@@ -45,6 +47,9 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::GearSystem>("GearSystem");
     types.RegisterComponent<Dravik::CustomBodyFriction>("CustomBodyFriction");
     types.RegisterComponent<AiCar::AiCarEngine>("AiCarEngine");
+    types.RegisterComponent<AiCar::AiCarSuspension>("AiCarSuspension");
+    types.RegisterRecord<AiCar::GetReference::GearShifts>("GetReference.GearShifts");
+    types.RegisterComponent<AiCar::GetReference>("GetReference");
     types.RegisterComponent<Dravik::AudioSystem>("AudioSystem");
     types.RegisterComponent<Dravik::CarCrashSounds>("CarCrashSounds");
     types.RegisterComponent<Dravik::CollisionSpark>("CollisionSpark");
