@@ -52,7 +52,7 @@ engine::Object* Terrain::Place(const TerrainTreeInstance& tree, engine::Object& 
         return nullptr;
     const std::string& path = data->treePrototypes[static_cast<size_t>(tree.prototypeIndex)];
     engine::World& world = GetWorld();
-    if (!world.Resources().Exists(path + ".json")) return nullptr;
+    if (!world.Resources().Exists(path)) return nullptr;
     engine::Object* copy = world.Instantiate(path, &parent);
     if (!copy) return nullptr;
     const engine::Vec3 own = copy->LocalScale();
@@ -101,12 +101,14 @@ void TerrainTreeExtractor::Combine(engine::Object& o) {
         std::optional<engine::ModelData> model = file ? engine::LoadModel(*file) : std::nullopt;
         if (model) model->AppendTriangles(filter->GetObject().LocalToWorld(), vertices, indices);
     }
+    const int ground = Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground);
     engine::Object& merged = world.CreateObject(CollisionName, &GetObject());
     merged.SetPosition(engine::Vec3{0});
     merged.SetRotation(engine::Quat(1, 0, 0, 0));
+    // A collider without a body takes its layer when it is made.
+    merged.SetLayer(ground);
     if (!indices.empty()) merged.AddComponent<engine::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
-    Vexmor::GameObjectHelper::SetLayerRecursively(GetObject(),
-                                                  Vexmor::Layers::GetEnum(Vexmor::Layers::LayersEnum::Ground));
+    Vexmor::GameObjectHelper::SetLayerRecursively(GetObject(), ground);
     world.Destroy(o);
     engine::Log::Info("Combined mesh created.");
 }
