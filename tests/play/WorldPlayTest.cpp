@@ -19,6 +19,7 @@
 #include "game/level/environment/Elevator.h"
 #include "game/level/environment/Liquids.h"
 #include "game/level/environment/SecretWall.h"
+#include "game/level/lobby/LevelHubFigures.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/WindowLevelChest.h"
@@ -260,8 +261,7 @@ TEST_F(WorldPlayTest, TheRocksOfTheTerrainStandWhereItsDataPutsThem) {
     ASSERT_TRUE(shrub.has_value());
     EXPECT_LT(shrub->point.y, 0.3f);
     Stand({-170.0f, 1.1f, 118.0f});
-    Ask({{"do", "aim"}, {"id", Id(At("Level/World/Rocks"))}});
-    Ask({{"do", "mouse"}, {"by", {-250, 40}}});
+    Ask({{"do", "aim"}, {"id", Id(At("Level/World/Terrain/RockLarge"))}});
     Wait(0.3);
     Shot("world-rocks");
 }
@@ -331,3 +331,56 @@ INSTANTIATE_TEST_SUITE_P(Platforms, ChestPlayTest,
                          ::testing::Values(engine::PlatformKind::Desktop, engine::PlatformKind::Phone));
 
 }  // namespace
+
+// The lobby's bottle man, poked through his tap target as a player clicks: he swells, trembles from the twentieth
+// poke, bursts at the thirty-first, and stands there again when the lobby opens anew.
+class HubFigurePlayTest : public playtest::PlayTest {
+protected:
+    void Poke() {
+        Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["path"].get<std::string>() == "Lobby/UI/Main/HubTap") {
+                Ask({{"do", "click"}, {"id", c["id"]}});
+                return;
+            }
+        ADD_FAILURE() << "no tap target in " << controls.dump();
+    }
+};
+
+TEST_F(HubFigurePlayTest, PokesShakeTheBottleManTillHeBurstsAndTheLobbyBringsHimBack) {
+    Launch("Lobby");
+    Wait(1);
+    engine::Ref<LevelHubBottleMan> figure(One<LevelHubBottleMan>());
+    ASSERT_TRUE(figure);
+    engine::Object& bottle = *figure->GetObject().Find("Body/Bottle");
+    const float width = bottle.LocalScale().x;
+    for (int i = 0; i < 19; ++i) Poke();
+    Wait(1);
+    EXPECT_NEAR(bottle.LocalScale().x, width + 0.38f, 0.005f);
+    EXPECT_FALSE(figure->IsShaking());
+    Poke();
+    Ask({{"do", "wait"}, {"frames", 2}});
+    EXPECT_TRUE(figure->IsShaking()) << "a full build-up trembles on its own";
+    Shot("world-hub-shaking");
+    for (int i = 0; i < 10; ++i) Poke();
+    ASSERT_TRUE(figure) << "the thirtieth poke only shakes him";
+    Poke();
+    Ask({{"do", "wait"}, {"frames", 2}});
+    EXPECT_FALSE(figure);
+    int shards = 0;
+    driver->World().ForEachObject([&](engine::Object& o) {
+        if (o.Name().rfind("Shard", 0) == 0 && !o.Parent()) ++shards;
+    });
+    EXPECT_EQ(shards, 10);
+    Ask({{"do", "wait"}, {"seconds", 0.3}});
+    Shot("world-hub-burst");
+    Wait(2);
+    shards = 0;
+    driver->World().ForEachObject([&](engine::Object& o) { shards += o.Name().rfind("Shard", 0) == 0 ? 1 : 0; });
+    EXPECT_EQ(shards, 0);
+
+    Launch("Lobby");
+    Wait(1);
+    EXPECT_NE(One<LevelHubBottleMan>(), nullptr);
+    Shot("world-lobby");
+}
