@@ -24,6 +24,7 @@ void SecretWall::DestroyWall() {
     engine::World& world = GetWorld();
     if (engine::Object* container = _container.Get()) {
         std::vector<engine::Object*> pieces;
+        pieces.reserve(static_cast<size_t>(container->ChildCount()));
         for (int i = 0; i < container->ChildCount(); ++i) pieces.push_back(&container->Child(i));
         for (engine::Object* piece : pieces) {
             auto* body = piece->GetComponent<engine::Rigidbody>();

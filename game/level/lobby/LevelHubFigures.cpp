@@ -94,6 +94,7 @@ void LevelHubBottleMan::Burst() {
     }
     if (engine::Object* glass = _glass.Get()) {
         std::vector<engine::Object*> shards;
+        shards.reserve(static_cast<size_t>(glass->ChildCount()));
         for (int i = 0; i < glass->ChildCount(); ++i) shards.push_back(&glass->Child(i));
         for (engine::Object* shard : shards) {
             shard->SetActive(true);
