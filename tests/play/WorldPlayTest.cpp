@@ -266,7 +266,7 @@ TEST_F(WorldPlayTest, TheRocksOfTheTerrainStandWhereItsDataPutsThem) {
     Shot("world-rocks");
 }
 
-// A chest comes down at start: it falls, offers nothing until it lands, then opens its window and gives the plain
+// A chest dropped by the town's spawner falls, offers nothing until it lands, then opens its window and gives the plain
 // loot it rolled.
 class ChestPlayTest : public WorldPlayTest, public ::testing::WithParamInterface<engine::PlatformKind> {
 protected:
@@ -275,6 +275,12 @@ protected:
         Launch("Tervansk", GetParam());
         Wait(0.5);
         playtest::QuietTown(driver->World());
+        // The first drop would come one cool-down into the level, when the square's hunters have long found the
+        // player: the spawner drops one now.
+        auto* spawner = One<LevelChestSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        Ask({{"do", "call"}, {"id", Id(spawner->GetObject())}, {"type", "LevelChestSpawner"}, {"action", "Spawn"}});
+        Wait(0.5);
     }
     void Press() {
         if (GetParam() == engine::PlatformKind::Desktop) return Key("F");
