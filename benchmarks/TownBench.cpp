@@ -89,6 +89,39 @@ std::unique_ptr<engine::Runtime> Town() {
     }
 }
 
+// The town the figures here are taken in: started in a hidden window, with the game's manager as a map's starter
+// makes it (its own cost is in every figure alike). When the town cannot start, the benchmark is skipped saying
+// so and the fixture is not ready.
+class TownFixture {
+public:
+    explicit TownFixture(benchmark::State& state) : _state(state), _runtime(Town()) {
+        if (!_runtime) {
+            state.SkipWithError("the town did not start");
+            return;
+        }
+        if (!Vexmor::GameManager::Of(World())) World().Instantiate("Game/Prefabs/GameManager");
+    }
+    bool Ready() const { return _runtime != nullptr; }
+    engine::Runtime& Runtime() { return *_runtime; }
+    engine::World& World() { return _runtime->World(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) _runtime->Frame(FrameTime, false);
+    }
+    // The first frames: the first-frame hooks and the settling of the placed items.
+    void Settle() { Frames(SettleInFrames); }
+    // False, with the benchmark skipped saying why, unless ok.
+    bool Require(bool ok, const char* why) {
+        if (!ok) _state.SkipWithError(why);
+        return ok;
+    }
+
+    static constexpr int SettleInFrames = 120;
+
+private:
+    benchmark::State& _state;
+    std::unique_ptr<engine::Runtime> _runtime;
+};
+
 double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
@@ -166,27 +199,23 @@ static void TownLoad(benchmark::State& state) {
 BENCHMARK(TownLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    // Let the first-frame hooks and the settling of the placed items pass.
-    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    town.Settle();
     // Idle: the spawners stop and their people go; the town with its people going about has its own figure.
-    LevelSpawner::QuietAll(town->World());
-    for (int i = 0; i < 10; ++i) town->Frame(FrameTime, false);
+    LevelSpawner::QuietAll(town.World());
+    town.Frames(10);
     std::vector<LevelItemCharacter*> people;
-    town->World().FindAll(people, true);
+    town.World().FindAll(people, true);
     const int still = static_cast<int>(people.size());
     bench::Census census;
     std::vector<double> ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        town->Frame(FrameTime, false);
+        town.Runtime().Frame(FrameTime, false);
         ms.push_back(Milliseconds(start));
         people.clear();
-        town->World().FindAll(people, true);
+        town.World().FindAll(people, true);
         census.Record({{"characters", static_cast<int>(people.size())}});
     }
     census.Every("characters", 0, still);
@@ -200,31 +229,20 @@ BENCHMARK(TownIdleFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->Iteration
 // What 500 props that have come to rest add to a frame of the town without drawing: the same town measured
 // before and after they were dropped and had settled.
 static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    engine::World& world = town->World();
-    // The game's manager, as a map's starter makes it: its own cost is not the props'.
-    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
-    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
     const int errorsBefore = engine::Log::ErrorCount();
     double idle = 0, loaded = 0;
     bench::Census before, census;
     for (auto _ : state) {
-        idle = MedianFrameMs(*town, 300, before);
-        if (DropProps(world, RestingProps) != RestingProps) {
-            state.SkipWithError("a prop could not be made");
-            return;
-        }
-        for (int i = 0; i < SettleFrames; ++i) town->Frame(FrameTime, false);
-        loaded = MedianFrameMs(*town, 300, census);
+        idle = MedianFrameMs(town.Runtime(), 300, before);
+        if (!town.Require(DropProps(world, RestingProps) == RestingProps, "a prop could not be made")) return;
+        town.Frames(SettleFrames);
+        loaded = MedianFrameMs(town.Runtime(), 300, census);
     }
-    if (engine::Log::ErrorCount() != errorsBefore) {
-        state.SkipWithError("the props logged errors");
-        return;
-    }
+    if (!town.Require(engine::Log::ErrorCount() == errorsBefore, "the props logged errors")) return;
     // Resting: the props add nothing awake to what the town kept awake before them.
     census.Every("awake bodies", 0, before.Most("awake bodies"));
     state.counters["measured"] = std::max(0.0, loaded - idle);
@@ -236,45 +254,32 @@ BENCHMARK(TownRestingPropsWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterat
 // Standing on a street, looking along it, at the middle view step, with shadows at the middle quality step and
 // without them at the low one; for each figure its own run.
 static void TownStreetView(benchmark::State& state, engine::Quality quality, bool triangles) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    engine::World& world = town->World();
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
     auto* render = world.GetSystem<engine::RenderSystem>();
     engine::Object* camera = world.FindWithTag("MainCamera");
-    if (!render || !camera) {
-        state.SkipWithError("no camera or nothing draws");
-        return;
-    }
-    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
+    if (!town.Require(render && camera, "no camera or nothing draws")) return;
     auto* manager = Vexmor::GameManager::Of(world);
     auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
     engine::Object* player = world.FindWithTag("Player");
     engine::Object* rig = camera->Parent() ? camera->Parent()->Parent() : nullptr;
-    if (!profile || !player || !rig) {
-        state.SkipWithError("no profile or no first-person player");
-        return;
-    }
+    if (!town.Require(profile && player && rig, "no profile or no first-person player")) return;
     profile->SetValue(ProfileControllerWrapper::Key::ViewDistance, MiddleViewStep);
     // The map's start puts the player at its spawn point first.
-    for (int i = 0; i < StandFrames; ++i) town->Frame(FrameTime, false);
+    town.Frames(StandFrames);
     render->SetQuality(quality);
     // On Factory Street's pavement by the square, looking east past the courtyards and the yard. The camera
     // follows the player's head and turn, so the player stands there.
     const engine::Quat east = engine::math::Euler(engine::Vec3{0, 90, 0});
     auto* walker = player->GetComponent<LevelItemPlayer>();
-    if (!walker) {
-        state.SkipWithError("the player cannot be placed");
-        return;
-    }
+    if (!town.Require(walker != nullptr, "the player cannot be placed")) return;
     walker->SetPosition({-58, 1.1f, -64});
     walker->RotateTo({0, 90, 0});
     rig->SetRotation(east);
-    for (int i = 0; i < StandFrames; ++i) town->Frame(FrameTime, false);
+    town.Frames(StandFrames);
     world.SetDrawing(true);
-    for (auto _ : state) town->Frame(FrameTime, false);
+    for (auto _ : state) town.Frames(1);
     const engine::RenderStats& stats = render->Stats();
     state.counters["measured"] = triangles ? stats.triangles : stats.drawCalls;
     state.counters["limit"] = triangles ? StreetTriangleLimit : StreetDrawCallLimit;
@@ -331,20 +336,13 @@ void AddAi(bench::Counts& counts, const std::vector<engine::Ref<LevelItemCharact
 }  // namespace
 
 static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    engine::World& world = town->World();
-    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
-    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
     auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
     auto* nav = world.GetSystem<engine::NavigationSystem>();
-    if (!master || !master->Field() || !nav) {
-        state.SkipWithError("no level or no walking mesh");
-        return;
-    }
+    if (!town.Require(master && master->Field() && nav, "no level or no walking mesh")) return;
     // More people on the square, placed as the map places them, up to the count awake round the player.
     const int missing = TownAiCharacters - static_cast<int>(AwakeAi(world).size());
     for (int i = 0; i < missing; ++i) {
@@ -356,14 +354,14 @@ static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
                               bench::Kinds[static_cast<std::size_t>(i) % std::size(bench::Kinds)],
                           hit->position, engine::Quat{1, 0, 0, 0}, master->Field());
     }
-    for (int i = 0; i < TownAiSettleFrames; ++i) town->Frame(FrameTime, false);
+    town.Frames(TownAiSettleFrames);
     const auto characters = AwakeAi(world);
     bench::Census census;
     std::vector<double> ms;
     for (auto _ : state) {
         for (int i = 0; i < TownAiTimedFrames; ++i) {
             auto start = std::chrono::steady_clock::now();
-            town->Frame(FrameTime, false);
+            town.Runtime().Frame(FrameTime, false);
             ms.push_back(Milliseconds(start));
             bench::Counts counts;
             AddAi(counts, characters);
@@ -379,3 +377,4 @@ static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
     census.Report(state);
 }
 BENCHMARK(TownAiGoingAboutWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
