@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterMovement.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/HealthManager.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -126,16 +128,20 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The median cost of a frame without drawing, over the given number of frames; each frame's physics counts go to
-// the census.
-double MedianFrameMs(engine::Runtime& town, int frames, bench::Census& census) {
+// The median cost of a frame without drawing, over the given number of frames; what each frame holds goes to the
+// census, counted by count (the physics, unless said otherwise).
+double MedianFrameMs(engine::Runtime& town, int frames, bench::Census& census,
+                     const std::function<void(bench::Counts&)>& count = {}) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
         auto start = std::chrono::steady_clock::now();
         town.Frame(FrameTime, false);
         ms.push_back(Milliseconds(start));
         bench::Counts counts;
-        bench::AddPhysics(counts, town.World());
+        if (count)
+            count(counts);
+        else
+            bench::AddPhysics(counts, town.World());
         census.Record(counts);
     }
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
@@ -333,6 +339,7 @@ void AddAi(bench::Counts& counts, const std::vector<engine::Ref<LevelItemCharact
     counts.emplace_back("looking", looking);
     counts.emplace_back("fighting", fighting);
 }
+
 }  // namespace
 
 static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
@@ -357,24 +364,66 @@ static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
     town.Frames(TownAiSettleFrames);
     const auto characters = AwakeAi(world);
     bench::Census census;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        for (int i = 0; i < TownAiTimedFrames; ++i) {
-            auto start = std::chrono::steady_clock::now();
-            town.Runtime().Frame(FrameTime, false);
-            ms.push_back(Milliseconds(start));
-            bench::Counts counts;
-            AddAi(counts, characters);
-            census.Record(counts);
-        }
-    }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+    double median = 0;
+    for (auto _ : state)
+        median = MedianFrameMs(town.Runtime(), TownAiTimedFrames, census,
+                               [&](bench::Counts& counts) { AddAi(counts, characters); });
     census.Every("AI on", TownAiCharacters);
     census.Some("walking", TownAiCharacters / 3);
     census.Some("looking", 1);
-    state.counters["measured"] = ms[ms.size() / 2];
+    state.counters["measured"] = median;
     state.counters["limit"] = TownAiFrameLimitY * bench::Yardstick() * 1000;
     census.Report(state);
 }
 BENCHMARK(TownAiGoingAboutWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+namespace {
+// A fight of 20 aggressive characters against the player, in the town with its spawners stopped, may cost 0.8 Y
+// a frame without drawing.
+constexpr double TownFightFrameLimitY = 0.8;
+constexpr int Fighters = 20;
+// Long enough for every fighter's once-a-second scan to find the player and start its fight.
+constexpr int FightSettleFrames = 180;
+constexpr int FightTimedFrames = 600;
+}  // namespace
+
+static void TownFightOfTwentyAggressiveWithoutDrawing(benchmark::State& state) {
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
+    LevelSpawner::QuietAll(world);
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+    auto* nav = world.GetSystem<engine::NavigationSystem>();
+    auto* player = bench::First<LevelItemPlayer>(world);
+    auto* health = player ? player->healthManager.Get() : nullptr;
+    if (!town.Require(master && master->Field() && nav && health, "no level, walking mesh or player")) return;
+    // The player stands the fight out, so that it lasts through the timed frames.
+    health->SetImmortal(true);
+    // A ring within the bare-handed scan of 10 m round the player.
+    const engine::Vec3 centre = player->GetObject().Position();
+    std::vector<engine::Ref<LevelItemCharacter>> fighters;
+    for (int i = 0; i < Fighters; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / Fighters;
+        const float radius = 4 + 2 * static_cast<float>(i % 3);
+        auto hit = nav->SamplePosition(centre + engine::Vec3(radius * std::cos(angle), 0, radius * std::sin(angle)), 3);
+        if (!hit) continue;
+        engine::Object* o = world.Instantiate("Game/Prefabs/Level/Items/Characters/Kachok", hit->position,
+                                              engine::Quat{1, 0, 0, 0}, master->Field());
+        if (auto* c = o ? o->GetComponent<LevelItemCharacter>() : nullptr) fighters.emplace_back(*c);
+    }
+    if (!town.Require(static_cast<int>(fighters.size()) == Fighters, "a fighter could not be placed")) return;
+    town.Frames(FightSettleFrames);
+    bench::Census census;
+    double median = 0;
+    for (auto _ : state)
+        median = MedianFrameMs(town.Runtime(), FightTimedFrames, census,
+                               [&](bench::Counts& counts) { AddAi(counts, fighters); });
+    // Blows knock a few down for a moment (their AI is off while they lie), so not every frame holds all 20.
+    census.Every("fighting", Fighters * 3 / 4);
+    census.Some("fighting", Fighters);
+    state.counters["measured"] = median;
+    state.counters["limit"] = TownFightFrameLimitY * bench::Yardstick() * 1000;
+    census.Report(state);
+}
+BENCHMARK(TownFightOfTwentyAggressiveWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
