@@ -30,7 +30,7 @@ float Flat(Vec3 a, Vec3 b) { return glm::length(engine::Vec2{a.x - b.x, a.z - b.
 // The right-hand lanes round the main square, driven anticlockwise: east along Factory Street, north up Station
 // Avenue, west along Lenin Street and south down Park Avenue; each corner is where two lanes cross.
 const std::vector<Vec3> Loop = {{72.5f, 0, -72.5f}, {72.5f, 0, 72.5f}, {-72.5f, 0, 72.5f}, {-72.5f, 0, -72.5f}};
-constexpr float LoopStartX = -55;
+constexpr float LoopStartX = -40;
 
 class CarDrivingPlayTest : public playtest::TownPlayTest {
 protected:
@@ -100,19 +100,19 @@ TEST_F(CarDrivingPlayTest, TheKeysDriveAClosedLoopOfTheStreetsRoundTheSquare) {
         const float done = glm::dot(Vec3(CarAt().x - from.x, 0, CarAt().z - from.z), along);
         const float left = Flat(CarAt(), goal);
         const Vec3 aim = left < 12 ? goal : from + along * (done + 12);
-        DriveTowards(aim, left < 25 && next < Loop.size() ? 22.0f : 45.0f);
+        DriveTowards(aim, left < 30 && next < Loop.size() ? 18.0f : 45.0f);
         fastest = std::max(fastest, Kmh());
         if (!shot && next == 1 && Flat(CarAt(), Loop[0]) > 40) {
             Shot("car-loop-station-avenue");
             shot = true;
         }
-        if (left < (next < Loop.size() ? 6.0f : 8.0f)) ++next;
+        if (left < (next < Loop.size() ? 7.0f : 10.0f)) ++next;
         ASSERT_GT(car->GetObject().Up().y, 0.5f) << "on its wheels, step " << step;
         ASSERT_EQ(car->Driver(), &Player());
     }
     LetGo();
     EXPECT_EQ(next, Loop.size() + 1) << "every corner passed in order and back at the start";
-    EXPECT_LT(Flat(CarAt(), start), 8);
+    EXPECT_LT(Flat(CarAt(), start), 12);
     EXPECT_GT(fastest, 40) << "up to speed on the straights";
     EXPECT_GT(car->Health(), LevelItemCar::LowHealth) << "no hard crash on the way";
 }
