@@ -195,6 +195,8 @@ void AiCarEngine::HandlerAiEnableChanged(bool enable, IAiInput* aiInput, float f
         _groundRoutine = {};
         SubscribeModeChange(false);
         if (engine::AudioSource* loop = _audioSourceLoop.Get()) loop->Stop();
+        // A driver who stays is the player-car physics' to drive from now on.
+        if (car && car->Driver()) HandlerDriverChanged(car->Driver());
         return;
     }
     _aiEnable = true;
@@ -216,6 +218,8 @@ void AiCarEngine::HandlerAiEnableChanged(bool enable, IAiInput* aiInput, float f
         loop->SetPlayOnAwake(true);
         loop->Play();
     }
+    // A driver seated before the AI took over is the AI's to drive now, on its own wheels.
+    if (car && car->Driver()) HandlerDriverChanged(car->Driver());
 }
 
 void AiCarEngine::SubscribeModeChange(bool subscribe) {

@@ -185,7 +185,7 @@ TEST_P(WheelCarTest, CornersUprightAndComesOutOfTheTurn) {
         car, 5, [&](float) { Set(car, 1200, 0, 10); }, [](float t) { return t > 2; });
     const Vec3 f = car.root->Forward();
     const float heading = glm::degrees(std::atan2(f.x, f.z));
-    EXPECT_GT(std::abs(heading), 60) << "a right turn: heading " << heading;
+    EXPECT_GT(heading, 60) << "positive steer turns right: heading " << heading;
     EXPECT_GT(turn.lowestUp, 0.95f) << "it stays upright";
     EXPECT_LT(turn.worstRock, 3.0f) << "a steady turn leans steadily";
     EXPECT_GT(glm::length(car.body->Velocity()), 3) << "and keeps going";

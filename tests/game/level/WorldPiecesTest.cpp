@@ -1,6 +1,7 @@
 // The town's fixed pieces on a bare map: what the chests roll and when the spawner drops them, the lift's doors
 // while they slide and ride, the secret wall's one break, lava above its top, the hub figure's build-up, and which
 // terrain trees the extraction takes and where it puts them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,11 +206,13 @@ TEST_F(WorldPiecesTest, TheExtractionTakesOnlyRocksByTheirTemplatesNameAndPlaces
     });
     Open(R"({"name": "Terrain", "components": {"Terrain": {"_data": "Terrains/Test"}}},
             {"name": "Extractor", "active": false, "components": {"TerrainTreeExtractor": {"terrain": "@../Terrain"}}})");
-    engine::Log::RemoveListener(listener);
     // The terrain draws all three kinds it has templates for.
     EXPECT_EQ(world->Find("Level/Terrain")->ChildCount(), 3);
+    EXPECT_TRUE(lines.empty()) << "an inactive extractor has not run yet";
     auto* extractor = All<TerrainTreeExtractor>().at(0);
     engine::Object* rocks = extractor->Extract();
+    engine::Log::RemoveListener(listener);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Detail count: 1"), lines.end());
     ASSERT_NE(rocks, nullptr);
     ASSERT_EQ(rocks->ChildCount(), 1);
     const engine::Object& rock = rocks->Child(0);
@@ -217,7 +220,6 @@ TEST_F(WorldPiecesTest, TheExtractionTakesOnlyRocksByTheirTemplatesNameAndPlaces
     EXPECT_NEAR(rock.Position().z, 500, 1e-3);
     EXPECT_EQ(rock.LocalScale(), engine::Vec3(2, 3, 2));
     EXPECT_NEAR(rock.EulerAngles().y, 90, 0.01f);
-    EXPECT_TRUE(lines.empty()) << "an inactive extractor has not run yet";
 }
 
 }  // namespace

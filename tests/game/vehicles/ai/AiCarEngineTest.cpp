@@ -168,7 +168,7 @@ TEST_F(AiCarEngineTest, AnAiCarDrivesOnItsOwnWheelsTurnsAndStopsWithoutJitter) {
         ASSERT_GT(car.Up().y, 0.95f) << "upright in the turn, step " << i;
     }
     EXPECT_LT(glm::dot(car.Forward(), heading), 0.5f) << "turned by more than 60 degrees";
-    EXPECT_GT(glm::cross(heading, car.Forward()).y, -2) << "to the right";
+    EXPECT_GT(glm::cross(heading, car.Forward()).y, 0) << "to the right: positive steer turns right";
     EXPECT_LT(worstJolt, 1.5f) << "degrees per second from one step to the next";
 
     Input(car).steer = 0;
@@ -231,6 +231,15 @@ TEST_F(AiCarEngineTest, ThePlayerTakesTheWheelFromTheAiWheelsAndLeavesThemAsThey
     // An AI driver brings the AI wheels back.
     item.EnableAi(&car.AddComponent<ScriptedAiInput>(), 1);
     item.InjectDriver(&Person());
+    EXPECT_TRUE(AiWheelsActive(car));
+    EXPECT_FALSE(PlayerPartsOn(car));
+
+    // Whichever comes first, the driver or the AI: the AI switched on under a seated driver takes its wheels, and
+    // switched off hands the driver to the player-car physics.
+    item.DisableAi();
+    EXPECT_FALSE(AiWheelsActive(car));
+    EXPECT_TRUE(PlayerPartsOn(car));
+    item.EnableAi(&car.AddComponent<ScriptedAiInput>(), 1);
     EXPECT_TRUE(AiWheelsActive(car));
     EXPECT_FALSE(PlayerPartsOn(car));
 }
