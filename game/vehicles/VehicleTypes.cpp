@@ -13,6 +13,9 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
+#include "game/vehicles/ai/AiPathInput.h"
+#include "game/vehicles/ai/AiPathInputFallowTarget.h"
+#include "game/vehicles/ai/AiRandomInput.h"
 #include "game/vehicles/audio/AudioSystem.h"
 #include "game/vehicles/audio/CarCrashSounds.h"
 #include "game/vehicles/audio/CollisionSpark.h"
@@ -45,6 +48,11 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::GearSystem>("GearSystem");
     types.RegisterComponent<Dravik::CustomBodyFriction>("CustomBodyFriction");
     types.RegisterComponent<AiCar::AiCarEngine>("AiCarEngine");
+    types.RegisterComponent<AiCar::AiPathInput>("AiPathInput");
+    types.RegisterComponent<AiCar::AiPathCrazyBoostInput, AiCar::AiPathInput>("AiPathCrazyBoostInput");
+    types.RegisterComponent<AiCar::AiPathInputFallowTarget>("AiPathInputFallowTarget");
+    types.RegisterComponent<AiCar::AiRandomInput>("AiRandomInput");
+    types.RegisterComponent<AiCar::AiRandomCrazyBoostInput, AiCar::AiRandomInput>("AiRandomCrazyBoostInput");
     types.RegisterComponent<Dravik::AudioSystem>("AudioSystem");
     types.RegisterComponent<Dravik::CarCrashSounds>("CarCrashSounds");
     types.RegisterComponent<Dravik::CollisionSpark>("CollisionSpark");

@@ -61,9 +61,9 @@ protected:
     bool IsCar(const engine::Object* object) const;
     void PlaySound(const std::string& clip);
 
-    LevelItemCar* Car() const { return _levelItemCar.Get(); }
-    AiCarEngine* Engine() const { return _aiCarEngine.Get(); }
-    engine::Rigidbody* Body() const { return _body.Get(); }
+    LevelItemCar* Car() const;
+    AiCarEngine* Engine() const;
+    engine::Rigidbody* Body() const;
     engine::Vec3 CarPosition() const;
     double Now() const;
 

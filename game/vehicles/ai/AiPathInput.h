@@ -23,7 +23,7 @@ public:
     void Init(WaypointPath* path, int pathIndex, int side);
     void GetInput(float& horizontalInput, float& verticalInput, bool& isBreaking) override;
 
-    WaypointPath* Path() const { return _path.Get(); }
+    WaypointPath* Path() const;
     int PathIndex() const { return _pathIndex; }
     int Side() const { return _side; }
     // Game time of the last waypoint change; negative while none counts.

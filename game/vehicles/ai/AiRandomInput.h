@@ -36,6 +36,7 @@ protected:
     float _targetVertical = 1;
     float _changeDirectionTimer = 0;
     int _changeDirectionCounter = 0;
+    bool _goalsDrawn = false;
     engine::RoutineHandle _unstuck;
 };
 
