@@ -1,5 +1,7 @@
 #pragma once
-// The motor of a car while an AI drives it. So far only the speed that the car's facade reports while the AI drives.
+// The motor of a car while an AI drives it: each physics step it asks the drive input for steer, throttle and brake
+// and drives the body along its heading at town pace, turning it by the steer and holding it to its lane without
+// sideways slide. The AI car's wheel model takes this over when it lands.
 
 #include <string>
 
@@ -8,19 +10,24 @@
 namespace engine {
 class Rigidbody;
 }
+class LevelItemCar;
 
 namespace AiCar {
 
+class IAiInput;
+
 class AiCarEngine : public engine::Component {
 public:
-    static void Describe(engine::Fields<AiCarEngine>&) {}
+    static void Describe(engine::Fields<AiCarEngine>& f);
 
     void Awake() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
 
     // The body's speed less its linear drag share, in km/h as a whole number (halves to the even neighbour).
     int GetSpeedInKmh() const;
-    // Whether the motor may drive now; the motor itself lands with the AI car's wheels.
-    bool CanMove() const { return true; }
+    // An AI input drives the car now.
+    bool CanMove() const;
     // The wheels' greatest steer, in degrees.
     float MaxSteerAngle() const { return _maxSteerAngle; }
     void PlaySound(const std::string& clip);
@@ -28,8 +35,25 @@ public:
     float RandomMotorForceMultipler = 1;
 
 private:
+    void HandlerAiEnableChanged(bool enable, IAiInput* input, float fastMode01);
+    IAiInput* Input() const;
+
     engine::Ref<engine::Rigidbody> _rigidbody;
+    engine::Ref<LevelItemCar> _car;
+    engine::Ref<engine::Component> _input;
     float _maxSteerAngle = 30;
+    // Town pace: no throttle above this share of it, scaled by the fast-mode value.
+    float _topSpeedKmh = 50;
+    float _acceleration = 4;
+    float _braking = 9;
+    // The yaw rate at full steer, in degrees a second.
+    float _turnRate = 70;
+    float _fastMode = 1;
+    float _steer = 0;
+    float _throttle = 0;
+    // Forward speed along the heading, m/s.
+    float _speed = 0;
+    bool _brake = false;
 };
 
 }  // namespace AiCar

@@ -77,8 +77,7 @@ void AiPathInput::GetInputToTarget(engine::Vec3 target, float& horizontal, float
     const engine::Vec3 direction = engine::math::Normalized(Flat(target - CarPosition()));
     const AiCarEngine* engine = Engine();
     const float maxSteer = engine && engine->MaxSteerAngle() > 0 ? engine->MaxSteerAngle() : 1.0f;
-    horizontal =
-        glm::clamp(engine::math::SignedAngle(forward, direction, engine::math::Up) / maxSteer, -1.0f, 1.0f);
+    horizontal = glm::clamp(engine::math::SignedAngle(forward, direction, engine::math::Up) / maxSteer, -1.0f, 1.0f);
     vertical = glm::dot(direction, forward) > 0 ? 1.0f : -1.0f;
     breaking = std::abs(horizontal) > BrakeSteer && engine && engine->GetSpeedInKmh() > BrakeAboveKmh;
 }
