@@ -88,6 +88,20 @@ void AiCarsManager::Describe(engine::Fields<AiCarsManager>& f) {
     f.Action("OnChange", &AiCarsManager::OnChange);
 }
 
+void AiCarsManager::QuietAll(engine::World& world) {
+    std::vector<AiCarsManager*> managers;
+    world.FindAll(managers, true);
+    for (AiCarsManager* m : managers) {
+        m->IsDisabled = true;
+        m->StopAllRoutines();
+        m->_hideRoutine = {};
+        m->_carsToHide.clear();
+        const std::vector<engine::Ref<LevelItemCar>> cars = m->ActiveAiCarsOnScene;
+        for (const auto& ref : cars)
+            if (LevelItemCar* car = ref.Get()) m->PoolCar(*car);
+    }
+}
+
 void AiCarsManager::AddPathElement(WaypointPath& path, bool bothSide) {
     _pathElements.push_back({engine::Ref<WaypointPath>(path), bothSide});
 }
@@ -340,7 +354,7 @@ engine::Routine AiCarsManager::SpawnLoop() {
     if (IsDisabled || _carsPrefabs.empty() || _drivers.empty()) co_return;
     for (int i = 0; i < StartDelayFrames; ++i) co_await engine::WaitFrame();
     engine::World& world = GetWorld();
-    for (;;) {
+    while (!IsDisabled) {
         const engine::Vec3 centre = SpeedAdaptivePosition();
         // A copy: showing and hiding run the cars' handlers.
         const std::vector<engine::Ref<LevelItemCar>> active = ActiveAiCarsOnScene;

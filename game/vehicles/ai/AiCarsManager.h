@@ -54,6 +54,10 @@ public:
     // A trim request: cars above the budget are pooled at once.
     engine::Event<int> OnChangeMaxCount;
 
+    // Every traffic spawner of the world stops, and the cars it keeps go back to the pool with their drivers: a
+    // still town, for what must not be driven into.
+    static void QuietAll(engine::World& world);
+
     int MaxCount() const { return _maxCount; }
     // Cars that still carry the driver they were spawned with.
     const std::vector<engine::Ref<LevelItemCar>>& SpawnedCars() const { return _cars; }
