@@ -30,6 +30,8 @@ public:
     double LastWaypointChange() const { return _lastWaypointChange; }
     bool IsRecovering() const override;
     bool IsDetouring() const;
+    // Pressed against another car now.
+    bool HasCarCollision() const { return _hasCarCollision; }
 
     void Awake() override;
     void OnDisable() override;
