@@ -1,6 +1,6 @@
 // The town's traffic as the player meets it: cars circulating round a player who walks and drives across the town,
-// held to the budget, on the road and moving; a traffic car rammed by the player's car backs off and honks; a
-// driver pulled out of a traffic car fights, and a priced one is paid for in tickets.
+// held to the budget, on the road and moving; a traffic car held up by the player's car honks and backs off; a
+// driver pulled out of a priced traffic car, which the player pays for in tickets.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,8 +11,11 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/common/Layers.h"
+#include "framework/managers/GameManager.h"
 #include "game/ai/CharacterAi.h"
+#include "game/ai/spawners/LevelSpawner.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/town/TownBuilder.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/ai/AiCarsManager.h"
@@ -106,6 +109,47 @@ protected:
         const Vec3 me = Player().GetObject().Position();
         return out + fmt::format(" | player ({:.0f},{:.0f})", me.x, me.z);
     }
+    // A traffic car under way, of the kind named, with its driver and path input; none when the traffic has none.
+    LevelItemCar* TrafficCar(const std::string& kind) {
+        for (const auto& ref : Traffic().ActiveAiCarsOnScene) {
+            LevelItemCar* car = ref.Get();
+            if (car && car->GetObject().Name() == kind && car->AiIsEnable && car->HasDriver() &&
+                car->GetObject().GetComponent<AiCar::AiPathInput>() &&
+                car->ActiveStatus() == LevelItemCar::ActiveStatusType::BaseActive)
+                return car;
+        }
+        return nullptr;
+    }
+    LevelItemCar& ParkedHatchback() {
+        std::vector<LevelItemCar*> all;
+        driver->World().FindAll(all, true);
+        for (LevelItemCar* c : all)
+            if (c->GetObject().Path().rfind("Level/Items/Hatchback", 0) == 0) return *c;
+        throw std::runtime_error("no parked hatchback");
+    }
+    // Puts a car on the traffic car's lane, the distance ahead of it, facing it or facing away.
+    void InItsWay(LevelItemCar& car, LevelItemCar& traffic, float ahead, bool facing) {
+        engine::Object& t = traffic.GetObject();
+        Vec3 forward = t.Forward();
+        forward.y = 0;
+        forward = glm::normalize(forward);
+        car.GetObject().SetPosition(t.Position() + forward * ahead + Vec3(0, 0.2f, 0));
+        car.GetObject().SetRotation(engine::math::LookRotation(facing ? -forward : forward));
+        if (auto* body = car.GetObject().GetComponent<engine::Rigidbody>()) body->SetVelocity(Vec3(0));
+    }
+    ProfileControllerWrapper& Profile() {
+        return *Vexmor::GameManager::FindController<ProfileControllerWrapper>(driver->World());
+    }
+    void GetIn(LevelItemCar& car) {
+        const Vec3 side = car.GetObject().Position() + car.GetObject().Right() * 2.6f;
+        Ask({{"do", "place"},
+             {"id", playtest::PlayDriver::IdOf(Player().GetObject())},
+             {"at", {side.x, side.y + 0.5f, side.z}}});
+        Wait(0.5);
+        Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(car.GetObject())}});
+        Key("F");
+        Wait(0.5);
+    }
     struct Track {
         std::vector<Vec3> path;
         int offRoad = 0;
@@ -164,6 +208,74 @@ TEST_F(TrafficPlayTest, TrafficCirculatesForFiveMinutesRoundAPlayerWhoWalksAndDr
     // Many cars came and went, and between them they covered the town's streets.
     EXPECT_GE(lives, 8);
     EXPECT_GT(driven, 5000.0f);
+}
+
+TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
+    LevelSpawner::QuietAll(driver->World());
+    Wait(20);
+    LevelItemCar* traffic = TrafficCar("TrafficHatchback");
+    if (!traffic) traffic = TrafficCar("TrafficTaxi");
+    if (!traffic) traffic = TrafficCar("TrafficVan");
+    ASSERT_NE(traffic, nullptr);
+    engine::Ref<LevelItemCar> rammed(*traffic);
+    LevelItemCar& mine = ParkedHatchback();
+    GetIn(mine);
+    ASSERT_TRUE(mine.DriverIsPlayer());
+    Ask({{"do", "status"}});
+    // Head-on in its lane, the player at the wheel.
+    InItsWay(mine, *rammed, 14, true);
+    bool backedAway = false;
+    for (int i = 0; i < 60 && !backedAway; ++i) {
+        Wait(0.1);
+        if (!rammed.Get()) break;
+        auto* input = rammed->GetObject().GetComponent<AiCar::AiPathInput>();
+        backedAway = input && input->IsDetouring();
+    }
+    const Json sounds = Ask({{"do", "status"}})["sounds"];
+    EXPECT_TRUE(backedAway);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Car_horn_1"), sounds.end()) << sounds.dump();
+    ASSERT_NE(rammed.Get(), nullptr);
+    EXPECT_TRUE(rammed->AiIsEnable) << "its driver stays at the wheel";
+}
+
+TEST_F(TrafficPlayTest, ADriverIsPulledOutOfAPricedTrafficCarThatCostsTickets) {
+    LevelSpawner::QuietAll(driver->World());
+    Wait(20);
+    LevelItemCar* priced = TrafficCar("TrafficTaxi");
+    if (!priced) priced = TrafficCar("TrafficVan");
+    ASSERT_NE(priced, nullptr);
+    engine::Ref<LevelItemCar> car(*priced);
+    engine::Ref<LevelEntity> driverWas(*car->Driver());
+    Profile().AddAdsCurrency(40);
+    const int before = Profile().GetAdsCurrency();
+    // The parked hatchback in its lane holds it up; the player steps up to its door.
+    LevelItemCar& block = ParkedHatchback();
+    InItsWay(block, *car, 13, false);
+    bool held = false;
+    for (int i = 0; i < 80 && !held; ++i) {
+        Ask({{"do", "wait"}, {"frames", 3}});
+        auto* input = car.Get() ? car->GetObject().GetComponent<AiCar::AiPathInput>() : nullptr;
+        held = input && input->HasCarCollision() && car->IsCanInteract();
+    }
+    ASSERT_TRUE(held) << "the traffic car was held up";
+    engine::Object& c = car->GetObject();
+    const Vec3 beside = c.Position() + glm::normalize(Vec3(c.Right().x, 0, c.Right().z)) * 2.2f;
+    Ask({{"do", "place"},
+         {"id", playtest::PlayDriver::IdOf(Player().GetObject())},
+         {"at", {beside.x, 1.3f, beside.z}}});
+    Ask({{"do", "wait"}, {"frames", 2}});
+    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(car->GetObject())}});
+    Key("F");
+    Wait(1);
+    ASSERT_NE(car.Get(), nullptr);
+    EXPECT_FALSE(car->AiIsEnable);
+    EXPECT_TRUE(car->DriverIsPlayer());
+    EXPECT_LT(Profile().GetAdsCurrency(), before) << "the ride was paid in tickets";
+    // The driver is out on the road, beside the car, with the gun he was given.
+    auto* pulled = dynamic_cast<LevelItemCharacter*>(driverWas.Get());
+    ASSERT_NE(pulled, nullptr);
+    EXPECT_FALSE(car->Driver() == pulled);
+    EXPECT_LT(glm::distance(pulled->GetObject().Position(), car->GetObject().Position()), 8.0f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -15,6 +16,11 @@ namespace AiCar {
 namespace {
 // How far the motor's own speed may run ahead of or behind the body's, in m/s.
 constexpr float SpeedSlack = 1;
+// The speed at which the motor leans on what stands against it, in m/s.
+constexpr float LeanSpeed = 0.5f;
+// Contacts this far along the car from its middle are at its nose or tail; lower ones are the ground.
+constexpr float EndOfCar = 1;
+constexpr float BelowBody = -0.4f;
 }  // namespace
 
 void AiCarEngine::Describe(engine::Fields<AiCarEngine>& f) {
@@ -61,7 +67,10 @@ void AiCarEngine::FixedUpdate() {
     const float speed =
         glm::clamp(_speed, glm::dot(velocity, forward) - SpeedSlack, glm::dot(velocity, forward) + SpeedSlack);
     const float top = _topSpeedKmh / 3.6f * _fastMode * RandomMotorForceMultipler;
-    const float target = _brake ? 0.0f : glm::clamp(_throttle, -1.0f, 1.0f) * top;
+    float target = _brake ? 0.0f : glm::clamp(_throttle, -1.0f, 1.0f) * top;
+    if (_blocked != 0 && target * static_cast<float>(_blocked) > LeanSpeed)
+        target = LeanSpeed * static_cast<float>(_blocked);
+    _blocked = 0;
     const bool slowing = std::abs(target) < std::abs(speed) || target * speed < 0;
     const float rate = (slowing ? _braking : _acceleration) * dt;
     const float next = speed + glm::clamp(target - speed, -rate, rate);
@@ -71,6 +80,16 @@ void AiCarEngine::FixedUpdate() {
     const float grip = engine::math::Clamp01(std::abs(next) / 3);
     const float yaw = glm::clamp(_steer, -1.0f, 1.0f) * _turnRate * grip * (next < 0 ? -1.0f : 1.0f);
     body->SetAngularVelocity(engine::Vec3(0, yaw, 0));
+}
+
+void AiCarEngine::OnCollisionStay(const engine::Collision& collision) {
+    const engine::Object& car = GetObject();
+    for (const engine::ContactInfo& contact : collision.contacts) {
+        const engine::Vec3 local = car.InverseTransformPoint(contact.point);
+        if (local.y < BelowBody) continue;
+        if (local.z > EndOfCar) _blocked = 1;
+        if (local.z < -EndOfCar) _blocked = -1;
+    }
 }
 
 int AiCarEngine::GetSpeedInKmh() const {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Rigidbody;
-}
+struct Collision;
+}  // namespace engine
 class LevelItemCar;
 
 namespace AiCar {
@@ -23,6 +24,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+    void OnCollisionStay(const engine::Collision& collision) override;
 
     // The body's speed less its linear drag share, in km/h as a whole number (halves to the even neighbour).
     int GetSpeedInKmh() const;
@@ -54,6 +56,8 @@ private:
     // Forward speed along the heading, m/s.
     float _speed = 0;
     bool _brake = false;
+    // Something stands against the nose (+1) or the tail (-1) since the last step: the motor leans on it, no more.
+    int _blocked = 0;
 };
 
 }  // namespace AiCar

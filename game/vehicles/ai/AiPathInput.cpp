@@ -98,6 +98,7 @@ void AiPathInput::GetInput(float& horizontalInput, float& verticalInput, bool& i
 }
 
 bool AiPathInput::BeforeWatch() {
+    EndCarContact();
     const AiCarEngine* engine = Engine();
     if (engine && engine->CanMove()) return true;
     _lastWaypointChange = -1;
@@ -151,9 +152,11 @@ void AiPathInput::ChangeToRandom() {
 }
 
 void AiPathInput::OnCollisionStay(const engine::Collision& collision) {
-    if (!IsCar(collision.gameObject) || IsRecovering() || !IsBaseActive(Car())) return;
+    if (!IsCar(collision.gameObject)) return;
+    const float step = ContactStep();
+    if (IsRecovering() || !IsBaseActive(Car())) return;
     _hasCarCollision = true;
-    _collisionTime += GetWorld().Time().FixedDeltaTime();
+    _collisionTime += step;
     if (_collisionTime < DetourAfterSeconds) return;
     _lastWaypointChange = -1;
     _detour = StartRoutine(DetourApplied());
@@ -162,6 +165,24 @@ void AiPathInput::OnCollisionStay(const engine::Collision& collision) {
 
 void AiPathInput::OnCollisionExit(const engine::Collision& collision) {
     if (!IsCar(collision.gameObject)) return;
+    // Two cars pressed together part and touch again every few steps; the push ends only once they stay apart.
+    _carContactEnded = Now();
+}
+
+float AiPathInput::ContactStep() {
+    // The engine reports a resting push only on some steps: the time since the last report counts, up to the grace.
+    const double now = Now();
+    const float step = GetWorld().Time().FixedDeltaTime();
+    const float since = _lastCarContact < 0 ? step : static_cast<float>(now - _lastCarContact);
+    _lastCarContact = now;
+    _carContactEnded = -1;
+    return glm::clamp(since, step, CarContactGrace);
+}
+
+void AiPathInput::EndCarContact() {
+    if (_carContactEnded < 0 || Now() - _carContactEnded < CarContactGrace) return;
+    _carContactEnded = -1;
+    _lastCarContact = -1;
     _collisionTime = 0;
     _hasCarCollision = false;
 }
@@ -186,10 +207,12 @@ void AiPathCrazyBoostInput::OnStuck() {
 }
 
 void AiPathCrazyBoostInput::OnCollisionStay(const engine::Collision& collision) {
-    if (!IsCar(collision.gameObject) || !IsBaseActive(Car())) return;
+    if (!IsCar(collision.gameObject)) return;
+    const float step = ContactStep();
+    if (!IsBaseActive(Car())) return;
     _hasCarCollision = true;
     if (IsRunning(_unstuck)) return;
-    _collisionTime += GetWorld().Time().FixedDeltaTime();
+    _collisionTime += step;
     if (_collisionTime < BoostAfterSeconds) return;
     _lastWaypointChange = -1;
     _unstuck = StartRoutine(BoostThenResume());

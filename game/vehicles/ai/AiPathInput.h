@@ -16,6 +16,8 @@ class AiPathInput : public AiDriveInput {
 public:
     static constexpr float ChangeAiSeconds = 30;
     static constexpr float DetourAfterSeconds = 2;
+    // Seconds apart after which a contact with another car counts as ended.
+    static constexpr float CarContactGrace = 0.3f;
 
     static void Describe(engine::Fields<AiPathInput>&) {}
 
@@ -56,6 +58,9 @@ protected:
     virtual float ChangeAiAfter() const { return ChangeAiSeconds; }
     // Replaces this input with a random one of its family.
     virtual void ChangeToRandom();
+    void EndCarContact();
+    // The contact time one report of a car contact stands for.
+    float ContactStep();
 
     engine::Ref<WaypointPath> _path;
     std::vector<engine::Ref<engine::Object>> _waypoints;
@@ -64,6 +69,10 @@ protected:
     double _lastWaypointChange = -1;
     float _collisionTime = 0;
     bool _hasCarCollision = false;
+    // Game time the last car contact ended; negative while touching or after the end was taken.
+    double _carContactEnded = -1;
+    // Game time of the last report of a car contact; negative while none lasts.
+    double _lastCarContact = -1;
     engine::RoutineHandle _detour;
     // The reverse-and-turn or the boost.
     engine::RoutineHandle _unstuck;
