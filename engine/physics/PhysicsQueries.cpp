@@ -1,6 +1,8 @@
 // Rays, sphere casts, overlaps, bounds and closest points.
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -37,28 +39,92 @@ int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
 }
 
+// Bullet's ray against a convex shape lands anywhere within the shape's margin, so a wheel's ray on a large floor
+// box reads centimetres of noise each step. A box, the common floor, is answered exactly; from inside it, or where
+// the exact test misses within the margin at an edge, Bullet's answer stands.
+bool ExactBoxHit(const btCollisionObject* object, int child, const btVector3& from, const btVector3& to,
+                 btScalar& fraction, btVector3& normal) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    btTransform pose = object->getWorldTransform();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (child < 0 || child >= compound->getNumChildShapes()) return false;
+        pose = pose * compound->getChildTransform(child);
+        shape = compound->getChildShape(child);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btTransform toLocal = pose.inverse();
+    const btVector3 a = toLocal(from), d = toLocal(to) - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? -1 : 1;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     RayCallback(const Impl& w, QueryFilter f, float length, std::vector<RayHit>* all, BodyId skip = {})
         : world(w), filter(f), length(length), all(all), skip(skip) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Considered(world, proxy, filter, skip); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Considered(world, proxy, filter, skip)) return false;
+        if (!ray) return true;
+        // Boxes, alone or as every part of a compound, are answered here exactly: Bullet's cast misses a large
+        // floor box now and then and lands anywhere within its margin.
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
+        const int parts = compound ? compound->getNumChildShapes() : 1;
+        for (int i = 0; i < parts; ++i)
+            if ((compound ? compound->getChildShape(i) : shape)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        auto& self = const_cast<RayCallback&>(*this);
+        for (int i = 0; i < parts; ++i) {
+            btScalar fraction = 1;
+            btVector3 normal;
+            if (ExactBoxHit(object, compound ? i : -1, ray->first, ray->second, fraction, normal))
+                self.Report(object, compound ? i : -1, fraction, normal);
+        }
+        return false;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const float distance = r.m_hitFraction * length;
-        RayHit hit =
-            world.MakeHit(r.m_collisionObject, ChildOf(r.m_localShapeInfo), Vec3{0.0f}, ToVec(normal), distance);
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int child = ChildOf(r.m_localShapeInfo);
+        if (ray) ExactBoxHit(r.m_collisionObject, child, ray->first, ray->second, r.m_hitFraction, normal);
+        return Report(r.m_collisionObject, child, r.m_hitFraction, normal);
+    }
+
+    btScalar Report(const btCollisionObject* object, int child, btScalar fraction, const btVector3& normal) {
+        if (fraction * length <= StartInside || (!all && fraction >= m_closestHitFraction)) return m_closestHitFraction;
+        RayHit hit = world.MakeHit(object, child, Vec3{0.0f}, ToVec(normal), fraction * length);
         if (all) {
             all->push_back(hit);
             return m_closestHitFraction;
         }
         best = hit;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        m_collisionObject = object;
+        m_closestHitFraction = fraction;
+        return fraction;
     }
 
     const Impl& world;
@@ -67,6 +133,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     std::vector<RayHit>* all;
     BodyId skip;
     RayHit best;
+    // The ray's ends, for the exact answer on boxes.
+    std::optional<std::pair<btVector3, btVector3>> ray;
 };
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
@@ -167,6 +235,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     if (!Impl::Finite(origin, "Raycast") || !Direction(direction, maxDistance, "Raycast")) return std::nullopt;
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
     RayCallback callback(*_impl, filter, maxDistance, nullptr, skip);
+    callback.ray.emplace(from, to);
     const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
     _impl->world->rayTest(from, to, callback);
     if (!callback.hasHit()) return std::nullopt;
@@ -183,8 +252,9 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float 
     std::vector<RayHit> hits;
     if (!Impl::Finite(origin, "RaycastAll") || !Direction(direction, maxDistance, "RaycastAll")) return hits;
     RayCallback callback(*_impl, filter, maxDistance, &hits);
+    callback.ray.emplace(ToBt(origin), ToBt(origin + direction * maxDistance));
     const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
-    _impl->world->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
+    _impl->world->rayTest(callback.ray->first, callback.ray->second, callback);
     for (RayHit& hit : hits) hit.point = origin + direction * hit.distance;
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });

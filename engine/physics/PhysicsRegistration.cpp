@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeColliders.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/LayerTable.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ void RegisterPhysicsTypes() {
         {{"Locked", JointMotion::Locked}, {"Limited", JointMotion::Limited}, {"Free", JointMotion::Free}});
     t.RegisterRecord<PhysicsMaterial>("PhysicsMaterial");
     t.RegisterRecord<LayerRows>("LayerTable");
+    t.RegisterRecord<WheelFrictionCurve>("WheelFrictionCurve");
+    t.RegisterRecord<WheelSpring>("WheelSpring");
     t.RegisterComponent<Rigidbody>("Rigidbody");
     t.RegisterComponent<Collider>("Collider");
     t.RegisterComponent<BoxCollider, Collider>("BoxCollider");
@@ -29,6 +32,7 @@ void RegisterPhysicsTypes() {
     t.RegisterComponent<CapsuleCollider, Collider>("CapsuleCollider");
     t.RegisterComponent<MeshCollider, Collider>("MeshCollider");
     t.RegisterComponent<CharacterController, Collider>("CharacterController");
+    t.RegisterComponent<WheelCollider>("WheelCollider");
     t.RegisterComponent<Joint>("Joint");
     t.RegisterComponent<FixedJoint, Joint>("FixedJoint");
     t.RegisterComponent<HingeJoint, Joint>("HingeJoint");

@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Object.h"
@@ -115,11 +116,14 @@ void PhysicsSystem::Track(Rigidbody& body) { _bodies.push_back(body.GetHandle())
 void PhysicsSystem::Untrack(const Rigidbody& body) { std::erase(_bodies, body.GetHandle()); }
 void PhysicsSystem::Track(CharacterController& controller) { _controllers.push_back(controller.GetHandle()); }
 void PhysicsSystem::Untrack(const CharacterController& controller) { std::erase(_controllers, controller.GetHandle()); }
+void PhysicsSystem::Track(WheelCollider& wheel) { _wheels.push_back(wheel.GetHandle()); }
+void PhysicsSystem::Untrack(const WheelCollider& wheel) { std::erase(_wheels, wheel.GetHandle()); }
 
 // ---- The step ----
 
 void PhysicsSystem::Step(World&, float dt) {
     FollowLayers();
+    StepWheels(dt);
     _world.Step(dt);
     WriteBack();
     for (size_t i = 0; i < _controllers.size(); ++i)
@@ -133,6 +137,20 @@ void PhysicsSystem::Update(World& world) {
     const float dt = world.Time().DeltaTime();
     for (size_t i = 0; i < _controllers.size(); ++i)
         if (auto* c = static_cast<CharacterController*>(Tracked::Resolve(_controllers[i]))) c->EndFrame(dt);
+}
+
+void PhysicsSystem::StepWheels(float dt) {
+    if (_wheels.empty()) return;
+    // The weight a wheel carries is its body's shared out among the body's enabled wheels.
+    std::vector<std::pair<WheelCollider*, Rigidbody*>> live;
+    live.reserve(_wheels.size());
+    for (Handle h : _wheels)
+        if (auto* w = static_cast<WheelCollider*>(Tracked::Resolve(h))) live.emplace_back(w, w->AttachedRigidbody());
+    for (auto& [wheel, body] : live) {
+        const auto sharing =
+            std::count_if(live.begin(), live.end(), [b = body](const auto& p) { return p.second == b; });
+        wheel->StepWheel(*this, dt, static_cast<int>(sharing));
+    }
 }
 
 void PhysicsSystem::FollowLayers() {

@@ -15,6 +15,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class CharacterController;
+class WheelCollider;
 
 // A query's hit, with the components it names: kept past the query, each reads as none once destroyed.
 struct RaycastHit {
@@ -87,6 +88,8 @@ public:
     void PutBack(Rigidbody& body);
     void Track(CharacterController& controller);
     void Untrack(const CharacterController& controller);
+    void Track(WheelCollider& wheel);
+    void Untrack(const WheelCollider& wheel);
     // A collider that has a body now, or is gone: the pairs asked to ignore each other follow it.
     void ColliderPlaced(const Collider& collider);
     void ColliderGone(const Collider& collider);
@@ -99,6 +102,8 @@ private:
     void DeliverContacts();
     void DeliverTriggers();
     void BreakJoints();
+    // Each enabled wheel pushes its body for the coming step.
+    void StepWheels(float dt);
 
     PhysicsWorld _world;
     bool _writingBack = false;
@@ -106,6 +111,7 @@ private:
     std::vector<Handle> _putBack;
     std::vector<Handle> _bodies;
     std::vector<Handle> _controllers;
+    std::vector<Handle> _wheels;
     // Each collider's key to the keys of the colliders it ignores; both sides are listed.
     std::unordered_map<uint64_t, std::vector<uint64_t>> _ignored;
 };

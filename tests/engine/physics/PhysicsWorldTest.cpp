@@ -1,6 +1,7 @@
 // The world on its own: which pairs of bodies meet.
 
 #include <array>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,57 @@ TEST(PhysicsWorld, StepCountsAreWhatTheLastStepSolved) {
     world.Step(-1);
     EXPECT_EQ(world.LastStepCounts().awakeBodies, 0);
     EXPECT_EQ(world.LastStepCounts().jointsSolved, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rays read a box's faces exactly, a large floor's and a turned or compound one's alike: a wheel's suspension
+// stands on what they read each step.
+TEST(PhysicsWorld, RaysReadBoxFacesExactly) {
+    PhysicsWorld world;
+    BodyDesc floor;
+    floor.kind = BodyKind::Static;
+    floor.pose.position = {0, -0.5f, 0};
+    const BodyId f = world.CreateBody(floor);
+    ColliderDesc slab;
+    slab.shape = ShapeDesc::Box({1000, 0.5f, 1000});
+    world.AddCollider(f, slab);
+    BodyDesc ramp;
+    ramp.kind = BodyKind::Static;
+    ramp.pose = {{50, 1, 0}, glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1))};
+    const BodyId r = world.CreateBody(ramp);
+    ColliderDesc part;
+    part.shape = ShapeDesc::Box({5, 0.5f, 5});
+    world.AddCollider(r, part);
+    part.local.position = {0, 0, 20};
+    world.AddCollider(r, part);
+    world.Step(0.02f);
+
+    // Short rays from just above the floor, as a wheel's: every one finds it, at its true distance.
+    for (float x = -90; x < 40; x += 1.3f) {
+        const float height = 0.2f + std::fmod(x * x, 0.25f);
+        const auto hit = world.Raycast({x, height, x * 0.7f}, {0, -1, 0}, 0.475f);
+        ASSERT_TRUE(hit) << x;
+        EXPECT_NEAR(hit->distance, height, 1e-4f) << x;
+        EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
+    }
+    // Straight down onto the turned boxes: the upper face at the hit's x.
+    const Vec3 n = ramp.pose.rotation * Vec3(0, 1, 0);
+    for (float z : {0.0f, 20.0f}) {
+        const Vec3 from{51, 5, z};
+        const auto hit = world.Raycast(from, {0, -1, 0}, 10);
+        ASSERT_TRUE(hit) << z;
+        const Vec3 top = ramp.pose.position + n * 0.5f;
+        const float expected = glm::dot(from - top, n) / n.y;
+        EXPECT_NEAR(hit->distance, expected, 1e-4f) << z;
+        EXPECT_NEAR(glm::dot(hit->normal, n), 1, 1e-4f);
+    }
+    // Every hit along a ray too.
+    const auto all = world.RaycastAll({50.5f, 5, 20}, {0, -1, 0}, 10);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_NEAR(all.back().distance, 5.0f, 1e-4f) << "the floor under the ramp";
 }
 
 }  // namespace
