@@ -25,7 +25,7 @@ void AiDriveInput::Awake() {
 void AiDriveInput::Update() {
     if (!BeforeWatch()) return;
     const AiCarEngine* engine = Engine();
-    if (!engine || !engine->CanMove() || IsRecovering()) return;
+    if (!engine || !engine->CanMove || IsRecovering()) return;
     if (CanWatch()) {
         const engine::Vec3 position = CarPosition();
         if (glm::distance(position, _lastPosition) < StuckDistance() && !TouchesCar()) {

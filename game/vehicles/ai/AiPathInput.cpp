@@ -100,7 +100,7 @@ void AiPathInput::GetInput(float& horizontalInput, float& verticalInput, bool& i
 bool AiPathInput::BeforeWatch() {
     EndCarContact();
     const AiCarEngine* engine = Engine();
-    if (engine && engine->CanMove()) return true;
+    if (engine && engine->CanMove) return true;
     _lastWaypointChange = -1;
     return false;
 }

@@ -15,6 +15,7 @@
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/game/ai/StatesFixture.h"
 #include "tests/game/vehicles/CarFixture.h"
+#include "tests/game/vehicles/ai/AiCarTemplate.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ protected:
     void SetUp() override {
         StatesTest::SetUp();
         Write("Game/Prefabs/Test/Car.json", cartest::CarTemplate);
-        Write("Game/Prefabs/Test/AiCar.json",
-              R"({"base": "Game/Prefabs/Test/Car", "components": {"AiCarEngine": {}}})");
+        Write("Game/Prefabs/Test/AiCar.json", cartest::AiCarTemplate);
         Write("CarElements/FlamethrowerCartoonyBlue.json", R"({"components": {"ParticleSystem": {}}})");
         Court();
         engine::Object& ground = world->CreateObject("Wide ground");

@@ -14,6 +14,7 @@
 #include "game/vehicles/ai/AiRandomInput.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/game/vehicles/CarFixture.h"
+#include "tests/game/vehicles/ai/AiCarTemplate.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ class AiDriveInputTest : public cartest::CarTest {
 protected:
     void SetUp() override {
         CarTest::SetUp();
-        Write("Game/Prefabs/Test/AiCar.json",
-              R"({"base": "Game/Prefabs/Test/Car", "components": {"AiCarEngine": {}}})");
+        Write("Game/Prefabs/Test/AiCar.json", cartest::AiCarTemplate);
+        Master().StartMode(GameModeE::Play);
     }
     engine::Object& AiCar(Vec3 at = {0, 0.85f, 0}) {
         engine::Object& car = MakeCar(at, {1, 0, 0, 0}, "Game/Prefabs/Test/AiCar");
@@ -43,11 +44,17 @@ protected:
         engine::Object& parked = MakeCar({0, 0.85f, 4.4f});
         Body(parked).SetKinematic(true);
     }
+    // As the traffic hands a car out: the AI first, then its driver, whose seating starts the AI's wheels.
+    void Drive(engine::Object& car, AiCar::IAiInput& input) {
+        auto& item = *car.GetComponent<LevelItemCar>();
+        item.EnableAi(&input, 1);
+        item.InjectDriver(&world->CreateObject("Driver", &Master().GetObject()).AddComponent<LevelItem>());
+    }
     template <class Input = AiPathInput>
     Input& DriveAlong(engine::Object& car, WaypointPath& path, int index, int side) {
         auto& input = car.AddComponent<Input>();
         input.Init(&path, index, side);
-        car.GetComponent<LevelItemCar>()->EnableAi(&input, 1);
+        Drive(car, input);
         return input;
     }
 };
@@ -111,7 +118,7 @@ TEST_F(AiDriveInputTest, TheChaseInputGoesStraightTurnsAheadAndReversesAwayFromA
     target.SetPosition({0.5f, 0, -20});
     auto& chase = car.AddComponent<AiCar::AiPathInputFallowTarget>();
     chase.Init(&target);
-    car.GetComponent<LevelItemCar>()->EnableAi(&chase, 1);
+    Drive(car, chase);
     float h = 0, v = 0;
     bool brake = true;
     chase.GetInput(h, v, brake);
@@ -183,11 +190,14 @@ TEST_F(AiDriveInputTest, ACrazyPathCarAgainstAnotherCarBoostsOnceAtATime) {
 }
 
 TEST_F(AiDriveInputTest, ARandomCarDrawsItsGoalsTwiceThenDrivesStraightAndBlowsUpAtItsNextContact) {
-    engine::Object& car = AiCar();
+    // A car without the AI's motor: the input is asked each step here, as the motor would, and no stuck watch runs.
+    engine::Object& car = MakeCar();
+    Steps(2);
     // Right and forward at the start, then left and forward, then right and backward.
     AiDraw::Force(*world, {90, 90, 10, 90, 90, 0});
     auto& input = car.AddComponent<AiCar::AiRandomInput>();
     car.GetComponent<LevelItemCar>()->EnableAi(&input, 1);
+    engine::Ref<AiCar::AiRandomInput> held(input);
     Steps(1);
     EXPECT_EQ(input.TargetHorizontal(), 1);
     EXPECT_EQ(input.TargetVertical(), 1);
@@ -201,20 +211,26 @@ TEST_F(AiDriveInputTest, ARandomCarDrawsItsGoalsTwiceThenDrivesStraightAndBlowsU
     EXPECT_LT(h, 0.1f);
     EXPECT_FALSE(brake);
 
-    Steps(static_cast<int>(95 / world->Time().FixedDeltaTime()));
+    std::vector<float> goals;
+    for (int i = 0; i < static_cast<int>(95 / world->Time().FixedDeltaTime()); ++i) {
+        input.GetInput(h, v, brake);
+        if (goals.empty() || goals.back() != input.TargetVertical() * 10 + input.TargetHorizontal())
+            goals.push_back(input.TargetVertical() * 10 + input.TargetHorizontal());
+        Steps(1);
+    }
+    EXPECT_EQ(goals, (std::vector<float>{11, 9, -9, 10})) << "two changes drawn, then straight on for good";
     EXPECT_EQ(input.ChangeDirectionCounter(), 2);
-    EXPECT_EQ(input.TargetHorizontal(), 0);
-    EXPECT_EQ(input.TargetVertical(), 1);
     LevelItemCar& item = *car.GetComponent<LevelItemCar>();
     EXPECT_FALSE(item.Detonated);
-    // Anything it runs into now ends it.
-    engine::Object& wall = world->CreateObject("Wall");
-    wall.SetPosition(car.Position() + car.Forward() * 4.0f);
-    wall.AddComponent<engine::BoxCollider>().SetSize({30, 4, 1});
-    wall.SetRotation(car.Rotation());
+    // Anything that touches it now ends it.
+    engine::Object& box = world->CreateObject("Box");
+    box.SetPosition(car.Position() + Vec3(0, 2.5f, 0));
+    box.AddComponent<engine::Rigidbody>();
+    box.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1});
     Steps(static_cast<int>(2 / world->Time().FixedDeltaTime()));
     EXPECT_TRUE(item.Detonated);
     EXPECT_FALSE(item.AiIsEnable);
+    EXPECT_EQ(held.Get(), nullptr) << "giving the car up destroyed the input";
 }
 
 }  // namespace
