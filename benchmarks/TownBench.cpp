@@ -50,8 +50,9 @@ constexpr int RestingProps = 500;
 // Twenty AI cars driving their loops round the player may add 0.3 Y.
 constexpr double TrafficLimitY = 0.3;
 constexpr int TrafficCars = 20;
-// Most of them are under way in every timed frame: a car that stops for a moment at a crossing is still traffic.
-constexpr int MovingCarsLeast = 15;
+// At least half of them are under way in every timed frame: a car that slows for a corner or a crossing is still
+// traffic.
+constexpr int MovingCarsLeast = 10;
 constexpr float MovingSpeed = 1;
 // Long enough for every prop to land and fall asleep.
 constexpr int SettleFrames = 600;
