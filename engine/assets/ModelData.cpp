@@ -24,4 +24,18 @@ Mat4 ModelData::WorldMatrix(int node) const {
     return m;
 }
 
+void ModelData::AppendTriangles(const Mat4& transform, std::vector<Vec3>& vertices,
+                                std::vector<std::uint32_t>& indices) const {
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        const Mat4 m = transform * WorldMatrix(static_cast<int>(n));
+        for (int mi : nodes[n].meshes) {
+            if (mi < 0 || static_cast<size_t>(mi) >= meshes.size()) continue;
+            const ModelMesh& mesh = meshes[static_cast<size_t>(mi)];
+            const auto first = static_cast<std::uint32_t>(vertices.size());
+            for (Vec3 p : mesh.positions) vertices.push_back(Vec3(m * Vec4(p, 1.0f)));
+            for (std::uint32_t i : mesh.indices) indices.push_back(first + i);
+        }
+    }
+}
+
 }  // namespace engine

@@ -89,6 +89,8 @@ struct ModelData {
     std::string NodeObjectName(int node) const;
     // The node's transform relative to the model's origin.
     Mat4 WorldMatrix(int node) const;
+    // Every mesh of every node as triangles, placed by transform, added after what the lists hold.
+    void AppendTriangles(const Mat4& transform, std::vector<Vec3>& vertices, std::vector<std::uint32_t>& indices) const;
 };
 
 }  // namespace engine

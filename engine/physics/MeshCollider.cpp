@@ -28,16 +28,7 @@ void MeshCollider::ReadModel() {
         Log::Error("physics: '{}' names the model '{}', which cannot be read", GetObject().Path(), _mesh);
         return;
     }
-    for (size_t n = 0; n < model->nodes.size(); ++n) {
-        const Mat4 m = model->WorldMatrix(static_cast<int>(n));
-        for (int mi : model->nodes[n].meshes) {
-            if (mi < 0 || static_cast<size_t>(mi) >= model->meshes.size()) continue;
-            const ModelMesh& mesh = model->meshes[static_cast<size_t>(mi)];
-            const auto first = static_cast<uint32_t>(_vertices.size());
-            for (Vec3 p : mesh.positions) _vertices.push_back(Vec3(m * Vec4(p, 1.0f)));
-            for (uint32_t i : mesh.indices) _indices.push_back(first + i);
-        }
-    }
+    model->AppendTriangles(Mat4(1.0f), _vertices, _indices);
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices) {

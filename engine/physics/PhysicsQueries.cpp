@@ -41,7 +41,16 @@ int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
 
 // Bullet's ray against a convex shape lands anywhere within the shape's margin, so a wheel's ray on a large floor
 // box reads centimetres of noise each step. A box, the common floor, is answered exactly; from inside it, or where
-// the exact test misses within the margin at an edge, Bullet's answer stands.
+// the exact test misses within the margin at an edge, Bullet's answer stands. Small boxes (a knife, a pistol) keep
+// Bullet's answer, whose margin is what lets the player's aim find them.
+constexpr btScalar ExactBoxMinHalfExtent = 0.1f;
+
+bool IsExactBox(const btCollisionShape* shape) {
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    return half.x() >= ExactBoxMinHalfExtent && half.y() >= ExactBoxMinHalfExtent && half.z() >= ExactBoxMinHalfExtent;
+}
+
 bool ExactBoxHit(const btCollisionObject* object, int child, const btVector3& from, const btVector3& to,
                  btScalar& fraction, btVector3& normal) {
     const btCollisionShape* shape = object->getCollisionShape();
@@ -52,7 +61,7 @@ bool ExactBoxHit(const btCollisionObject* object, int child, const btVector3& fr
         pose = pose * compound->getChildTransform(child);
         shape = compound->getChildShape(child);
     }
-    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    if (!IsExactBox(shape)) return false;
     const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
     const btTransform toLocal = pose.inverse();
     const btVector3 a = toLocal(from), d = toLocal(to) - a;
@@ -87,14 +96,14 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!Considered(world, proxy, filter, skip)) return false;
         if (!ray) return true;
-        // Boxes, alone or as every part of a compound, are answered here exactly: Bullet's cast misses a large
-        // floor box now and then and lands anywhere within its margin.
+        // Large boxes, alone or as every part of a compound, are answered here exactly: Bullet's cast misses a
+        // large floor box now and then and lands anywhere within its margin.
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = object->getCollisionShape();
         const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
         const int parts = compound ? compound->getNumChildShapes() : 1;
         for (int i = 0; i < parts; ++i)
-            if ((compound ? compound->getChildShape(i) : shape)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+            if (!IsExactBox(compound ? compound->getChildShape(i) : shape)) return true;
         auto& self = const_cast<RayCallback&>(*this);
         for (int i = 0; i < parts; ++i) {
             btScalar fraction = 1;

@@ -4,7 +4,13 @@
 #include "game/characters/damage/LevelCharacterPartSelfHealth.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/activation/LevelUiScreenPointer.h"
+#include "game/level/chests/LevelChest.h"
 #include "game/level/data/GameData.h"
+#include "game/level/environment/Bunker.h"
+#include "game/level/environment/Doors.h"
+#include "game/level/environment/Elevator.h"
+#include "game/level/environment/Liquids.h"
+#include "game/level/environment/SecretWall.h"
 #include "game/level/flow/StartRouting.h"
 #include "game/level/flow/WindowLoading.h"
 #include "game/level/items/LevelAutoAttachItem.h"
@@ -12,6 +18,7 @@
 #include "game/level/items/LevelItemBaloon.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/items/LevelWheel.h"
+#include "game/level/lobby/LevelHubFigures.h"
 #include "game/level/lobby/Lobby.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
@@ -23,12 +30,17 @@
 #include "game/level/saving/MapObjectsSaver.h"
 #include "game/level/saving/SavedData.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/level/terrain/Terrain.h"
 #include "game/level/town/Town.h"
 #include "game/level/tutorial/LevelTutorialController.h"
 #include "game/level/windows/CustomControls.h"
 #include "game/level/windows/PauseWindows.h"
 #include "game/meta/AnalyticsCollector.h"
 #include "game/meta/GDPRConsent.h"
+
+namespace {
+void RegisterWorldTypes(engine::Types& types);
+}
 
 void RegisterLevelTypes() {
     game::RegisterTownTypes();
@@ -107,4 +119,34 @@ void RegisterLevelTypes() {
     types.RegisterComponent<CharacterPickUpModule, LevelEntityModule>("CharacterPickUpModule");
     types.RegisterComponent<ItemPickUpArea, Vexmor::LevelBehaviour>("ItemPickUpArea");
     types.RegisterComponent<LevelTutorialController, Vexmor::LevelController>("LevelTutorialController");
+    RegisterWorldTypes(types);
 }
+
+namespace {
+void RegisterWorldTypes(engine::Types& types) {
+    using namespace Level::InteractableEnvironment;
+    types.RegisterComponent<Door>("Door");
+    types.RegisterComponent<DoubleDoor, Door>("DoubleDoor");
+    types.RegisterComponent<Lever>("Lever");
+    types.RegisterComponent<Bunker>("Bunker");
+    types.RegisterComponent<BunkerButton>("BunkerButton");
+    types.RegisterComponent<ElevatorDoor>("ElevatorDoor");
+    types.RegisterComponent<Elevator>("Elevator");
+    types.RegisterComponent<ElevatorButtonMove>("ElevatorButtonMove");
+    types.RegisterComponent<ElevatorButtonOpen>("ElevatorButtonOpen");
+    types.RegisterComponent<SecretWall>("SecretWall");
+    types.RegisterComponent<LevelWaterValve>("LevelWaterValve");
+    types.RegisterComponent<LevelLava, Vexmor::LevelBehaviour>("LevelLava");
+    types.RegisterComponent<GridPlane>("GridPlane");
+    types.RegisterRecord<LevelChest::ItemPercent>("LevelChest.ItemPercent");
+    types.RegisterRecord<LevelChest::Slot>("LevelChest.Slot");
+    types.RegisterComponent<LevelChest, Vexmor::LevelBehaviour>("LevelChest");
+    types.RegisterComponent<LevelChestSpawner, Vexmor::LevelBehaviour>("LevelChestSpawner");
+    types.RegisterComponent<LevelHubBottleMan>("LevelHubBottleMan");
+    types.RegisterComponent<LevelHubEyeTarget>("LevelHubEyeTarget");
+    types.RegisterRecord<TerrainTreeInstance>("TerrainTreeInstance");
+    types.RegisterRecord<TerrainData>("TerrainData");
+    types.RegisterComponent<Terrain>("Terrain");
+    types.RegisterComponent<TerrainTreeExtractor>("TerrainTreeExtractor");
+}
+}  // namespace

@@ -13,10 +13,12 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
+#include "game/vehicles/ai/AiCarSuspension.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "game/vehicles/ai/AiPathInput.h"
 #include "game/vehicles/ai/AiPathInputFallowTarget.h"
 #include "game/vehicles/ai/AiRandomInput.h"
+#include "game/vehicles/ai/GetReference.h"
 #include "game/vehicles/ai/TownDrivingPaths.h"
 #include "game/vehicles/audio/AudioSystem.h"
 #include "game/vehicles/audio/CarCrashSounds.h"
@@ -50,6 +52,9 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<Dravik::GearSystem>("GearSystem");
     types.RegisterComponent<Dravik::CustomBodyFriction>("CustomBodyFriction");
     types.RegisterComponent<AiCar::AiCarEngine>("AiCarEngine");
+    types.RegisterComponent<AiCar::AiCarSuspension>("AiCarSuspension");
+    types.RegisterRecord<AiCar::GetReference::GearShifts>("GetReference.GearShifts");
+    types.RegisterComponent<AiCar::GetReference>("GetReference");
     types.RegisterComponent<AiCar::AiPathInput>("AiPathInput");
     types.RegisterComponent<AiCar::AiPathCrazyBoostInput, AiCar::AiPathInput>("AiPathCrazyBoostInput");
     types.RegisterComponent<AiCar::AiPathInputFallowTarget>("AiPathInputFallowTarget");

@@ -1,6 +1,7 @@
 #pragma once
 // A real game under the play-test driver, on a data folder of the test's own that is removed afterwards; requests
 // are checked to succeed without logged errors.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -50,6 +51,11 @@ protected:
     }
     void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
     void Key(const char* key) { Ask({{"do", "key"}, {"key", key}, {"state", "tap"}}); }
+    // A picture for looking at, written when TERVANSK_SHOTS names a folder.
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("TERVANSK_SHOTS");
+        if (dir) Ask({{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
+    }
     std::string Scene() { return Ask({{"do", "status"}})["scene"].get<std::string>(); }
     bool HasControl(const std::string& label) {
         Json controls = Ask({{"do", "controls"}})["controls"];

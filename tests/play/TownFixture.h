@@ -27,10 +27,6 @@ protected:
         Wait(1.5);
     }
     std::string Mode() { return Ask({{"do", "status"}})["mode"].get<std::string>(); }
-    void Shot(const std::string& name) {
-        const char* dir = std::getenv("TERVANSK_SHOTS");
-        if (dir) Ask({{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
-    }
     // A character the scene places among the level's items.
     LevelItemCharacter* Named(const std::string& name) {
         std::vector<LevelItemCharacter*> all;

@@ -1,6 +1,7 @@
 // The town's spawners, played: they fill the square, the park, the courtyards and the yard at the start; a player
 // who walks from the square to the factory courtyard finds people there, and those that go are replaced around
 // him on the spawner's cool-down, no spawner ever holding more than its most.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,20 +84,25 @@ TEST_F(TownSpawnersPlayTest, ThePeopleOfTheSpawnersAreReplacedAroundAPlayerWhoWa
     here[0]->DestroyItem();
     here[1]->DestroyItem();
     std::vector<double> back;
+    std::vector<LevelItemCharacter*> before = Of(courtyard);
     size_t count = 2;
     for (double t = 0; t < 45 && count < 4; t += 0.5) {
         Wait(0.5);
         WithinLimits();
-        const size_t now = Of(courtyard).size();
-        if (now > count) back.push_back(t);
-        count = now;
+        std::vector<LevelItemCharacter*> now = Of(courtyard);
+        if (now.size() > count) back.push_back(t);
+        // Where a newcomer appears, before it walks off about the town.
+        for (LevelItemCharacter* c : now) {
+            if (std::find(before.begin(), before.end(), c) != before.end()) continue;
+            EXPECT_LT(glm::distance(c->GetObject().Position(), courtyard.GetObject().Position()), 60)
+                << "replaced around the courtyard";
+        }
+        before = now;
+        count = now.size();
     }
     ASSERT_EQ(count, 4u);
     ASSERT_EQ(back.size(), 2u) << "one at a time";
     EXPECT_GE(back[1] - back[0], 19) << "the cool-down lies between them";
-    for (LevelItemCharacter* c : Of(courtyard))
-        EXPECT_LT(glm::distance(c->GetObject().Position(), courtyard.GetObject().Position()), 60)
-            << "replaced around the courtyard";
 }
 
 }  // namespace
