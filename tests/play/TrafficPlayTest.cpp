@@ -37,6 +37,7 @@ constexpr int StuckWindow = 30;
 
 class TrafficPlayTest : public playtest::TownPlayTest {
 protected:
+    bool KeepTraffic() const override { return true; }
     AiCarsManager& Traffic() { return *One<AiCarsManager>(); }
     void Hold(const char* key, bool down) { Ask({{"do", "key"}, {"key", key}, {"state", down ? "down" : "up"}}); }
 
