@@ -190,8 +190,8 @@ int DropProps(engine::World& world, int count) {
     return made;
 }
 
-// Traffic cars on the lanes' loops nearest the player, one per waypoint, at least 12 m apart, each driving on
-// along its loop.
+// Traffic cars on the lanes' loops nearest the player, one per waypoint, at least 12 m apart, each with its input
+// for the rest of its loop; the AI takes the wheel once the cars have started (a car starts parked).
 std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine::Vec3 around, int count) {
     std::vector<WaypointPath*> paths;
     world.FindAll(paths, true);
@@ -220,7 +220,6 @@ std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine
         if (!car) return cars;
         auto& input = o->AddComponent<AiCar::AiPathInput>();
         input.Init(path, (index + 1) % path->GetObject().ChildCount(), 1);
-        car->EnableAi(&input, 1);
         car->IgnoreInteresZone = true;
         taken.push_back(p);
         cars.emplace_back(*car);
@@ -328,6 +327,9 @@ static void TownTrafficWithoutDrawing(benchmark::State& state) {
         idle = MedianFrameMs(town.Runtime(), 300, before);
         cars = PlaceTraffic(world, centre, TrafficCars);
         if (!town.Require(static_cast<int>(cars.size()) == TrafficCars, "the traffic could not be placed")) return;
+        town.Frames(2);
+        for (const auto& ref : cars)
+            if (LevelItemCar* car = ref.Get()) car->EnableAi(car->GetObject().GetComponent<AiCar::AiPathInput>(), 1);
         town.Frames(120);
         driving = MedianFrameMs(town.Runtime(), 300, census, [&](bench::Counts& counts) {
             int alive = 0, moving = 0;

@@ -360,7 +360,8 @@ engine::Routine AiCarsManager::SpawnLoop() {
         const std::vector<engine::Ref<LevelItemCar>> active = ActiveAiCarsOnScene;
         for (const auto& ref : active) {
             LevelItemCar* car = ref.Get();
-            if (!car) {
+            // A wreck no longer counts, also one whose blast came before the car was watched.
+            if (!car || car->Detonated) {
                 std::erase(ActiveAiCarsOnScene, ref);
                 continue;
             }
