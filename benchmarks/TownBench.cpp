@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -28,6 +29,7 @@
 #include "game/Game.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/paths/WaypointPath.h"
 #include "game/ai/spawners/LevelSpawner.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterMovement.h"
@@ -36,6 +38,9 @@
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/ai/AiCarsManager.h"
+#include "game/vehicles/ai/AiPathInput.h"
 
 namespace {
 
@@ -44,6 +49,13 @@ constexpr float FrameTime = 1.0f / 60;
 constexpr double IdleFrameLimitY = 0.15;
 constexpr double RestingPropsLimitY = 0.15;
 constexpr int RestingProps = 500;
+// Twenty AI cars driving their loops round the player may add 0.3 Y.
+constexpr double TrafficLimitY = 0.3;
+constexpr int TrafficCars = 20;
+// At least half of them are under way in every timed frame: a car that slows for a corner or a crossing is still
+// traffic.
+constexpr int MovingCarsLeast = 10;
+constexpr float MovingSpeed = 1;
 // Long enough for every prop to land and fall asleep.
 constexpr int SettleFrames = 600;
 constexpr int StreetDrawCallLimit = 200;
@@ -178,6 +190,43 @@ int DropProps(engine::World& world, int count) {
     return made;
 }
 
+// Traffic cars on the lanes' loops nearest the player, one per waypoint, at least 12 m apart, each with its input
+// for the rest of its loop; the AI takes the wheel once the cars have started (a car starts parked).
+std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine::Vec3 around, int count) {
+    std::vector<WaypointPath*> paths;
+    world.FindAll(paths, true);
+    std::vector<std::pair<float, std::pair<WaypointPath*, int>>> points;
+    for (WaypointPath* path : paths) {
+        if (path->GetObject().Path().find("Traffic") == std::string::npos) continue;
+        for (int i = 0; i < path->GetObject().ChildCount(); ++i)
+            points.push_back({glm::distance(path->GetObject().Child(i).Position(), around), {path, i}});
+    }
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    static constexpr const char* Kinds[] = {"TrafficHatchback", "TrafficTaxi", "TrafficVan"};
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+    std::vector<engine::Ref<LevelItemCar>> cars;
+    std::vector<engine::Vec3> taken;
+    for (const auto& [distance, at] : points) {
+        if (static_cast<int>(cars.size()) >= count) break;
+        const auto [path, index] = at;
+        const engine::Object& waypoint = path->GetObject().Child(index);
+        const engine::Vec3 p = waypoint.Position();
+        if (std::any_of(taken.begin(), taken.end(), [p](engine::Vec3 q) { return glm::distance(p, q) < 12; })) continue;
+        const engine::Vec3 next = path->GetObject().Child((index + 1) % path->GetObject().ChildCount()).Position();
+        engine::Object* o = world.Instantiate(
+            std::string("Game/Prefabs/Level/Items/Vehicles/Traffic/") + Kinds[cars.size() % std::size(Kinds)],
+            p + engine::Vec3(0, 1, 0), engine::math::LookRotation(next - p), master ? master->Field() : nullptr);
+        auto* car = o ? o->GetComponent<LevelItemCar>() : nullptr;
+        if (!car) return cars;
+        auto& input = o->AddComponent<AiCar::AiPathInput>();
+        input.Init(path, (index + 1) % path->GetObject().ChildCount(), 1);
+        car->IgnoreInteresZone = true;
+        taken.push_back(p);
+        cars.emplace_back(*car);
+    }
+    return cars;
+}
+
 }  // namespace
 
 // From asking for the map to its first drawn frame: reading the plan, building the town, cutting its nav mesh,
@@ -210,6 +259,7 @@ static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     town.Settle();
     // Idle: the spawners stop and their people go; the town with its people going about has its own figure.
     LevelSpawner::QuietAll(town.World());
+    AiCar::AiCarsManager::QuietAll(town.World());
     town.Frames(10);
     std::vector<LevelItemCharacter*> people;
     town.World().FindAll(people, true);
@@ -256,6 +306,53 @@ static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
     census.Report(state);
 }
 BENCHMARK(TownRestingPropsWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What 20 AI cars driving their loops round the player add to a frame of the town without drawing: the idle town
+// (its people and traffic quieted) measured before they were placed and while they drive.
+static void TownTrafficWithoutDrawing(benchmark::State& state) {
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
+    LevelSpawner::QuietAll(world);
+    AiCar::AiCarsManager::QuietAll(world);
+    town.Frames(10);
+    std::vector<LevelItemPlayer*> players;
+    world.FindAll(players, true);
+    const engine::Vec3 centre = players.empty() ? engine::Vec3(0) : players[0]->GetObject().Position();
+    double idle = 0, driving = 0;
+    bench::Census before, census;
+    std::vector<engine::Ref<LevelItemCar>> cars;
+    for (auto _ : state) {
+        idle = MedianFrameMs(town.Runtime(), 300, before);
+        cars = PlaceTraffic(world, centre, TrafficCars);
+        if (!town.Require(static_cast<int>(cars.size()) == TrafficCars, "the traffic could not be placed")) return;
+        town.Frames(2);
+        for (const auto& ref : cars)
+            if (LevelItemCar* car = ref.Get()) car->EnableAi(car->GetObject().GetComponent<AiCar::AiPathInput>(), 1);
+        town.Frames(120);
+        driving = MedianFrameMs(town.Runtime(), 300, census, [&](bench::Counts& counts) {
+            int alive = 0, moving = 0;
+            for (const auto& ref : cars) {
+                const LevelItemCar* car = ref.Get();
+                if (!car || car->Detonated || !car->AiIsEnable) continue;
+                ++alive;
+                if (const auto* body = car->GetObject().GetComponent<engine::Rigidbody>();
+                    body && glm::length(body->Velocity()) > MovingSpeed)
+                    ++moving;
+            }
+            counts.emplace_back("AI cars", alive);
+            counts.emplace_back("AI cars moving", moving);
+            bench::AddPhysics(counts, world);
+        });
+    }
+    census.Every("AI cars", TrafficCars, TrafficCars);
+    census.Every("AI cars moving", MovingCarsLeast);
+    state.counters["measured"] = std::max(0.0, driving - idle);
+    state.counters["limit"] = TrafficLimitY * bench::Yardstick() * 1000;
+    census.Report(state);
+}
+BENCHMARK(TownTrafficWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Standing on a street, looking along it, at the middle view step, with shadows at the middle quality step and
 // without them at the low one; for each figure its own run.

@@ -14,7 +14,12 @@
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
 #include "game/vehicles/ai/AiCarSuspension.h"
+#include "game/vehicles/ai/AiCarsManager.h"
+#include "game/vehicles/ai/AiPathInput.h"
+#include "game/vehicles/ai/AiPathInputFallowTarget.h"
+#include "game/vehicles/ai/AiRandomInput.h"
 #include "game/vehicles/ai/GetReference.h"
+#include "game/vehicles/ai/TownDrivingPaths.h"
 #include "game/vehicles/audio/AudioSystem.h"
 #include "game/vehicles/audio/CarCrashSounds.h"
 #include "game/vehicles/audio/CollisionSpark.h"
@@ -50,6 +55,17 @@ void RegisterVehicleTypes() {
     types.RegisterComponent<AiCar::AiCarSuspension>("AiCarSuspension");
     types.RegisterRecord<AiCar::GetReference::GearShifts>("GetReference.GearShifts");
     types.RegisterComponent<AiCar::GetReference>("GetReference");
+    types.RegisterComponent<AiCar::AiPathInput>("AiPathInput");
+    types.RegisterComponent<AiCar::AiPathCrazyBoostInput, AiCar::AiPathInput>("AiPathCrazyBoostInput");
+    types.RegisterComponent<AiCar::AiPathInputFallowTarget>("AiPathInputFallowTarget");
+    types.RegisterComponent<AiCar::AiRandomInput>("AiRandomInput");
+    types.RegisterComponent<AiCar::AiRandomCrazyBoostInput, AiCar::AiRandomInput>("AiRandomCrazyBoostInput");
+    types.RegisterEnum<AiCar::AiType>("AiType",
+                                      {{"Default", AiCar::AiType::Default}, {"CrazyBoost", AiCar::AiType::CrazyBoost}});
+    types.RegisterRecord<AiCar::AiCarsManager::SpawnItem>("AiCarsManager.SpawnItem");
+    types.RegisterRecord<AiCar::AiCarsManager::PathElement>("AiCarsManager.PathElement");
+    types.RegisterComponent<AiCar::AiCarsManager, Vexmor::LevelController>("AiCarsManager");
+    types.RegisterComponent<AiCar::TownDrivingPaths>("TownDrivingPaths");
     types.RegisterComponent<Dravik::AudioSystem>("AudioSystem");
     types.RegisterComponent<Dravik::CarCrashSounds>("CarCrashSounds");
     types.RegisterComponent<Dravik::CollisionSpark>("CollisionSpark");

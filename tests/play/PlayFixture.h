@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/scene/World.h"
+#include "game/vehicles/ai/AiCarsManager.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace playtest {
@@ -42,7 +43,10 @@ protected:
         options.scene = scene;
         options.platform = platform;
         driver = std::make_unique<PlayDriver>(options);
+        // The town's traffic drives only where a test is about it: elsewhere it would run into what is measured.
+        if (!KeepTraffic()) AiCar::AiCarsManager::QuietAll(driver->World());
     }
+    virtual bool KeepTraffic() const { return false; }
     Json Ask(const Json& request) {
         Json answer = Json::parse(driver->HandleLine(request.dump()));
         EXPECT_TRUE(answer["ok"].get<bool>()) << request.dump() << " -> " << answer.dump();

@@ -13,6 +13,7 @@
 #include "game/vehicles/CustomBodyFriction.h"
 #include "game/vehicles/ai/AiCarEngine.h"
 #include "tests/game/vehicles/CarFixture.h"
+#include "tests/game/vehicles/ai/AiCarTemplate.h"
 #include "tests/game/vehicles/ai/ScriptedAiInput.h"
 
 namespace {
@@ -20,29 +21,12 @@ namespace {
 using cartest::ScriptedAiInput;
 using engine::Vec3;
 
-// The test car with the engine and its four wheel mounts, off until an AI driver sits in; the tyres stand on the
-// ground at the springs' rest point.
-const char* AiCarTemplate = R"({
-  "base": "Game/Prefabs/Test/Car",
-  "components": {"AiCarEngine": {
-    "FrontLeftWheelCollider": "@AI Wheels/FL", "FrontRightWheelCollider": "@AI Wheels/FR",
-    "RearLeftWheelCollider": "@AI Wheels/RL", "RearRightWheelCollider": "@AI Wheels/RR",
-    "FrontLeftWheelTransform": "@Wheels/wheel FL", "FrontRightWheelTransform": "@Wheels/wheel FR",
-    "RearLeftWheelTransform": "@Wheels/wheel RL", "RearRightWheelTransform": "@Wheels/wheel RR",
-    "CenterOfMassAir": "@CenterOfMassAir"}},
-  "children": [{"name": "AI Wheels", "children": [
-    {"name": "FL", "position": [-0.75, -0.4, 1.25], "active": false, "components": {"WheelCollider": {}}},
-    {"name": "FR", "position": [0.75, -0.4, 1.25], "active": false, "components": {"WheelCollider": {}}},
-    {"name": "RL", "position": [-0.75, -0.4, -1.25], "active": false, "components": {"WheelCollider": {}}},
-    {"name": "RR", "position": [0.75, -0.4, -1.25], "active": false, "components": {"WheelCollider": {}}}]}]
-})";
-
 class AiCarEngineTest : public cartest::CarTest {
 protected:
     void SetUp() override {
         CarTest::SetUp();
         engine::Types::Global().RegisterComponent<ScriptedAiInput>("ScriptedAiInput");
-        Write("Game/Prefabs/Test/AiCar.json", AiCarTemplate);
+        Write("Game/Prefabs/Test/AiCar.json", cartest::AiCarTemplate);
         Master().StartMode(GameModeE::Play);
     }
     // A car that an AI driver sits in, driven by a scripted input at that fast-mode share.

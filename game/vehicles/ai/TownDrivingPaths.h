@@ -1,0 +1,34 @@
+#pragma once
+// Lays the town's driving loops in its right-hand lanes and hands them to the traffic spawner on the same object:
+// one loop clockwise round each block, in the lanes beside it, and one anticlockwise round the whole town in the
+// outer lanes of the ring, so that every lane is driven in its own direction.
+
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace game {
+class TownLayout;
+}
+
+namespace AiCar {
+
+class TownDrivingPaths : public engine::Component {
+public:
+    // From the street's centre line to the middle of its lane: off the centre of a 5 m lane, away from the kerb
+    // where the parked cars stand.
+    static constexpr float LaneOffset = 1.8f;
+    // Waypoints before and after each corner, so that a car turns at the crossing and not across the pavement.
+    static constexpr float CornerGap = 9;
+    static constexpr float MaxSpacing = 25;
+
+    static void Describe(engine::Fields<TownDrivingPaths>&) {}
+
+    // The loops of a street grid, each a closed list of waypoints in driving order.
+    static std::vector<std::vector<engine::Vec3>> MakeLoops(const game::TownLayout& layout);
+
+    void Awake() override;
+};
+
+}  // namespace AiCar
