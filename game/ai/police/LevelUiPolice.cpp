@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/Object.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/managers/GameManager.h"
@@ -69,7 +69,7 @@ void LevelUiPolice::Refresh() {
     Show(_arrestBarContainer, fill > 0);
     Show(_root, true);
     for (size_t i = 0; i < _stars.size(); ++i)
-        if (engine::Image* image = _stars[i].Get())
+        if (engine::Graphic* image = _stars[i].Get())
             image->SetColor(static_cast<int>(i) <= star->Number ? engine::Color(1, 1, 1, 1) : _unActive);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
-class Image;
+class Graphic;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -35,7 +35,8 @@ public:
 private:
     engine::Color _unActive{1, 1, 1, 0.25f};
     engine::Ref<engine::Object> _root;
-    std::vector<engine::Ref<engine::Image>> _stars;
+    // The star marks, lowest first: any graphic, an icon of the icon font here.
+    std::vector<engine::Ref<engine::Graphic>> _stars;
     engine::Ref<engine::Object> _arrestBarContainer;
     engine::Ref<engine::RectTransform> _arrestBar;
     engine::Ref<engine::Text> _arrestBarTitle;
