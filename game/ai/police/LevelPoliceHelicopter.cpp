@@ -1,5 +1,7 @@
 #include "game/ai/police/LevelPoliceHelicopter.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Object.h"
@@ -66,11 +68,11 @@ void LevelPoliceHelicopter::Stop() {
     if (engine::Object* root = _root.Get()) engine::tween::RotateLocal(*root, engine::Quat(1, 0, 0, 0), LevelSeconds);
 }
 
-void LevelPoliceHelicopter::MoveTowards(engine::Vec3 to, float speed) {
+void LevelPoliceHelicopter::MoveTowards(engine::Vec3 to, float speed, float dt) {
     engine::Object& me = GetObject();
-    engine::tween::Kill(me);
-    const float distance = glm::distance(me.Position(), to);
-    if (distance > 0) engine::tween::Move(me, to, distance / speed).SetEase(engine::Ease::Linear);
+    const engine::Vec3 way = to - me.Position();
+    const float distance = glm::length(way);
+    if (distance > 0.00001f) me.SetPosition(me.Position() + way * (std::min(speed * dt, distance) / distance));
 }
 
 void LevelPoliceHelicopter::TurnTowards(engine::Vec3 point, float factor) {
@@ -96,7 +98,7 @@ void LevelPoliceHelicopter::Update() {
 void LevelPoliceHelicopter::FlyIn(LevelItemPlayer& player, float dt) {
     engine::Object& me = GetObject();
     const engine::Vec3 target = player.GetObject().Position() + engine::Vec3(0, FlyHeight, 0);
-    MoveTowards(target, FlySpeed);
+    MoveTowards(target, FlySpeed, dt);
     TurnTowards(player.GetObject().Position(), FlyTurnRate * dt);
     if (glm::distance(me.Position(), target) >= ArriveDistance) return;
     _movingPosition = false;
@@ -176,7 +178,7 @@ void LevelPoliceHelicopter::Circle(double now, float dt) {
 }
 
 void LevelPoliceHelicopter::FlyBack(float dt) {
-    MoveTowards(_startPosition, ReturnSpeed);
+    MoveTowards(_startPosition, ReturnSpeed, dt);
     TurnTowards(_startPosition, ReturnTurnRate * dt);
     if (glm::distance(GetObject().Position(), _startPosition) < GoneDistance) {
         _returningGo = false;

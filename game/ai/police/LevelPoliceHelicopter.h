@@ -49,8 +49,8 @@ private:
     void DropOfficer();
     void Circle(double now, float dt);
     void FlyBack(float dt);
-    // One chase tween at a time, begun again every frame from where the helicopter is.
-    void MoveTowards(engine::Vec3 to, float speed);
+    // A step of the chase at the given speed, aimed anew every frame at where the target is now.
+    void MoveTowards(engine::Vec3 to, float speed, float dt);
     void TurnTowards(engine::Vec3 point, float factor);
 
     std::string _parashute;

@@ -77,6 +77,9 @@ public:
     engine::Object* StationPoint() const { return _policeStationPlayerResPoint.Get(); }
     // Officers and police cars this controller made and that still exist.
     int PoliceCount() const;
+    const std::vector<engine::Ref<LevelItemCharacter>>& Officers() const { return _police; }
+    const std::vector<engine::Ref<LevelItemCar>>& PoliceCars() const { return _policeCar; }
+    const std::vector<engine::Ref<LevelPoliceHelicopter>>& Helicopters() const { return _helicopter; }
     int PoliceCarCount() const;
     int HelicopterCount() const;
 
