@@ -30,6 +30,7 @@
 #include "game/level/LevelMessages.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/vehicles/LevelItemCar.h"
 
 namespace {
 
@@ -37,11 +38,12 @@ using engine::Vec3;
 
 class PolicePlayTest : public playtest::PlayTest {
 protected:
-    void Start(int fps = 60) {
+    void Start(int fps = 60, uint64_t seed = 1) {
         playtest::DriverOptions options;
         options.dataDir = dataDir.string();
         options.scene = "Tervansk";
         options.fps = fps;
+        options.seed = seed;
         driver = std::make_unique<playtest::PlayDriver>(options);
         Wait(1.5);
         playtest::QuietTown(driver->World());
@@ -294,6 +296,61 @@ TEST_F(PolicePlayTest, AFreeRespawnAfterDeathEndsTheAlarmAtTheStation) {
     const Vec3 station = Police().StationPoint()->Position();
     EXPECT_LT(glm::distance(Vec3(Feet().x, 0, Feet().z), Vec3(station.x, 0, station.z)), 1.5f);
     EXPECT_FALSE(Player().IsUnControlled);
+}
+
+TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
+    // A seed whose first police car starts well beyond the 40 m at which its crew gets out.
+    Start(60, 1);
+    Immortal(true);
+    // A car beside the player, taken with the interact key.
+    const Vec3 ahead = glm::normalize(Ahead(1) - Feet());
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    engine::Object* o = driver->World().Instantiate("Game/Prefabs/Level/Items/Vehicles/Hatchback",
+                                                    Feet() + right * 2.8f + Vec3(0, 0.3f, 0),
+                                                    engine::math::LookRotation(ahead), &Master().GetObject());
+    LevelItemCar* mine = o->GetComponent<LevelItemCar>();
+    Wait(1);
+    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(mine->GetObject())}});
+    Key("F");
+    Wait(1);
+    ASSERT_TRUE(mine->DriverIsPlayer());
+    EXPECT_EQ(Police().Player(), mine) << "the police go after the car he drives";
+    // Three kills: the second level, which brings a car.
+    LevelItemCharacter& bystander = Character("BystanderB", Ahead(40));
+    for (int i = 0; i < 3; ++i) Death(&bystander, &Player());
+    ASSERT_EQ(Police().Stars(), 1);
+    engine::Ref<LevelItemCar> police;
+    for (int i = 0; i < 120 && !police.Get(); ++i) {
+        Wait(0.5);
+        for (const auto& c : Police().PoliceCars())
+            if (c.Get()) police = c;
+    }
+    ASSERT_NE(police.Get(), nullptr) << "no police car came";
+    EXPECT_TRUE(police->AiIsEnable);
+    auto* officer = dynamic_cast<LevelItemCharacter*>(police->Driver());
+    ASSERT_NE(officer, nullptr);
+    EXPECT_EQ(officer->Vehicle.Get(), police.Get()) << "the officer is not in the seat";
+    const float start = glm::distance(police->GetObject().Position(), mine->GetObject().Position());
+    bool shot = false;
+    float nearest = start;
+    for (int i = 0; i < 120 && police.Get() && police->AiIsEnable; ++i) {
+        Wait(0.25);
+        engine::Object& view = engine::Camera::Main(driver->World())->GetObject();
+        if (!police.Get()) break;
+        const Vec3 at = police->GetObject().Position();
+        nearest = std::min(nearest, glm::distance(at, mine->GetObject().Position()));
+        if (!shot && nearest < 45 && glm::dot(view.Forward(), glm::normalize(at - view.Position())) > 0.6f) {
+            Shot("police-car-chase");
+            shot = true;
+        }
+    }
+    ASSERT_NE(police.Get(), nullptr);
+    EXPECT_LT(nearest, std::min(start - 5, 40.0f)) << "it never closed in from " << start;
+    EXPECT_FALSE(police->AiIsEnable) << "its AI stays on near the player";
+    EXPECT_EQ(officer->Vehicle.Get(), nullptr) << "the crew stayed in";
+    Wait(1);
+    LevelEntity* target = dynamic_cast<CharacterAi*>(officer->AiHost())->Target();
+    EXPECT_TRUE(target == mine || target == &Player()) << "the crew does not go for the player";
 }
 
 }  // namespace

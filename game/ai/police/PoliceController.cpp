@@ -20,7 +20,6 @@
 #include "game/ai/behaviours/CharacterAiBehaviourSkromnik.h"
 #include "game/ai/police/LevelPoliceHelicopter.h"
 #include "game/ai/states/Attack.h"
-#include "game/ai/states/DrivingCar.h"
 #include "game/ai/states/SearchingItemsAndWalking.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterMovement.h"
@@ -30,6 +29,7 @@
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/ai/AiPathInputFallowTarget.h"
 
 namespace {
 constexpr int SearchPasses = 50;
@@ -59,6 +59,14 @@ template <class T>
 bool Gone(const engine::Ref<T>& r) {
     T* t = r.Get();
     return !t || t->IsDestroyed() || t->GetObject().IsDestroying();
+}
+
+// The police are made out of the player's reach and must act there: the player's interest zone would keep them
+// asleep until he came near.
+void KeepAwake(LevelItem* item) {
+    if (!item) return;
+    item->IgnoreInteresZone = true;
+    item->GetObject().SetActive(true);
 }
 
 // A murder of one who attacks anyone, or of the one in a rage, is no crime.
@@ -372,8 +380,11 @@ void PoliceController::SpawnOfficer(StarInfo& star, LevelEntity& player) {
         const std::string& gun =
             star.Equips[static_cast<size_t>(random.Range(0, static_cast<int>(star.Equips.size())))];
         engine::Object* weapon = world.Instantiate(gun, place, engine::Quat(1, 0, 0, 0), field);
-        officer->TryEquip(weapon ? weapon->GetComponent<LevelItemEquip>() : nullptr);
+        auto* equip = weapon ? weapon->GetComponent<LevelItemEquip>() : nullptr;
+        KeepAwake(equip);
+        officer->TryEquip(equip);
     }
+    KeepAwake(officer);
     made->SetPosition(place);
     _police.emplace_back(*officer);
     if (!star.Vehicles.empty() && static_cast<int>(_policeCar.size()) < star.MaxCars) {
@@ -396,6 +407,7 @@ engine::Routine PoliceController::SetCharacterToCar(engine::Ref<LevelItemCharact
         if (made) GetWorld().Destroy(*made);
         co_return;
     }
+    KeepAwake(made_car);
     engine::Ref<LevelItemCar> car(*made_car);
     auto& siren = made->AddComponent<engine::AudioSource>();
     if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
@@ -405,7 +417,9 @@ engine::Routine PoliceController::SetCharacterToCar(engine::Ref<LevelItemCharact
     LevelItemCharacter* driver = officer.Get();
     LevelEntity* player = Player();
     if (!c || c->IsDestroyed() || !driver || driver->IsDead || !player) co_return;
-    // CHASE_INPUT
+    auto& chase = c->GetObject().AddComponent<AiCar::AiPathInputFallowTarget>();
+    chase.Init(&player->GetObject());
+    c->EnableAi(&chase, 1);
     c->InjectDriver(driver);
     // In the seat the officer rides along hidden, his own AI off so that nothing walks him away from the car.
     driver->GetInCar(c);
