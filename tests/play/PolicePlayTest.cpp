@@ -11,6 +11,7 @@
 
 #include "PlayFixture.h"
 #include "QuietTown.h"
+#include "engine/core/Types.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -87,6 +88,17 @@ protected:
                 ai && dynamic_cast<CharacterAiBehaviourPolice*>(ai->Behaviour()))
                 out.push_back(c);
         return out;
+    }
+    // An editor value of the map's police, set as the map's data sets it.
+    void SetField(const char* name, const Json& value) {
+        PoliceController& p = Police();
+        engine::LoadContext context("test", &p.GetObject());
+        engine::Types::Global().Of<PoliceController>()->FindField(name)->read(&p, value, context);
+        context.ResolveDeferred();
+    }
+    // Runs frames without checking for logged errors; returns those logged meanwhile.
+    Json WaitLogging(double seconds) {
+        return Json::parse(driver->HandleLine(Json({{"do", "wait"}, {"seconds", seconds}}).dump()))["errors"];
     }
     void Immortal(bool on) { Player().healthManager->SetImmortal(on); }
     bool Lit(int star) {
@@ -351,6 +363,63 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
     Wait(1);
     LevelEntity* target = dynamic_cast<CharacterAi*>(officer->AiHost())->Target();
     EXPECT_TRUE(target == mine || target == &Player()) << "the crew does not go for the player";
+    // Out once: the next ticks do not put him out again, which would renew his short immortality.
+    Wait(2);
+    EXPECT_FALSE(officer->IsImmortal());
+    // The police car the player takes is his: the alarm's end leaves it to him.
+    mine->BringOutDriver();
+    police->InjectDriver(&Player());
+    ASSERT_TRUE(police->DriverIsPlayer());
+    Police().DestroyPoliceCars();
+    Wait(0.5);
+    EXPECT_NE(police.Get(), nullptr) << "the car under the player was destroyed";
+}
+
+TEST_F(PolicePlayTest, AMapWithoutWantedLevelsOrOfficersLogsItOnceAndRaisesNoAlarm) {
+    Start();
+    LevelItemCharacter& bystander = Character("BystanderA", Ahead(40));
+    SetField("_stars", Json::array());
+    Death(&bystander, &Player());
+    Death(&bystander, &Player());
+    EXPECT_FALSE(Police().IsAlarm());
+    Json errors = WaitLogging(1);
+    ASSERT_EQ(errors.size(), 1u) << errors.dump();
+    EXPECT_NE(errors[0].get<std::string>().find("no wanted levels"), std::string::npos);
+    // A level without officers: the alarm runs, and nobody comes.
+    SetField("_stars", Json::array({{{"Number", 0}, {"MaxPolice", 3}, {"CrimeRateForNext", 2}}}));
+    Death(&bystander, &Player());
+    ASSERT_TRUE(Police().IsAlarm());
+    errors = WaitLogging(3);
+    ASSERT_EQ(errors.size(), 1u) << errors.dump();
+    EXPECT_NE(errors[0].get<std::string>().find("no officers"), std::string::npos);
+    EXPECT_EQ(Police().PoliceCount(), 0);
+}
+
+TEST_F(PolicePlayTest, WithoutAStationTheArrestedPlayerIsLetGoWhereHeStandsOnce) {
+    Start(10);
+    engine::Object* station = Police().StationPoint();
+    SetField("_policeStationPlayerResPoint", nullptr);
+    ASSERT_EQ(Police().StationPoint(), nullptr);
+    int moved = 0;
+    Police().OnMovedToPoliceStationEvent.AddCallback(Player(), [&moved] { ++moved; });
+    Immortal(true);
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    LevelItemCharacter& officer = Character("Police", Ahead(1.2f));
+    bool busted = false;
+    for (int i = 0; i < 120 && !busted; ++i) {
+        Wait(0.5);
+        busted = Player().IsUnControlled;
+        if (!busted && glm::distance(officer.GetObject().Position(), Feet()) > 1.5f)
+            officer.GetObject().SetPosition(Ahead(1.2f));
+    }
+    ASSERT_TRUE(busted);
+    for (int i = 0; i < 40 && Player().IsUnControlled; ++i) Wait(0.5);
+    EXPECT_FALSE(Player().IsUnControlled) << "held for good";
+    EXPECT_FALSE(Player().healthManager->_isImmortal) << "immortal for good";
+    EXPECT_GT(glm::distance(Feet(), station->Position()), 50.0f) << "taken to the station all the same";
+    EXPECT_FALSE(station->ActiveSelf());
+    Wait(12);
+    EXPECT_EQ(moved, 1);
 }
 
 }  // namespace

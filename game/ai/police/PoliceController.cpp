@@ -357,7 +357,9 @@ bool PoliceController::SearchPlace(engine::Vec3 around, engine::Vec3& place) con
 
 void PoliceController::SpawnOfficer(StarInfo& star, LevelEntity& player) {
     if (star.Characters.empty()) {
-        engine::Log::Error("Police {}: wanted level {} has no officers", GetObject().Path(), star.Number);
+        if (!_warnedNoOfficers)
+            engine::Log::Error("Police {}: wanted level {} has no officers", GetObject().Path(), star.Number);
+        _warnedNoOfficers = true;
         return;
     }
     engine::Vec3 place(0);

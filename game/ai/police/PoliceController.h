@@ -127,4 +127,5 @@ private:
     float _bustedTimer = 0;
     float _ressurectTimer = 0;
     bool _warnedNoStars = false;
+    bool _warnedNoOfficers = false;
 };
