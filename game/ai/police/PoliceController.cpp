@@ -178,6 +178,7 @@ void PoliceController::OnLevelPlayerFire(LevelCharacterDeadEvent& data) {
 }
 
 void PoliceController::StartAlarm() {
+
     _lastTimeSee = GetWorld().Time().Time();
     _star = 0;
     StartRoutine(CreateHelicopter());
