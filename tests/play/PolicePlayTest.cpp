@@ -39,12 +39,13 @@ using engine::Vec3;
 
 class PolicePlayTest : public playtest::PlayTest {
 protected:
-    void Start(int fps = 60, uint64_t seed = 1) {
+    void Start(int fps = 60, uint64_t seed = 1, engine::PlatformKind platform = engine::PlatformKind::Desktop) {
         playtest::DriverOptions options;
         options.dataDir = dataDir.string();
         options.scene = "Tervansk";
         options.fps = fps;
         options.seed = seed;
+        options.platform = platform;
         driver = std::make_unique<playtest::PlayDriver>(options);
         Wait(1.5);
         playtest::QuietTown(driver->World());
@@ -165,6 +166,17 @@ TEST_F(PolicePlayTest, OnlyThePlayersKillsOfFairGameCountAndTheStarsClimbByTheCr
     Wait(0.2);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Lit(i)) << i;
     Shot("police-full-stars");
+}
+
+TEST_F(PolicePlayTest, OnThePhoneTheWantedHudShowsBesideTheTouchControls) {
+    Start(60, 1, engine::PlatformKind::Phone);
+    LevelItemCharacter& bystander = Character("BystanderB", Ahead(40));
+    for (int i = 0; i < 7; ++i) Death(&bystander, &Player());
+    Wait(0.3);
+    EXPECT_TRUE(HudShown());
+    EXPECT_TRUE(Lit(2));
+    EXPECT_FALSE(Lit(3));
+    Shot("police-phone-three-stars");
 }
 
 TEST_F(PolicePlayTest, OfficersComeFromOutOfSightWithin120Metres) {
