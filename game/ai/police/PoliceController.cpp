@@ -42,6 +42,8 @@ constexpr float ObstacleLift = 1;
 constexpr float CrewOutSide = 3;
 constexpr float CrewOutUp = 2;
 constexpr int CarSettleFrames = 3;
+// A car's origin is the plane of its suspension mounts: set down at the ground point it would stand in the street.
+constexpr float CarLift = 1;
 constexpr int PlaceFrames = 2;
 constexpr float HelicopterHeight = 100;
 constexpr float HelicopterSpread = 5;
@@ -178,7 +180,6 @@ void PoliceController::OnLevelPlayerFire(LevelCharacterDeadEvent& data) {
 }
 
 void PoliceController::StartAlarm() {
-
     _lastTimeSee = GetWorld().Time().Time();
     _star = 0;
     StartRoutine(CreateHelicopter());
@@ -402,8 +403,8 @@ engine::Routine PoliceController::SetCharacterToCar(engine::Ref<LevelItemCharact
     if (LevelItemCharacter* c = officer.Get())
         if (CharacterMovement* m = c->Movement()) m->Teleport(place);
     LevelMasterWrapper* master = _master.Get();
-    engine::Object* made =
-        GetWorld().Instantiate(kind, place, engine::Quat(1, 0, 0, 0), master ? master->Field() : nullptr);
+    engine::Object* made = GetWorld().Instantiate(kind, place + engine::Vec3(0, CarLift, 0), engine::Quat(1, 0, 0, 0),
+                                                  master ? master->Field() : nullptr);
     auto* made_car = made ? made->GetComponent<LevelItemCar>() : nullptr;
     if (!made_car) {
         engine::Log::Error("Police {} cannot make a car of {}", GetObject().Path(), kind);
