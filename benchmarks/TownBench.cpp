@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -105,20 +106,57 @@ std::unique_ptr<engine::Runtime> Town() {
     }
 }
 
+// The town the figures here are taken in: started in a hidden window, with the game's manager as a map's starter
+// makes it (its own cost is in every figure alike). When the town cannot start, the benchmark is skipped saying
+// so and the fixture is not ready.
+class TownFixture {
+public:
+    explicit TownFixture(benchmark::State& state) : _state(state), _runtime(Town()) {
+        if (!_runtime) {
+            state.SkipWithError("the town did not start");
+            return;
+        }
+        if (!Vexmor::GameManager::Of(World())) World().Instantiate("Game/Prefabs/GameManager");
+    }
+    bool Ready() const { return _runtime != nullptr; }
+    engine::Runtime& Runtime() { return *_runtime; }
+    engine::World& World() { return _runtime->World(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) _runtime->Frame(FrameTime, false);
+    }
+    // The first frames: the first-frame hooks and the settling of the placed items.
+    void Settle() { Frames(SettleInFrames); }
+    // False, with the benchmark skipped saying why, unless ok.
+    bool Require(bool ok, const char* why) {
+        if (!ok) _state.SkipWithError(why);
+        return ok;
+    }
+
+    static constexpr int SettleInFrames = 120;
+
+private:
+    benchmark::State& _state;
+    std::unique_ptr<engine::Runtime> _runtime;
+};
+
 double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The median cost of a frame without drawing, over the given number of frames; each frame's physics counts go to
-// the census.
-double MedianFrameMs(engine::Runtime& town, int frames, bench::Census& census) {
+// The median cost of a frame without drawing, over the given number of frames; what each frame holds goes to the
+// census, counted by count (the physics, unless said otherwise).
+double MedianFrameMs(engine::Runtime& town, int frames, bench::Census& census,
+                     const std::function<void(bench::Counts&)>& count = {}) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
         auto start = std::chrono::steady_clock::now();
         town.Frame(FrameTime, false);
         ms.push_back(Milliseconds(start));
         bench::Counts counts;
-        bench::AddPhysics(counts, town.World());
+        if (count)
+            count(counts);
+        else
+            bench::AddPhysics(counts, town.World());
         census.Record(counts);
     }
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
@@ -220,28 +258,24 @@ static void TownLoad(benchmark::State& state) {
 BENCHMARK(TownLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    // Let the first-frame hooks and the settling of the placed items pass.
-    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    town.Settle();
     // Idle: the spawners stop and their people go; the town with its people going about has its own figure.
-    LevelSpawner::QuietAll(town->World());
-    AiCar::AiCarsManager::QuietAll(town->World());
-    for (int i = 0; i < 10; ++i) town->Frame(FrameTime, false);
+    LevelSpawner::QuietAll(town.World());
+    AiCar::AiCarsManager::QuietAll(town.World());
+    town.Frames(10);
     std::vector<LevelItemCharacter*> people;
-    town->World().FindAll(people, true);
+    town.World().FindAll(people, true);
     const int still = static_cast<int>(people.size());
     bench::Census census;
     std::vector<double> ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        town->Frame(FrameTime, false);
+        town.Runtime().Frame(FrameTime, false);
         ms.push_back(Milliseconds(start));
         people.clear();
-        town->World().FindAll(people, true);
+        town.World().FindAll(people, true);
         census.Record({{"characters", static_cast<int>(people.size())}});
     }
     census.Every("characters", 0, still);
@@ -255,31 +289,20 @@ BENCHMARK(TownIdleFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->Iteration
 // What 500 props that have come to rest add to a frame of the town without drawing: the same town measured
 // before and after they were dropped and had settled.
 static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    engine::World& world = town->World();
-    // The game's manager, as a map's starter makes it: its own cost is not the props'.
-    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
-    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
     const int errorsBefore = engine::Log::ErrorCount();
     double idle = 0, loaded = 0;
     bench::Census before, census;
     for (auto _ : state) {
-        idle = MedianFrameMs(*town, 300, before);
-        if (DropProps(world, RestingProps) != RestingProps) {
-            state.SkipWithError("a prop could not be made");
-            return;
-        }
-        for (int i = 0; i < SettleFrames; ++i) town->Frame(FrameTime, false);
-        loaded = MedianFrameMs(*town, 300, census);
+        idle = MedianFrameMs(town.Runtime(), 300, before);
+        if (!town.Require(DropProps(world, RestingProps) == RestingProps, "a prop could not be made")) return;
+        town.Frames(SettleFrames);
+        loaded = MedianFrameMs(town.Runtime(), 300, census);
     }
-    if (engine::Log::ErrorCount() != errorsBefore) {
-        state.SkipWithError("the props logged errors");
-        return;
-    }
+    if (!town.Require(engine::Log::ErrorCount() == errorsBefore, "the props logged errors")) return;
     // Resting: the props add nothing awake to what the town kept awake before them.
     census.Every("awake bodies", 0, before.Most("awake bodies"));
     state.counters["measured"] = std::max(0.0, loaded - idle);
@@ -349,45 +372,32 @@ BENCHMARK(TownTrafficWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(
 // Standing on a street, looking along it, at the middle view step, with shadows at the middle quality step and
 // without them at the low one; for each figure its own run.
 static void TownStreetView(benchmark::State& state, engine::Quality quality, bool triangles) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    engine::World& world = town->World();
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
     auto* render = world.GetSystem<engine::RenderSystem>();
     engine::Object* camera = world.FindWithTag("MainCamera");
-    if (!render || !camera) {
-        state.SkipWithError("no camera or nothing draws");
-        return;
-    }
-    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
+    if (!town.Require(render && camera, "no camera or nothing draws")) return;
     auto* manager = Vexmor::GameManager::Of(world);
     auto* profile = manager ? manager->GetController<ProfileControllerWrapper>() : nullptr;
     engine::Object* player = world.FindWithTag("Player");
     engine::Object* rig = camera->Parent() ? camera->Parent()->Parent() : nullptr;
-    if (!profile || !player || !rig) {
-        state.SkipWithError("no profile or no first-person player");
-        return;
-    }
+    if (!town.Require(profile && player && rig, "no profile or no first-person player")) return;
     profile->SetValue(ProfileControllerWrapper::Key::ViewDistance, MiddleViewStep);
     // The map's start puts the player at its spawn point first.
-    for (int i = 0; i < StandFrames; ++i) town->Frame(FrameTime, false);
+    town.Frames(StandFrames);
     render->SetQuality(quality);
     // On Factory Street's pavement by the square, looking east past the courtyards and the yard. The camera
     // follows the player's head and turn, so the player stands there.
     const engine::Quat east = engine::math::Euler(engine::Vec3{0, 90, 0});
     auto* walker = player->GetComponent<LevelItemPlayer>();
-    if (!walker) {
-        state.SkipWithError("the player cannot be placed");
-        return;
-    }
+    if (!town.Require(walker != nullptr, "the player cannot be placed")) return;
     walker->SetPosition({-58, 1.1f, -64});
     walker->RotateTo({0, 90, 0});
     rig->SetRotation(east);
-    for (int i = 0; i < StandFrames; ++i) town->Frame(FrameTime, false);
+    town.Frames(StandFrames);
     world.SetDrawing(true);
-    for (auto _ : state) town->Frame(FrameTime, false);
+    for (auto _ : state) town.Frames(1);
     const engine::RenderStats& stats = render->Stats();
     state.counters["measured"] = triangles ? stats.triangles : stats.drawCalls;
     state.counters["limit"] = triangles ? StreetTriangleLimit : StreetDrawCallLimit;
@@ -441,23 +451,17 @@ void AddAi(bench::Counts& counts, const std::vector<engine::Ref<LevelItemCharact
     counts.emplace_back("looking", looking);
     counts.emplace_back("fighting", fighting);
 }
+
 }  // namespace
 
 static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    engine::World& world = town->World();
-    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
-    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
     auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
     auto* nav = world.GetSystem<engine::NavigationSystem>();
-    if (!master || !master->Field() || !nav) {
-        state.SkipWithError("no level or no walking mesh");
-        return;
-    }
+    if (!town.Require(master && master->Field() && nav, "no level or no walking mesh")) return;
     // More people on the square, placed as the map places them, up to the count awake round the player.
     const int missing = TownAiCharacters - static_cast<int>(AwakeAi(world).size());
     for (int i = 0; i < missing; ++i) {
@@ -469,29 +473,72 @@ static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
                               bench::Kinds[static_cast<std::size_t>(i) % std::size(bench::Kinds)],
                           hit->position, engine::Quat{1, 0, 0, 0}, master->Field());
     }
-    for (int i = 0; i < TownAiSettleFrames; ++i) town->Frame(FrameTime, false);
+    town.Frames(TownAiSettleFrames);
     const auto characters = AwakeAi(world);
     bench::Census census;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        for (int i = 0; i < TownAiTimedFrames; ++i) {
-            auto start = std::chrono::steady_clock::now();
-            town->Frame(FrameTime, false);
-            ms.push_back(Milliseconds(start));
-            bench::Counts counts;
-            AddAi(counts, characters);
-            census.Record(counts);
-        }
-    }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+    double median = 0;
+    for (auto _ : state)
+        median = MedianFrameMs(town.Runtime(), TownAiTimedFrames, census,
+                               [&](bench::Counts& counts) { AddAi(counts, characters); });
     census.Every("AI on", TownAiCharacters);
     census.Some("walking", TownAiCharacters / 3);
     census.Some("looking", 1);
-    state.counters["measured"] = ms[ms.size() / 2];
+    state.counters["measured"] = median;
     state.counters["limit"] = TownAiFrameLimitY * bench::Yardstick() * 1000;
     census.Report(state);
 }
 BENCHMARK(TownAiGoingAboutWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+// A fight of 20 aggressive characters against the player, in the town with its spawners stopped, may cost 0.8 Y
+// a frame without drawing.
+constexpr double TownFightFrameLimitY = 0.8;
+constexpr int Fighters = 20;
+// Long enough for every fighter's once-a-second scan to find the player and start its fight.
+constexpr int FightSettleFrames = 180;
+constexpr int FightTimedFrames = 600;
+}  // namespace
+
+static void TownFightOfTwentyAggressiveWithoutDrawing(benchmark::State& state) {
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
+    LevelSpawner::QuietAll(world);
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+    auto* nav = world.GetSystem<engine::NavigationSystem>();
+    auto* player = bench::First<LevelItemPlayer>(world);
+    auto* health = player ? player->healthManager.Get() : nullptr;
+    if (!town.Require(master && master->Field() && nav && health, "no level, walking mesh or player")) return;
+    // The player stands the fight out, so that it lasts through the timed frames.
+    health->SetImmortal(true);
+    // A ring within the bare-handed scan of 10 m round the player.
+    const engine::Vec3 centre = player->GetObject().Position();
+    std::vector<engine::Ref<LevelItemCharacter>> fighters;
+    for (int i = 0; i < Fighters; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / Fighters;
+        const float radius = 4 + 2 * static_cast<float>(i % 3);
+        auto hit = nav->SamplePosition(centre + engine::Vec3(radius * std::cos(angle), 0, radius * std::sin(angle)), 3);
+        if (!hit) continue;
+        engine::Object* o = world.Instantiate("Game/Prefabs/Level/Items/Characters/Kachok", hit->position,
+                                              engine::Quat{1, 0, 0, 0}, master->Field());
+        if (auto* c = o ? o->GetComponent<LevelItemCharacter>() : nullptr) fighters.emplace_back(*c);
+    }
+    if (!town.Require(static_cast<int>(fighters.size()) == Fighters, "a fighter could not be placed")) return;
+    town.Frames(FightSettleFrames);
+    bench::Census census;
+    double median = 0;
+    for (auto _ : state)
+        median = MedianFrameMs(town.Runtime(), FightTimedFrames, census,
+                               [&](bench::Counts& counts) { AddAi(counts, fighters); });
+    // Blows knock a few down for a moment (their AI is off while they lie), so not every frame holds all 20.
+    census.Every("fighting", Fighters * 3 / 4);
+    census.Some("fighting", Fighters);
+    state.counters["measured"] = median;
+    state.counters["limit"] = TownFightFrameLimitY * bench::Yardstick() * 1000;
+    census.Report(state);
+}
+BENCHMARK(TownFightOfTwentyAggressiveWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 // A chase at the top wanted level may cost 1 Y a frame without drawing: the officers the alarm keeps after the
@@ -518,14 +565,10 @@ void AddChase(bench::Counts& counts, engine::World& world, const PoliceControlle
 }  // namespace
 
 static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
-    auto town = Town();
-    if (!town) {
-        state.SkipWithError("the town did not start");
-        return;
-    }
-    engine::World& world = town->World();
-    if (!Vexmor::GameManager::Of(world)) world.Instantiate("Game/Prefabs/GameManager");
-    for (int i = 0; i < 120; ++i) town->Frame(FrameTime, false);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
     LevelSpawner::QuietAll(world);
     AiCar::AiCarsManager::QuietAll(world);
     auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
@@ -535,41 +578,32 @@ static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
     if (player) {
         std::vector<LevelItemCar*> cars;
         world.FindAll(cars, false);
+        const engine::Vec3 at = player->GetObject().Position();
         for (LevelItemCar* c : cars)
-            if (!car || glm::distance(c->GetObject().Position(), player->GetObject().Position()) <
-                            glm::distance(car->GetObject().Position(), player->GetObject().Position()))
+            if (!car || glm::distance(c->GetObject().Position(), at) < glm::distance(car->GetObject().Position(), at))
                 car = c;
     }
-    if (!police || !player || !car) {
-        state.SkipWithError("no police, player or car");
-        return;
-    }
+    FPC::HealthManager* health = player ? player->healthManager.Get() : nullptr;
+    if (!town.Require(police && car && health, "no police, player or car")) return;
     car->InjectDriver(player);
-    if (FPC::HealthManager* health = player->healthManager.Get()) health->SetImmortal(true);
+    health->SetImmortal(true);
     for (int i = 0; i < TopLevelKills; ++i) {
         LevelCharacterDeadEvent kill(master);
         kill.From = engine::Ref<LevelEntity>(player);
         master->EventManager().Publish(kill);
     }
-    for (int i = 0; i < ChaseSettleFrames; ++i) town->Frame(FrameTime, false);
+    town.Frames(ChaseSettleFrames);
     bench::Census census;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        for (int i = 0; i < ChaseTimedFrames; ++i) {
-            auto start = std::chrono::steady_clock::now();
-            town->Frame(FrameTime, false);
-            ms.push_back(Milliseconds(start));
-            bench::Counts counts;
+    double median = 0;
+    for (auto _ : state)
+        median = MedianFrameMs(town.Runtime(), ChaseTimedFrames, census, [&](bench::Counts& counts) {
             AddChase(counts, world, *police);
             bench::AddPhysics(counts, world);
-            census.Record(counts);
-        }
-    }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+        });
     census.Every("officers", ChaseOfficersLeast);
     census.Some("police cars", 1);
     census.Some("helicopters", 1);
-    state.counters["measured"] = ms[ms.size() / 2];
+    state.counters["measured"] = median;
     state.counters["limit"] = PoliceChaseLimitY * bench::Yardstick() * 1000;
     census.Report(state);
 }

@@ -178,6 +178,8 @@ void LevelItemCar::OnStart() {
     Dravik::CarCrashSounds* sounds = GetComponent<Dravik::CarCrashSounds>();
     _carCrashSounds = sounds ? sounds : &GetObject().AddComponent<Dravik::CarCrashSounds>();
     RestoreHealth();
+    // A car starts parked: whoever drives it by AI switches that on afterwards.
+    DisableAi();
 }
 
 void LevelItemCar::OnEnable() {
@@ -453,6 +455,7 @@ void LevelItemCar::CheckFlipped(float dt) {
     _invertedTimer += dt;
     if (_invertedTimer > (HasDriver() ? FlipLimitDriven : FlipLimitEmpty)) {
         _invertedTimer = 0;
+        DisableAi();
         Detonate();
     }
 }

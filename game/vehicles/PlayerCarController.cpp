@@ -278,6 +278,7 @@ void PlayerCarController::StopCarMovement() {
     StopRoutine(_delayedStop);
     SetIdleColliderOn(true);
     localVehicleVelocity = engine::Vec3{0.0f};
+    skidTotal.fill(0);
     for (const engine::Ref<WheelSkid>& skid : wheelSkids)
         if (WheelSkid* s = skid.Get()) s->StopAllSmoke();
     if (Scale < 1)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,13 +13,16 @@
 #include <unistd.h>
 
 #include "engine/physics/Joints.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/inventory/EditInventoryViews.h"
 #include "game/level/items/LevelItem.h"
+#include "game/level/items/LevelItemAccelerator.h"
 #include "game/level/items/LevelItemBaloon.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/items/LevelWheel.h"
@@ -27,6 +31,8 @@
 #include "game/tools/LevelCamera.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/Rope3D.h"
+#include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/PlayerCarController.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -126,9 +132,76 @@ protected:
         for (auto* i : all) n += i->DataId() == dataId && !i->GetObject().IsDestroying() && !i->IsDestroyed();
         return n;
     }
+    // Tickets enough for the items a test buys, and the edit tutorial out of the way, as for one who has done it.
+    void Stock(int tickets) {
+        auto* profile = Vexmor::GameManager::Of(driver->World())->GetController<ProfileControllerWrapper>();
+        profile->AddAdsCurrency(tickets);
+        if (auto* tutorial = driver->World().FindFirst<LevelTutorialController>(true))
+            driver->World().Destroy(tutorial->GetObject());
+        Wait(0.1);
+    }
+    // The player's figure stands in the middle of the edit view: it steps aside, so that what is placed there
+    // lands on what the test puts there.
+    void ClearMidView() {
+        engine::Object* eye = &engine::Camera::Main(driver->World())->GetObject();
+        LevelPlayerModel* figure = LevelPlayerModel::Current(driver->World());
+        if (!figure) return;
+        const Vec3 aside = figure->GetObject().Position() + eye->Right() * 5.0f;
+        Ask({{"do", "place"},
+             {"id", playtest::PlayDriver::IdOf(figure->GetObject())},
+             {"at", {aside.x, aside.y + 0.3f, aside.z}}});
+        Wait(0.5);
+    }
+    // A catalogue item set down where the middle of the edit view meets the ground, with the player's figure
+    // out of the way.
+    template <class T>
+    T* InMidView(const std::string& item) {
+        ClearMidView();
+        const engine::Object& eye = engine::Camera::Main(driver->World())->GetObject();
+        auto hit = engine::PhysicsSystem::Of(driver->World()).Raycast(eye.Position(), eye.Forward(), 200);
+        if (!hit) return nullptr;
+        const Json answer =
+            Ask({{"do", "spawn"}, {"item", item}, {"at", {hit->point.x, hit->point.y + 1.2f, hit->point.z}}});
+        engine::Object* o = driver->ObjectOf(answer["id"].get<std::uint64_t>());
+        Wait(1.5);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    // The middle of the control with the label, or none.
+    std::optional<Vec2> ControlAt(const std::string& label) {
+        const Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label)
+                return Vec2{c["rect"][0].get<float>() + c["rect"][2].get<float>() / 2,
+                            c["rect"][1].get<float>() + c["rect"][3].get<float>() / 2};
+        return std::nullopt;
+    }
+    // Whether the control shows whole below the catalogue's tabs.
+    bool ShowsWhole(const std::string& label) {
+        const Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>() == label) return c["rect"][1].get<float>() >= TilesTop;
+        return false;
+    }
+    // Scrolls the catalogue's list down a little at a time until the tile shows whole, by the wheel or by a
+    // finger dragged up the gap between two columns of tiles (a drag that starts on a tile takes its item).
+    void ScrollToTile(const std::string& id) {
+        const Vec2 gap{201, 560};
+        for (int i = 0; i < 40 && !ShowsWhole(id); ++i) {
+            if (Phone()) {
+                Press(gap);
+                for (int step = 1; step <= 4; ++step) MoveTo(gap - Vec2{0, 20.0f * static_cast<float>(step)});
+                Release(gap - Vec2{0, 80});
+            } else {
+                Ask({{"do", "mouse"}, {"at", {gap.x, gap.y}}, {"wheel", -1}});
+            }
+            Ask({{"do", "wait"}, {"frames", 10}});
+        }
+    }
+    static constexpr float TilesTop = 185;
     // Places one catalogue item at the screen centre through its tile and the placement panel.
     LevelItem* PlaceFromCatalogue(const std::string& id) {
         int before = Count(id);
+        ScrollToTile(id);
         if (!Click(id)) return nullptr;
         Wait(0.3);
         EXPECT_EQ(Count(id), before + 1) << "the placement shows its item";
@@ -165,6 +238,7 @@ TEST_P(EditPlayTest, TheModeButtonSwitchesAndACatalogueTilePlacesItsItem) {
     // In Play every map item is awake and counted.
     int mapCrates = Count("Crate");
     EnterEdit();
+    ClearMidView();
     LevelItem* crate = PlaceFromCatalogue("Crate");
     ASSERT_NE(crate, nullptr);
     Wait(1);
@@ -560,6 +634,43 @@ TEST_P(EditPlayTest, ABalloonDroppedOnAnItemTiesItselfOn) {
     Wait(2);
     EXPECT_LT(std::abs(balloon->GetObject().Position().y - at), 0.5f) << "held on its string";
     Shot("attach-balloon-" + std::string(Phone() ? "phone" : "desktop"));
+}
+
+TEST_P(EditPlayTest, AThrusterDroppedOnACarPushesItWhileTheThrustControlIsHeld) {
+    Stock(10);
+    EnterEdit();
+    engine::Ref<LevelItemCar> car(*InMidView<LevelItemCar>("Hatchback"));
+    auto* thruster = dynamic_cast<LevelItemAccelerator*>(PlaceFromCatalogue("Thruster"));
+    ASSERT_NE(thruster, nullptr);
+    ASSERT_EQ(thruster->Carrier(), car.Get()) << "dropped on the car, it holds on";
+    Shot("attach-thruster-car-" + std::string(Phone() ? "phone" : "desktop"));
+    Click(Phone() ? "Play" : "Play  [Esc]");
+    Wait(1);
+    // Taken as a player takes a car: from beside it, aiming at its body.
+    engine::Object& player = *driver->World().FindWithTag("Player");
+    const Vec3 side = car->GetObject().Position() + car->GetObject().Right() * 3.0f;
+    Ask({{"do", "place"}, {"id", playtest::PlayDriver::IdOf(player)}, {"at", {side.x, side.y + 0.5f, side.z}}});
+    Wait(0.2);
+    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*car->GetObject().Find("Body Collider"))}});
+    Wait(0.2);
+    if (Phone())
+        Click("Drive");
+    else
+        Ask({{"do", "key"}, {"key", "F"}, {"state", "tap"}});
+    Wait(1);
+    ASSERT_TRUE(car->HasDriver());
+    const Vec3 parked = car->GetObject().Position();
+    // The thrust control, held, with neither gas nor key.
+    const auto thrust = ControlAt("THRUST");
+    ASSERT_TRUE(thrust) << "the thrust control shows while driving a car with a thruster";
+    const Vec2 at = *thrust;
+    // Briefly: at ten times the car's drive the yard is soon crossed.
+    Press(at);
+    Wait(0.6);
+    Shot("thruster-car-" + std::string(Phone() ? "phone" : "desktop"));
+    Release(at);
+    EXPECT_GT(glm::distance(parked, car->GetObject().Position()), 3) << "pushed by its thruster";
+    EXPECT_TRUE(car->HasDriver());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, EditPlayTest,

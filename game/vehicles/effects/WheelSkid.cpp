@@ -51,7 +51,6 @@ void WheelSkid::Start() {
         if (Vexmor::AudioController* ac = _audioController.Get()) source->SetClip(ac->GetClip(_id));
         source->SetMute(true);
         source->SetLoop(true);
-        source->Play();
     }
     if (Vexmor::GameManager* m = Vexmor::GameManager::Of(GetWorld())) {
         _eventSubscriberLocal =
@@ -73,8 +72,15 @@ void WheelSkid::OnDestroy() {
     if (_eventSubscriberLocal) _eventSubscriberLocal->Destroy();
 }
 
+// The loop runs, muted until the wheel slips, only while someone drives: a parked car plays nothing.
 void WheelSkid::HandlerDriverChanged(LevelEntity* driver) {
-    if (engine::AudioSource* source = _skidSound.Get()) source->SetEnabled(driver != nullptr);
+    engine::AudioSource* source = _skidSound.Get();
+    if (!source) return;
+    source->SetEnabled(driver != nullptr);
+    if (!driver)
+        source->Stop();
+    else if (!source->IsPlaying())
+        source->Play();
 }
 
 void WheelSkid::ChangeSoundSettings() {
@@ -84,6 +90,8 @@ void WheelSkid::ChangeSoundSettings() {
 }
 
 void WheelSkid::Update() {
+    // A wheel that does not slip, with its smoke and sound already stopped, has nothing to do.
+    if (skidTotal <= 0 && _atRest) return;
     const CarExternalControl* control = carExternalControl.Get();
     engine::AudioSource* sound = _skidSound.Get();
     if (control && sound) {
@@ -100,8 +108,10 @@ void WheelSkid::SlipLogic() {
         if (sound) sound->SetMute(true);
         lastSkid = -1;
         if (smoke) smoke->StopSmoke();
+        _atRest = true;
         return;
     }
+    _atRest = false;
     const float o = math::Clamp01(skidTotal);
     if (o > MarkSlip && smoke) {
         if (Skidmarks* marks = skidmarks.Get()) lastSkid = marks->AddSkidMark(skidPoint, normal, o, lastSkid);
@@ -143,6 +153,7 @@ void WheelSkid::PlayBrakeSmoke() {
         }
     }
     TireSmoke* fast = _fastSmoke.Get();
+    _atRest = false;
     if (!_brakeSmokeIsActive && fast) fast->PlaySmoke();
     if (fast) fast->AdaptForValue01(1);
     _brakeSmokeIsActive = true;
@@ -167,6 +178,9 @@ void WheelSkid::SetPrewarm(bool prewarm) {
 void WheelSkid::StopAllSmoke() {
     if (TireSmoke* s = _fastSmoke.Get()) s->StopSmoke();
     if (TireSmoke* s = _slowSmoke.Get()) s->StopSmoke();
+    // The last step's slip would otherwise go on smoking and marking where the stopped car stands.
+    skidTotal = 0;
+    lastSkid = -1;
 }
 
 }  // namespace Dravik

@@ -40,6 +40,7 @@ public:
     void OnDestroy() override;
 
     void SetPrewarm(bool prewarm);
+    // Stops both smokes and forgets the slip, as when the car stops being driven.
     void StopAllSmoke();
     void PlayBrakeSmoke();
     void StopBrakeSmoke();
@@ -69,6 +70,8 @@ private:
     std::string _id = "CarSkidLoop";
     bool _brakeSmokeIsActive = false;
     bool _subscribed = false;
+    // Not slipping, with smoke and sound stopped: the update skips the wheel until it slips again.
+    bool _atRest = false;
 };
 
 }  // namespace Dravik

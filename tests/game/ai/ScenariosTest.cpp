@@ -8,12 +8,14 @@
 #include "game/ai/scenarios/CharacterBehaviourScenario.h"
 #include "game/ai/scenarios/LevelCharacterScenarionZone.h"
 #include "game/ai/spawners/LevelSpawner.h"
+#include "game/ai/states/Attack.h"
 #include "game/ai/states/MoveTo.h"
 #include "game/ai/states/SearchingItemsAndWalking.h"
 #include "game/ai/states/SpecificEmotion.h"
 #include "tests/game/ai/StatesFixture.h"
 
 using aitest::StatesTest;
+using CharacterAiDefaultStates::Attack;
 using CharacterAiDefaultStates::MoveTo;
 using CharacterAiDefaultStates::SearchingItemsAndWalking;
 using CharacterAiDefaultStates::SpecificEmotion;
@@ -27,6 +29,10 @@ protected:
         Write("Game/Prefabs/Level/Items/Characters/Follower.json",
               R"({"base": "Game/Prefabs/Level/Items/Characters/Walker",
                   "components": {"LevelItemCharacter": {"_settings": {"CanFallowScenarios": true}}}})");
+        // A gang shares a team, so that one member's fight does not frighten the others away.
+        Write("Game/Prefabs/Level/Items/Characters/Ganger.json",
+              R"({"base": "Game/Prefabs/Level/Items/Characters/Walker",
+                  "components": {"LevelItemCharacter": {"_team": 4}}})");
     }
     // A level object made from this JSON, under the level root.
     engine::Object& Make(const std::string& json) {
@@ -46,6 +52,37 @@ protected:
         return *o.Find("Zone")->GetComponent<LevelCharacterScenarionZone>();
     }
     static SpecificEmotion* Emotion(LevelItemCharacter& c) { return Current<SpecificEmotion>(c); }
+    // A scenario of the given component and fields over three walkers, A, B and C, made with it; the walkers are
+    // placed as the catalogue places them and switched on as the player's nearness switches them on.
+    std::vector<LevelItemCharacter*> Group(const std::string& component, const std::string& fields,
+                                           const std::string& kind = "Walker") {
+        engine::Object& o = Make(R"({"children": [{"name": "Group", "components": {")" + component + R"(": {)" +
+                                 fields + R"(, "_characters": ["@/A", "@/B", "@/C"]}}},
+            {"name": "A", "base": "Game/Prefabs/Level/Items/Characters/)" +
+                                 kind + R"(", "position": [-5, 0, -5]},
+            {"name": "B", "base": "Game/Prefabs/Level/Items/Characters/)" +
+                                 kind + R"(", "position": [-3, 0, -5]},
+            {"name": "C", "base": "Game/Prefabs/Level/Items/Characters/)" +
+                                 kind + R"(", "position": [-5, 0, -8]}]})");
+        std::vector<LevelItemCharacter*> members;
+        for (const char* name : {"A", "B", "C"}) {
+            auto* c = o.Find(name)->GetComponent<LevelItemCharacter>();
+            c->SetSpawnedFromUi();
+            c->Spawned();
+            c->Activate(true);
+            members.push_back(c);
+        }
+        group = o.Find("Group")->GetComponent<CharacterBehaviourScenario>();
+        Frames(2);
+        return members;
+    }
+    // A scenario of the given priority that holds the character already.
+    void HeldBy(LevelItemCharacter& c, int priority) {
+        Make(R"({"components": {"CharacterBehaviourScenario": {"Priority": )" + std::to_string(priority) + "}}}")
+            .GetComponent<CharacterBehaviourScenario>()
+            ->SetScenario(&Ai(c));
+    }
+    engine::Ref<CharacterBehaviourScenario> group;
     static void Idle(LevelItemCharacter& c) {
         Probes(c).StartState(std::make_shared<SearchingItemsAndWalking>(&Ai(c)));
     }
@@ -139,6 +176,55 @@ TEST_F(ScenariosTest, ALaidSpotSitsAndAJustWokenCharacterIsPutOnItsSpot) {
     Idle(woken);
     EXPECT_LT(glm::distance(woken.GetObject().Position(), Vec3(0, 0, -15)), 0.5f) << "put there, not walked";
     EXPECT_NE(Emotion(woken), nullptr);
+}
+
+TEST_F(ScenariosTest, AnAnimationGroupLoopsItsAnimationOnEveryMemberItMayTakeUntilTheLastOneDies) {
+    auto m = Group("CharacterBehaviourScenarioAnimation", R"("Priority": 2, "_animationName": "Laugh")");
+    HeldBy(*m[1], 5);
+    const CharacterBehaviourScenario* outranking = Ai(*m[1]).Scenario();
+    // One member waking again restarts the loop on all it may take, not only on itself.
+    Ai(*m[2]).Activate(false);
+    Ai(*m[2]).Activate(true);
+    for (LevelItemCharacter* c : {m[0], m[2]}) {
+        SCOPED_TRACE(c->GetObject().Name());
+        EXPECT_EQ(Ai(*c).Scenario(), group.Get());
+        ASSERT_NE(Emotion(*c), nullptr);
+        Seconds(0.5f);
+        EXPECT_EQ(Playing(*c), "Laugh");
+    }
+    EXPECT_EQ(Ai(*m[1]).Scenario(), outranking) << "a higher priority keeps its member";
+    EXPECT_EQ(Emotion(*m[1]), nullptr);
+    Seconds(3);
+    EXPECT_NE(Emotion(*m[0]), nullptr) << "the loop has no end time";
+
+    for (LevelItemCharacter* c : {m[0], m[1]}) c->Death();
+    Frames(2);
+    EXPECT_TRUE(group.Get()) << "one member still lives";
+    m[2]->Death();
+    Frames(2);
+    EXPECT_FALSE(group.Get()) << "the last death ends the scenario";
+}
+
+TEST_F(ScenariosTest, AHitOnOneMemberTurnsTheGroupOnTheHitterAndLaterHitsChangeNothingWhileTheFirstFights) {
+    auto m = Group("CharacterBehaviourScenarioGroupAggro", R"("Priority": 2)", "Ganger");
+    HeldBy(*m[2], 5);
+    LevelItemCharacter& hitter = Spawn("Dummy", {5, 0, -5});
+    LevelItemCharacter& other = Spawn("Dummy", {5, 0, -8});
+    auto hit = [](LevelItemCharacter& member, LevelItemCharacter& by) {
+        HitInformation h = Hit(5, HitInformation::HitType::Gun, member.GetObject().Position(), &by);
+        member.OnHitEvent(h);
+    };
+    hit(*m[1], hitter);
+    for (LevelItemCharacter* c : {m[0], m[1]}) {
+        SCOPED_TRACE(c->GetObject().Name());
+        EXPECT_EQ(Ai(*c).Scenario(), group.Get());
+        ASSERT_NE(Current<Attack>(*c), nullptr);
+        EXPECT_EQ(Ai(*c).Target(), &hitter);
+    }
+    EXPECT_EQ(Current<Attack>(*m[2]), nullptr) << "a higher priority keeps its member";
+
+    hit(*m[0], other);
+    for (LevelItemCharacter* c : {m[0], m[1]}) EXPECT_EQ(Ai(*c).Target(), &hitter) << c->GetObject().Name();
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ TEST_F(EditorCarTest, KEmptiesEveryCarsSeatAndLSeatsEachCarWhoseAiIsOff) {
     engine::Object& a = MakeCar({0, 0.85f, 0});
     engine::Object& b = MakeCar({10, 0.85f, 0});
     engine::Object& ai = MakeCar({20, 0.85f, 0});
-    ai.GetComponent<LevelItemCar>()->AiIsEnable = true;
     Steps(2);
+    // Driven by AI once started: a car starts with its AI off.
+    ai.GetComponent<LevelItemCar>()->AiIsEnable = true;
     world->Input().Push(engine::InputEvent::Key("L", true));
     Steps(1);
     world->Input().Push(engine::InputEvent::Key("L", false));

@@ -310,6 +310,21 @@ TEST_F(CarEffectsTest, TheHandbrakeMakesHalfDarkMarksAndFastSmokeSizedBySpeedOth
     for (const auto& w : Physics(car).wheelSkids) EXPECT_FALSE(w->SlowSmoke()->Smoke()->IsPlaying());
 }
 
+TEST_F(CarEffectsTest, ACarLeftInTheMiddleOfASkidStopsSmokingAndMarking) {
+    engine::Object& car = EffectsCarAt();
+    SeatDriver(car);
+    Steps(100);
+    Drive(car, 200, 0, 1);
+    // The last step's slip, as a hard skid leaves it, when the driver gets out.
+    for (const auto& w : Physics(car).wheelSkids) w->skidTotal = 0.8f;
+    LeaveDriver(car);
+    Steps(5);
+    for (const auto& w : Physics(car).wheelSkids) {
+        EXPECT_FALSE(w->CurrentSmoke()->Smoke()->IsPlaying());
+        EXPECT_EQ(w->LastSkid(), -1) << "no mark drawn on where the car stands";
+    }
+}
+
 TEST_F(CarEffectsTest, RescalingRemakesTheEffectsAndADestroyedCarsWheelsHearNoVolumeChange) {
     engine::Object& car = EffectsCarAt();
     Seat(car);

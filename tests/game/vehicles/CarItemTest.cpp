@@ -268,14 +268,31 @@ TEST_F(CarItemTest, ACarLyingOnItsRoofBlowsUpAfterTenSecondsButNotWhileThePlayer
     EXPECT_FALSE(driven.Detonated);
 }
 
-TEST_F(CarItemTest, ACarDrivenByAnotherBlowsUpAfterTwoSecondsOnItsRoof) {
+TEST_F(CarItemTest, ACarDrivenByAnotherBlowsUpAfterTwoSecondsOnItsRoofWithItsAiSwitchedOffFirst) {
     SeatedCar& car = MakeCar({0, 2, 0}, engine::math::Euler({0, 0, 180}));
     car.Seat(&Spawn("Dummy", {30, 0, 0}));
+    car.EnableAi(nullptr, 1);
+    bool aiOffBeforeBlast = false;
+    car.OnAiEnableChanged.AddCallback(
+        car, [&](bool on, AiCar::IAiInput*, float) { aiOffBeforeBlast = !on && !car.Detonated; });
     car.Rigid->SetKinematic(true);
     Frames(18, 0.1f);
     EXPECT_FALSE(car.Detonated);
+    EXPECT_TRUE(car.AiIsEnable);
     Frames(6, 0.1f);
     EXPECT_TRUE(car.Detonated);
+    EXPECT_FALSE(car.AiIsEnable);
+    EXPECT_TRUE(aiOffBeforeBlast);
+}
+
+TEST_F(CarItemTest, ACarStartsWithItsAiOff) {
+    engine::Object* o = world->Instantiate("Game/Prefabs/Test/ItemCar", {0, 0, 0}, {1, 0, 0, 0}, Master().Field());
+    auto& car = *o->GetComponent<SeatedCar>();
+    car.SetSpawnedFromUi();
+    // As a restored or templated car may come: marked as driven by AI before it has started.
+    car.AiIsEnable = true;
+    Frames(2);
+    EXPECT_FALSE(car.AiIsEnable);
 }
 
 TEST_F(CarItemTest, ABarrelBlastSetsACarOff) {
