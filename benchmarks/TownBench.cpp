@@ -29,12 +29,15 @@
 #include "game/Game.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/behaviours/CharacterAiBehaviourPolice.h"
 #include "game/ai/paths/WaypointPath.h"
+#include "game/ai/police/PoliceController.h"
 #include "game/ai/spawners/LevelSpawner.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterMovement.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/health/HealthManager.h"
+#include "game/level/LevelMessages.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -524,3 +527,72 @@ static void TownFightOfTwentyAggressiveWithoutDrawing(benchmark::State& state) {
     census.Report(state);
 }
 BENCHMARK(TownFightOfTwentyAggressiveWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+// A chase at the top wanted level may cost 1 Y a frame without drawing: the officers the alarm keeps after the
+// player, its police cars and a helicopter, with the player at the wheel of a car on the square.
+constexpr double PoliceChaseLimitY = 1;
+// The top level's officers, cars and one of the helicopters, all there by the end of the warm-up.
+constexpr int ChaseOfficersLeast = 8;
+constexpr int ChaseSettleFrames = 900;
+constexpr int ChaseTimedFrames = 600;
+constexpr int TopLevelKills = 18;
+
+void AddChase(bench::Counts& counts, engine::World& world, const PoliceController& police) {
+    int officers = 0;
+    std::vector<LevelItemCharacter*> all;
+    world.FindAll(all, false);
+    for (const LevelItemCharacter* c : all)
+        if (auto* ai = dynamic_cast<CharacterAi*>(c->AiHost());
+            ai && !c->IsDead && dynamic_cast<CharacterAiBehaviourPolice*>(ai->Behaviour()))
+            ++officers;
+    counts.emplace_back("officers", officers);
+    counts.emplace_back("police cars", police.PoliceCarCount());
+    counts.emplace_back("helicopters", police.HelicopterCount());
+}
+}  // namespace
+
+static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
+    LevelSpawner::QuietAll(world);
+    AiCar::AiCarsManager::QuietAll(world);
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+    PoliceController* police = master ? master->GetController<PoliceController>() : nullptr;
+    LevelItemPlayer* player = police ? police->PlayerOnFoot() : nullptr;
+    LevelItemCar* car = nullptr;
+    if (player) {
+        std::vector<LevelItemCar*> cars;
+        world.FindAll(cars, false);
+        const engine::Vec3 at = player->GetObject().Position();
+        for (LevelItemCar* c : cars)
+            if (!car || glm::distance(c->GetObject().Position(), at) < glm::distance(car->GetObject().Position(), at))
+                car = c;
+    }
+    FPC::HealthManager* health = player ? player->healthManager.Get() : nullptr;
+    if (!town.Require(police && car && health, "no police, player or car")) return;
+    car->InjectDriver(player);
+    health->SetImmortal(true);
+    for (int i = 0; i < TopLevelKills; ++i) {
+        LevelCharacterDeadEvent kill(master);
+        kill.From = engine::Ref<LevelEntity>(player);
+        master->EventManager().Publish(kill);
+    }
+    town.Frames(ChaseSettleFrames);
+    bench::Census census;
+    double median = 0;
+    for (auto _ : state)
+        median = MedianFrameMs(town.Runtime(), ChaseTimedFrames, census, [&](bench::Counts& counts) {
+            AddChase(counts, world, *police);
+            bench::AddPhysics(counts, world);
+        });
+    census.Every("officers", ChaseOfficersLeast);
+    census.Some("police cars", 1);
+    census.Some("helicopters", 1);
+    state.counters["measured"] = median;
+    state.counters["limit"] = PoliceChaseLimitY * bench::Yardstick() * 1000;
+    census.Report(state);
+}
+BENCHMARK(TownPoliceFullStarChaseWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);

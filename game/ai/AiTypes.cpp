@@ -13,6 +13,9 @@
 #include "game/ai/paths/LevelCharacterPathController.h"
 #include "game/ai/paths/TownWalkingPaths.h"
 #include "game/ai/paths/WaypointPath.h"
+#include "game/ai/police/LevelPoliceHelicopter.h"
+#include "game/ai/police/LevelUiPolice.h"
+#include "game/ai/police/PoliceController.h"
 #include "game/ai/scenarios/CharacterBehaviourScenario.h"
 #include "game/ai/scenarios/LevelCharacterScenarionZone.h"
 #include "game/ai/spawners/LevelItemSpawns.h"
@@ -50,4 +53,8 @@ void RegisterAiTypes() {
         "LevelCharacterScenarionZoneItemEmotion.Emotions",
         {{"Sit", Emotions::Sit}, {"Phys", Emotions::Phys}, {"Lay", Emotions::Lay}, {"Look", Emotions::Look}});
     types.RegisterComponent<LevelCharacterScenarionZoneItemEmotion>("LevelCharacterScenarionZoneItemEmotion");
+    types.RegisterRecord<PoliceController::StarInfo>("PoliceController.StarInfo");
+    types.RegisterComponent<PoliceController, Vexmor::LevelController>("PoliceController");
+    types.RegisterComponent<LevelPoliceHelicopter, Vexmor::LevelBehaviour>("LevelPoliceHelicopter");
+    types.RegisterComponent<LevelUiPolice>("LevelUiPolice");
 }

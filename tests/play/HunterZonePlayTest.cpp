@@ -8,6 +8,7 @@
 #include "TownFixture.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
+#include "game/ai/police/PoliceController.h"
 #include "game/ai/states/Attack.h"
 #include "game/ai/zones/HunterZone.h"
 #include "game/characters/LevelItemCharacter.h"
@@ -22,6 +23,9 @@ using HunterZonePlayTest = playtest::TownPlayTest;
 TEST_F(HunterZonePlayTest, ThePeopleInTheZoneHuntInPlayModeAndTheOneShotChasesThePlayer) {
     HunterZone* zone = One<HunterZone>();
     ASSERT_NE(zone, nullptr);
+    // A stray shot that kills one of the prey would send the police, whose alarm scares the hunter away from the
+    // sights: the fight here is the hunters' alone.
+    One<PoliceController>()->IsDisabled = true;
     Key("Escape");
     Wait(1.0);
     ASSERT_EQ(Mode(), "Edit");

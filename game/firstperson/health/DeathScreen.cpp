@@ -12,10 +12,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/managers/GameManager.h"
+#include "game/ai/police/PoliceController.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/ui/TouchButtons.h"
+#include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/ads/AdsController.h"
 
@@ -91,8 +93,15 @@ void PlayerDeathUI::Respawn(bool withTeleport) {
 }
 
 void PlayerDeathUI::OnClickUsualResurrect() {
-    // The police chase that a free respawn also ends comes with the police.
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
+    engine::Ref<PoliceController> police(master ? master->GetController<PoliceController>() : nullptr);
     Respawn(true);
+    // A free respawn also ends the chase, at the station.
+    if (PoliceController* p = police.Get(); p && p->IsAlarm()) {
+        p->DropStars();
+        p->DestroyPoliceCars();
+        p->MovePlayerToStation();
+    }
 }
 
 void PlayerDeathUI::OnPlayAds() {

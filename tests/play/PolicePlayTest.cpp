@@ -1,0 +1,437 @@
+// The police in the town, played: the player's kill of a bystander lights a star, more kills climb the stars,
+// officers come from out of sight, a helicopter drops more on parachutes, standing by an officer ends in an
+// arrest at the station, and hiding or dying ends the alarm. Pictures of the stars, the drop, the busted panel and
+// the station are written for looking at when TERVANSK_SHOTS names a folder.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
+#include "QuietTown.h"
+#include "engine/core/Types.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/ai/CharacterAi.h"
+#include "game/ai/behaviours/CharacterAiBehaviourPolice.h"
+#include "game/ai/police/LevelPoliceHelicopter.h"
+#include "game/ai/police/LevelUiPolice.h"
+#include "game/ai/police/PoliceController.h"
+#include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/LevelCharacterPart.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/HealthManager.h"
+#include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/items/ItemManager.h"
+#include "game/firstperson/items/LevelGun.h"
+#include "game/level/LevelMessages.h"
+#include "game/level/items/LevelItemEquip.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/vehicles/LevelItemCar.h"
+
+namespace {
+
+using engine::Vec3;
+
+class PolicePlayTest : public playtest::PlayTest {
+protected:
+    void Start(int fps = 60, uint64_t seed = 1, engine::PlatformKind platform = engine::PlatformKind::Desktop) {
+        playtest::DriverOptions options;
+        options.dataDir = dataDir.string();
+        options.scene = "Tervansk";
+        options.fps = fps;
+        options.seed = seed;
+        options.platform = platform;
+        driver = std::make_unique<playtest::PlayDriver>(options);
+        Wait(1.5);
+        playtest::QuietTown(driver->World());
+        Wait(0.2);
+    }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("TERVANSK_SHOTS"))
+            Ask({{"do", "shot"}, {"file", std::string(dir) + "/" + name + ".png"}});
+    }
+    PoliceController& Police() { return *One<PoliceController>(); }
+    LevelItemPlayer& Player() { return *One<LevelItemPlayer>(); }
+    LevelMasterWrapper& Master() { return *One<LevelMasterWrapper>(); }
+    Vec3 Feet() { return Player().GetObject().Position(); }
+    // Metres ahead of the view on the ground plane, from the player's feet.
+    Vec3 Ahead(float metres) {
+        const Vec3 f = One<FPC::CameraRayCast>()->GetObject().Forward();
+        return Feet() + glm::normalize(Vec3(f.x, 0, f.z)) * metres;
+    }
+    LevelItemCharacter& Character(const std::string& kind, Vec3 at) {
+        engine::Object* o =
+            driver->World().Instantiate("Game/Prefabs/Level/Items/Characters/" + kind, Vec3(at.x, 0.17f, at.z),
+                                        engine::math::Euler({0, 180, 0}), Master().Field());
+        auto& c = *o->GetComponent<LevelItemCharacter>();
+        c.SetSpawnedFromUi();
+        c.Spawned();
+        return c;
+    }
+    // A death as the level's bus tells of it.
+    void Death(LevelEntity* owner, LevelEntity* from) {
+        LevelCharacterDeadEvent e(&Master());
+        e.Owner = engine::Ref<LevelEntity>(owner);
+        e.From = engine::Ref<LevelEntity>(from);
+        Master().EventManager().Publish(e);
+    }
+    // Every officer of the level, of the alarm's own, dropped or placed in the scene.
+    std::vector<LevelItemCharacter*> Officers() {
+        std::vector<LevelItemCharacter*> all, out;
+        driver->World().FindAll(all, false);
+        for (LevelItemCharacter* c : all)
+            if (auto* ai = dynamic_cast<CharacterAi*>(c->AiHost());
+                ai && dynamic_cast<CharacterAiBehaviourPolice*>(ai->Behaviour()))
+                out.push_back(c);
+        return out;
+    }
+    // An editor value of the map's police, set as the map's data sets it.
+    void SetField(const char* name, const Json& value) {
+        PoliceController& p = Police();
+        engine::LoadContext context("test", &p.GetObject());
+        engine::Types::Global().Of<PoliceController>()->FindField(name)->read(&p, value, context);
+        context.ResolveDeferred();
+    }
+    // Runs frames without checking for logged errors; returns those logged meanwhile.
+    Json WaitLogging(double seconds) {
+        return Json::parse(driver->HandleLine(Json({{"do", "wait"}, {"seconds", seconds}}).dump()))["errors"];
+    }
+    void Immortal(bool on) { Player().healthManager->SetImmortal(on); }
+    bool Lit(int star) {
+        auto* hud = One<LevelUiPolice>();
+        engine::Object* o = hud->GetObject().Find("Root/Arrest/Stars/Star" + std::to_string(star));
+        return o && o->GetComponent<engine::Graphic>()->GetColor().a == 1;
+    }
+    bool HudShown() { return One<LevelUiPolice>()->GetObject().Find("Root")->ActiveSelf(); }
+};
+
+TEST(PoliceHud, ThePercentageCutsTheFractionOff) {
+    for (auto [fill, text] : {std::pair{0.0f, "0%"}, {0.999f, "99%"}, {0.5f, "50%"}, {1.0f, "100%"}})
+        EXPECT_EQ(LevelUiPolice::PercentText(fill), text) << fill;
+}
+
+TEST_F(PolicePlayTest, ThePlayersKillOfABystanderLightsTheFirstStar) {
+    Start();
+    EXPECT_FALSE(Police().IsAlarm());
+    EXPECT_FALSE(HudShown());
+    // The passer-by takes the hit of a shot fired by the player, as the player's projectile hands it over.
+    LevelItemCharacter& victim = Character("BystanderA", Ahead(6));
+    Wait(0.5);
+    HitInformation hit;
+    hit.Type = HitInformation::HitType::Gun;
+    hit.Owner = &Player();
+    hit.Direction = glm::normalize(victim.GetObject().Position() - Feet());
+    hit.Place = victim.Body->GetObject().Position();
+    hit.Damage = 500;
+    victim.Body->TakeDamage(hit);
+    ASSERT_TRUE(victim.IsDead);
+    Wait(0.6);
+    ASSERT_TRUE(Police().IsAlarm());
+    EXPECT_EQ(Police().Stars(), 0);
+    EXPECT_TRUE(HudShown());
+    EXPECT_TRUE(Lit(0));
+    EXPECT_FALSE(Lit(1));
+    Shot("police-one-star");
+}
+
+TEST_F(PolicePlayTest, OnlyThePlayersKillsOfFairGameCountAndTheStarsClimbByTheCrimeRate) {
+    Start();
+    LevelItemCharacter& bystander = Character("BystanderB", Ahead(40));
+    LevelItemCharacter& brute = Character("Kachok", Ahead(44));
+    Wait(0.5);
+    LevelItemPlayer* player = &Player();
+    Death(&brute, player);
+    Death(&bystander, nullptr);
+    Death(&bystander, &brute);
+    EXPECT_FALSE(Police().IsAlarm()) << "the aggressive one's death, or a death not by the player, counted";
+    // The levels' rates are 2, 3, 4 and 5: each level rises on the kill after its rate.
+    struct Step {
+        int kills;
+        int stars;
+    };
+    int done = 0;
+    for (Step s : {Step{1, 0}, {3, 1}, {7, 2}, {12, 3}, {18, 4}, {25, 4}}) {
+        for (; done < s.kills; ++done) Death(&bystander, player);
+        EXPECT_EQ(Police().Stars(), s.stars) << s.kills << " kills";
+        if (s.kills == 7) {
+            Wait(0.2);
+            Shot("police-three-stars");
+        }
+    }
+    Wait(0.2);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Lit(i)) << i;
+    Shot("police-full-stars");
+}
+
+TEST_F(PolicePlayTest, OnThePhoneTheWantedHudShowsBesideTheTouchControls) {
+    Start(60, 1, engine::PlatformKind::Phone);
+    LevelItemCharacter& bystander = Character("BystanderB", Ahead(40));
+    for (int i = 0; i < 7; ++i) Death(&bystander, &Player());
+    Wait(0.3);
+    EXPECT_TRUE(HudShown());
+    EXPECT_TRUE(Lit(2));
+    EXPECT_FALSE(Lit(3));
+    Shot("police-phone-three-stars");
+}
+
+TEST_F(PolicePlayTest, OfficersComeFromOutOfSightWithin120Metres) {
+    Start();
+    Immortal(true);
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    ASSERT_TRUE(Police().IsAlarm());
+    std::vector<const LevelItemCharacter*> seen;
+    for (int i = 0; i < 360 && seen.size() < 3; ++i) {
+        Ask({{"do", "wait"}, {"frames", 5}});
+        for (const auto& ref : Police().Officers()) {
+            const LevelItemCharacter* c = ref.Get();
+            if (!c || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+            seen.push_back(c);
+            const Vec3 at = c->GetObject().Position();
+            const float distance = glm::distance(Vec3(at.x, 0, at.z), Vec3(Feet().x, 0, Feet().z));
+            EXPECT_LE(distance, 122.0f);
+            engine::Camera* eye = engine::Camera::Main(driver->World());
+            const Vec3 to = glm::normalize(at - eye->GetObject().Position());
+            EXPECT_LE(glm::dot(eye->GetObject().Forward(), to), 0.35f) << "spawned in sight";
+            EXPECT_NE(c->Equip.Get(), nullptr) << "an officer came unarmed";
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u) << "the first level's three officers did not all come";
+    // They come for the player.
+    bool attacking = false;
+    for (int i = 0; i < 40 && !attacking; ++i) {
+        Wait(0.5);
+        for (const auto& ref : Police().Officers())
+            if (const LevelItemCharacter* c = ref.Get())
+                attacking = attacking || dynamic_cast<CharacterAi*>(c->AiHost())->Target() == &Player();
+    }
+    EXPECT_TRUE(attacking);
+}
+
+TEST_F(PolicePlayTest, AHelicopterFliesInAndDropsItsOfficersOnParachutes) {
+    Start();
+    Immortal(true);
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    LevelPoliceHelicopter* dropping = nullptr;
+    for (int i = 0; i < 60 && !dropping; ++i) {
+        Wait(0.5);
+        for (const auto& h : Police().Helicopters())
+            if (h.Get() && h->Spawned() > 0) dropping = h.Get();
+    }
+    ASSERT_NE(dropping, nullptr) << "no helicopter dropped anybody";
+    EXPECT_EQ(Police().HelicopterCount(), 2);
+    Wait(0.8);
+    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(dropping->GetObject())}});
+    Ask({{"do", "mouse"}, {"by", {0, 60}}});
+    Wait(0.1);
+    Shot("police-helicopter-drop");
+    engine::Ref<LevelPoliceHelicopter> helicopter(*dropping);
+    for (int i = 0; i < 40 && helicopter.Get() && !helicopter->IsReturning(); ++i) Wait(0.5);
+    EXPECT_EQ(helicopter->Spawned(), 3);
+    // The dropped officers land, with their AI on, and are not the alarm's own.
+    Wait(3.5);
+    int landed = 0;
+    for (LevelItemCharacter* c : Officers())
+        if (c->GetObject().Find("Parachute") == nullptr && dynamic_cast<CharacterAi*>(c->AiHost())->IsActivate() &&
+            glm::distance(c->GetObject().Position(), Feet()) < 40)
+            ++landed;
+    EXPECT_GE(landed, 3);
+    for (int i = 0; i < 80 && helicopter.Get(); ++i) Wait(0.5);
+    EXPECT_EQ(helicopter.Get(), nullptr) << "it never flew home";
+}
+
+TEST_F(PolicePlayTest, StandingByAnOfficerEndsInAnArrestAtTheStationAndTheNextAlarmStartsEmpty) {
+    // At ten frames a second the bar fills in 25 s of game time.
+    Start(10);
+    Immortal(true);
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    LevelItemCharacter& officer = Character("Police", Ahead(1.2f));
+    Wait(1);
+    bool busted = false;
+    float fill = 0;
+    for (int i = 0; i < 120 && !busted; ++i) {
+        Wait(0.5);
+        fill = std::max(fill, Police().ArrestFill);
+        busted = One<LevelUiPolice>()->GetObject().Find("Root/Busted")->ActiveSelf();
+        if (!busted && glm::distance(officer.GetObject().Position(), Feet()) > 1.5f)
+            officer.GetObject().SetPosition(Ahead(1.2f));
+    }
+    ASSERT_TRUE(busted) << "the bar reached " << fill;
+    EXPECT_FALSE(Police().IsAlarm());
+    EXPECT_EQ(Police().ArrestFill, 0);
+    EXPECT_TRUE(Player().IsUnControlled);
+    Shot("police-busted");
+    const Vec3 before = Feet();
+    // The busted panel and the station view each last 2 s of frame time counted once a tick: 10 s here.
+    engine::Object* station = Police().StationPoint();
+    for (int i = 0; i < 30 && !station->ActiveSelf(); ++i) Wait(0.5);
+    ASSERT_TRUE(station->ActiveSelf()) << "no station view";
+    EXPECT_TRUE(Player().IsUnControlled);
+    Wait(0.2);
+    Shot("police-station");
+    for (int i = 0; i < 30 && station->ActiveSelf(); ++i) Wait(0.5);
+    ASSERT_FALSE(station->ActiveSelf());
+    Wait(0.5);
+    EXPECT_FALSE(Player().IsUnControlled);
+    EXPECT_FALSE(Player().healthManager->_isImmortal);
+    EXPECT_TRUE(Player().Camera()->GetObject().ActiveInHierarchy());
+    const Vec3 at = station->Position();
+    EXPECT_LT(glm::distance(Vec3(Feet().x, 0, Feet().z), Vec3(at.x, 0, at.z)), 1.5f)
+        << "from " << before.x << " " << before.z;
+    EXPECT_FALSE(HudShown());
+    // The next alarm's bar starts empty.
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    Wait(0.6);
+    EXPECT_TRUE(Police().IsAlarm());
+    EXPECT_EQ(Police().ArrestFill, 0);
+}
+
+TEST_F(PolicePlayTest, UnseenTheAlarmFadesAndEnds) {
+    Start();
+    Police().PoliceTimeOut = 11;
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    ASSERT_TRUE(Police().IsAlarm());
+    // The police are kept blind: every officer goes before he can see the player.
+    double ended = 0;
+    for (int i = 0; i < 60 && !ended; ++i) {
+        for (LevelItemCharacter* c : Officers()) c->DestroyItem();
+        Wait(0.25);
+        if (!Police().IsAlarm()) ended = driver->World().Time().Time();
+    }
+    ASSERT_GT(ended, 0) << "the alarm never ended";
+    EXPECT_FALSE(HudShown());
+}
+
+TEST_F(PolicePlayTest, AFreeRespawnAfterDeathEndsTheAlarmAtTheStation) {
+    Start();
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    ASSERT_TRUE(Police().IsAlarm());
+    Key("M");  // the desktop key that kills the player
+    Wait(3.5);
+    Click("RESPAWN");
+    Wait(0.5);
+    EXPECT_FALSE(Police().IsAlarm());
+    EXPECT_FALSE(Player().IsDead());
+    EXPECT_EQ(Police().PoliceCarCount(), 0);
+    const Vec3 station = Police().StationPoint()->Position();
+    EXPECT_LT(glm::distance(Vec3(Feet().x, 0, Feet().z), Vec3(station.x, 0, station.z)), 1.5f);
+    EXPECT_FALSE(Player().IsUnControlled);
+}
+
+TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
+    // A seed whose first police car starts well beyond the 40 m at which its crew gets out.
+    Start(60, 1);
+    Immortal(true);
+    // A car beside the player, taken with the interact key.
+    const Vec3 ahead = glm::normalize(Ahead(1) - Feet());
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    engine::Object* o = driver->World().Instantiate("Game/Prefabs/Level/Items/Vehicles/Hatchback",
+                                                    Feet() + right * 2.8f + Vec3(0, 0.3f, 0),
+                                                    engine::math::LookRotation(ahead), &Master().GetObject());
+    LevelItemCar* mine = o->GetComponent<LevelItemCar>();
+    Wait(1);
+    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(mine->GetObject())}});
+    Key("F");
+    Wait(1);
+    ASSERT_TRUE(mine->DriverIsPlayer());
+    EXPECT_EQ(Police().Player(), mine) << "the police go after the car he drives";
+    // Three kills: the second level, which brings a car.
+    LevelItemCharacter& bystander = Character("BystanderB", Ahead(40));
+    for (int i = 0; i < 3; ++i) Death(&bystander, &Player());
+    ASSERT_EQ(Police().Stars(), 1);
+    engine::Ref<LevelItemCar> police;
+    for (int i = 0; i < 120 && !police.Get(); ++i) {
+        Wait(0.5);
+        for (const auto& c : Police().PoliceCars())
+            if (c.Get()) police = c;
+    }
+    ASSERT_NE(police.Get(), nullptr) << "no police car came";
+    EXPECT_TRUE(police->AiIsEnable);
+    auto* officer = dynamic_cast<LevelItemCharacter*>(police->Driver());
+    ASSERT_NE(officer, nullptr);
+    EXPECT_EQ(officer->Vehicle.Get(), police.Get()) << "the officer is not in the seat";
+    const float start = glm::distance(police->GetObject().Position(), mine->GetObject().Position());
+    bool shot = false;
+    float nearest = start;
+    for (int i = 0; i < 120 && police.Get() && police->AiIsEnable; ++i) {
+        Wait(0.25);
+        engine::Object& view = engine::Camera::Main(driver->World())->GetObject();
+        if (!police.Get()) break;
+        const Vec3 at = police->GetObject().Position();
+        nearest = std::min(nearest, glm::distance(at, mine->GetObject().Position()));
+        if (!shot && nearest < 45 && glm::dot(view.Forward(), glm::normalize(at - view.Position())) > 0.6f) {
+            Shot("police-car-chase");
+            shot = true;
+        }
+    }
+    ASSERT_NE(police.Get(), nullptr);
+    EXPECT_LT(nearest, std::min(start - 5, 40.0f)) << "it never closed in from " << start;
+    EXPECT_FALSE(police->AiIsEnable) << "its AI stays on near the player";
+    EXPECT_EQ(officer->Vehicle.Get(), nullptr) << "the crew stayed in";
+    Wait(1);
+    LevelEntity* target = dynamic_cast<CharacterAi*>(officer->AiHost())->Target();
+    EXPECT_TRUE(target == mine || target == &Player()) << "the crew does not go for the player";
+    // Out once: the next ticks do not put him out again, which would renew his short immortality.
+    Wait(2);
+    EXPECT_FALSE(officer->IsImmortal());
+    // The police car the player takes is his: the alarm's end leaves it to him.
+    mine->BringOutDriver();
+    police->InjectDriver(&Player());
+    ASSERT_TRUE(police->DriverIsPlayer());
+    Police().DestroyPoliceCars();
+    Wait(0.5);
+    EXPECT_NE(police.Get(), nullptr) << "the car under the player was destroyed";
+}
+
+TEST_F(PolicePlayTest, AMapWithoutWantedLevelsOrOfficersLogsItOnceAndRaisesNoAlarm) {
+    Start();
+    LevelItemCharacter& bystander = Character("BystanderA", Ahead(40));
+    SetField("_stars", Json::array());
+    Death(&bystander, &Player());
+    Death(&bystander, &Player());
+    EXPECT_FALSE(Police().IsAlarm());
+    Json errors = WaitLogging(1);
+    ASSERT_EQ(errors.size(), 1u) << errors.dump();
+    EXPECT_NE(errors[0].get<std::string>().find("no wanted levels"), std::string::npos);
+    // A level without officers: the alarm runs, and nobody comes.
+    SetField("_stars", Json::array({{{"Number", 0}, {"MaxPolice", 3}, {"CrimeRateForNext", 2}}}));
+    Death(&bystander, &Player());
+    ASSERT_TRUE(Police().IsAlarm());
+    errors = WaitLogging(3);
+    ASSERT_EQ(errors.size(), 1u) << errors.dump();
+    EXPECT_NE(errors[0].get<std::string>().find("no officers"), std::string::npos);
+    EXPECT_EQ(Police().PoliceCount(), 0);
+}
+
+TEST_F(PolicePlayTest, WithoutAStationTheArrestedPlayerIsLetGoWhereHeStandsOnce) {
+    Start(10);
+    engine::Object* station = Police().StationPoint();
+    SetField("_policeStationPlayerResPoint", nullptr);
+    ASSERT_EQ(Police().StationPoint(), nullptr);
+    int moved = 0;
+    Police().OnMovedToPoliceStationEvent.AddCallback(Player(), [&moved] { ++moved; });
+    Immortal(true);
+    Death(&Character("BystanderA", Ahead(40)), &Player());
+    LevelItemCharacter& officer = Character("Police", Ahead(1.2f));
+    bool busted = false;
+    for (int i = 0; i < 120 && !busted; ++i) {
+        Wait(0.5);
+        busted = Player().IsUnControlled;
+        if (!busted && glm::distance(officer.GetObject().Position(), Feet()) > 1.5f)
+            officer.GetObject().SetPosition(Ahead(1.2f));
+    }
+    ASSERT_TRUE(busted);
+    for (int i = 0; i < 40 && Player().IsUnControlled; ++i) Wait(0.5);
+    EXPECT_FALSE(Player().IsUnControlled) << "held for good";
+    EXPECT_FALSE(Player().healthManager->_isImmortal) << "immortal for good";
+    EXPECT_GT(glm::distance(Feet(), station->Position()), 50.0f) << "taken to the station all the same";
+    EXPECT_FALSE(station->ActiveSelf());
+    Wait(12);
+    EXPECT_EQ(moved, 1);
+}
+
+}  // namespace
