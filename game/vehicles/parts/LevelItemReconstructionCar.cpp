@@ -134,6 +134,7 @@ engine::Routine LevelItemReconstructionCar::Refit(std::shared_ptr<SavedReconstru
     GetWorld().FindAll(ids, true);
     auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
     std::vector<std::pair<engine::Ref<CavityForDetail>, engine::Ref<SeparateDetail>>> fits;
+    std::vector<std::string> named;
     const std::string& car = GetObject().Name();
     for (const SavedReconstructionCarData::FilledCavity& filled : record->FilledCavities) {
         const auto* slots = Controller()->CavitiesOf(this);
@@ -150,6 +151,10 @@ engine::Routine LevelItemReconstructionCar::Refit(std::shared_ptr<SavedReconstru
         }
         if (std::any_of(fits.begin(), fits.end(), [slot](const auto& fit) { return fit.first.Get() == slot; })) {
             engine::Log::Warning("{}: the save fills the slot '{}' twice", car, filled.CavityForDetailName);
+            continue;
+        }
+        if (std::find(named.begin(), named.end(), filled.SeparateDetailUniqueID) != named.end()) {
+            engine::Log::Warning("{}: the save fits the part '{}' twice", car, filled.SeparateDetailUniqueID);
             continue;
         }
         SeparateDetail* part = nullptr;
@@ -184,6 +189,7 @@ engine::Routine LevelItemReconstructionCar::Refit(std::shared_ptr<SavedReconstru
         }
         slot->DeleteDetail();
         fits.emplace_back(engine::Ref(slot), engine::Ref(part));
+        named.push_back(filled.SeparateDetailUniqueID);
     }
     co_await engine::WaitFrame();
     for (const auto& [slot, part] : fits)

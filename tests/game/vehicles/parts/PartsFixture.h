@@ -77,7 +77,7 @@ protected:
               "CavityForDetail": {"_name": "Wheel", "_type": "Wheel", "_major": true, "_detailVariantIDs": ["Kit_Wheel"],
                                   "_objectIfCavityEmpty": "@Hub"}},
              "children": [{"name": "Hub"}]}]})");
-        Write("Scenes/KitMap.json", R"({"objects": [
+        kitMap = R"({"objects": [
             {"name": "Ground", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [400, 1, 400]}}},
             {"name": "Level", "components": {"LevelMasterWrapper": {"_levelField": "@Field"}}, "children": [
               {"name": "Inventory", "components": {"LevelInventoryController": {"_itemManager": "@/Rig/Manager"}}},
@@ -100,8 +100,14 @@ protected:
               {"name": "Crate", "base": "Game/Prefabs/Level/Items/Probs/Crate", "position": [5, 0, 5]},
               {"name": "Pistol", "base": "Game/Prefabs/Level/Items/Weapons/Pistol", "position": [6, 0, 5]},
               {"name": "Kit", "base": "Game/Prefabs/Level/Items/Vehicles/Kit", "position": [0, 0.85, 0],
-               "components": {"UniqueID": {"id": "kit-car"}, "LevelItemReconstructionCar": {"_spawnedFromUi": true}}}]}]})");
+               "components": {"UniqueID": {"id": "kit-car"}, "LevelItemReconstructionCar": {"_spawnedFromUi": true}}}]}]})";
+        Write("Scenes/KitMap.json", kitMap);
+        // Again, so that the catalogue holds the kit.
+        StartGame();
     }
+
+    // The map's scene, for variants of it.
+    std::string kitMap;
 
     void Part(const std::string& id, const std::string& type) {
         Write("Game/Prefabs/Level/Items/CarParts/" + id + ".json", R"({"name": ")" + id + R"(", "components": {
