@@ -137,7 +137,7 @@ protected:
     void AimAt(engine::Object& target) {
         engine::Object& rig = Named<FPC::CameraRayCast>("Rig")->GetObject();
         const engine::Collider* box = target.GetComponent<engine::Collider>();
-        const engine::Vec3 at = box ? (box->GetBounds().min + box->GetBounds().max) * 0.5f : target.Position();
+        const engine::Vec3 at = box ? target.TransformPoint(box->Center()) : target.Position();
         rig.SetPosition(at + engine::Vec3(0, 0, -3));
         rig.SetRotation(engine::math::LookRotation(engine::Vec3(0, 0, 1), engine::Vec3(0, 1, 0)));
         Frames(2);
