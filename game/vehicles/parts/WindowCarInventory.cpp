@@ -4,6 +4,12 @@
 
 namespace Reconstruction {
 
+void WindowCarInventory::Describe(engine::Fields<WindowCarInventory>& f) {
+    f.Action("ClickClose", &WindowCarInventory::ClickClose);
+}
+
+LevelItemReconstructionCar* WindowCarInventory::Car() const { return _car.Get(); }
+
 void WindowCarInventory::OnShow() {
     if (auto* settings = SettingsAs<WindowCarInventorySettings>()) _car = settings->Car;
 }

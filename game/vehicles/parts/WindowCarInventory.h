@@ -14,7 +14,9 @@ public:
         engine::Ref<LevelItemReconstructionCar> Car;
     };
 
-    LevelItemReconstructionCar* Car() const { return _car.Get(); }
+    static void Describe(engine::Fields<WindowCarInventory>& f);
+
+    LevelItemReconstructionCar* Car() const;
 
 protected:
     void OnShow() override;
