@@ -99,7 +99,7 @@ TEST_F(AiAbilitiesPlayTest, TheQuietOneComeNearFliesIntoARageGrowsAndChargesTheP
         raging = rage->IsCurrentState<CharacterAiBehaviourSkromnik::AttackSkromnik>();
     }
     ASSERT_TRUE(raging) << "the player within 15 m provokes it";
-    EXPECT_EQ(AiOf(quiet).Target(), &Player()) << (AiOf(quiet).Target() ? AiOf(quiet).Target()->GetObject().Path() + " at " + std::to_string(AiOf(quiet).Target()->GetObject().Position().x) + "," + std::to_string(AiOf(quiet).Target()->GetObject().Position().z) + " player " + std::to_string(Player().GetObject().Position().x) + "," + std::to_string(Player().GetObject().Position().z) : "none");
+    EXPECT_EQ(AiOf(quiet).Target(), &Player());
     EXPECT_EQ(Ability(quiet), "Rage");
     Wait(2.5);
     Shot("ai-rage-shaking");
