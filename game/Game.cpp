@@ -9,6 +9,7 @@
 #include "game/meta/MetaTypes.h"
 #include "game/tools/ToolsTypes.h"
 #include "game/vehicles/VehicleTypes.h"
+#include "game/vehicles/parts/CarPartTypes.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterManagerTypes();
     RegisterLevelTypes();
     RegisterVehicleTypes();
+    Reconstruction::RegisterCarPartTypes();
     RegisterCharacterTypes();
     RegisterAiTypes();
     RegisterMetaTypes();

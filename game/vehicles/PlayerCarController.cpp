@@ -17,6 +17,7 @@
 #include "game/vehicles/effects/CarLights.h"
 #include "game/vehicles/effects/Skidmarks.h"
 #include "game/vehicles/effects/WheelSkid.h"
+#include "game/vehicles/parts/CarConfig.h"
 
 namespace Dravik {
 
@@ -110,6 +111,7 @@ void PlayerCarController::Awake() {
                            GetObject().Path());
     _carExternalControl = GetComponent<CarExternalControl>();
     _levelItemCar = GetComponent<LevelItemCar>();
+    _rudder = GetObject().GetComponentInChildren<Reconstruction::RudderRotator>(true);
     gearSystem = GetComponent<GearSystem>();
     _carLights = GetComponent<CarLights>();
     rb = GetComponent<engine::Rigidbody>();
@@ -126,6 +128,7 @@ void PlayerCarController::Start() {
 
 void PlayerCarController::Update() {
     if (!SameScale(GetObject().LocalScale().x, Scale)) ApplyScale();
+    if (Reconstruction::RudderRotator* rudder = _rudder.Get()) rudder->RefreshSteer(steerInput);
 }
 
 void PlayerCarController::OnDestroy() {

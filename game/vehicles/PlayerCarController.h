@@ -26,6 +26,9 @@ class LevelItemCar;
 namespace AiCar {
 class IAiInput;
 }
+namespace Reconstruction {
+class RudderRotator;
+}
 
 namespace Dravik {
 
@@ -183,6 +186,8 @@ private:
     engine::Ref<engine::Collider> _idleCollider;
     engine::Ref<CarExternalControl> _carExternalControl;
     engine::Ref<LevelItemCar> _levelItemCar;
+    // The steering-wheel model, turned with the steering input; most cars have none.
+    engine::Ref<Reconstruction::RudderRotator> _rudder;
     engine::Ref<GearSystem> gearSystem;
     engine::Ref<CarLights> _carLights;
     engine::Ref<engine::Object> _skidMarkController;

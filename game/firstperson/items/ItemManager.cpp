@@ -15,6 +15,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/AnalyticsCollector.h"
+#include "game/vehicles/parts/SeparateDetail.h"
 
 namespace FPC {
 
@@ -105,6 +106,8 @@ void ItemManager::SwitchToItem(LevelItemEquip* item) {
         _currentInventoryItem = ReconstructionToolInventoryItem;
     } else {
         _currentInventoryItem = engine::Ref<FirstPersonInventoryItem>(TransferringInventoryItem.Get());
+        if (auto* part = dynamic_cast<Reconstruction::SeparateDetail*>(item))
+            if (TransferringObjects* carry = TransferringInventoryItem.Get()) carry->SetObject(part);
     }
     switching = true;
     OnItemSelected.Invoke(item);

@@ -5,6 +5,8 @@
 #include "engine/scene/World.h"
 #include "game/firstperson/input/InputManager.h"
 #include "game/firstperson/movement/Locomotion.h"
+#include "game/level/master/LevelMasterWrapper.h"
+#include "game/vehicles/parts/ReconstructionController.h"
 
 namespace FPC {
 
@@ -62,6 +64,19 @@ void ReconstructionTool::Update() {
     const LevelItemPlayer* player = _itemManager ? _itemManager->LevelPlayerController() : nullptr;
     const bool running = player && player->playerState && player->playerState->running;
     if (a) a->SetInteger("State", running ? 1 : 0);
+}
+
+void ReconstructionToolInventoryItem::Start() {
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(GetWorld());
+    _reconstructionController =
+        engine::Ref(master ? master->GetController<Reconstruction::ReconstructionController>() : nullptr);
+    if (auto* controller = _reconstructionController.Get())
+        controller->OnActionDone.Add(*this, &ReconstructionToolInventoryItem::OnActionDoneHandler);
+}
+
+void ReconstructionToolInventoryItem::OnDestroy() {
+    if (auto* controller = _reconstructionController.Get())
+        controller->OnActionDone.Remove(*this, &ReconstructionToolInventoryItem::OnActionDoneHandler);
 }
 
 }  // namespace FPC

@@ -8,9 +8,11 @@
 #include "engine/scene/World.h"
 #include "framework/managers/ProfileController.h"
 #include "game/firstperson/LevelInventoryController.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/saving/UniqueID.h"
+#include "game/vehicles/parts/SeparateDetail.h"
 
 namespace {
 // The player's record names no catalogue kind.
@@ -39,6 +41,14 @@ SavedList MapObjectsSaver::ReadSave() {
 }
 
 bool MapObjectsSaver::HasSaves() { return !ReadSave().empty(); }
+
+bool MapObjectsSaver::HasRecordOf(const std::string& uniqueId) {
+    const SavedList list = ReadSave();
+    return std::any_of(list.begin(), list.end(), [&](const auto& r) {
+        const auto* record = dynamic_cast<const SavedObjectData*>(r.get());
+        return record && record->UniqueId == uniqueId;
+    });
+}
 
 bool MapObjectsSaver::Save() {
     SavedList list;
@@ -148,9 +158,14 @@ engine::Routine MapObjectsSaver::RestorePlayerInventory() {
             break;
         }
     if (!record) co_return;
+    engine::Ref<LevelItemPlayer> player(GetWorld().FindFirst<LevelItemPlayer>(true));
     for (const auto& [kind, id] : record->ItemIDs) {
         engine::Ref<LevelItemEquip> made;
-        if (!FindId(ids, id) && data) {
+        // A car part in the scene goes back into the hand; other items found in the scene stay where they are.
+        UniqueID* found = FindId(ids, id);
+        engine::Ref<Reconstruction::SeparateDetail> part(found ? found->GetComponent<Reconstruction::SeparateDetail>()
+                                                               : nullptr);
+        if (!found && data) {
             const Data::LevelItem* entry = data->GetItemById(kind);
             LevelItem* item = entry ? entry->GetItem(GetWorld(), SpawnParent(master)) : nullptr;
             auto* equip = dynamic_cast<LevelItemEquip*>(item);
@@ -163,6 +178,13 @@ engine::Routine MapObjectsSaver::RestorePlayerInventory() {
             made = engine::Ref<LevelItemEquip>(equip);
         }
         co_await engine::WaitFrame();
+        if (!part)
+            part =
+                engine::Ref<Reconstruction::SeparateDetail>(dynamic_cast<Reconstruction::SeparateDetail*>(made.Get()));
+        if (Reconstruction::SeparateDetail* detail = part.Get()) {
+            detail->TakeDetail(player.Get());
+            continue;
+        }
         // An item made from its template goes back into a slot rather than lying on the map.
         if (LevelItemEquip* equip = made.Get())
             if (LevelInventoryController* inv = inventory.Get()) inv->SetItemToEmptySlot(equip, false, true);

@@ -15,6 +15,8 @@ public:
     bool Save();
     void Restore();
     bool HasSaves();
+    // The map's save holds a record of the object with that id.
+    bool HasRecordOf(const std::string& uniqueId);
     std::string SaveName() const;
 
     engine::Routine RestorePlayerInventory();
