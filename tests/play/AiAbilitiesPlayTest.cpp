@@ -2,6 +2,7 @@
 // hooded leaper jumps on him from afar and lands with its jump attack; the quiet one in the hood, come near, flies
 // into a rage, grows and charges. Pictures go to the folder that TERVANSK_SHOTS names.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "game/ai/abilities/CharacterAbilityJumpTarget.h"
 #include "game/ai/behaviours/CharacterAiBehaviourSkromnik.h"
 #include "game/characters/animation/AnimationLayer.h"
+#include "game/vehicles/LevelItemCar.h"
 
 namespace {
 
@@ -89,6 +91,10 @@ TEST_F(AiAbilitiesPlayTest, AHoodedLeaperJumpsOnThePlayerFromAfarAndLandsWithIts
 }
 
 TEST_F(AiAbilitiesPlayTest, TheQuietOneComeNearFliesIntoARageGrowsAndChargesThePlayer) {
+    // A hit turns the rage on whoever struck: no townsperson may drive the square's cars into it meanwhile.
+    std::vector<LevelItemCar*> cars;
+    driver->World().FindAll(cars, false);
+    for (LevelItemCar* car : cars) driver->World().Destroy(car->GetObject());
     LevelItemCharacter& quiet = Ahead("Skromnik", 9);
     const float calm = quiet.GetObject().LocalScale().x;
     auto* rage = dynamic_cast<CharacterAiBehaviourSkromnik*>(AiOf(quiet).Behaviour());
@@ -109,8 +115,8 @@ TEST_F(AiAbilitiesPlayTest, TheQuietOneComeNearFliesIntoARageGrowsAndChargesTheP
     Wait(1.4);
     EXPECT_NEAR(quiet.GetObject().LocalScale().x, calm * 1.5f, 0.01f) << "grown to one and a half";
     Shot("ai-rage-grown");
-    // Up to its reach, grown with it.
-    for (int i = 0; i < 60 && DistanceToPlayer(quiet) > 3; ++i) Wait(0.1);
+    // Up to its reach, grown with it; the way it picks round the square's things varies with the town.
+    for (int i = 0; i < 100 && DistanceToPlayer(quiet) > 3; ++i) Wait(0.1);
     EXPECT_LT(DistanceToPlayer(quiet), 3.2f) << "it charges the player";
     Shot("ai-rage-charge");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "QuietTown.h"
 #include "TownFixture.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
@@ -26,6 +27,8 @@ TEST_F(HunterZonePlayTest, ThePeopleInTheZoneHuntInPlayModeAndTheOneShotChasesTh
     // A stray shot that kills one of the prey would send the police, whose alarm scares the hunter away from the
     // sights: the fight here is the hunters' alone.
     One<PoliceController>()->IsDisabled = true;
+    // Nobody wanders into the line of fire: the spawners' people go; the people the scene places stay as prey.
+    playtest::QuietTown(driver->World());
     Key("Escape");
     Wait(1.0);
     ASSERT_EQ(Mode(), "Edit");
