@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
@@ -153,12 +154,13 @@ protected:
         Wait(0.5);
     }
     // A catalogue item set down where the middle of the edit view meets the ground, with the player's figure
-    // out of the way.
+    // out of the way; the ray passes through triggers, such as the unseen zones round other items.
     template <class T>
     T* InMidView(const std::string& item) {
         ClearMidView();
         const engine::Object& eye = engine::Camera::Main(driver->World())->GetObject();
-        auto hit = engine::PhysicsSystem::Of(driver->World()).Raycast(eye.Position(), eye.Forward(), 200);
+        auto hit = engine::PhysicsSystem::Of(driver->World())
+                       .Raycast(eye.Position(), eye.Forward(), 200, engine::AllLayers, engine::TriggerRule::Ignore);
         if (!hit) return nullptr;
         const Json answer =
             Ask({{"do", "spawn"}, {"item", item}, {"at", {hit->point.x, hit->point.y + 1.2f, hit->point.z}}});
@@ -671,6 +673,119 @@ TEST_P(EditPlayTest, AThrusterDroppedOnACarPushesItWhileTheThrustControlIsHeld) 
     Release(at);
     EXPECT_GT(glm::distance(parked, car->GetObject().Position()), 3) << "pushed by its thruster";
     EXPECT_TRUE(car->HasDriver());
+}
+
+// A thruster from the catalogue lands on the crate at the screen centre; the crate, selected by a tap, shows the
+// thrust control, and holding it drives the crate along the thruster's nozzle with its flame lit.
+TEST_P(EditPlayTest, AThrusterDroppedOnACratePushesItWhileTheThrustControlIsHeld) {
+    Stock(10);
+    EnterEdit();
+    engine::Ref<LevelItem> crate(*InMidView<LevelItem>("Crate"));
+    auto* placed = dynamic_cast<LevelItemAccelerator*>(PlaceFromCatalogue("Thruster"));
+    ASSERT_NE(placed, nullptr);
+    engine::Ref<LevelItemAccelerator> thruster(*placed);
+    ASSERT_EQ(thruster->Carrier(), crate.Get()) << "dropped on the crate, it lands on it and holds on";
+    Wait(1);
+    Tap(ScreenOf(crate->GetObject()));
+    Wait(0.6);
+    const auto thrust = ControlAt("THRUST");
+    ASSERT_TRUE(thrust) << "the selected crate's thruster gets the thrust control";
+    const engine::Object* flame = thruster->GetObject().Find("Flame");
+    ASSERT_NE(flame, nullptr);
+    Vec3 nozzle = thruster->GetObject().Forward();
+    nozzle.y = 0;
+    ASSERT_GT(glm::length(nozzle), 0.3f);
+    nozzle = glm::normalize(nozzle);
+    const Vec3 before = crate->GetObject().Position();
+    Press(*thrust);
+    Wait(0.8);
+    EXPECT_TRUE(flame->ActiveSelf()) << "the flame shows while the control is held";
+    Shot("thruster-crate-" + std::string(Phone() ? "phone" : "desktop"));
+    Release(*thrust);
+    EXPECT_FALSE(flame->ActiveSelf());
+    EXPECT_GT(glm::dot(crate->GetObject().Position() - before, nozzle), 2) << "pushed along the nozzle";
+    EXPECT_EQ(thruster->Carrier(), crate.Get()) << "still on the crate";
+    EXPECT_LT(glm::distance(thruster->GetObject().Position(), crate->GetObject().Position()), 1.2f);
+}
+
+// A balloon from the catalogue ties itself to the drum at the screen centre and lifts it off the ground.
+TEST_P(EditPlayTest, ABalloonDroppedOnADrumFloatsIt) {
+    Stock(10);
+    EnterEdit();
+    engine::Ref<LevelItem> drum(*InMidView<LevelItem>("OilDrum"));
+    auto* placed = dynamic_cast<LevelItemBaloon*>(PlaceFromCatalogue("Balloon"));
+    ASSERT_NE(placed, nullptr);
+    engine::Ref<LevelItemBaloon> balloon(*placed);
+    ASSERT_EQ(balloon->Carrier(), drum.Get()) << "dropped on the drum, it lands on it and ties itself on";
+    const float ground = drum->GetObject().Position().y;
+    Wait(3);
+    Shot("balloon-drum-" + std::string(Phone() ? "phone" : "desktop"));
+    EXPECT_GT(drum->GetObject().Position().y - ground, 1.5f) << "the balloon lifts the drum";
+    EXPECT_GT(balloon->GetObject().Position().y, drum->GetObject().Position().y) << "the drum hangs below it";
+    EXPECT_LT(glm::distance(balloon->GetObject().Position(), drum->GetObject().Position()), 2.5f);
+}
+
+// A loose wheel shows its axis while selected; dragged by its handle onto a crate it snaps on, hides the axis,
+// and goes where the crate goes when the crate is dragged away.
+TEST_P(EditPlayTest, AWheelDraggedOntoACrateAttachesAndTravelsWithIt) {
+    Stock(10);
+    EnterEdit();
+    engine::Ref<LevelItem> crate(*InMidView<LevelItem>("Crate"));
+    const engine::Object& eye = engine::Camera::Main(driver->World())->GetObject();
+    const Vec3 aside = crate->GetObject().Position() + eye.Right() * 3.0f;
+    const Json answer = Ask({{"do", "spawn"}, {"item", "Wheel"}, {"at", {aside.x, aside.y + 0.5f, aside.z}}});
+    engine::Object* o = driver->ObjectOf(answer["id"].get<std::uint64_t>());
+    ASSERT_NE(o, nullptr);
+    engine::Ref<LevelWheel> wheel(*o->GetComponent<LevelWheel>());
+    Wait(1.5);
+    const auto* axis = wheel->GetObject().Find("Axis")->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(axis, nullptr);
+    EXPECT_FALSE(axis->Enabled());
+    // Selected by a tap, then dragged by its first handle over to the crate.
+    Tap(ScreenOf(wheel->GetObject()));
+    Wait(0.6);
+    EXPECT_TRUE(axis->Enabled()) << "a loose wheel shows its axis while selected";
+    // The screen point of the selected item's drag handle of that name.
+    auto handle = [&](const std::string& name) {
+        const Json handles = Ask({{"do", "find"}, {"type", "LevelDraggerToolItem"}})["objects"];
+        for (const Json& h : handles)
+            if (h["name"].get<std::string>() == name && h["screen"].is_array())
+                return Vec2{h["screen"][0].get<float>(), h["screen"][1].get<float>()};
+        ADD_FAILURE() << "no handle " << name;
+        return Vec2{640, 360};
+    };
+    const Vec2 from = handle("Move");
+    const Vec2 to = ScreenOf(crate->GetObject());
+    Press(from);
+    for (int i = 1; i <= 12; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / 12));
+    Wait(0.3);
+    Release(to);
+    Wait(1);
+    ASSERT_EQ(wheel->Carrier(), crate.Get()) << "dropped on the crate, it snaps on";
+    const auto& attached = crate->AttachedItems();
+    EXPECT_EQ(std::count_if(attached.begin(), attached.end(), [&](const auto& r) { return r.Get() == wheel.Get(); }),
+              1);
+    EXPECT_FALSE(axis->Enabled());
+    Shot("wheel-crate-" + std::string(Phone() ? "phone" : "desktop"));
+    // The crate lifted by its handle takes the wheel up with it at its side.
+    // Measured in the crate's frame: a lifted crate may turn.
+    auto onCrate = [&] { return crate->GetObject().InverseTransformPoint(wheel->GetObject().Position()); };
+    const Vec3 offset = onCrate();
+    const float low = crate->GetObject().Position().y;
+    // The wheel covers the middle of the crate's face: the tap takes the crate above it.
+    Wait(0.6);
+    Tap(ScreenOf(crate->GetObject()) - Vec2{0, 22});
+    Wait(0.6);
+    EXPECT_FALSE(axis->Enabled()) << "selecting the wheel's crate leaves the axis hidden";
+    const Vec2 h = handle("Lift");
+    Press(h);
+    for (int i = 1; i <= 10; ++i) MoveTo(h - Vec2{0, 12.0f * static_cast<float>(i)});
+    Wait(0.5);
+    Shot("wheel-crate-lifted-" + std::string(Phone() ? "phone" : "desktop"));
+    EXPECT_GT(crate->GetObject().Position().y - low, 1) << "the crate is lifted";
+    EXPECT_LT(glm::distance(onCrate(), offset), 0.3f) << "the wheel kept its place on the crate";
+    Release(h - Vec2{0, 120});
+    EXPECT_EQ(wheel->Carrier(), crate.Get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, EditPlayTest,
