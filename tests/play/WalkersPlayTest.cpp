@@ -1,0 +1,107 @@
+// The walkers of the square's pavements: they stroll from point to point beside the lanes, and a shot knocks one
+// into its loose pieces, which fly off and are gone ten seconds later.
+
+#include <algorithm>
+#include <vector>
+
+#include "QuietTown.h"
+#include "TownFixture.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/characters/modular/CharacterModular.h"
+#include "game/characters/modular/CharacterModules.h"
+#include "game/characters/walkers/CharacterMoveModule.h"
+#include "game/characters/walkers/LevelSideWalks.h"
+
+namespace playtest {
+namespace {
+
+class WalkersPlayTest : public TownPlayTest {
+protected:
+    std::vector<engine::Ref<CharacterModular>> Walkers() {
+        std::vector<CharacterModular*> all;
+        driver->World().FindAll(all);
+        std::vector<engine::Ref<CharacterModular>> out;
+        for (CharacterModular* w : all)
+            if (!w->GetObject().IsDestroying()) out.emplace_back(*w);
+        return out;
+    }
+    float FromPavement(engine::Vec3 p) {
+        const engine::Vec3 q = LevelSideWalks::Of(driver->World())->GetClosesPoint(p);
+        return glm::distance(engine::Vec2(p.x, p.z), engine::Vec2(q.x, q.z));
+    }
+    // The loose pieces that walkers fell into, each set once.
+    std::vector<engine::Object*> Pieces() {
+        std::vector<engine::Rigidbody*> bodies;
+        driver->World().FindAll(bodies);
+        std::vector<engine::Object*> out;
+        for (engine::Rigidbody* b : bodies) {
+            // A loose head: no character or item above it.
+            engine::Object* set = b->GetObject().Parent();
+            if (b->GetObject().Name() == "Head" && set && !set->GetComponentInParent<LevelEntity>() &&
+                !set->IsDestroying() && std::find(out.begin(), out.end(), set) == out.end())
+                out.push_back(set);
+        }
+        return out;
+    }
+    int PiecesAlive() { return static_cast<int>(Pieces().size()); }
+};
+
+TEST_F(WalkersPlayTest, WalkersStrollAlongThePavementsWithAFewSettingOffAtATime) {
+    QuietTown(driver->World());
+    auto walkers = Walkers();
+    ASSERT_GE(walkers.size(), 6u);
+    std::vector<engine::Vec3> start;
+    for (auto& w : walkers) start.push_back(w->GetObject().Position());
+    float farthest = 0;
+    for (int second = 0; second < 12; ++second) {
+        Wait(1);
+        EXPECT_LE(driver->World().GetOrAddSystem<MovingWalkers>().Count(),
+                  CharacterMoveModuleUsual::MaxMovingOthers + 1);
+        for (auto& w : walkers) {
+            ASSERT_TRUE(w);
+            // Between points of the pavement, never out on the road or into the blocks.
+            EXPECT_LT(FromPavement(w->GetObject().Position()), 2.0f) << w->GetObject().Path();
+        }
+    }
+    int moved = 0;
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        const float d = glm::distance(walkers[i]->GetObject().Position(), start[i]);
+        farthest = std::max(farthest, d);
+        moved += d > 2;
+    }
+    EXPECT_GE(moved, 4) << "farthest " << farthest;
+    Shot("walkers-pavement");
+}
+
+TEST_F(WalkersPlayTest, AShotKnocksAWalkerIntoLoosePiecesThatGoTenSecondsLater) {
+    QuietTown(driver->World());
+    ASSERT_TRUE(TakePistol());
+    auto walkers = Walkers();
+    ASSERT_FALSE(walkers.empty());
+    engine::Ref<CharacterModular> target = walkers[0];
+    // The player stands on the pavement a few metres from the walker.
+    const engine::Vec3 at = target->GetObject().Position();
+    Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {at.x + 5, at.y + 1.2f, at.z + 2}}});
+    Wait(0.3);
+    const size_t before = Walkers().size();
+    EXPECT_EQ(PiecesAlive(), 0);
+    // At the chest, where the shot meets the body; a walker on its way may take a second shot, as a player's.
+    for (int shot = 0; shot < 4 && target; ++shot) {
+        ShootAt(PlayDriver::IdOf(target->Center()));
+        Wait(0.4);
+    }
+    EXPECT_FALSE(target);
+    EXPECT_EQ(Walkers().size(), before - 1);
+    ASSERT_EQ(PiecesAlive(), 1);
+    Shot("walker-pieces");
+    // The pieces fly apart: no two stay joined.
+    engine::Object* pieces = Pieces()[0];
+    std::vector<engine::Rigidbody*> bodies;
+    pieces->GetComponentsInChildren(bodies);
+    EXPECT_GE(bodies.size(), 10u);
+    Wait(10.5);
+    EXPECT_EQ(PiecesAlive(), 0);
+}
+
+}  // namespace
+}  // namespace playtest
