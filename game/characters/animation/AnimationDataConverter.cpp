@@ -75,7 +75,7 @@ void C::TakeFrame(engine::Animator& a) {
     State.Frames.push_back(std::move(frame));
 }
 
-void C::PlayAnimation(std::string /*name*/) {
+void C::PlayAnimation(const std::string& /*name*/) {
     if (State.Frames.empty()) return;
     weights.clear();
     std::vector<engine::Rigidbody*> bodies;

@@ -50,7 +50,7 @@ public:
 
     void Record(std::string stateName);
     // Replays State in a loop; without a recorded frame there is nothing to replay. The argument is not used.
-    void PlayAnimation(std::string name);
+    void PlayAnimation(const std::string& name);
     const std::vector<WeightContainer>& Weights() const { return weights; }
     bool IsRecording() const { return _recording; }
     int FrameIndex() const { return _frameIndex; }
