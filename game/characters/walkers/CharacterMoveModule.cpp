@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/characters/modular/CharacterModules.h"
@@ -39,6 +40,8 @@ engine::NavAgent* CharacterMoveModule::PlaceOnSideWalk() {
     LevelEntity* owner = Owner();
     if (!owner) return nullptr;
     engine::Object& body = owner->GetObject();
+    // A world that walks nobody (a picture, a content check) leaves the walker standing.
+    if (!GetWorld().GetSystem<engine::NavigationSystem>()) return nullptr;
     auto* agent = body.GetComponent<engine::NavAgent>();
     if (!agent) agent = &body.AddComponent<engine::NavAgent>();
     _agent = agent;
