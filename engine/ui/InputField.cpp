@@ -40,7 +40,7 @@ void InputField::SetTextComponent(Text* text) {
     Show();
 }
 
-void InputField::SetText(std::string text) {
+void InputField::SetText(const std::string& text) {
     _text.clear();
     _caret = 0;
     Insert(text);

@@ -21,7 +21,7 @@ public:
 
     const std::string& GetText() const { return _text; }
     // Sets the text without raising the change event; the caret goes to its end.
-    void SetText(std::string text);
+    void SetText(const std::string& text);
     bool IsFocused() const { return _focused; }
     void Focus();
     void Unfocus();

@@ -200,6 +200,10 @@ void CharacterMoveRigidbodyModule::Stop() {
 
 // ---- The walkers on their way ----
 
+int MovingWalkers::Count() const {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& r) { return r.Get() != nullptr; }));
+}
+
 bool MovingWalkers::Has(const CharacterMoveModuleUsual& walker) const {
     return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.Get() == &walker; });
 }

@@ -97,7 +97,8 @@ private:
 // The usual walkers of a world that are walking now.
 struct MovingWalkers final : engine::System {
     std::vector<engine::Ref<CharacterMoveModuleUsual>> list;
-    int Count() const { return static_cast<int>(list.size()); }
+    // Those still there: one destroyed on its way counts no more.
+    int Count() const;
     bool Has(const CharacterMoveModuleUsual& walker) const;
     void Add(CharacterMoveModuleUsual& walker);
     void Remove(const CharacterMoveModuleUsual& walker);
