@@ -17,6 +17,11 @@ namespace {
 
 class WalkersPlayTest : public TownPlayTest {
 protected:
+    // The pavement west of the square, where the walkers stroll; they wake as the player comes near.
+    void GoToTheWestStreet() {
+        Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {-62.0f, 1.07f, 2.0f}}});
+        Wait(1);
+    }
     std::vector<engine::Ref<CharacterModular>> Walkers() {
         std::vector<CharacterModular*> all;
         driver->World().FindAll(all);
@@ -48,6 +53,7 @@ protected:
 
 TEST_F(WalkersPlayTest, WalkersStrollAlongThePavementsWithAFewSettingOffAtATime) {
     QuietTown(driver->World());
+    GoToTheWestStreet();
     auto walkers = Walkers();
     ASSERT_GE(walkers.size(), 6u);
     std::vector<engine::Vec3> start;
@@ -76,12 +82,20 @@ TEST_F(WalkersPlayTest, WalkersStrollAlongThePavementsWithAFewSettingOffAtATime)
 TEST_F(WalkersPlayTest, AShotKnocksAWalkerIntoLoosePiecesThatGoTenSecondsLater) {
     QuietTown(driver->World());
     ASSERT_TRUE(TakePistol());
+    GoToTheWestStreet();
     auto walkers = Walkers();
     ASSERT_FALSE(walkers.empty());
+    // The nearest, awake and on its way.
     engine::Ref<CharacterModular> target = walkers[0];
-    // The player stands on the pavement a few metres from the walker.
-    const engine::Vec3 at = target->GetObject().Position();
-    Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {at.x + 5, at.y + 1.2f, at.z + 2}}});
+    const engine::Vec3 me = Player().GetObject().Position();
+    for (auto& w : walkers)
+        if (w->GetObject().ActiveInHierarchy() &&
+            glm::distance(w->GetObject().Position(), me) < glm::distance(target->GetObject().Position(), me))
+            target = w;
+    ASSERT_TRUE(target->GetObject().ActiveInHierarchy());
+    // The player stands on the pavement a few metres ahead of the walker, which comes on towards the gun.
+    const engine::Vec3 at = target->GetObject().Position() + target->GetObject().Forward() * 4.0f;
+    Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {at.x, at.y + 1.2f, at.z}}});
     Wait(0.3);
     const size_t before = Walkers().size();
     EXPECT_EQ(PiecesAlive(), 0);

@@ -28,6 +28,8 @@ const CharacterModularModel::AnimationModularClip* CharacterModularModel::GetAni
         if (a.Key != key) continue;
         // An entry without clips has nothing to play.
         if (a.Clips.empty()) return nullptr;
+        // The only clip is taken without a draw, as the animation layers take theirs.
+        if (a.Clips.size() == 1) return &a.Clips[0];
         return &a.Clips[static_cast<size_t>(GetWorld().Random().Range(0, static_cast<int>(a.Clips.size())))];
     }
     engine::Log::Error("Animation not found: {}", key);
