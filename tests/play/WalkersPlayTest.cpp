@@ -2,6 +2,7 @@
 // into its loose pieces, which fly off and are gone ten seconds later.
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "QuietTown.h"
@@ -17,8 +18,17 @@ namespace {
 
 class WalkersPlayTest : public TownPlayTest {
 protected:
-    // The pavement west of the square, where the walkers stroll; they wake as the player comes near.
+    // The pavements west of the square, with walkers of both looks set down on them.
     void GoToTheWestStreet() {
+        engine::Object* items = driver->World().Find("Level/Items");
+        ASSERT_NE(items, nullptr);
+        const char* base = "Game/Prefabs/Level/Items/Characters/Modular/";
+        int n = 0;
+        for (float z : {-20.0f, -5.0f, 10.0f, 25.0f, -12.0f, 18.0f}) {
+            const float x = n < 4 ? -66.0f : -74.0f;
+            driver->World().Instantiate(std::string(base) + (n++ % 2 ? "WalkerB" : "Walker"), {x, 0.17f, z},
+                                        engine::Quat(1, 0, 0, 0), items);
+        }
         Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {-62.0f, 1.07f, 2.0f}}});
         Wait(1);
     }
