@@ -17,6 +17,7 @@
 #include "framework/localization/Localization.h"
 #include "framework/managers/DataBaseController.h"
 #include "framework/managers/DeveloperManager.h"
+#include "framework/managers/ExampleDeveloperManager.h"
 #include "framework/managers/ExampleManagers.h"
 #include "framework/managers/GameManager.h"
 #include "framework/managers/LogManager.h"
@@ -42,6 +43,7 @@ void RegisterFrameworkTypes() {
                                                     {"MainPage", DeveloperManager::ShowType::MainPage},
                                                     {"Secondary", DeveloperManager::ShowType::Secondary}});
     types.RegisterComponent<DeveloperManager>("DeveloperManager");
+    types.RegisterComponent<Examples::DeveloperManagerWrapper, DeveloperManager>("ExamplesDeveloperManagerWrapper");
     types.RegisterComponent<MessageContainer>("MessageContainer");
     types.RegisterComponent<PerformanceManager>("PerformanceManager");
     types.RegisterComponent<LevelMaster>("LevelMaster");

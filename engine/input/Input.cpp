@@ -110,6 +110,7 @@ void Input::NextFrame(float deltaSeconds) {
     for (auto& button : _buttons) button.down = button.up = false;
     _mouseMotion = Vec2{0};
     _wheel = Vec2{0};
+    _typed.clear();
     AdvanceFingers();
 
     // Events pushed by a reader during this frame wait for the next one.
@@ -126,6 +127,10 @@ void Input::Apply(const InputEvent& event) {
     using Type = InputEvent::Type;
     if (IsFingerEvent(event.type)) return ApplyFinger(event.type, event.finger, event.position);
     if (event.type == Type::FocusLost) return LoseFocus();
+    if (event.type == Type::TextInput) {
+        _typed += event.key;
+        return;
+    }
     if (_mouseIsFinger && event.type != Type::KeyDown && event.type != Type::KeyUp) return ApplyMouseAsFinger(event);
     switch (event.type) {
         case Type::KeyDown:

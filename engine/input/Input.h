@@ -40,6 +40,9 @@ public:
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
 
+    // The characters typed this frame, in UTF-8 and in the order typed.
+    const std::string& InputString() const { return _typed; }
+
     // Pixels, Y up (0 at the bottom).
     Vec2 MousePosition() const { return _mousePosition; }
     // Pixels, Y down (0 at the top).
@@ -112,6 +115,7 @@ private:
     Vec2 _mousePosition{0};
     Vec2 _mouseMotion{0};
     Vec2 _wheel{0};
+    std::string _typed;
     bool _cursorLocked = false;
     bool _cursorVisible = true;
     bool _mouseIsFinger = false;

@@ -23,11 +23,14 @@ struct InputEvent {
         FingerMove,
         FingerUp,
         FingerCancel,
-        FocusLost
+        FocusLost,
+        // Characters typed, as the system composed them from the keys (layouts, dead keys, input methods).
+        TextInput
     };
 
     Type type = Type::KeyDown;
-    // KeyDown, KeyUp: the key's name as SDL writes it ("W", "Escape", "Left Shift"), in any case.
+    // KeyDown, KeyUp: the key's name as SDL writes it ("W", "Escape", "Left Shift"), in any case. TextInput: the
+    // characters typed, in UTF-8.
     std::string key;
     // MouseDown, MouseUp: 0 left, 1 right, 2 middle, 3 and 4 the side buttons.
     int button = 0;
@@ -39,6 +42,7 @@ struct InputEvent {
     std::int64_t finger = 0;
 
     static InputEvent Key(std::string key, bool down) { return {down ? Type::KeyDown : Type::KeyUp, std::move(key)}; }
+    static InputEvent Text(std::string typed) { return {Type::TextInput, std::move(typed)}; }
     static InputEvent MouseMoved(Vec2 position, Vec2 motion) { return {Type::MouseMove, {}, 0, position, motion}; }
     static InputEvent MouseButton(int button, bool down, Vec2 position) {
         return {down ? Type::MouseDown : Type::MouseUp, {}, button, position};

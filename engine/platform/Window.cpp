@@ -147,6 +147,9 @@ struct Window::State {
                 input.Push(InputEvent::Key(name, e.type == SDL_KEYDOWN));
                 break;
             }
+            case SDL_TEXTINPUT:
+                input.Push(InputEvent::Text(e.text.text));
+                break;
             case SDL_MOUSEMOTION:
                 if (fromTouch(e.motion.which)) break;
                 input.Push(InputEvent::MouseMoved(

@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMaterial.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/KeyHint.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -79,6 +80,7 @@ void RegisterUiTypes() {
     types.RegisterComponent<Selectable>("Selectable");
     types.RegisterComponent<UiButton, Selectable>("UiButton");
     types.RegisterComponent<Toggle, Selectable>("Toggle");
+    types.RegisterComponent<InputField, Selectable>("InputField");
     types.RegisterComponent<KeyHint>("KeyHint");
     types.RegisterComponent<ToggleGroup>("ToggleGroup");
     types.RegisterComponent<Slider, Selectable>("Slider");

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -125,6 +126,48 @@ DeveloperText::DeveloperText(engine::Object& content, std::string text, Settings
         engine::Object& main = *_main;
         main.AddComponent<engine::Image>().SetRaycastTarget(false);
         _text = engine::Ref<engine::Text>(&Label(main, text));
+    };
+}
+
+DeveloperInput::DeveloperInput(engine::Object& content, std::string text, SettingsElement element,
+                               std::function<void(const std::string&)> action,
+                               std::function<void(DeveloperInput&)> onUpdate, const std::string& className)
+    : DeveloperItem(content, className, element), _action(std::move(action)), _onUpdate(std::move(onUpdate)) {
+    _createAction = [this, text = std::move(text)] {
+        _main->AddComponent<engine::Image>();
+        BuildField(*_main, text);
+    };
+}
+
+void DeveloperInput::BuildField(engine::Object& parent, const std::string& text) {
+    auto& field = parent.AddComponent<engine::InputField>();
+    field.SetTextComponent(&Label(parent, ""));
+    field.SetText(text);
+    field.OnValueChanged.AddCallback(*this, [this](const std::string& value) {
+        if (_action) _action(value);
+    });
+    _field = engine::Ref<engine::InputField>(&field);
+}
+
+DeveloperInputWithText::DeveloperInputWithText(engine::Object& content, std::string text, SettingsElement element,
+                                               std::string inputText, std::function<void(const std::string&)> action,
+                                               std::function<void(DeveloperInput&)> onUpdate)
+    : DeveloperInput(content, "", element, std::move(action), std::move(onUpdate), "DeveloperInputWithText") {
+    _createAction = [this, text = std::move(text), inputText = std::move(inputText)] {
+        engine::Object& main = *_main;
+        main.AddComponent<engine::Image>();
+        auto& row = main.AddComponent<engine::HorizontalLayoutGroup>();
+        row.SetControlChildSize(true, true);
+        row.SetExpandChildSize(true, true);
+        engine::World& world = main.GetWorld();
+        engine::Object& label = world.CreateObject("textContainer", &main);
+        Rect(label);
+        label.AddComponent<engine::Image>().SetRaycastTarget(false);
+        _label = engine::Ref<engine::Text>(&Vexmor::Label(label, text));
+        engine::Object& input = world.CreateObject("inputTextContainer", &main);
+        Rect(input);
+        input.AddComponent<engine::Image>();
+        BuildField(input, inputText);
     };
 }
 

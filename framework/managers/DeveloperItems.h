@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -112,6 +113,40 @@ public:
 private:
     std::function<void(DeveloperText&)> _onUpdate;
     engine::Ref<engine::Text> _text;
+};
+
+// A field to type into, over an image; every change of its text is handed to the action.
+class DeveloperInput : public DeveloperItem {
+public:
+    DeveloperInput(engine::Object& content, std::string text, SettingsElement element,
+                   std::function<void(const std::string&)> action, std::function<void(DeveloperInput&)> onUpdate,
+                   const std::string& className = "DeveloperInput");
+    void OnUpdate() override {
+        if (_onUpdate && _main) _onUpdate(*this);
+    }
+    // The field, once built.
+    engine::InputField* Field() const { return _field.Get(); }
+
+protected:
+    // Builds the field with its text child "Text" under parent.
+    void BuildField(engine::Object& parent, const std::string& text);
+
+private:
+    std::function<void(const std::string&)> _action;
+    std::function<void(DeveloperInput&)> _onUpdate;
+    engine::Ref<engine::InputField> _field;
+};
+
+// A label and a field side by side across the item's width.
+class DeveloperInputWithText final : public DeveloperInput {
+public:
+    DeveloperInputWithText(engine::Object& content, std::string text, SettingsElement element, std::string inputText,
+                           std::function<void(const std::string&)> action,
+                           std::function<void(DeveloperInput&)> onUpdate);
+    engine::Text* Label() const { return _label.Get(); }
+
+private:
+    engine::Ref<engine::Text> _label;
 };
 
 class DeveloperConsole;

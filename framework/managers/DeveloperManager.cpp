@@ -194,6 +194,21 @@ std::shared_ptr<DeveloperText> DeveloperManager::AddText(std::string text, Setti
     return std::make_shared<DeveloperText>(*Column(position), std::move(text), element, std::move(onUpdate));
 }
 
+std::shared_ptr<DeveloperInput> DeveloperManager::AddInputField(std::string text, SettingsElement element,
+                                                                ContainerPosition position,
+                                                                std::function<void(const std::string&)> action,
+                                                                std::function<void(DeveloperInput&)> onUpdate) {
+    return std::make_shared<DeveloperInput>(*Column(position), std::move(text), element, std::move(action),
+                                            std::move(onUpdate));
+}
+
+std::shared_ptr<DeveloperInputWithText> DeveloperManager::AddTextWithInputField(
+    std::string text, SettingsElement element, std::string inputText, ContainerPosition position,
+    std::function<void(const std::string&)> action, std::function<void(DeveloperInput&)> onUpdate) {
+    return std::make_shared<DeveloperInputWithText>(*Column(position), std::move(text), element, std::move(inputText),
+                                                    std::move(action), std::move(onUpdate));
+}
+
 std::shared_ptr<DeveloperConsole> DeveloperManager::AddConsole(SettingsElement element, ContainerPosition position) {
     return std::make_shared<DeveloperConsole>(*Column(position), element, _consoleMessages,
                                               OnGetNewConsoleMessageEvent);

@@ -64,6 +64,17 @@ public:
     std::shared_ptr<DeveloperText> AddText(std::string text, SettingsElement element = SettingsElement::Default(),
                                            ContainerPosition position = ContainerPosition::Left,
                                            std::function<void(DeveloperText&)> onUpdate = {});
+    std::shared_ptr<DeveloperInput> AddInputField(std::string text,
+                                                  SettingsElement element = SettingsElement::Default(),
+                                                  ContainerPosition position = ContainerPosition::Left,
+                                                  std::function<void(const std::string&)> action = {},
+                                                  std::function<void(DeveloperInput&)> onUpdate = {});
+    std::shared_ptr<DeveloperInputWithText> AddTextWithInputField(std::string text,
+                                                                  SettingsElement element = SettingsElement::Default(),
+                                                                  std::string inputText = {},
+                                                                  ContainerPosition position = ContainerPosition::Left,
+                                                                  std::function<void(const std::string&)> action = {},
+                                                                  std::function<void(DeveloperInput&)> onUpdate = {});
     std::shared_ptr<DeveloperConsole> AddConsole(SettingsElement element = ConsoleElement(),
                                                  ContainerPosition position = ContainerPosition::Middle);
     static SettingsElement ConsoleElement() { return {128, 256, true, true, false}; }
@@ -72,6 +83,9 @@ public:
     void ShowUtils();
     void ShowConsole();
     std::shared_ptr<DeveloperButton> CreateFps();
+
+    // Replaces the open page by these items, built in order; a caller may assemble a page of its own.
+    virtual void OpenPage(DeveloperItemList list, ContainerPosition position);
 
     // The column's content, where its items go.
     engine::Object* Column(ContainerPosition position) const;
@@ -88,7 +102,6 @@ protected:
     void OnAwaken() override;
 
     virtual ShowRepresent GetShowTypeList();
-    virtual void OpenPage(DeveloperItemList list, ContainerPosition position);
     // Called first in every frame, enabled or not.
     virtual void OnUpdate() {}
     // Hides without the enable test: the utilities' exit.

@@ -2,11 +2,15 @@
 
 #include "engine/core/Types.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/animation/AnimationDataConverter.h"
 #include "game/characters/animation/AnimationLayer.h"
+#include "game/characters/animation/CopyAvatar.h"
 #include "game/characters/body/CharacterBodyPart.h"
 #include "game/characters/body/CharacterModel.h"
 #include "game/characters/body/CharacterMovement.h"
+#include "game/characters/body/CharacterPanicRunHelper.h"
 #include "game/characters/body/CharacterRagDoll.h"
+#include "game/characters/body/RagDoll.h"
 #include "game/characters/combat/CharacterVision.h"
 #include "game/characters/damage/CharacterDamageReceiver.h"
 #include "game/characters/damage/CharacterHealthSystem.h"
@@ -27,6 +31,40 @@
 #include "game/characters/face/CharacterFace.h"
 #include "game/characters/face/CharacterFaceSimple.h"
 #include "game/characters/face/CharacterFaceSkromnik.h"
+#include "game/characters/modular/CharacterModular.h"
+#include "game/characters/modular/CharacterModularModel.h"
+#include "game/characters/modular/CharacterModules.h"
+#include "game/characters/walkers/CharacterMoveModule.h"
+#include "game/characters/walkers/LaneWaypoints.h"
+#include "game/characters/walkers/LevelSideWalks.h"
+
+namespace {
+// The light characters made of modules, the walkers of the pavements, the pose recorders and copiers, and the
+// small pieces that sit on models.
+void RegisterModularCharacterTypes(engine::Types& types) {
+    types.RegisterComponent<CharacterModular, LevelItem>("CharacterModular");
+    types.RegisterComponent<CharacterModule, LevelEntityModule>("CharacterModule");
+    types.RegisterComponent<CharacterModuleModel, CharacterModule>("CharacterModuleModel");
+    types.RegisterComponent<CharacterAnimationModule, CharacterModule>("CharacterAnimationModule");
+    types.RegisterComponent<CharacterModuleHealth, CharacterModule>("CharacterModuleHealth");
+    types.RegisterComponent<CharacterModuleDamageHandler, CharacterModule>("CharacterModuleDamageHandler");
+    types.RegisterComponent<CharacterModuleRagDoll, CharacterModule>("CharacterModuleRagDoll");
+    types.RegisterComponent<CharacterModuleDamageHandlerTrigger>("CharacterModuleDamageHandlerTrigger");
+    types.RegisterComponent<CharacterModularModel>("CharacterModularModel");
+    types.RegisterComponent<CharacterMoveModule, CharacterModule>("CharacterMoveModule");
+    types.RegisterComponent<CharacterMoveModuleUsual, CharacterMoveModule>("CharacterMoveModuleUsual");
+    types.RegisterComponent<CharacterMoveRigidbodyModule, CharacterMoveModule>("CharacterMoveRigidbodyModule");
+    types.RegisterComponent<LaneWaypoints>("LaneWaypoints");
+    types.RegisterComponent<AnimationDataConverter>("AnimationDataConverter");
+    types.RegisterComponent<CopyAvatar>("CopyAvatar");
+    types.RegisterComponent<RagDoll>("RagDoll");
+    types.RegisterComponent<CharacterBoneLiner>("CharacterBoneLiner");
+    types.RegisterComponent<CharacterPanicRunHelper>("CharacterPanicRunHelper");
+    types.RegisterComponent<CharacterLegSFX>("CharacterLegSFX");
+    types.RegisterComponent<CharacterPerformance>("CharacterPerformance");
+    types.RegisterComponent<LevelSideWalks>("LevelSideWalks");
+}
+}  // namespace
 
 void RegisterCharacterTypes() {
     auto& types = engine::Types::Global();
@@ -140,4 +178,5 @@ void RegisterCharacterTypes() {
     types.RegisterComponent<CharacterDeathBottleMelon::ReactiveFly>("CharacterDeathBottleMelon.ReactiveFly");
     types.RegisterComponent<AnimationLayer>("AnimationLayer");
     types.RegisterComponent<AnimationController>("AnimationController");
+    RegisterModularCharacterTypes(types);
 }

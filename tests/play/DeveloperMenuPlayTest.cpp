@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "framework/managers/DeveloperManager.h"
@@ -124,6 +125,40 @@ TEST_F(DeveloperMenuPlayTest, TabOpensTheMenuOverALevelAndEachMainPageButtonDoes
     Click("Clear");
     EXPECT_TRUE(dev->ConsoleMessages().empty());
     EXPECT_TRUE(std::filesystem::exists(dataDir / "Logs.txt"));
+}
+
+TEST_F(DeveloperMenuPlayTest, APageWithAnInputFieldTakesTypedTextAndHandsEachChangeToItsAction) {
+    StoreFpsTested();
+    Launch("Tervansk", engine::PlatformKind::Editor);
+    Wait(2);
+    auto* dev = One<DeveloperManagerWrapper>();
+    ASSERT_NE(dev, nullptr);
+    Key("Tab");
+    Wait(0.2);
+    // A page assembled by a caller, as the example pages are: a field that starts with its prompt.
+    std::vector<std::string> changes;
+    auto input = dev->AddInputField("Input some ", Vexmor::SettingsElement::Default(),
+                                    Vexmor::DeveloperManager::ContainerPosition::Left,
+                                    [&](const std::string& text) { changes.push_back(text); });
+    dev->OpenPage({input}, Vexmor::DeveloperManager::ContainerPosition::Left);
+    Wait(0.2);
+    Click("Input some ");
+    ASSERT_NE(input->Field(), nullptr);
+    EXPECT_TRUE(input->Field()->IsFocused());
+    Ask({{"do", "type"}, {"text", "walkers 12"}});
+    Key("Backspace");
+    Ask({{"do", "type"}, {"text", "<b>"}});
+    EXPECT_EQ(input->Field()->GetText(), "Input some walkers 1<b>");
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{"Input some walkers 12", "Input some walkers 1", "Input some walkers 1<b>"}));
+    Shot("devmenu-input");
+    // Return lets go of the keyboard: what is typed next goes nowhere.
+    Key("Return");
+    Ask({{"do", "type"}, {"text", "x"}});
+    EXPECT_FALSE(input->Field()->IsFocused());
+    EXPECT_EQ(changes.size(), 3u);
+    const auto refused = engine::Json::parse(driver->HandleLine(R"({"do": "type", "text": 5})"));
+    EXPECT_FALSE(refused["ok"].get<bool>()) << "text that is not a string is refused with a reason";
 }
 
 }  // namespace

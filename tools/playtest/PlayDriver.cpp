@@ -145,6 +145,15 @@ struct PlayDriver::Requests {
         return Json::object();
     }
 
+    // Text as the system hands it over once the keys are composed: it reaches the focused field in the next frame.
+    static Json Type(PlayDriver& d, const Json& r) {
+        const Json& text = Need(r, "text");
+        if (!text.is_string()) throw Refused("\"text\" must be a string");
+        d.World().Input().Push(InputEvent::Text(text.get<std::string>()));
+        d.Frame();
+        return Json::object();
+    }
+
     static Json Mouse(PlayDriver& d, const Json& r) {
         auto& input = d.World().Input();
         bool any = false;
@@ -548,10 +557,10 @@ struct PlayDriver::Requests {
 
 const std::map<std::string, PlayDriver::Requests::Fn, std::less<>>& PlayDriver::Requests::Table() {
     static const std::map<std::string, Fn, std::less<>> table = {
-        {"wait", Wait},     {"key", Key},   {"mouse", Mouse},           {"touch", Touch}, {"find", Find},
-        {"get", Get},       {"call", Call}, {"place", Place},           {"spawn", Spawn}, {"status", Status},
-        {"monkey", Monkey}, {"shot", Shot}, {"controls", ListControls}, {"click", Click}, {"catalogue", Catalogue},
-        {"aim", Aim},
+        {"wait", Wait},           {"key", Key},       {"type", Type}, {"mouse", Mouse},           {"touch", Touch},
+        {"find", Find},           {"get", Get},       {"call", Call}, {"place", Place},           {"spawn", Spawn},
+        {"status", Status},       {"monkey", Monkey}, {"shot", Shot}, {"controls", ListControls}, {"click", Click},
+        {"catalogue", Catalogue}, {"aim", Aim},
     };
     return table;
 }
