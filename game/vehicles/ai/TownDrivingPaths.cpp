@@ -15,8 +15,9 @@
 namespace AiCar {
 
 namespace {
-// A corner's waypoint lies this far out into the crossing, for a wider turn.
-constexpr float CornerOut = 1.5f;
+// Each corner is rounded by an arc of this many legs, so that no waypoint after a corner lies inside the car's
+// turning circle.
+constexpr int ArcLegs = 3;
 
 std::vector<float> Sorted(std::vector<float> v) {
     std::sort(v.begin(), v.end());
@@ -57,21 +58,26 @@ bool Covered(const game::TownLayout& layout, engine::Vec2 a, engine::Vec2 b, con
     return true;
 }
 
-// A closed loop through the corners in order, with waypoints near each corner and at most MaxSpacing apart;
-// out says which way a corner's own waypoint moves into the crossing (+1 or -1 of the loop's inside).
-std::vector<engine::Vec3> Loop(const std::vector<engine::Vec2>& corners, engine::Vec2 centre, float out) {
+// A closed loop through the corners in order: each corner rounded by an arc of the radius, and the straight between
+// two arcs cut into legs at most MaxSpacing long.
+std::vector<engine::Vec3> Loop(const std::vector<engine::Vec2>& corners, float radius) {
     std::vector<engine::Vec3> points;
-    for (size_t i = 0; i < corners.size(); ++i) {
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
         const engine::Vec2 a = corners[i];
-        const engine::Vec2 b = corners[(i + 1) % corners.size()];
-        const engine::Vec2 away = glm::sign(a - centre) * (CornerOut * out);
-        points.emplace_back(a.x + away.x, 0, a.y + away.y);
-        const float length = glm::distance(a, b);
-        const engine::Vec2 dir = (b - a) / length;
-        const float inner = length - 2 * TownDrivingPaths::CornerGap;
+        const engine::Vec2 in = glm::normalize(a - corners[(i + n - 1) % n]);
+        const engine::Vec2 b = corners[(i + 1) % n];
+        const engine::Vec2 out = glm::normalize(b - a);
+        const engine::Vec2 centre = a - in * radius + out * radius;
+        for (int k = 0; k < ArcLegs; ++k) {
+            const float angle = glm::half_pi<float>() * static_cast<float>(k) / ArcLegs;
+            const engine::Vec2 p = centre - out * (radius * std::cos(angle)) + in * (radius * std::sin(angle));
+            points.emplace_back(p.x, 0, p.y);
+        }
+        const float inner = glm::distance(a, b) - 2 * radius;
         const int legs = std::max(1, static_cast<int>(std::ceil(inner / TownDrivingPaths::MaxSpacing)));
-        for (int k = 0; k <= legs; ++k) {
-            const engine::Vec2 p = a + dir * (TownDrivingPaths::CornerGap + inner * static_cast<float>(k) / legs);
+        for (int k = 0; k < legs; ++k) {
+            const engine::Vec2 p = a + out * (radius + inner * static_cast<float>(k) / legs);
             points.emplace_back(p.x, 0, p.y);
         }
     }
@@ -99,14 +105,13 @@ std::vector<std::vector<engine::Vec3>> TownDrivingPaths::MakeLoops(const game::T
             const float x0 = xs[i], x1 = xs[i + 1], z0 = zs[j], z1 = zs[j + 1];
             if (!closed(x0, z0, x1, z1)) continue;
             // Clockwise seen from above: east along the north side, the block on the right.
-            loops.push_back(Loop({{x0 + o, z1 - o}, {x1 - o, z1 - o}, {x1 - o, z0 + o}, {x0 + o, z0 + o}},
-                                 {(x0 + x1) / 2, (z0 + z1) / 2}, 1));
+            loops.push_back(
+                Loop({{x0 + o, z1 - o}, {x1 - o, z1 - o}, {x1 - o, z0 + o}, {x0 + o, z0 + o}}, RightTurnRadius));
         }
     const float x0 = xs.front(), x1 = xs.back(), z0 = zs.front(), z1 = zs.back();
     if (closed(x0, z0, x1, z1))
         // Anticlockwise in the ring's outer lanes: west along the north side, the edge on the right.
-        loops.push_back(Loop({{x1 + o, z1 + o}, {x0 - o, z1 + o}, {x0 - o, z0 - o}, {x1 + o, z0 - o}},
-                             {(x0 + x1) / 2, (z0 + z1) / 2}, -1));
+        loops.push_back(Loop({{x1 + o, z1 + o}, {x0 - o, z1 + o}, {x0 - o, z0 - o}, {x1 + o, z0 - o}}, LeftTurnRadius));
     return loops;
 }
 

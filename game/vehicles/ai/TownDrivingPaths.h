@@ -19,8 +19,11 @@ public:
     // From the street's centre line to the middle of its lane: off the centre of a 5 m lane, away from the kerb
     // where the parked cars stand.
     static constexpr float LaneOffset = 1.8f;
-    // Waypoints before and after each corner, so that a car turns at the crossing and not across the pavement.
-    static constexpr float CornerGap = 9;
+    // The arcs that round the corners: a right turn hugs the block's kerb and stays in its own quarter of the
+    // crossing, wider than the longest car's turning circle at full steer; a left turn round the ring's inner kerb has
+    // the whole crossing to sweep.
+    static constexpr float RightTurnRadius = 8;
+    static constexpr float LeftTurnRadius = 12;
     static constexpr float MaxSpacing = 25;
 
     static void Describe(engine::Fields<TownDrivingPaths>&) {}
