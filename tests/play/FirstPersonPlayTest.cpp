@@ -2,6 +2,7 @@
 // frame rates, the view's bob and footsteps, unlocking a slot, dying from a fall and both respawns, and carrying a
 // crate with the beam.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -534,7 +536,7 @@ TEST_F(FirstPersonPlayTest, TouchWalksJumpsAndCarriesACrate) {
     // The finger on the beam also steers: sliding it up lifts the view and the crate with it.
     engine::Vec2 finger = button;
     for (int i = 0; i < 6; ++i) {
-        finger.y -= 3;
+        finger.y -= 12;
         Ask({{"do", "touch"}, {"finger", 1}, {"state", "move"}, {"at", {finger.x, finger.y}}});
         Frames(1);
     }
@@ -544,6 +546,34 @@ TEST_F(FirstPersonPlayTest, TouchWalksJumpsAndCarriesACrate) {
     Ask({{"do", "touch"}, {"finger", 1}, {"state", "up"}, {"at", {finger.x, finger.y}}});
     Frames(3);
     EXPECT_EQ(beam->DraggedItem(), nullptr);
+}
+
+// A finger swiped across the look side turns the view as far for its share of the screen as a mouse turns it
+// for a like move: a whole screen width is half a turn.
+TEST_F(FirstPersonPlayTest, ASwipeATenthOfTheScreenWideTurnsTheViewAboutEighteenDegrees) {
+    Launch(engine::PlatformKind::Phone);
+    engine::Camera* camera = engine::Camera::Main(driver->World());
+    ASSERT_NE(camera, nullptr);
+    auto yaw = [&] {
+        const Vec3 f = camera->GetObject().Forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    const float before = yaw();
+    // Eight moves of 16 pixels, a frame apart, as a finger slides: 128 of the screen's 1280.
+    engine::Vec2 finger{1280 * 0.7f, 720 * 0.35f};
+    Ask({{"do", "touch"}, {"finger", 0}, {"state", "down"}, {"at", {finger.x, finger.y}}});
+    Frames(1);
+    for (int i = 0; i < 8; ++i) {
+        finger.x += 16;
+        Ask({{"do", "touch"}, {"finger", 0}, {"state", "move"}, {"at", {finger.x, finger.y}}});
+        Frames(1);
+    }
+    Ask({{"do", "touch"}, {"finger", 0}, {"state", "up"}, {"at", {finger.x, finger.y}}});
+    Wait(0.5);
+    float turned = yaw() - before;
+    turned -= 360 * std::floor((turned + 180) / 360);
+    EXPECT_GT(std::abs(turned), 12) << "the swipe hardly turns the view";
+    EXPECT_LT(std::abs(turned), 26) << "the swipe turns the view " << turned << " degrees";
 }
 
 }  // namespace

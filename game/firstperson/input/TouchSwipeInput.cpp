@@ -10,6 +10,12 @@
 
 namespace FPC {
 
+namespace {
+// A swipe across the whole screen turns the view half round. The look turns 10 degrees a unit on a phone, so a
+// screen width is 18 units, whatever the screen's pixels: a raw pixel a unit turned the view 10 degrees a pixel.
+constexpr float UnitsPerScreenWidth = 18;
+}  // namespace
+
 void TouchSwipeInput::Describe(engine::Fields<TouchSwipeInput>& f) {
     f.Add("_clickHandler", &TouchSwipeInput::_clickHandler);
 }
@@ -100,10 +106,12 @@ void TouchSwipeInput::GetTouchInput() {
     }
     input = engine::Vec2{0};
     if (touches.empty() || _stop) return;
+    const float width = static_cast<float>(std::max(1, device.ScreenSize().x));
+    const float unitsPerPixel = UnitsPerScreenWidth / width;
     try {
         for (const engine::Touch& t : device.Touches()) {
             if (t.fingerId != cameraControlAreaTouchId) continue;
-            input = engine::Vec2{t.deltaPosition.y, t.deltaPosition.x};
+            input = engine::Vec2{t.deltaPosition.y, t.deltaPosition.x} * unitsPerPixel;
             break;
         }
     } catch (const std::exception& e) {
