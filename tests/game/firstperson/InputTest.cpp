@@ -117,6 +117,8 @@ protected:
     void Finger(InputEvent::Type type, int source, float x, float y = 200) {
         world->Input().Push(InputEvent::Finger(type, source, engine::Vec2{x, y}));
     }
+    // The look a finger's move gives: its pixels as a share of the 1000-pixel screen width, 18 units a width.
+    static engine::Vec2 Pixels(engine::Vec2 moved) { return moved * (18.0f / 1000); }
     FPC::TouchSwipeInput* look = nullptr;
 };
 
@@ -135,7 +137,7 @@ TEST_F(TouchLookTest, OnlyTheRightHalfStartsTheLookAndALiftedFingerLetsItGo) {
     ASSERT_NE(lookFinger, -1);
     Finger(InputEvent::Type::FingerMove, 2, 400, 230);
     Step();
-    EXPECT_EQ(Hub().cameraInput, (engine::Vec2{30, -300}));
+    EXPECT_EQ(Hub().cameraInput, Pixels({30, -300}));
     // The look finger lifts on the left half while the other finger rests and none waits: the look lets go.
     Finger(InputEvent::Type::FingerUp, 2, 400, 230);
     Step();
@@ -145,7 +147,7 @@ TEST_F(TouchLookTest, OnlyTheRightHalfStartsTheLookAndALiftedFingerLetsItGo) {
     Finger(InputEvent::Type::FingerMove, 3, 850);
     Step();
     EXPECT_NE(look->cameraControlAreaTouchId, -1);
-    EXPECT_EQ(Hub().cameraInput, (engine::Vec2{0, 50}));
+    EXPECT_EQ(Hub().cameraInput, Pixels({0, 50}));
 }
 
 TEST_F(TouchLookTest, AFingerThatADragHoldsNeverSteers) {
@@ -162,7 +164,7 @@ TEST_F(TouchLookTest, AFingerThatADragHoldsNeverSteers) {
     Step();
     Finger(InputEvent::Type::FingerMove, 2, 120);
     Step();
-    EXPECT_EQ(Hub().cameraInput, (engine::Vec2{0, 20}));
+    EXPECT_EQ(Hub().cameraInput, Pixels({0, 20}));
 }
 
 // The camera look holds a finger that drags an item with the tools away from the look, and frees it when the
@@ -184,7 +186,7 @@ TEST_F(TouchLookTest, AToolDragTakesItsFingerFromTheLookUntilItEnds) {
     tools.OnStartDrag.Invoke(byMouse);
     Finger(InputEvent::Type::FingerMove, 1, 740);
     Step();
-    EXPECT_EQ(Hub().cameraInput, (engine::Vec2{0, 40}));
+    EXPECT_EQ(Hub().cameraInput, Pixels({0, 40}));
     DraggedItem byFinger;
     byFinger.Touch = std::make_shared<Vexmor::ClickHandlerExtended::Touch>();
     byFinger.Touch->TouchSource.fingerId = finger;
@@ -199,7 +201,7 @@ TEST_F(TouchLookTest, AToolDragTakesItsFingerFromTheLookUntilItEnds) {
     Step();
     Finger(InputEvent::Type::FingerMove, 1, 730);
     Step();
-    EXPECT_EQ(Hub().cameraInput, (engine::Vec2{0, 30})) << "the finger stayed held after its drag";
+    EXPECT_EQ(Hub().cameraInput, Pixels({0, 30})) << "the finger stayed held after its drag";
 }
 
 }  // namespace
