@@ -142,8 +142,9 @@ struct Yard {
             if (a->GetObject().Name() == "AK47Tickeck") return &a->GetObject();
         return nullptr;
     }
-    // Turns to the area and walks into it and on through it; true once a gun is in hand.
-    bool WalkThrough(const engine::Object& area) {
+    // Turns to the area and walks into it; true once a gun is in hand. Through it, the player walks on and out of
+    // it, so that it sells nothing more when it comes back; else he stops inside.
+    bool WalkThrough(const engine::Object& area, bool through = true) {
         auto facing = [&] {
             const engine::Vec3 to = area.Position() - ray->GetObject().Position();
             const engine::Vec3 f = ray->GetObject().Forward();
@@ -154,8 +155,7 @@ struct Yard {
         Shot(driver, "pickup-area-rifle");
         Ask(driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
         for (int i = 0; i < 300 && !Held() && !Covered(); ++i) Frames(driver, 1);
-        // On through the area and out of it, so that it sells nothing more when it comes back.
-        Ask(driver, {{"do", "wait"}, {"seconds", 1}});
+        if (through) Ask(driver, {{"do", "wait"}, {"seconds", 1}});
         Ask(driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
         return Held() != nullptr;
     }
@@ -869,6 +869,31 @@ TEST(WeaponsPlay, AGunBoughtOnItsAreaOffersItsRentAgainWhenTheTimeIsUp) {
     Frames(y.driver, 10);
     y.Fire(false);
     EXPECT_LT(held->AmmunitionCount(), before) << "the renewed gun does not fire";
+}
+
+// The area's detector comes back on around a player who stayed: only walking out and in again asks once more.
+TEST(WeaponsPlay, AnAreaBackFromItsCooldownAsksAgainOnlyOnceThePlayerHasLeftAndComeBack) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Of(y.driver.World());
+    auto& profile = *manager->GetController<ProfileControllerWrapper>();
+    profile.AddAdsCurrency(3);
+    engine::Object* area = y.OfferArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(y.WalkThrough(*area, false)) << "walking in gave no gun";
+    EXPECT_EQ(profile.GetAdsCurrency(), 0);
+    // Two cooldowns long, standing in the area: no ad card for the next rifle.
+    for (int second = 0; second < 20; ++second) {
+        Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
+        ASSERT_FALSE(y.Covered()) << "an ad card after " << second + 1 << " s in the area";
+    }
+    Ask(y.driver, {{"do", "key"}, {"key", "S"}, {"state", "down"}});
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 1.5}});
+    Ask(y.driver, {{"do", "key"}, {"key", "S"}, {"state", "up"}});
+    EXPECT_FALSE(y.Covered()) << "leaving the area asked";
+    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
+    for (int i = 0; i < 180 && !y.Covered(); ++i) Frames(y.driver, 1);
+    Ask(y.driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    EXPECT_TRUE(y.Covered()) << "coming back into the area offers no ad";
 }
 
 TEST(WeaponsPlay, ShortOfTicketsTheAreaOffersAnAdAndAWatchedOneBuysTheGun) {

@@ -1,11 +1,13 @@
 #include "game/level/pickup/ItemPickUpArea.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeColliders.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -150,10 +152,19 @@ void ItemPickUpArea::OnStart() {
 
 bool ItemPickUpArea::IsCanInteract() { return dynamic_cast<LevelItemCar*>(_levelItem.Get()) != nullptr; }
 
+namespace {
+// The player's own body, not the zones it carries.
+LevelItemPlayer* PlayerOf(const engine::Collider& c) {
+    return c.IsTrigger() ? nullptr : c.GetObject().GetComponentInParent<LevelItemPlayer>();
+}
+}  // namespace
+
 void ItemPickUpArea::OnTriggerEnter(engine::Collider& other) {
-    // The player's own body, not the zones it carries.
-    auto* player = other.IsTrigger() ? nullptr : other.GetObject().GetComponentInParent<LevelItemPlayer>();
+    LevelItemPlayer* player = PlayerOf(other);
     if (!player) return;
+    // The detector comes back on at the end of a cooldown and meets a player who never left: he is asked again
+    // only once he has walked out and back in.
+    if (_waitForLeave) return;
     if (IsCanInteract()) {
         OfferToRay(player, true);
     } else {
@@ -162,8 +173,26 @@ void ItemPickUpArea::OnTriggerEnter(engine::Collider& other) {
 }
 
 void ItemPickUpArea::OnTriggerExit(engine::Collider& other) {
-    auto* player = other.IsTrigger() ? nullptr : other.GetObject().GetComponentInParent<LevelItemPlayer>();
-    if (player && IsCanInteract()) OfferToRay(player, false);
+    LevelItemPlayer* player = PlayerOf(other);
+    if (!player) return;
+    // An exit while the detector is off is only its going away, not the player's leaving.
+    if (!_coolingDown) _waitForLeave = false;
+    if (IsCanInteract()) OfferToRay(player, false);
+}
+
+bool ItemPickUpArea::PlayerInDetector() const {
+    engine::Collider* d = _detectCollider.Get();
+    auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+    if (!d || !physics || !d->Enabled()) return false;
+    const engine::Bounds b = d->GetBounds();
+    const engine::Vec3 centre = (b.min + b.max) * 0.5f;
+    const engine::Vec3 half = (b.max - b.min) * 0.5f;
+    const std::vector<engine::Collider*> near =
+        dynamic_cast<engine::SphereCollider*>(d)
+            ? physics->OverlapSphere(centre, half.x, engine::AllLayers, engine::TriggerRule::Ignore)
+            : physics->OverlapBox(centre, half, engine::Quat(1, 0, 0, 0), engine::AllLayers,
+                                  engine::TriggerRule::Ignore);
+    return std::any_of(near.begin(), near.end(), [](const engine::Collider* c) { return c && PlayerOf(*c); });
 }
 
 void ItemPickUpArea::OfferToRay(LevelItemPlayer* player, bool offer) {
@@ -247,6 +276,7 @@ engine::Routine ItemPickUpArea::Cooldown(int seconds) {
     show(true);
     _coolingDown = false;
     SetView();
+    _waitForLeave = PlayerInDetector();
 }
 
 void ItemPickUpArea::OnItemInterest(bool active) {

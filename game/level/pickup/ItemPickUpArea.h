@@ -70,6 +70,7 @@ private:
     // Offers the area to the player's camera ray while the player stands in a car's area, or takes it back.
     void OfferToRay(LevelItemPlayer* player, bool offer);
     void OnItemInterest(bool active);
+    bool PlayerInDetector() const;
     engine::Routine Cooldown(int seconds);
     engine::Ref<engine::Text> _costText;
     engine::Ref<engine::Object> _infoView;
@@ -87,4 +88,6 @@ private:
     engine::RoutineHandle _hideOnTime;
     double _floatStart = 0;
     bool _coolingDown = false;
+    // The player stood in the area when its cooldown ended; he is asked again once he has left.
+    bool _waitForLeave = false;
 };
