@@ -371,6 +371,38 @@ TEST(WeaponsPlay, WalkUpToThePistolTakeItAndShootACharacter) {
     EXPECT_TRUE(Ask(y.driver, {{"do", "status"}})["errors"].empty());
 }
 
+// A pistol on the ground is a small mark: the Take prompt holds while the crosshair rests just beside it.
+TEST(WeaponsPlay, ThePistolIsOfferedWithTheCrosshairJustBesideItAndNotFarOff) {
+    Yard y;
+    y.ClearRange();
+    engine::Object& gun = y.Lay("Pistol", {0, 0.3f, 1.8f});
+    Frames(y.driver, 30);
+    ASSERT_TRUE(y.LookUntil(6, [&] { return y.Offered(gun); })) << "never offered";
+    auto onGun = [&] {
+        for (const engine::Object* o = y.ray->NearestHit.collider ? &y.ray->NearestHit.collider->GetObject() : nullptr;
+             o; o = o->Parent())
+            if (o == &gun) return true;
+        return false;
+    };
+    // Looking aside a pixel at a time, the view settling after each, until the ray has passed the gun by and
+    // rests on the ground beside it.
+    auto aside = [&] {
+        Ask(y.driver, {{"do", "mouse"}, {"by", {1, 0}}});
+        Frames(y.driver, 8);
+    };
+    int off = 0;
+    for (int i = 0; i < 60 && off < 2; ++i) {
+        aside();
+        off = onGun() ? 0 : off + 1;
+    }
+    ASSERT_EQ(off, 2) << "the ray never leaves the gun";
+    ASSERT_NE(y.ray->NearestHit.collider.Get(), nullptr);
+    EXPECT_TRUE(y.Offered(gun)) << "the crosshair a few centimetres off the pistol loses the prompt";
+    Ask(y.driver, {{"do", "mouse"}, {"by", {60, 0}}});
+    Frames(y.driver, 20);
+    EXPECT_FALSE(y.Offered(gun)) << "the pistol is offered with the crosshair far from it";
+}
+
 TEST(WeaponsPlay, AClickQuickerThanAFrameFiresOneShotAndFreesTheTrigger) {
     Yard y;
     ASSERT_NE(y.hand, nullptr);

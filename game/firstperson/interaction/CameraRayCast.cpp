@@ -120,19 +120,53 @@ void CameraRayCast::RaycastFront() {
         if (Interactable.Exists()) break;
         Hit = h;
         if (!DetectInteractableObjects || !h.collider) continue;
-        engine::Object* o = &h.collider->GetObject();
-        // A parked car's idle body offers nothing; the next hit in reach still may.
-        Interactable = o->Name() == "CarIdleCollider" ? Usable{} : Usable::Of(o);
-        // A collider on a child of a body stands for the body: a driven car is used through its body's collider.
-        if (!Interactable.Exists() && h.rigidbody && o->Name() != "CarIdleCollider") {
-            o = &h.rigidbody->GetObject();
-            Interactable = Usable::Of(o);
-        }
-        if (Interactable.Exists() && Interactable.IsCanInteract()) {
-            InteractableObjTransform = engine::Ref<engine::Object>(*o);
-        } else {
-            Interactable = Usable{};
-        }
+        Offer(*h.collider, h.rigidbody.Get());
+    }
+    if (!Interactable.Exists() && DetectInteractableObjects && !Hits.empty()) OfferNear(origin, dir);
+}
+
+bool CameraRayCast::Offer(engine::Collider& collider, engine::Rigidbody* body) {
+    engine::Object* o = &collider.GetObject();
+    // A parked car's idle body offers nothing; the next hit in reach still may.
+    Interactable = o->Name() == "CarIdleCollider" ? Usable{} : Usable::Of(o);
+    // A collider on a child of a body stands for the body: a driven car is used through its body's collider.
+    if (!Interactable.Exists() && body && o->Name() != "CarIdleCollider") {
+        o = &body->GetObject();
+        Interactable = Usable::Of(o);
+    }
+    if (Interactable.Exists() && Interactable.IsCanInteract()) {
+        InteractableObjTransform = engine::Ref<engine::Object>(*o);
+        return true;
+    }
+    Interactable = Usable{};
+    return false;
+}
+
+void CameraRayCast::OfferNear(engine::Vec3 origin, engine::Vec3 dir) {
+    // A small thing, a pistol on the ground, is hard to keep under the crosshair: what is usable within a hand's
+    // breadth of the spot the ray rests on is offered too, the nearest to the ray first.
+    constexpr float AimSlack = 0.15f;
+    auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+    if (!physics) return;
+    const engine::Vec3 rest = Hits.front().point;
+    std::vector<engine::Collider*> near =
+        physics->OverlapSphere(rest, AimSlack, engine::AllLayers & ~raycastIgnoredLayers.bits);
+    auto offAxis = [&](const engine::Vec3& p) { return glm::length(glm::cross(p - origin, dir)); };
+    std::vector<std::pair<float, engine::Collider*>> byAxis;
+    for (engine::Collider* c : near) {
+        if (!c) continue;
+        const engine::Vec3 p = c->ClosestPoint(rest);
+        if (glm::distance(p, origin) >= interactDistance) continue;
+        byAxis.emplace_back(offAxis(p), c);
+    }
+    std::sort(byAxis.begin(), byAxis.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [off, c] : byAxis) {
+        if (!Offer(*c, c->AttachedRigidbody())) continue;
+        const engine::Vec3 p = c->ClosestPoint(rest);
+        Hit = engine::RaycastHit{engine::Ref<engine::Collider>(*c),
+                                 engine::Ref<engine::Rigidbody>(c->AttachedRigidbody()), p, -dir,
+                                 glm::distance(p, origin)};
+        return;
     }
 }
 

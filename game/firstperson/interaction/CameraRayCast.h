@@ -64,6 +64,9 @@ public:
 
 private:
     void RaycastFront();
+    // Offers the thing of this collider when it is usable; false, and nothing offered, otherwise.
+    bool Offer(engine::Collider& collider, engine::Rigidbody* body);
+    void OfferNear(engine::Vec3 origin, engine::Vec3 dir);
     void MarkAimed(const std::vector<engine::RaycastHit>& hits);
     void SetInteractUI();
 
