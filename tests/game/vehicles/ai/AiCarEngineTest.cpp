@@ -242,11 +242,12 @@ TEST_F(AiCarEngineTest, RoutinesStartOnlyOnAnActiveCarAndNoSoundChangeReachesADe
     Steps(20);
     EXPECT_GT(input.polls, 10) << "the routines start with the object";
 
-    // Switched off: the routines stop and the input is no longer read.
+    // Switched off: the input goes with the AI, and the routines that read it stop (a poll of the gone input would
+    // be a read of freed memory, which the sanitizers catch).
+    const engine::Ref<ScriptedAiInput> held(input);
     item.DisableAi();
-    const int polls = input.polls;
     Steps(20);
-    EXPECT_EQ(input.polls, polls);
+    EXPECT_EQ(held.Get(), nullptr);
     EXPECT_TRUE(Physics(car).IdleCollider()->Enabled());
 
     world->Destroy(car);
