@@ -72,6 +72,7 @@ void LevelInputCarController::Activate(bool on, LevelItemCar* car, LevelEntity* 
         car->OnDetonated.Add(*this, &LevelInputCarController::Leave);
     }
     if (dynamic_cast<LevelItemPlayer*>(driver)) {
+        if (on && car) engine::Log::Debug("the player drives {}", car->GetObject().Name());
         RefreshRestoreCarHealthButton();
         if (car) car->OnHealthChanged.Add(*this, &LevelInputCarController::RefreshRestoreCarHealthButton);
         if (LevelPlayerModel* figure = LevelPlayerModel::Current(GetWorld())) figure->Activate(false);
@@ -131,6 +132,8 @@ void LevelInputCarController::Leave() {
     // A finger still on a button when the HUD goes gets no release: the next car must not start with it held.
     _break = false;
     _turnValue = _movementValue = _dolphinValue = 0;
+    if (const CarExternalControl* control = car->ExternalControl())
+        engine::Log::Debug("the driver gets out of {} at {:.0f} km/h", car->GetObject().Name(), control->Speed());
     car->BringOutDriver();
     car->OnDetonated.Remove(*this, &LevelInputCarController::Leave);
     const engine::Vec3 v = car->OldVelocity();

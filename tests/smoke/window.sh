@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A short first start of the real game in a real window on a virtual display: consent, the frame-rate test, the
-# town, a few steps and a punch, Edit mode and back, and quitting; then the same start on the phone, tapped
+# town, a drive, a few steps and a punch, Edit mode and back, and quitting; then the same start on the phone, tapped
 # with the mouse as a finger. It reads where the game is from its own log (--verbose), and fails on a crash, a
 # logged error or a step that does not come.
 set -euo pipefail
@@ -91,6 +91,20 @@ quit() {
 echo "smoke: desktop"
 launch desktop
 first_start
+# A drive, first, before a townsperson takes the hatchback parked behind the start and to its left: back up level
+# with it, step toward it, look down at it and turn toward it a little at a time until F takes it; drive off and
+# get out at speed.
+xdotool keydown s sleep 0.8 keyup s keydown a sleep 0.5 keyup a mousemove_relative -- 0 50
+sleep 0.5
+for _ in $(seq 40); do
+    xdotool mousemove_relative -- -25 0 sleep 0.15 keydown f sleep 0.15 keyup f sleep 0.1
+    grep -q "the player drives" "$log" && break
+done
+grep -q "the player drives" "$log" || fail "no car taken"
+echo "smoke: a car taken"
+xdotool keydown w sleep 2.5 keyup w key e
+expect "gets out of .* at \([1-9][0-9]\|[1-9][0-9][0-9]\) km/h" 10 "a drive"
+sleep 2
 # A few steps and looks, and a swing of the bare hands: the first thing in them.
 xdotool keydown w sleep 0.5 keyup w keydown a sleep 0.3 keyup a keydown d sleep 0.3 keyup d
 xdotool mousemove_relative -- 60 0 sleep 0.3 mousemove_relative -- -60 20 sleep 0.3
