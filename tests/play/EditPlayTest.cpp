@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
@@ -673,6 +674,35 @@ TEST_P(EditPlayTest, AThrusterDroppedOnACarPushesItWhileTheThrustControlIsHeld) 
     Release(at);
     EXPECT_GT(glm::distance(parked, car->GetObject().Position()), 3) << "pushed by its thruster";
     EXPECT_TRUE(car->HasDriver());
+}
+
+// A car halved by the placement panel's size button runs on blue jets in place of its wheels' smoke.
+TEST_P(EditPlayTest, ACarHalvedByThePlacementPanelBurnsBlueJetsAtItsWheels) {
+    EnterEdit();
+    ClearMidView();
+    ASSERT_TRUE(Click("Cars"));
+    Wait(0.3);
+    ASSERT_TRUE(Click("Hatchback"));
+    Wait(0.3);
+    ASSERT_TRUE(Click("Size -"));
+    Wait(0.3);
+    ASSERT_TRUE(Click("Place"));
+    Wait(0.3);
+    Click("Cancel");
+    Wait(1);
+    std::vector<Dravik::PlayerCarController*> cars;
+    driver->World().FindAll(cars, false);
+    const Dravik::PlayerCarController* halved = nullptr;
+    for (const Dravik::PlayerCarController* c : cars)
+        if (std::abs(c->GetObject().LocalScale().x - 0.5f) < 1e-3f) halved = c;
+    ASSERT_NE(halved, nullptr) << "the placed car is half its size";
+    ASSERT_EQ(halved->Wheels.size(), 4u);
+    for (const engine::Ref<engine::Object>& wheel : halved->Wheels) {
+        ASSERT_TRUE(wheel);
+        const auto* jet = wheel->GetComponentInChildren<engine::ParticleSystem>(true);
+        ASSERT_NE(jet, nullptr) << wheel->Name();
+        EXPECT_TRUE(jet->IsPlaying()) << wheel->Name();
+    }
 }
 
 // A thruster from the catalogue lands on the crate at the screen centre; the crate, selected by a tap, shows the
