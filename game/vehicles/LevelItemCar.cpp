@@ -25,6 +25,7 @@
 #include "game/level/props/ExplosionEffects.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/CarFlyRotation.h"
+#include "game/vehicles/ISuggestCarControl.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/audio/CarCrashSounds.h"
 #include "game/vehicles/effects/CarDamageVisualization.h"
@@ -354,6 +355,8 @@ void LevelItemCar::Crash(const engine::Collision& collision, float speed) {
 void LevelItemCar::OnTriggerEnter(engine::Collider& other) {
     LevelItem::OnTriggerEnter(other);
     if (_activeStatus != ActiveStatusType::BaseActive) return;
+    if (!HasDriver())
+        if (auto* taker = other.GetObject().GetComponent<ISuggestCarControl>()) taker->SuggestControl(*this);
     auto* damageable = other.GetObject().GetComponent<FPC::IWeaponDamageable>();
     const CarExternalControl* control = _carExternalControl.Get();
     if (!damageable || !control || control->Speed() < StillSpeed) return;
@@ -365,6 +368,11 @@ void LevelItemCar::OnTriggerEnter(engine::Collider& other) {
         if (auto* character = owner->GetComponent<LevelItemCharacter>()) part = character->Body.Get();
     PushItem(part, other.GetObject());
     OnDamageCaused(entity);
+}
+
+void LevelItemCar::OnTriggerExit(engine::Collider& other) {
+    // Withdrawn even when someone drives by now, so that nothing keeps an offer of a car that has gone.
+    if (auto* taker = other.GetObject().GetComponent<ISuggestCarControl>()) taker->RevokeControl(*this);
 }
 
 void LevelItemCar::PushItem(LevelCharacterPart* part, engine::Object& other) {

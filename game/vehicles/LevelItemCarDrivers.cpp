@@ -8,6 +8,8 @@
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
 #include "game/ai/CharacterAi.h"
+#include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/behaviours/BehaviourReactions.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/input/LevelInputPlayerController.h"
@@ -168,8 +170,9 @@ engine::Routine LevelItemCar::AttackAfterPullOut(engine::Ref<LevelEntity> charac
     co_await engine::WaitFrame();
     auto* pulled = dynamic_cast<LevelItemCharacter*>(character.Get());
     if (!pulled) co_return;
-    // Until the AI has its own attack state, the character's AI takes the player as a target to fight.
-    if (auto* ai = pulled->GetObject().GetComponentInChildren<CharacterAi>(true)) ai->SetTarget(target.Get(), true);
+    if (auto* ai = pulled->GetObject().GetComponentInChildren<CharacterAi>(true))
+        if (CharacterAiBehaviour* behaviour = ai->Behaviour())
+            BehaviourReactions::StartAttack(*behaviour, target.Get());
     engine::Log::Info("Set AGRESSIVe{}", GetObject().Name());
 }
 

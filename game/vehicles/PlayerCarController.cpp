@@ -128,7 +128,6 @@ void PlayerCarController::Start() {
 
 void PlayerCarController::Update() {
     if (!SameScale(GetObject().LocalScale().x, Scale)) ApplyScale();
-    if (Reconstruction::RudderRotator* rudder = _rudder.Get()) rudder->RefreshSteer(steerInput);
 }
 
 void PlayerCarController::OnDestroy() {
@@ -345,6 +344,9 @@ engine::Routine PlayerCarController::FrameRoutine() {
     for (;;) {
         CopyInputs();
         UpdateWheelSmoke();
+        if (Reconstruction::RudderRotator* rudder = _rudder.Get())
+            if (const CarExternalControl* control = _carExternalControl.Get())
+                rudder->RefreshSteer(control->SteerInput);
         if (CarLights* lights = _carLights.Get()) lights->DoPlayerCarLogic();
         co_await engine::WaitFrame();
     }

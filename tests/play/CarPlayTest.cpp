@@ -9,6 +9,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/ai/CharacterAi.h"
+#include "game/ai/CharacterAiBehaviour.h"
+#include "game/ai/states/Attack.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -200,7 +202,11 @@ TEST_F(CarPlayTest, SwitchingToEditModeWhileDrivingLeavesTheCarFirst) {
 
 TEST_F(CarPlayTest, AnAiDriverIsPulledOutBesideTheCarAndTurnsOnThePlayer) {
     Start(engine::PlatformKind::Desktop);
-    const Json spawned = Ask({{"do", "spawn"}, {"item", "BystanderA"}, {"at", {0, 0, -30}}});
+    // In the open yard ahead of the player, where a walker finds ground around it.
+    Vec3 ahead = Player().GetObject().Forward();
+    ahead.y = 0;
+    const Vec3 at = Player().GetObject().Position() + glm::normalize(ahead) * 6.0f;
+    const Json spawned = Ask({{"do", "spawn"}, {"item", "BystanderA"}, {"at", {at.x, at.y, at.z}}});
     LevelItemCharacter* person = nullptr;
     std::vector<LevelItemCharacter*> all;
     driver->World().FindAll(all, true);
@@ -208,6 +214,7 @@ TEST_F(CarPlayTest, AnAiDriverIsPulledOutBesideTheCarAndTurnsOnThePlayer) {
         if (playtest::PlayDriver::IdOf(c->GetObject()) == spawned["id"].get<uint64_t>()) person = c;
     ASSERT_NE(person, nullptr);
     Wait(0.5);
+    ASSERT_FALSE(person->IsDead);
     person->GetInCar(car.Get());
     car->InjectDriver(person);
     car->EnableAi(nullptr, 0);
@@ -225,7 +232,9 @@ TEST_F(CarPlayTest, AnAiDriverIsPulledOutBesideTheCarAndTurnsOnThePlayer) {
     Wait(0.2);
     auto* ai = person->GetObject().GetComponentInChildren<CharacterAi>(true);
     ASSERT_NE(ai, nullptr);
-    EXPECT_EQ(ai->Target(), &Player()) << "the driver pulled out goes for the player";
+    ASSERT_NE(ai->Behaviour(), nullptr);
+    EXPECT_TRUE(ai->Behaviour()->IsCurrentState<CharacterAiDefaultStates::Attack>()) << "it fights, not just looks";
+    EXPECT_EQ(ai->Target(), Player().GetAttackEntity()) << "the player, or the car he sits in";
 }
 
 TEST_F(CarPlayTest, OnAPhoneTheTouchButtonsTakeDriveAndLeaveTheCar) {

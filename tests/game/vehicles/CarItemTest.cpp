@@ -15,6 +15,7 @@
 #include "game/level/props/Explosives.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/GearSystem.h"
+#include "game/vehicles/ISuggestCarControl.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "tests/game/characters/CharacterFixture.h"
@@ -25,6 +26,14 @@ namespace {
 class SeatedCar : public LevelItemCar {
 public:
     void Seat(LevelEntity* driver) { _driver = driver; }
+};
+
+// Hears which empty cars come into reach of its collider and go out of it.
+class CarReach : public engine::Component, public ISuggestCarControl {
+public:
+    void SuggestControl(LevelItemCar& car) override { log.push_back("offer " + car.GetObject().Name()); }
+    void RevokeControl(LevelItemCar& car) override { log.push_back("withdraw " + car.GetObject().Name()); }
+    std::vector<std::string> log;
 };
 
 const char* CarTemplate = R"({
@@ -373,6 +382,22 @@ TEST_F(CarItemTest, AThrusterTakenOffNoLongerDrivesTheCar) {
     car.RemoveAttachedItem(&thruster);
     thruster.OnUsed();
     EXPECT_EQ(control.AccelerationInput, 0);
+}
+
+TEST_F(CarItemTest, AnEmptyCarOffersItselfToWhatEntersItsTriggerAndEveryCarWithdrawsWhenItLeaves) {
+    engine::Types::Global().RegisterComponent<CarReach>("CarReach");
+    SeatedCar& car = MakeCar();
+    car.GetObject().SetName("Taxi");
+    engine::Object& o = world->CreateObject("Hand", Master().Field());
+    auto& reach = o.AddComponent<CarReach>();
+    engine::Collider& hand = o.AddComponent<engine::SphereCollider>();
+    car.OnTriggerEnter(hand);
+    car.OnTriggerExit(hand);
+    car.Seat(&MakePlayer({40, 1, 0}));
+    car.OnTriggerEnter(hand);
+    car.OnTriggerExit(hand);
+    EXPECT_EQ(reach.log, (std::vector<std::string>{"offer Taxi", "withdraw Taxi", "withdraw Taxi"}))
+        << "a driven car offers nothing, yet leaving still withdraws it";
 }
 
 }  // namespace
