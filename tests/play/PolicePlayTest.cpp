@@ -3,6 +3,7 @@
 // arrest at the station, and hiding or dying ends the alarm. Pictures of the stars, the drop, the busted panel and
 // the station are written for looking at when TERVANSK_SHOTS names a folder.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -483,15 +484,27 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
     const float start = glm::distance(police->GetObject().Position(), mine->GetObject().Position());
     bool shot = false;
     float nearest = start;
+    // He drives off, and it comes after him.
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
     for (int i = 0; i < 120 && police.Get() && police->AiIsEnable; ++i) {
         whole();
         Wait(0.25);
+        if (i == 8) Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
         engine::Object& view = engine::Camera::Main(driver->World())->GetObject();
         if (!police.Get()) break;
         const Vec3 at = police->GetObject().Position();
         nearest = std::min(nearest, glm::distance(at, mine->GetObject().Position()));
-        if (!shot && nearest < 45 && glm::dot(view.Forward(), glm::normalize(at - view.Position())) > 0.6f) {
+        if (!shot && glm::distance(at, mine->GetObject().Position()) < 55) {
+            // Looks back at it over the car, dragging the view round as a player would.
+            Ask({{"do", "mouse"}, {"at", {640, 360}}});
+            Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+            Ask({{"do", "wait"}, {"frames", 1}});
+            const Vec3 to = glm::normalize(at - view.Position());
+            const float turn = glm::degrees(std::atan2(to.x, to.z) - std::atan2(view.Forward().x, view.Forward().z));
+            Ask({{"do", "mouse"}, {"at", {640 + std::remainder(turn, 360.0f) / 2, 360}}});
+            Wait(0.2);
             Shot("police-car-chase");
+            Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
             shot = true;
         }
     }
