@@ -14,10 +14,12 @@
 #include "PlayFixture.h"
 #include "QuietTown.h"
 #include "engine/core/Types.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
+#include "framework/common/Layers.h"
 #include "framework/events/Messages.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/behaviours/CharacterAiBehaviourPolice.h"
@@ -206,6 +208,28 @@ protected:
             Wait(1);
         }
         return car;
+    }
+    // Turns the car camera to the car by dragging the view round, as a player would, for its picture.
+    bool LookBackAt(const LevelItemCar& car) {
+        engine::Object& view = engine::Camera::Main(driver->World())->GetObject();
+        Ask({{"do", "mouse"}, {"at", {640, 360}}});
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+        Ask({{"do", "wait"}, {"frames", 1}});
+        const Vec3 to = glm::normalize(car.GetObject().Position() - view.Position());
+        const float turn = glm::degrees(std::atan2(to.x, to.z) - std::atan2(view.Forward().x, view.Forward().z));
+        Ask({{"do", "mouse"}, {"at", {640 + std::remainder(turn, 360.0f) / 2, 360}}});
+        Wait(0.2);
+        Shot("police-car-chase");
+        Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+        return true;
+    }
+    // Nothing solid stands between the eye and the car's roof.
+    bool InSight(Vec3 eye, const LevelItemCar& car) {
+        const Vec3 at = car.GetObject().Position() + Vec3(0, 1, 0);
+        const float distance = glm::distance(eye, at);
+        auto hit = engine::PhysicsSystem::Of(driver->World())
+                       .Raycast(eye, (at - eye) / distance, distance, Vexmor::Layers::GetRoughLayersWithoutItems());
+        return !hit || glm::distance(hit->point, at) < 3;
     }
     std::string gunKind;
     // Where the shot bystanders stand, fixed by the first of them.
@@ -494,21 +518,11 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
         if (!police.Get()) break;
         const Vec3 at = police->GetObject().Position();
         nearest = std::min(nearest, glm::distance(at, mine->GetObject().Position()));
-        if (!shot && glm::distance(at, mine->GetObject().Position()) < 55) {
-            // Looks back at it over the car, dragging the view round as a player would.
-            Ask({{"do", "mouse"}, {"at", {640, 360}}});
-            Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
-            Ask({{"do", "wait"}, {"frames", 1}});
-            const Vec3 to = glm::normalize(at - view.Position());
-            const float turn = glm::degrees(std::atan2(to.x, to.z) - std::atan2(view.Forward().x, view.Forward().z));
-            Ask({{"do", "mouse"}, {"at", {640 + std::remainder(turn, 360.0f) / 2, 360}}});
-            Wait(0.2);
-            Shot("police-car-chase");
-            Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
-            shot = true;
-        }
+        if (!shot && glm::distance(at, mine->GetObject().Position()) < 55 && InSight(view.Position(), *police))
+            shot = LookBackAt(*police);
     }
     ASSERT_NE(police.Get(), nullptr) << "alarm " << Police().IsAlarm() << " nearest " << nearest << " from " << start;
+    if (!shot) LookBackAt(*police);
     EXPECT_LT(nearest, std::min(start - 5, 40.0f)) << "it never closed in from " << start;
     EXPECT_FALSE(police->AiIsEnable) << "its AI stays on near the player";
     ASSERT_NE(officer.Get(), nullptr);
