@@ -122,6 +122,44 @@ const pictures = {
         await game.wait(0.5);
     }),
 
+    // The hatchback parked behind the start, taken with F, driven off and thrown into a handbrake turn.
+    drive: () => take('drive', ['--scene', 'Tervansk'], async (game) => {
+        await game.hold('S', 0.8);
+        await game.hold('A', 0.5);
+        const car = await game.nearest('LevelItemCar', 'Hatchback', [-9.5, 0.9, -36]);
+        await game.ask({ do: 'aim', id: car.id });
+        await game.frames(2);
+        await game.key('F');
+        await game.wait(0.5);
+        await game.key('W', 'down');
+        await game.wait(1.4);
+        await game.key('D', 'down');
+        await game.key('Space', 'down');
+        await game.wait(0.7);
+        await game.key('Space', 'up');
+        await game.key('D', 'up');
+        await game.key('W', 'up');
+    }),
+
+    // The traffic on the street behind the start: the player steps out to the kerb and turns to the first car
+    // that comes by close.
+    traffic: () => take('traffic', ['--scene', 'Tervansk'], async (game) => {
+        await game.hold('S', 2.5);
+        for (let tries = 0; tries < 120; ++tries) {
+            const me = (await game.find('LevelItemPlayer', 'Player')).position;
+            const { objects } = await game.ask({ do: 'find', type: 'LevelItemCar' });
+            const away = (o) => Math.hypot(o.position[0] - me[0], o.position[2] - me[2]);
+            const near = objects.filter((o) => o.active && o.name.startsWith('Traffic') && away(o) < 40);
+            if (near.length) {
+                await game.ask({ do: 'aim', id: near[0].id });
+                await game.frames(2);
+                return;
+            }
+            await game.wait(0.25);
+        }
+        throw new Error('no traffic came by');
+    }),
+
     // The phone's touch controls in the yard.
     phone: () => take('phone', ['--scene', 'Yard', '--platform', 'phone'], async () => {}),
 };
