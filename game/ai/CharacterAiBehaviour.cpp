@@ -19,8 +19,9 @@
 #include "game/vehicles/LevelItemCar.h"
 
 namespace {
-constexpr int TargetLayers = (1 << 11) | (1 << 16);               // items, the player
-constexpr int InterestLayers = (1 << 9) | (1 << 11) | (1 << 16);  // ragdolls, items, the player
+// People are found by their limbs, which lie on RagDoll: a character's own object has no collider of its own, and
+// its hit receiver is a trigger that must stay out of the bullets' and blasts' layers.
+constexpr int SeenLayers = (1 << 9) | (1 << 11) | (1 << 16);  // limbs, items and cars, the player
 constexpr int NoTeam = -1;
 constexpr float LowGroundCastRaise = 2;
 constexpr float LowGroundPitch = 60;
@@ -214,7 +215,7 @@ std::vector<engine::Ref<LevelEntity>> CharacterAiBehaviour::LookAroundTargets(in
     if (!me) return {};
     auto& physics = engine::PhysicsSystem::Of(me->GetWorld());
     std::vector<LevelEntity*> list =
-        EntitiesOf(physics.OverlapSphere(me->CenterPosition(), static_cast<float>(radius), TargetLayers));
+        EntitiesOf(physics.OverlapSphere(me->CenterPosition(), static_cast<float>(radius), SeenLayers));
     std::vector<LevelItemCharacter*> found;
     std::vector<engine::Ref<LevelEntity>> out;
     for (LevelEntity* e : list) {
@@ -242,7 +243,7 @@ const std::vector<engine::Ref<LevelEntity>>& CharacterAiBehaviour::LookAroundAll
     _lookAroundTimer = now + _lookAroundCoolDown + world.Random().Range(0.0f, 1.0f);
     auto& physics = engine::PhysicsSystem::Of(world);
     std::vector<LevelEntity*> list =
-        EntitiesOf(physics.OverlapSphere(me->CenterPosition(), static_cast<float>(radius), InterestLayers));
+        EntitiesOf(physics.OverlapSphere(me->CenterPosition(), static_cast<float>(radius), SeenLayers));
     std::vector<LevelItemCharacter*> found;
     _aroundItems.clear();
     for (LevelEntity* e : list) {

@@ -126,7 +126,7 @@ bool Holds(const std::vector<engine::Ref<LevelEntity>>& list, const LevelEntity*
 
 TEST_F(AiTest, LookingForTargetsSkipsItselfItsTeamAndTheDeadAndSeesCarsAsTheirDrivers) {
     engine::Types::Global().RegisterComponent<ParkedCar, LevelItemCar>("ParkedCar");
-    limbLayer = 11;
+    limbLayer = 9;  // RagDoll, as the people of the content have them
     WriteAiCharacter("Blue", R"("ProbeBehaviour": {})", R"(, "_team": 2)");
     WriteAiCharacter("Loner", R"("ProbeBehaviour": {})");
     LevelItemCharacter& me = Spawn("Blue");
@@ -171,7 +171,7 @@ TEST_F(AiTest, LookingForTargetsSkipsItselfItsTeamAndTheDeadAndSeesCarsAsTheirDr
 }
 
 TEST_F(AiTest, LookingAroundScansAgainOnlyAfterItsCoolDownOrWhenForced) {
-    limbLayer = 11;
+    limbLayer = 9;  // RagDoll, as the people of the content have them
     WriteAiCharacter("Loner", R"("ProbeBehaviour": {})");
     LevelItemCharacter& me = Spawn("Loner");
     me.Rigid->SetKinematic(true);  // held where it stands while seconds pass

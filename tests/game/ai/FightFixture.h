@@ -19,7 +19,7 @@ class FightTest : public AiTest {
 protected:
     void SetUp() override {
         AiTest::SetUp();
-        limbLayer = 11;
+        limbLayer = 9;  // RagDoll, as the people of the content have them
         Write("Game/Data/Weapons/Gun.json", R"({"Type": "Pistol", "weaponDamage": 25, "ShotsOnMagazine": 50})");
         Write("Game/Data/Items/Gun.json", R"({"_name": "Gun", "_category": "Weapons"})");
         Write("Game/Prefabs/Level/Items/Weapons/Gun.json",

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         AiTest::SetUp();
         // Limbs where looking around finds them.
-        limbLayer = 11;
+        limbLayer = 9;  // RagDoll, as the people of the content have them
         WriteAiCharacter("Thinker", R"("ProbeBehaviour": {})");
         WriteCharacter("Dummy", "CharacterHealthSystem", R"("CharacterDeathUsual": {"_character": "@."},)");
         Write("Game/Prefabs/Level/Items/Characters/Walker.json", WalkerTemplate());
