@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "QuietTown.h"
 #include "TownFixture.h"
 #include "game/ai/abilities/CharacterAbilityAutoKick.h"
 #include "game/ai/abilities/CharacterAbilityJumpTarget.h"
@@ -20,6 +21,11 @@ using engine::Vec3;
 
 class AiAbilitiesPlayTest : public playtest::TownPlayTest {
 protected:
+    // The fighters here pick any stranger near them: only the player is left for them.
+    void SetUp() override {
+        TownPlayTest::SetUp();
+        playtest::EmptyTown(driver->World());
+    }
     // A character from the catalogue, metres ahead of the player, who looks there first: it acts at once.
     LevelItemCharacter& Ahead(const char* id, float metres) {
         const Vec3 p = Player().GetObject().Position();

@@ -20,11 +20,14 @@
 #include "game/ai/states/FallowTarget.h"
 #include "game/ai/states/RunAwayFromPlace.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/characters/damage/HitInformation.h"
+#include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "tests/play/QuietTown.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -56,6 +59,12 @@ std::vector<T*> All(playtest::PlayDriver& d) {
 }
 
 CharacterAi& AiOf(LevelItemCharacter& c) { return *dynamic_cast<CharacterAi*>(c.AiHost()); }
+
+// The character an entity stands for: itself, or the owner of a body part.
+const LevelItemCharacter* Whose(const LevelEntity* e) {
+    if (const auto* part = dynamic_cast<const LevelCharacterPart*>(e)) return part->Character();
+    return dynamic_cast<const LevelItemCharacter*>(e);
+}
 
 // The square as the game opens it, with the player on it.
 struct Square {
@@ -189,6 +198,62 @@ TEST(AiCombatPlay, AnAggressiveCharacterComesForThePlayer) {
     for (int i = 0; i < 60 && s.DistanceToPlayer(brute) > 2; ++i) Seconds(s.driver, 0.1);
     EXPECT_LT(s.DistanceToPlayer(brute), 2.5f) << "from " << start;
     Shot(s.driver, "ai-brute-fight");
+}
+
+TEST(AiCombatPlay, AGangMemberGoesForABystanderOfTheTownWhileThePlayerIsFarAway) {
+    Square s;
+    playtest::EmptyTown(s.driver.World());
+    const engine::Vec3 right(s.Ahead(1).z, 0, -s.Ahead(1).x);
+    engine::Ref<LevelItemCharacter> brute(&s.Character("Gang/Kachok", s.Ahead(40)));
+    engine::Ref<LevelItemCharacter> bystander(&s.Character("BystanderA", s.Ahead(40) + right * 4.0f));
+    ASSERT_NE(brute->Team(), bystander->Team());
+    int blows = 0;
+    bystander->OnHitEvent.AddCallback(*s.player,
+                                      [&](HitInformation& h) { blows += Whose(h.Owner.Get()) == brute.Get(); });
+    bool attacking = false;
+    for (int i = 0; i < 30 && !attacking; ++i) {
+        Seconds(s.driver, 0.1);
+        attacking =
+            AiOf(*brute).Behaviour()->IsCurrentState<Attack>() && Whose(AiOf(*brute).Target()) == bystander.Get();
+    }
+    ASSERT_TRUE(attacking) << "it never picked the bystander";
+    EXPECT_GT(s.DistanceToPlayer(*brute), 30) << "the player is out of its reach";
+    for (int i = 0; i < 100 && blows == 0 && bystander.Get(); ++i) Seconds(s.driver, 0.1);
+    EXPECT_GT(blows, 0) << "it never landed a blow";
+    Ask(s.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(brute->GetObject())}});
+    Frames(s.driver, 2);
+    Shot(s.driver, "ai-gang-on-bystander");
+}
+
+TEST(AiCombatPlay, AGangMembersAttackOnThePlayerSendsAPassiveOneNearbyRunning) {
+    Square s;
+    playtest::EmptyTown(s.driver.World());
+    const engine::Vec3 ahead = s.Ahead(1), right(ahead.z, 0, -ahead.x);
+    // The bystander stands out of the brute's 10 m scan, well inside the 30 m its attack frightens.
+    engine::Ref<LevelItemCharacter> brute(&s.Character("Gang/Kachok", ahead * 16.0f));
+    engine::Ref<LevelItemCharacter> bystander(&s.Character("BystanderB", ahead * 16.0f + right * 13.0f));
+    Seconds(s.driver, 1);
+    ASSERT_FALSE(AiOf(*brute).Behaviour()->IsCurrentState<Attack>());
+    ASSERT_FALSE(AiOf(*bystander).Behaviour()->IsCurrentState<RunAwayFromPlace>());
+    // The player walks up to it until it comes for him.
+    Ask(s.driver, {{"do", "key"}, {"key", "W"}, {"state", "down"}});
+    bool attacking = false;
+    for (int i = 0; i < 60 && !attacking; ++i) {
+        Seconds(s.driver, 0.1);
+        attacking = AiOf(*brute).Behaviour()->IsCurrentState<Attack>();
+    }
+    Ask(s.driver, {{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    ASSERT_TRUE(attacking) << "it never came for the player";
+    EXPECT_EQ(AiOf(*brute).Target(), s.player);
+    const auto apart = [&] { return glm::distance(brute->GetObject().Position(), bystander->GetObject().Position()); };
+    const float before = apart();
+    Frames(s.driver, 3);
+    EXPECT_TRUE(AiOf(*bystander).Behaviour()->IsCurrentState<RunAwayFromPlace>()) << "the attack scared nobody";
+    Seconds(s.driver, 1.5);
+    EXPECT_GT(apart(), before + 1) << "it runs from the attacker";
+    Ask(s.driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(bystander->GetObject())}});
+    Frames(s.driver, 2);
+    Shot(s.driver, "ai-bystander-runs");
 }
 
 TEST(AiCombatPlay, AnOfficerGoesForThePlayerWhoseShotLandsClose) {

@@ -40,11 +40,8 @@ protected:
     void Start() {
         Launch("Tervansk");
         Wait(1.5);
-        playtest::QuietTown(driver->World());
         // Nobody of the town walks up and drives the roadster away while it is being rebuilt.
-        std::vector<LevelItemCharacter*> people;
-        driver->World().FindAll(people, true);
-        for (LevelItemCharacter* person : people) driver->World().Destroy(person->GetObject());
+        playtest::EmptyTown(driver->World());
         Wait(0.5);
     }
     LevelItemReconstructionCar& Car() { return *One<LevelItemReconstructionCar>(); }
