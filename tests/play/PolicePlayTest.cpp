@@ -477,7 +477,7 @@ TEST_F(PolicePlayTest, AFreeRespawnAfterDeathEndsTheAlarmAtTheStation) {
 TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
     // A seed whose first police car starts well beyond the 40 m at which its crew gets out, and keeps to the chase:
     // under others it loses its way round the blocks and goes beyond 150 m.
-    Start(60, 3);
+    Start(60, 4);
     Immortal(true);
     // Three quick kills on foot, before the first officers are near: the second level, which brings a car.
     TakeGun("Shotgun");
