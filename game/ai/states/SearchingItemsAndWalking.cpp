@@ -13,6 +13,7 @@
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/ai/AiRandomInput.h"
 
 namespace CharacterAiDefaultStates {
 
@@ -69,7 +70,9 @@ void SearchingItemsAndWalking::ItemSearching() {
             return;
         }
         if (car && !car->AiIsEnable) {
-            // Until the cars have a random drive input of their own, the driving state steers the car itself.
+            // The car drives off at random on its own AI; the driving state keeps the character seated.
+            auto& input = car->GetObject().AddComponent<AiCar::AiRandomInput>();
+            car->EnableAi(&input, c->GetWorld().Random().Range(0.0f, 1.0f));
             car->InjectDriver(c);
             if (CharacterAiBehaviour* b = ai->Behaviour()) b->StartState(std::make_shared<DrivingCar>(ai, car));
             return;
