@@ -108,10 +108,10 @@ TEST_F(DrivingCarTest, ACarThatStandsStillForTwoSecondsOfFrameTimeReversesAndOne
     auto drive = Drive(c, stuck, 60);
     Seconds(0.1f);
     EXPECT_EQ(drive->Direction().z, DrivingCar::Throttle);
-    // Each tick adds one 0.05 s frame: past 2 after 41 ticks.
-    Seconds(4);
-    EXPECT_EQ(drive->Direction().z, DrivingCar::Throttle);
-    Seconds(0.3f);
+    // Each tick after the first, which notes where the car stands, adds one 0.05 s frame: past 2 after 42 ticks.
+    Seconds(4.1f);
+    EXPECT_EQ(drive->Direction().z, DrivingCar::Throttle) << "not yet at the 42nd tick";
+    Seconds(0.2f);
     EXPECT_EQ(drive->Direction().z, -DrivingCar::Throttle);
 
     LevelItemCar& blocked = Car({10, 0, 10});
