@@ -107,7 +107,7 @@ void SearchingItemsAndWalking::ItemSearching() {
         if (!m->CanReachArea(e->BottomPosition())) continue;
         if (auto* equip = dynamic_cast<LevelItemEquip*>(e); equip && !equip->Owner() && DoINeedToFindEquip()) {
             if (equip->IsDestroyed()) continue;
-            if (!ai->IsCanSee(equip->BottomPosition())) continue;
+            if (!ai->IsCanSee(equip->Position())) continue;
             if (c->GetEquipPart()) _closesItem = engine::Ref<LevelItem>(equip);
             return;
         }
