@@ -111,8 +111,7 @@ void SearchingItemsAndWalking::ItemSearching() {
             if (c->GetEquipPart()) _closesItem = engine::Ref<LevelItem>(equip);
             return;
         }
-        if (auto* car = dynamic_cast<LevelItemCar*>(e);
-            car && !car->HasDriver() && ai->IsCanSee(car->BottomPosition())) {
+        if (auto* car = dynamic_cast<LevelItemCar*>(e); car && !car->HasDriver() && ai->IsCanSee(car->Position())) {
             _closesItem = engine::Ref<LevelItem>(car);
             return;
         }
