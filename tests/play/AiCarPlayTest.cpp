@@ -1,5 +1,6 @@
 // An AI-driven car in the town: on its own four wheels it drives straight, turns and stops, upright and without
-// jitter; then the player walks up, takes it with F and drives on with the player's car physics.
+// jitter; then the player walks up, takes it with F and drives on with the player's car physics. A passer-by who
+// comes upon a parked car gets in and drives it off on the car's own AI.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarEngine.h"
+#include "game/vehicles/ai/AiRandomInput.h"
 #include "tests/game/vehicles/ai/ScriptedAiInput.h"
 #include "tests/play/QuietTown.h"
 #include "tests/play/TownFixture.h"
@@ -142,6 +144,30 @@ TEST_F(AiCarPlayTest, AnAiCarDrivesTurnsAndStopsAndThePlayerTakesItAndDrivesOn) 
     Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
     EXPECT_GT(Flat(taken, o.Position()), 6) << "and drives on";
     EXPECT_GT(o.Up().y, 0.9f);
+}
+
+TEST_F(AiCarPlayTest, APasserByGetsIntoAParkedCarAndDrivesItOffOnTheCarsOwnAi) {
+    car = engine::Ref<LevelItemCar>(NearestCar());
+    engine::Object& o = car->GetObject();
+    const Vec3 parked = o.Position();
+    const Json spawned = Ask({{"do", "spawn"}, {"item", "BystanderA"}, {"at", {parked.x, 0, parked.z + 6}}});
+    std::vector<LevelItemCharacter*> all;
+    driver->World().FindAll(all, true);
+    engine::Ref<LevelItemCharacter> person;
+    for (LevelItemCharacter* c : all)
+        if (playtest::PlayDriver::IdOf(c->GetObject()) == spawned["id"].get<uint64_t>())
+            person = engine::Ref<LevelItemCharacter>(c);
+    ASSERT_TRUE(person);
+    for (double t = 0; t < 30 && car->Driver() != person.Get(); t += 0.5) Wait(0.5);
+    ASSERT_EQ(car->Driver(), person.Get()) << "the passer-by got in";
+    EXPECT_TRUE(car->AiIsEnable);
+    EXPECT_NE(o.GetComponent<AiCar::AiRandomInput>(), nullptr) << "a random drive input at the wheel";
+    EXPECT_TRUE(o.GetComponent<AiCar::AiCarEngine>()->CanMove);
+    Wait(4);
+    AimAt(playtest::PlayDriver::IdOf(*o.Find("Body Collider")));
+    Shot("passerby-drives-off");
+    EXPECT_GT(Flat(parked, o.Position()), 5) << "and drove it off";
+    EXPECT_EQ(car->Driver(), person.Get()) << "still at the wheel";
 }
 
 }  // namespace

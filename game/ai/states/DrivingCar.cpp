@@ -32,9 +32,7 @@ bool DrivingCar::LookDir(engine::Vec3 dir, float distance) const {
 
 void DrivingCar::OnStart() {
     _exitTimer = Now() + MaxTime;
-    LevelItemCar* car = _itemCar.Get();
-    if (car) _lastPlace = car->GetObject().Position();
-    if (LevelItemCharacter* c = GetCharacter()) c->GetInCar(car);
+    if (LevelItemCharacter* c = GetCharacter()) c->GetInCar(_itemCar.Get());
 }
 
 void DrivingCar::OnUpdate() {

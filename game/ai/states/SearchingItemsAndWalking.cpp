@@ -13,6 +13,7 @@
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/ai/AiRandomInput.h"
 
 namespace CharacterAiDefaultStates {
 
@@ -69,7 +70,9 @@ void SearchingItemsAndWalking::ItemSearching() {
             return;
         }
         if (car && !car->AiIsEnable) {
-            // Until the cars have a random drive input of their own, the driving state steers the car itself.
+            // The car drives off at random on its own AI; the driving state keeps the character seated.
+            auto& input = car->GetObject().AddComponent<AiCar::AiRandomInput>();
+            car->EnableAi(&input, c->GetWorld().Random().Range(0.0f, 1.0f));
             car->InjectDriver(c);
             if (CharacterAiBehaviour* b = ai->Behaviour()) b->StartState(std::make_shared<DrivingCar>(ai, car));
             return;
@@ -104,12 +107,11 @@ void SearchingItemsAndWalking::ItemSearching() {
         if (!m->CanReachArea(e->BottomPosition())) continue;
         if (auto* equip = dynamic_cast<LevelItemEquip*>(e); equip && !equip->Owner() && DoINeedToFindEquip()) {
             if (equip->IsDestroyed()) continue;
-            if (!ai->IsCanSee(equip->BottomPosition())) continue;
+            if (!ai->IsCanSee(equip->Position())) continue;
             if (c->GetEquipPart()) _closesItem = engine::Ref<LevelItem>(equip);
             return;
         }
-        if (auto* car = dynamic_cast<LevelItemCar*>(e);
-            car && !car->HasDriver() && ai->IsCanSee(car->BottomPosition())) {
+        if (auto* car = dynamic_cast<LevelItemCar*>(e); car && !car->HasDriver() && ai->IsCanSee(car->Position())) {
             _closesItem = engine::Ref<LevelItem>(car);
             return;
         }

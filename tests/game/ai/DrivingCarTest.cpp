@@ -8,8 +8,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/states/DrivingCar.h"
 #include "game/ai/states/SearchingItemsAndWalking.h"
+#include "game/vehicles/ai/AiRandomInput.h"
 #include "tests/game/ai/StatesFixture.h"
 #include "tests/game/vehicles/CarFixture.h"
+#include "tests/game/vehicles/ai/AiCarTemplate.h"
 
 using aitest::StatesTest;
 using CharacterAiDefaultStates::DrivingCar;
@@ -22,13 +24,14 @@ protected:
     void SetUp() override {
         StatesTest::SetUp();
         Write("Game/Prefabs/Test/Car.json", cartest::CarTemplate);
+        Write("Game/Prefabs/Test/AiCar.json", cartest::AiCarTemplate);
         Write("CarElements/FlamethrowerCartoonyBlue.json", R"({"components": {"ParticleSystem": {}}})");
     }
     // A parked car where looking around finds it, its wheels just above the court.
-    LevelItemCar& Car(Vec3 at) {
+    LevelItemCar& Car(Vec3 at, const char* path = "Game/Prefabs/Test/Car") {
         Court();
-        engine::Object* o = world->Instantiate("Game/Prefabs/Test/Car", at + Vec3(0, 0.85f, 0),
-                                               engine::Quat(1, 0, 0, 0), &Master().GetObject());
+        engine::Object* o =
+            world->Instantiate(path, at + Vec3(0, 0.85f, 0), engine::Quat(1, 0, 0, 0), &Master().GetObject());
         o->SetLayer(11);
         o->AddComponent<engine::BoxCollider>().SetSize({1.4f, 0.4f, 3.6f});
         auto& car = *o->GetComponent<LevelItemCar>();
@@ -48,10 +51,13 @@ protected:
 }  // namespace
 
 TEST_F(DrivingCarTest, AnIdleCharacterGetsIntoAnEmptyCarItReachesButLeavesOneTheAiDrives) {
+    Court();
+    // The car's AI engine drives only in Play.
+    Master().StartMode(GameModeE::Play);
     for (bool aiDrives : {false, true}) {
         SCOPED_TRACE(aiDrives);
         const Vec3 at = aiDrives ? Vec3(10, 0, 10) : Vec3(-10, 0, -10);
-        LevelItemCar& car = Car(at + Vec3(0, 0, 4));
+        LevelItemCar& car = Car(at + Vec3(0, 0, 4), "Game/Prefabs/Test/AiCar");
         car.AiIsEnable = aiDrives;
         LevelItemCharacter& c = Walker(at);
         auto search = std::make_shared<SearchingItemsAndWalking>(&Ai(c));
@@ -66,10 +72,15 @@ TEST_F(DrivingCarTest, AnIdleCharacterGetsIntoAnEmptyCarItReachesButLeavesOneThe
         ASSERT_NE(Current<DrivingCar>(c), nullptr);
         EXPECT_EQ(car.Driver(), &c);
         EXPECT_EQ(c.Vehicle.Get(), &car);
+        EXPECT_TRUE(car.AiIsEnable) << "the car's own AI drives it";
+        EXPECT_NE(car.GetObject().GetComponent<AiCar::AiRandomInput>(), nullptr);
         const Vec3 parked = At(car);
         Seconds(3);
         EXPECT_GT(glm::distance(At(car), parked), 1) << "driven off by its random input";
-        EXPECT_LT(glm::distance(c.GetObject().Position(), car.BottomPosition()), 0.5f) << "carried along";
+        // Put at the car's bottom once a tick: behind it by at most a tick's travel.
+        const float tickTravel = glm::length(car.GetObject().GetComponent<engine::Rigidbody>()->Velocity()) *
+                                 CharacterAiBehaviour::TickSeconds;
+        EXPECT_LT(glm::distance(c.GetObject().Position(), car.BottomPosition()), tickTravel + 0.5f) << "carried along";
     }
 }
 
@@ -97,10 +108,10 @@ TEST_F(DrivingCarTest, ACarThatStandsStillForTwoSecondsOfFrameTimeReversesAndOne
     auto drive = Drive(c, stuck, 60);
     Seconds(0.1f);
     EXPECT_EQ(drive->Direction().z, DrivingCar::Throttle);
-    // Each tick adds one 0.05 s frame: past 2 after 41 ticks.
-    Seconds(4);
-    EXPECT_EQ(drive->Direction().z, DrivingCar::Throttle);
-    Seconds(0.3f);
+    // Each tick after the first, which notes where the car stands, adds one 0.05 s frame: past 2 after 42 ticks.
+    Seconds(4.1f);
+    EXPECT_EQ(drive->Direction().z, DrivingCar::Throttle) << "not yet at the 42nd tick";
+    Seconds(0.2f);
     EXPECT_EQ(drive->Direction().z, -DrivingCar::Throttle);
 
     LevelItemCar& blocked = Car({10, 0, 10});
