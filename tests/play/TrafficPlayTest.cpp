@@ -289,8 +289,10 @@ TEST_F(TrafficPlayTest, TrafficCirculatesForFiveMinutesRoundAPlayerWhoWalksAndDr
     CirculateForFiveMinutes();
 }
 
-// The same drive, with every loop car held to the road and never stuck: on the AI car's own wheels some cars still
-// orbit a corner waypoint inside their turning circle, and the loops are to be laid for that motor.
+// The same drive, with every loop car held to the road and never stuck. It passes on some runs and not on others: a
+// car that runs up against the one ahead or gets stuck recovers as its input does, backing out and swerving or
+// boosting for four seconds the way it faces, and now and then that takes it over the kerb into the square or a
+// courtyard, where it sticks among the props; a car that cuts a right turn short can also end on the kerb's corner.
 TEST_F(TrafficPlayTest, DISABLED_NoLoopCarLeavesTheRoadOrSticksForFiveMinutes) { CirculateForFiveMinutes(); }
 
 TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
