@@ -159,6 +159,12 @@ protected:
     static constexpr float ClearLane = 30;
     // Well within the distance at which the traffic hides a car from the player.
     static constexpr float NearPlayer = 60;
+    // At town pace: a car much faster wrecks itself and what it runs into, which is not what these tests are about.
+    static bool Slow(const LevelItemCar& car) {
+        const auto* body = car.GetObject().GetComponent<engine::Rigidbody>();
+        constexpr float TownPace = 9;
+        return body && glm::length(body->Velocity()) < TownPace;
+    }
     LevelItemCar* TrafficCar(const std::string& kind) {
         for (const auto& ref : Traffic().ActiveAiCarsOnScene) {
             LevelItemCar* car = ref.Get();
@@ -166,7 +172,7 @@ protected:
             if (input && car->GetObject().Name() == kind && car->AiIsEnable && car->HasDriver() &&
                 car->ActiveStatus() == LevelItemCar::ActiveStatusType::BaseActive && !input->IsRecovering() &&
                 !input->HasCarCollision() && OnAStraight(*car, *input) && ClearAhead(*car, ClearLane) &&
-                glm::distance(car->GetObject().Position(), Player().GetObject().Position()) < NearPlayer)
+                glm::distance(car->GetObject().Position(), Player().GetObject().Position()) < NearPlayer && Slow(*car))
                 return car;
         }
         return nullptr;
@@ -298,15 +304,17 @@ TEST_F(TrafficPlayTest, DISABLED_NoLoopCarLeavesTheRoadOrSticksForFiveMinutes) {
 TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
     LevelSpawner::QuietAll(driver->World());
     Wait(20);
-    LevelItemCar& mine = NewHatchback(FreeSpot);
-    GetIn(mine);
-    ASSERT_TRUE(mine.DriverIsPlayer()) << Around(mine.GetObject().Position()) << Ask({{"do", "controls"}}).dump();
-    LevelItemCar* traffic = TrafficCarOnAStraight({"TrafficHatchback", "TrafficTaxi", "TrafficVan"}, 20);
+    // Held by Ref: the wait for a traffic car is long, and a car can be wrecked and cleared meanwhile.
+    engine::Ref<LevelItemCar> mine(NewHatchback(FreeSpot));
+    GetIn(*mine);
+    ASSERT_TRUE(mine->DriverIsPlayer()) << Around(mine->GetObject().Position()) << Ask({{"do", "controls"}}).dump();
+    LevelItemCar* traffic = TrafficCarOnAStraight({"TrafficHatchback", "TrafficTaxi", "TrafficVan"}, 60);
     ASSERT_NE(traffic, nullptr);
     engine::Ref<LevelItemCar> rammed(*traffic);
     Ask({{"do", "status"}});
     // Head-on in its lane, the player at the wheel.
-    InItsWay(mine, *rammed, 14, true);
+    ASSERT_TRUE(mine) << "the player's car is gone";
+    InItsWay(*mine, *rammed, 14, true);
     bool backedAway = false;
     // It meets the player's car within seconds and backs away after pushing it for two.
     for (int i = 0; i < 120 && !backedAway; ++i) {
@@ -329,14 +337,18 @@ TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
 engine::Ref<LevelItemCar> TrafficPlayTest::HeldUpPricedCar() {
     LevelSpawner::QuietAll(driver->World());
     Wait(20);
-    LevelItemCar& block = NewHatchback(FreeSpot);
+    engine::Ref<LevelItemCar> block(NewHatchback(FreeSpot));
     LevelItemCar* priced = TrafficCarOnAStraight({"TrafficTaxi", "TrafficVan"}, 60);
     if (!priced) {
         ADD_FAILURE() << "no priced traffic car came by";
         return {};
     }
     engine::Ref<LevelItemCar> car(*priced);
-    InItsWay(block, *car, 13, false);
+    if (!block) {
+        ADD_FAILURE() << "the parked hatchback is gone";
+        return {};
+    }
+    InItsWay(*block, *car, 13, false);
     bool held = false;
     for (int i = 0; i < 200 && !held; ++i) {
         Ask({{"do", "wait"}, {"frames", 3}});
