@@ -1,6 +1,7 @@
 // The town's traffic as the player meets it: cars circulating round a player who walks and drives across the town,
 // held to the budget, on the road and moving; a traffic car held up by the player's car honks and backs off; a
-// driver pulled out of a priced traffic car, which the player pays for in tickets.
+// driver pulled out of a priced traffic car, which the player pays for in tickets or with an ad; a car taking its
+// corner below a roof.
 #include <map>
 #include <string>
 #include <vector>
