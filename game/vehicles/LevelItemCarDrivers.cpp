@@ -187,11 +187,12 @@ void LevelItemCar::TicketsInteract(LevelItemPlayer* player) {
     ads->ShowReward(
         [self, who, cost, world](bool earned) {
             if (!earned) return;
-            // The watched ad pays its tickets even when the car went meanwhile; only a car still there is taken.
+            // The watched ad pays its tickets even when the car went meanwhile; only a car still there and whole is
+            // taken. The traffic drove on while the ad ran, so how fast it goes now does not matter: he paid for it.
             if (auto* profile = Vexmor::GameManager::FindController<ProfileControllerWrapper>(*world))
                 profile->AddAdsCurrency(AdReward);
             LevelItemCar* car = self.Get();
-            if (car && who && car->IsCanInteract()) car->PayAndInteract(who.Get(), cost);
+            if (car && who && !car->Detonated) car->PayAndInteract(who.Get(), cost);
         },
         AdsController::AdEventData::Rewarded("AiCars", "Interact", "Cars", GetWorld().ActiveScene().Name()));
 }

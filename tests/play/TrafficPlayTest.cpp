@@ -1,6 +1,7 @@
 // The town's traffic as the player meets it: cars circulating round a player who walks and drives across the town,
 // held to the budget, on the road and moving; a traffic car held up by the player's car honks and backs off; a
-// driver pulled out of a priced traffic car, which the player pays for in tickets.
+// driver pulled out of a priced traffic car, which the player pays for in tickets or with an ad; a car taking its
+// corner below a roof.
 #include <map>
 #include <string>
 #include <vector>
@@ -12,12 +13,17 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/common/Layers.h"
 #include "framework/managers/GameManager.h"
+#include "framework/windows/WindowController.h"
 #include "game/ai/CharacterAi.h"
+#include "game/ai/paths/LevelCharacterPathController.h"
+#include "game/ai/paths/WaypointPath.h"
 #include "game/ai/spawners/LevelSpawner.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/firstperson/items/ItemData.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/level/town/TownBuilder.h"
+#include "game/meta/windows/AdWindows.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "game/vehicles/ai/AiPathInput.h"
@@ -115,19 +121,76 @@ protected:
         const Vec3 me = Player().GetObject().Position();
         return out + fmt::format(" | player ({:.0f},{:.0f})", me.x, me.z);
     }
-    // A traffic car under way, of the kind named, with its driver and path input; none when the traffic has none.
+    // Heading down a straight of its loop: the waypoint it drives to and the one after lie dead ahead, so that what
+    // is put in its lane meets it head on rather than beside it in a corner.
+    static bool OnAStraight(const LevelItemCar& car, const AiCar::AiPathInput& input) {
+        const WaypointPath* path = input.Path();
+        if (!path) return false;
+        const auto waypoints = LevelCharacterPathController::CollectWaypoints(path->GetObject());
+        const int n = static_cast<int>(waypoints.size());
+        if (n < 2) return false;
+        const engine::Object* to = waypoints[static_cast<size_t>(input.PathIndex() % n)].Get();
+        const engine::Object* after = waypoints[static_cast<size_t>((input.PathIndex() + input.Side() + n) % n)].Get();
+        if (!to || !after) return false;
+        const engine::Object& o = car.GetObject();
+        const auto flat = [](Vec3 v) { return glm::normalize(Vec3(v.x, 0, v.z)); };
+        const Vec3 forward = flat(o.Forward());
+        constexpr float Straight = 0.995f;
+        return glm::dot(forward, flat(to->Position() - o.Position())) > Straight &&
+               glm::dot(forward, flat(after->Position() - to->Position())) > Straight;
+    }
+    // No other car in the lane for the distance ahead, nor just behind.
+    bool ClearAhead(const LevelItemCar& car, float distance) {
+        const engine::Object& o = car.GetObject();
+        const Vec3 forward = glm::normalize(Vec3(o.Forward().x, 0, o.Forward().z));
+        std::vector<LevelItemCar*> all;
+        driver->World().FindAll(all, false);
+        for (const LevelItemCar* other : all) {
+            if (other == &car) continue;
+            const Vec3 d = other->GetObject().Position() - o.Position();
+            const float along = glm::dot(Vec3(d.x, 0, d.z), forward);
+            const float across = glm::length(Vec3(d.x, 0, d.z) - forward * along);
+            if (along > -8 && along < distance && across < 4) return false;
+        }
+        return true;
+    }
+    // A traffic car under way on a straight, of the kind named, with its driver and path input; none when the
+    // traffic has none there now.
+    // What a test puts in a traffic car's way stands within this of it.
+    static constexpr float ClearLane = 30;
+    // Well within the distance at which the traffic hides a car from the player.
+    static constexpr float NearPlayer = 60;
+    // At town pace: a car much faster wrecks itself and what it runs into, which is not what these tests are about.
+    static bool Slow(const LevelItemCar& car) {
+        const auto* body = car.GetObject().GetComponent<engine::Rigidbody>();
+        constexpr float TownPace = 9;
+        return body && glm::length(body->Velocity()) < TownPace;
+    }
     LevelItemCar* TrafficCar(const std::string& kind) {
         for (const auto& ref : Traffic().ActiveAiCarsOnScene) {
             LevelItemCar* car = ref.Get();
-            if (car && car->GetObject().Name() == kind && car->AiIsEnable && car->HasDriver() &&
-                car->GetObject().GetComponent<AiCar::AiPathInput>() &&
-                car->ActiveStatus() == LevelItemCar::ActiveStatusType::BaseActive)
+            const auto* input = car ? car->GetObject().GetComponent<AiCar::AiPathInput>() : nullptr;
+            if (input && car->GetObject().Name() == kind && car->AiIsEnable && car->HasDriver() &&
+                car->ActiveStatus() == LevelItemCar::ActiveStatusType::BaseActive && !input->IsRecovering() &&
+                !input->HasCarCollision() && OnAStraight(*car, *input) && ClearAhead(*car, ClearLane) &&
+                glm::distance(car->GetObject().Position(), Player().GetObject().Position()) < NearPlayer && Slow(*car))
                 return car;
+        }
+        return nullptr;
+    }
+    // The first traffic car of the kinds, in order, found under way on a straight within the seconds.
+    LevelItemCar* TrafficCarOnAStraight(std::initializer_list<const char*> kinds, double seconds) {
+        for (double waited = 0; waited <= seconds; waited += 0.25) {
+            for (const char* kind : kinds)
+                if (LevelItemCar* car = TrafficCar(kind)) return car;
+            Wait(0.25);
         }
         return nullptr;
     }
     // A hatchback of the player's own, placed as the catalogue places it: the town's parked ones may be taken by
     // its people.
+    // A place on the square by the start, clear of its parked car and of where the airdrops land.
+    static constexpr Vec3 FreeSpot{-9.5f, 0.93f, -26};
     LevelItemCar& NewHatchback(Vec3 at) {
         auto* level = One<LevelMasterWrapper>();
         engine::Object* o = driver->World().Instantiate("Game/Prefabs/Level/Items/Vehicles/Hatchback", at,
@@ -150,17 +213,36 @@ protected:
     ProfileControllerWrapper& Profile() {
         return *Vexmor::GameManager::FindController<ProfileControllerWrapper>(driver->World());
     }
-    void GetIn(LevelItemCar& car) {
-        const Vec3 side = car.GetObject().Position() + car.GetObject().Right() * 2.6f;
+    // Puts the player the distance to the car's right, level with it; he keeps there while he turns to it, as a
+    // car that is pushed or pushes on still moves.
+    void StepBeside(LevelItemCar& car, float distance, float up) {
+        engine::Object& c = car.GetObject();
+        const Vec3 beside = c.Position() + glm::normalize(Vec3(c.Right().x, 0, c.Right().z)) * distance;
         Ask({{"do", "place"},
              {"id", playtest::PlayDriver::IdOf(Player().GetObject())},
-             {"at", {side.x, side.y + 0.5f, side.z}}});
-        Wait(0.5);
+             {"at", {beside.x, c.Position().y + up, beside.z}}});
+        Ask({{"do", "wait"}, {"frames", 2}});
+    }
+    // Steps up to the car's door and presses the interact key at it.
+    void OpenDoor(LevelItemCar& car, float distance) {
+        // A window that the game brought up meanwhile (a gift, an offer) is closed first, as a player would.
+        if (HasControl("Close")) Click("Close");
+        StepBeside(car, distance, 0.5f);
         Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(car.GetObject())}});
+        StepBeside(car, distance, 0.5f);
         Key("F");
+    }
+    void GetIn(LevelItemCar& car) {
+        OpenDoor(car, 2.6f);
         Wait(0.5);
     }
     void CirculateForFiveMinutes();
+    engine::Ref<LevelItemCar> HeldUpPricedCar();
+    // The tickets that the interact button asks for the car.
+    static int Price(const LevelItemCar& car) {
+        const auto* settings = car.GetObject().GetComponent<FPC::InteractableSettings>();
+        return settings ? settings->TicketCost : 0;
+    }
     struct Track {
         std::vector<Vec3> path;
         int offRoad = 0;
@@ -214,78 +296,147 @@ TEST_F(TrafficPlayTest, TrafficCirculatesForFiveMinutesRoundAPlayerWhoWalksAndDr
     CirculateForFiveMinutes();
 }
 
-// The same drive, with every loop car held to the road and never stuck: on the AI car's own wheels some cars still
-// orbit a corner waypoint inside their turning circle, and the loops are to be laid for that motor.
+// The same drive, with every loop car held to the road and never stuck. It passes on some runs and not on others: a
+// car that runs up against the one ahead or gets stuck recovers as its input does, backing out and swerving or
+// boosting for four seconds the way it faces, and now and then that takes it over the kerb into the square or a
+// courtyard, where it sticks among the props; a car that cuts a right turn short can also end on the kerb's corner.
 TEST_F(TrafficPlayTest, DISABLED_NoLoopCarLeavesTheRoadOrSticksForFiveMinutes) { CirculateForFiveMinutes(); }
 
-// Passed on the earlier stand-in motor; on the AI car's own wheels the push does not yet last the two seconds.
-TEST_F(TrafficPlayTest, DISABLED_TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
+TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
     LevelSpawner::QuietAll(driver->World());
     Wait(20);
-    LevelItemCar* traffic = TrafficCar("TrafficHatchback");
-    if (!traffic) traffic = TrafficCar("TrafficTaxi");
-    if (!traffic) traffic = TrafficCar("TrafficVan");
+    // Held by Ref: the wait for a traffic car is long, and a car can be wrecked and cleared meanwhile.
+    engine::Ref<LevelItemCar> mine(NewHatchback(FreeSpot));
+    GetIn(*mine);
+    ASSERT_TRUE(mine->DriverIsPlayer()) << Around(mine->GetObject().Position()) << Ask({{"do", "controls"}}).dump();
+    LevelItemCar* traffic = TrafficCarOnAStraight({"TrafficHatchback", "TrafficTaxi", "TrafficVan"}, 60);
     ASSERT_NE(traffic, nullptr);
     engine::Ref<LevelItemCar> rammed(*traffic);
-    LevelItemCar& mine = NewHatchback({-9.5f, 0.93f, -36});
-    GetIn(mine);
-    ASSERT_TRUE(mine.DriverIsPlayer());
     Ask({{"do", "status"}});
     // Head-on in its lane, the player at the wheel.
-    InItsWay(mine, *rammed, 14, true);
+    ASSERT_TRUE(mine) << "the player's car is gone";
+    InItsWay(*mine, *rammed, 14, true);
     bool backedAway = false;
-    for (int i = 0; i < 60 && !backedAway; ++i) {
+    // It meets the player's car within seconds and backs away after pushing it for two.
+    for (int i = 0; i < 120 && !backedAway; ++i) {
         Wait(0.1);
         if (!rammed.Get()) break;
         auto* input = rammed->GetObject().GetComponent<AiCar::AiPathInput>();
         backedAway = input && input->IsDetouring();
     }
+    // What is played in a frame is announced with the next.
+    Ask({{"do", "wait"}, {"frames", 2}});
     const Json sounds = Ask({{"do", "status"}})["sounds"];
-    EXPECT_TRUE(backedAway);
+    EXPECT_TRUE(backedAway) << (rammed.Get() ? Around(rammed->GetObject().Position()) : "the car is gone");
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Car_horn_1"), sounds.end()) << sounds.dump();
     ASSERT_NE(rammed.Get(), nullptr);
     EXPECT_TRUE(rammed->AiIsEnable) << "its driver stays at the wheel";
 }
 
-// Passed on the earlier stand-in motor; on the AI car's own wheels the held-up car is not yet slow enough to open.
-TEST_F(TrafficPlayTest, DISABLED_ADriverIsPulledOutOfAPricedTrafficCarThatCostsTickets) {
+// A priced traffic car held up by a parked hatchback in its lane, the player at its door; none when no priced car came
+// by on a straight.
+engine::Ref<LevelItemCar> TrafficPlayTest::HeldUpPricedCar() {
     LevelSpawner::QuietAll(driver->World());
     Wait(20);
-    LevelItemCar* priced = TrafficCar("TrafficTaxi");
-    if (!priced) priced = TrafficCar("TrafficVan");
-    ASSERT_NE(priced, nullptr);
+    engine::Ref<LevelItemCar> block(NewHatchback(FreeSpot));
+    LevelItemCar* priced = TrafficCarOnAStraight({"TrafficTaxi", "TrafficVan"}, 60);
+    if (!priced) {
+        ADD_FAILURE() << "no priced traffic car came by";
+        return {};
+    }
     engine::Ref<LevelItemCar> car(*priced);
-    engine::Ref<LevelEntity> driverWas(*car->Driver());
-    Profile().AddAdsCurrency(40);
-    const int before = Profile().GetAdsCurrency();
-    // The parked hatchback in its lane holds it up; the player steps up to its door.
-    LevelItemCar& block = NewHatchback({-9.5f, 0.93f, -36});
-    InItsWay(block, *car, 13, false);
+    if (!block) {
+        ADD_FAILURE() << "the parked hatchback is gone";
+        return {};
+    }
+    InItsWay(*block, *car, 13, false);
     bool held = false;
-    for (int i = 0; i < 80 && !held; ++i) {
+    for (int i = 0; i < 200 && !held; ++i) {
         Ask({{"do", "wait"}, {"frames", 3}});
         auto* input = car.Get() ? car->GetObject().GetComponent<AiCar::AiPathInput>() : nullptr;
         held = input && input->HasCarCollision() && car->IsCanInteract();
     }
-    ASSERT_TRUE(held) << "the traffic car was held up";
-    engine::Object& c = car->GetObject();
-    const Vec3 beside = c.Position() + glm::normalize(Vec3(c.Right().x, 0, c.Right().z)) * 2.2f;
-    Ask({{"do", "place"},
-         {"id", playtest::PlayDriver::IdOf(Player().GetObject())},
-         {"at", {beside.x, 1.3f, beside.z}}});
-    Ask({{"do", "wait"}, {"frames", 2}});
-    Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(car->GetObject())}});
-    Key("F");
-    Wait(1);
+    if (!held) {
+        ADD_FAILURE() << "the traffic car was held up" << (car.Get() ? Around(car->GetObject().Position()) : "gone");
+        return {};
+    }
+    return car;
+}
+
+TEST_F(TrafficPlayTest, ADriverIsPulledOutOfAPricedTrafficCarThatCostsTickets) {
+    engine::Ref<LevelItemCar> car = HeldUpPricedCar();
+    ASSERT_TRUE(car);
+    engine::Ref<LevelEntity> driverWas(*car->Driver());
+    const int cost = Price(*car);
+    ASSERT_GT(cost, 0);
+    Profile().AddAdsCurrency(40);
+    const int before = Profile().GetAdsCurrency();
+    // It still shoves the parked car on at a walk.
+    OpenDoor(*car, 2.2f);
+    Wait(0.3);
     ASSERT_NE(car.Get(), nullptr);
     EXPECT_FALSE(car->AiIsEnable);
-    EXPECT_TRUE(car->DriverIsPlayer());
-    EXPECT_LT(Profile().GetAdsCurrency(), before) << "the ride was paid in tickets";
+    EXPECT_TRUE(car->DriverIsPlayer()) << Around(car->GetObject().Position());
+    EXPECT_EQ(Profile().GetAdsCurrency(), before - cost) << "the ride was paid in tickets";
     // The driver is out on the road, beside the car, with the gun he was given.
     auto* pulled = dynamic_cast<LevelItemCharacter*>(driverWas.Get());
     ASSERT_NE(pulled, nullptr);
     EXPECT_FALSE(car->Driver() == pulled);
     EXPECT_LT(glm::distance(pulled->GetObject().Position(), car->GetObject().Position()), 8.0f);
+}
+
+// Three tickets short of the price: the door offers a rewarded ad, whose three tickets make up the price, and the
+// car is his.
+TEST_F(TrafficPlayTest, APlayerShortOfTicketsTakesAPricedTrafficCarAfterAnAd) {
+    engine::Ref<LevelItemCar> car = HeldUpPricedCar();
+    ASSERT_TRUE(car);
+    const int cost = Price(*car);
+    ASSERT_GT(cost, 3);
+    Profile().RemoveAdsCurrency(Profile().GetAdsCurrency());
+    Profile().AddAdsCurrency(cost - 3);
+    OpenDoor(*car, 2.2f);
+    Wait(0.5);
+    auto& windows = *Vexmor::GameManager::FindController<Vexmor::WindowController>(driver->World());
+    ASSERT_TRUE(windows.IsOpen<WindowAdCard>()) << "the door offers an ad";
+    ASSERT_NE(car.Get(), nullptr);
+    EXPECT_FALSE(car->DriverIsPlayer()) << "nothing is taken before the ad";
+    Shot("traffic-car-ad");
+    // The card's whole countdown, then its close button.
+    Wait(3.5);
+    Click("Close");
+    Wait(1);
+    ASSERT_NE(car.Get(), nullptr);
+    EXPECT_FALSE(car->AiIsEnable);
+    EXPECT_TRUE(car->DriverIsPlayer());
+    EXPECT_EQ(Profile().GetAdsCurrency(), 0) << "the ad's tickets made up the price and paid it";
+}
+
+// From the roof of the Lenin courtyard's east block the player looks down on the crossing of Lenin Street and Station
+// Avenue, where four loops turn right: a traffic car comes round its corner below him, and he stays on the roof.
+TEST_F(TrafficPlayTest, ATrafficCarTakesACornerBelowThePlayerOnARoof) {
+    LevelSpawner::QuietAll(driver->World());
+    // The roof's corner nearest the crossing, looking down onto it.
+    const Vec3 roof{44.3f, 16.2f, 84.7f};
+    Ask({{"do", "place"}, {"id", playtest::PlayDriver::IdOf(Player().GetObject())}, {"at", {roof.x, roof.y, roof.z}}});
+    Wait(0.5);
+    const engine::Vec2 crossing{70, 70};
+    Ask({{"do", "aim"}, {"at", {crossing.x - 3, 0, crossing.y + 3}}});
+    // The corner arcs of the loops lie between 2 and 10 m of the crossing's centre, off its axes.
+    const auto inCorner = [&](const LevelItemCar& car) {
+        const Vec3 p = car.GetObject().Position();
+        const engine::Vec2 d = engine::Vec2(p.x, p.z) - crossing;
+        return std::abs(d.x) > 2 && std::abs(d.y) > 2 && glm::length(d) < 10;
+    };
+    engine::Ref<LevelItemCar> turning;
+    for (int i = 0; i < 1800 && !turning; ++i) {
+        Ask({{"do", "wait"}, {"frames", 2}});
+        for (const auto& ref : Traffic().ActiveAiCarsOnScene)
+            if (LevelItemCar* car = ref.Get(); car && car->AiIsEnable && inCorner(*car)) turning = ref;
+    }
+    ASSERT_TRUE(turning) << "no traffic car turned at the crossing";
+    Shot("traffic-corner-from-above");
+    EXPECT_FALSE(Player().IsDead());
+    EXPECT_GT(Player().GetObject().Position().y, 15.0f) << "he stands on the roof";
 }
 
 }  // namespace

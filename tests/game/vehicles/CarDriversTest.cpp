@@ -144,6 +144,26 @@ TEST_F(PricedCarTest, AWatchedAdThatMakesUpThePriceTakesTheCar) {
     EXPECT_FALSE(taxi->AiIsEnable);
 }
 
+TEST_F(PricedCarTest, AnAdWatchedWhileTheCarDroveOnTakesItUnlessItIsAWreckNow) {
+    Profile().AddAdsCurrency(3);
+    taxi->Interact(Asker());
+    ASSERT_TRUE(Ads().pending);
+    Gears(taxi->GetObject()).VehicleSpeed = 40;
+    ASSERT_FALSE(taxi->IsCanInteract()) << "too fast to open now";
+    std::exchange(Ads().pending, nullptr)(true);
+    EXPECT_FALSE(taxi->AiIsEnable) << "the ad paid for it";
+    EXPECT_EQ(Profile().GetAdsCurrency(), 1);
+
+    taxi->EnableAi(nullptr, 0);
+    Profile().AddAdsCurrency(2);
+    taxi->Interact(Asker());
+    ASSERT_TRUE(Ads().pending);
+    taxi->Detonated = true;
+    Ads().pending(true);
+    EXPECT_TRUE(taxi->AiIsEnable) << "a wreck is not taken";
+    EXPECT_EQ(Profile().GetAdsCurrency(), 6);
+}
+
 TEST_F(PricedCarTest, AWatchedAdThatFallsShortOnlyAddsItsTickets) {
     Profile().AddAdsCurrency(1);
     taxi->Interact(Asker());
