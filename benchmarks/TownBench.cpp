@@ -132,36 +132,45 @@ public:
         return ok;
     }
 
+    // What a frame holds, counted into its census line.
+    using Count = std::function<void(bench::Counts&)>;
+    // Frames timed without drawing: each one's milliseconds, and its counts in the census.
+    struct Timed {
+        bench::Census census;
+        std::vector<double> ms;
+        double MedianMs() const { return engine::yardstick::Median(ms); }
+    };
+    // Times the frames into timed, each one's counts by count (the physics, unless said otherwise).
+    void Time(Timed& timed, int frames, const Count& count = {}) {
+        for (int i = 0; i < frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            _runtime->Frame(FrameTime, false);
+            timed.ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            bench::Counts counts;
+            if (count)
+                count(counts);
+            else
+                bench::AddPhysics(counts, World());
+            timed.census.Record(counts);
+        }
+    }
+    // The figure: the measured milliseconds against the limit's share of Y, with the census on its line, which
+    // fails the figure when the frames did not hold what its name says.
+    void Report(double measuredMs, double limitY, const bench::Census& census) {
+        _state.counters["measured"] = measuredMs;
+        _state.counters["limit"] = limitY * bench::Yardstick() * 1000;
+        census.Report(_state);
+    }
+    // The median of all the timed frames as the figure.
+    void Report(const Timed& timed, double limitY) { Report(timed.MedianMs(), limitY, timed.census); }
+
     static constexpr int SettleInFrames = 120;
 
 private:
     benchmark::State& _state;
     std::unique_ptr<engine::Runtime> _runtime;
 };
-
-double Milliseconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
-
-// The median cost of a frame without drawing, over the given number of frames; what each frame holds goes to the
-// census, counted by count (the physics, unless said otherwise).
-double MedianFrameMs(engine::Runtime& town, int frames, bench::Census& census,
-                     const std::function<void(bench::Counts&)>& count = {}) {
-    std::vector<double> ms;
-    for (int i = 0; i < frames; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        town.Frame(FrameTime, false);
-        ms.push_back(Milliseconds(start));
-        bench::Counts counts;
-        if (count)
-            count(counts);
-        else
-            bench::AddPhysics(counts, town.World());
-        census.Record(counts);
-    }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-    return ms[ms.size() / 2];
-}
 
 // The catalogue's props, dropped as the catalogue places them: a level item each, under a level root, on whatever
 // the town has at that spot (street, pavement, grass or a roof).
@@ -230,6 +239,21 @@ std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine
     return cars;
 }
 
+// The traffic cars still driving by their AI, and those of them under way.
+void AddTraffic(bench::Counts& counts, const std::vector<engine::Ref<LevelItemCar>>& cars) {
+    int alive = 0, moving = 0;
+    for (const auto& ref : cars) {
+        const LevelItemCar* car = ref.Get();
+        if (!car || car->Detonated || !car->AiIsEnable) continue;
+        ++alive;
+        if (const auto* body = car->GetObject().GetComponent<engine::Rigidbody>();
+            body && glm::length(body->Velocity()) > MovingSpeed)
+            ++moving;
+    }
+    counts.emplace_back("AI cars", alive);
+    counts.emplace_back("AI cars moving", moving);
+}
+
 }  // namespace
 
 // From asking for the map to its first drawn frame: reading the plan, building the town, cutting its nav mesh,
@@ -267,21 +291,15 @@ static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     std::vector<LevelItemCharacter*> people;
     town.World().FindAll(people, true);
     const int still = static_cast<int>(people.size());
-    bench::Census census;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        town.Runtime().Frame(FrameTime, false);
-        ms.push_back(Milliseconds(start));
-        people.clear();
-        town.World().FindAll(people, true);
-        census.Record({{"characters", static_cast<int>(people.size())}});
-    }
-    census.Every("characters", 0, still);
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-    state.counters["measured"] = ms[ms.size() / 2];
-    state.counters["limit"] = IdleFrameLimitY * bench::Yardstick() * 1000;
-    census.Report(state);
+    TownFixture::Timed timed;
+    for (auto _ : state)
+        town.Time(timed, 1, [&](bench::Counts& counts) {
+            people.clear();
+            town.World().FindAll(people, true);
+            counts.emplace_back("characters", static_cast<int>(people.size()));
+        });
+    timed.census.Every("characters", 0, still);
+    town.Report(timed, IdleFrameLimitY);
 }
 BENCHMARK(TownIdleFrameWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -293,20 +311,17 @@ static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
     engine::World& world = town.World();
     town.Settle();
     const int errorsBefore = engine::Log::ErrorCount();
-    double idle = 0, loaded = 0;
-    bench::Census before, census;
+    TownFixture::Timed idle, loaded;
     for (auto _ : state) {
-        idle = MedianFrameMs(town.Runtime(), 300, before);
+        town.Time(idle, 300);
         if (!town.Require(DropProps(world, RestingProps) == RestingProps, "a prop could not be made")) return;
         town.Frames(SettleFrames);
-        loaded = MedianFrameMs(town.Runtime(), 300, census);
+        town.Time(loaded, 300);
     }
     if (!town.Require(engine::Log::ErrorCount() == errorsBefore, "the props logged errors")) return;
     // Resting: the props add nothing awake to what the town kept awake before them.
-    census.Every("awake bodies", 0, before.Most("awake bodies"));
-    state.counters["measured"] = std::max(0.0, loaded - idle);
-    state.counters["limit"] = RestingPropsLimitY * bench::Yardstick() * 1000;
-    census.Report(state);
+    loaded.census.Every("awake bodies", 0, idle.census.Most("awake bodies"));
+    town.Report(std::max(0.0, loaded.MedianMs() - idle.MedianMs()), RestingPropsLimitY, loaded.census);
 }
 BENCHMARK(TownRestingPropsWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -323,37 +338,24 @@ static void TownTrafficWithoutDrawing(benchmark::State& state) {
     std::vector<LevelItemPlayer*> players;
     world.FindAll(players, true);
     const engine::Vec3 centre = players.empty() ? engine::Vec3(0) : players[0]->GetObject().Position();
-    double idle = 0, driving = 0;
-    bench::Census before, census;
+    TownFixture::Timed idle, driving;
     std::vector<engine::Ref<LevelItemCar>> cars;
     for (auto _ : state) {
-        idle = MedianFrameMs(town.Runtime(), 300, before);
+        town.Time(idle, 300);
         cars = PlaceTraffic(world, centre, TrafficCars);
         if (!town.Require(static_cast<int>(cars.size()) == TrafficCars, "the traffic could not be placed")) return;
         town.Frames(2);
         for (const auto& ref : cars)
             if (LevelItemCar* car = ref.Get()) car->EnableAi(car->GetObject().GetComponent<AiCar::AiPathInput>(), 1);
         town.Frames(120);
-        driving = MedianFrameMs(town.Runtime(), 300, census, [&](bench::Counts& counts) {
-            int alive = 0, moving = 0;
-            for (const auto& ref : cars) {
-                const LevelItemCar* car = ref.Get();
-                if (!car || car->Detonated || !car->AiIsEnable) continue;
-                ++alive;
-                if (const auto* body = car->GetObject().GetComponent<engine::Rigidbody>();
-                    body && glm::length(body->Velocity()) > MovingSpeed)
-                    ++moving;
-            }
-            counts.emplace_back("AI cars", alive);
-            counts.emplace_back("AI cars moving", moving);
+        town.Time(driving, 300, [&](bench::Counts& counts) {
+            AddTraffic(counts, cars);
             bench::AddPhysics(counts, world);
         });
     }
-    census.Every("AI cars", TrafficCars, TrafficCars);
-    census.Every("AI cars moving", MovingCarsLeast);
-    state.counters["measured"] = std::max(0.0, driving - idle);
-    state.counters["limit"] = TrafficLimitY * bench::Yardstick() * 1000;
-    census.Report(state);
+    driving.census.Every("AI cars", TrafficCars, TrafficCars);
+    driving.census.Every("AI cars moving", MovingCarsLeast);
+    town.Report(std::max(0.0, driving.MedianMs() - idle.MedianMs()), TrafficLimitY, driving.census);
 }
 BENCHMARK(TownTrafficWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -463,17 +465,12 @@ static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
     }
     town.Frames(TownAiSettleFrames);
     const auto characters = AwakeAi(world);
-    bench::Census census;
-    double median = 0;
-    for (auto _ : state)
-        median = MedianFrameMs(town.Runtime(), TownAiTimedFrames, census,
-                               [&](bench::Counts& counts) { AddAi(counts, characters); });
-    census.Every("AI on", TownAiCharacters);
-    census.Some("walking", TownAiCharacters / 3);
-    census.Some("looking", 1);
-    state.counters["measured"] = median;
-    state.counters["limit"] = TownAiFrameLimitY * bench::Yardstick() * 1000;
-    census.Report(state);
+    TownFixture::Timed timed;
+    for (auto _ : state) town.Time(timed, TownAiTimedFrames, [&](bench::Counts& counts) { AddAi(counts, characters); });
+    timed.census.Every("AI on", TownAiCharacters);
+    timed.census.Some("walking", TownAiCharacters / 3);
+    timed.census.Some("looking", 1);
+    town.Report(timed, TownAiFrameLimitY);
 }
 BENCHMARK(TownAiGoingAboutWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -514,17 +511,12 @@ static void TownFightOfTwentyAggressiveWithoutDrawing(benchmark::State& state) {
     }
     if (!town.Require(static_cast<int>(fighters.size()) == Fighters, "a fighter could not be placed")) return;
     town.Frames(FightSettleFrames);
-    bench::Census census;
-    double median = 0;
-    for (auto _ : state)
-        median = MedianFrameMs(town.Runtime(), FightTimedFrames, census,
-                               [&](bench::Counts& counts) { AddAi(counts, fighters); });
+    TownFixture::Timed timed;
+    for (auto _ : state) town.Time(timed, FightTimedFrames, [&](bench::Counts& counts) { AddAi(counts, fighters); });
     // Blows knock a few down for a moment (their AI is off while they lie), so not every frame holds all 20.
-    census.Every("fighting", Fighters * 3 / 4);
-    census.Some("fighting", Fighters);
-    state.counters["measured"] = median;
-    state.counters["limit"] = TownFightFrameLimitY * bench::Yardstick() * 1000;
-    census.Report(state);
+    timed.census.Every("fighting", Fighters * 3 / 4);
+    timed.census.Some("fighting", Fighters);
+    town.Report(timed, TownFightFrameLimitY);
 }
 BENCHMARK(TownFightOfTwentyAggressiveWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -581,18 +573,15 @@ static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
         master->EventManager().Publish(kill);
     }
     town.Frames(ChaseSettleFrames);
-    bench::Census census;
-    double median = 0;
+    TownFixture::Timed timed;
     for (auto _ : state)
-        median = MedianFrameMs(town.Runtime(), ChaseTimedFrames, census, [&](bench::Counts& counts) {
+        town.Time(timed, ChaseTimedFrames, [&](bench::Counts& counts) {
             AddChase(counts, world, *police);
             bench::AddPhysics(counts, world);
         });
-    census.Every("officers", ChaseOfficersLeast);
-    census.Some("police cars", 1);
-    census.Some("helicopters", 1);
-    state.counters["measured"] = median;
-    state.counters["limit"] = PoliceChaseLimitY * bench::Yardstick() * 1000;
-    census.Report(state);
+    timed.census.Every("officers", ChaseOfficersLeast);
+    timed.census.Some("police cars", 1);
+    timed.census.Some("helicopters", 1);
+    town.Report(timed, PoliceChaseLimitY);
 }
 BENCHMARK(TownPoliceFullStarChaseWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
