@@ -16,6 +16,7 @@
 #include "benchmarks/GameBench.h"
 #include "benchmarks/Yardstick.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputEvent.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -41,7 +42,9 @@
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
+#include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "game/vehicles/ai/AiPathInput.h"
 
@@ -122,8 +125,13 @@ public:
     engine::Runtime& Runtime() { return *_runtime; }
     engine::World& World() { return _runtime->World(); }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) _runtime->Frame(FrameTime, false);
+        for (int i = 0; i < count; ++i) {
+            if (_beforeFrame) _beforeFrame();
+            _runtime->Frame(FrameTime, false);
+        }
     }
+    // What the figure's player does before each frame, untimed, as his keys would.
+    void BeforeEachFrame(std::function<void()> act) { _beforeFrame = std::move(act); }
     // The first frames: the first-frame hooks and the settling of the placed items.
     void Settle() { Frames(SettleInFrames); }
     // False, with the benchmark skipped saying why, unless ok.
@@ -143,6 +151,7 @@ public:
     // Times the frames into timed, each one's counts by count (the physics, unless said otherwise).
     void Time(Timed& timed, int frames, const Count& count = {}) {
         for (int i = 0; i < frames; ++i) {
+            if (_beforeFrame) _beforeFrame();
             const auto start = std::chrono::steady_clock::now();
             _runtime->Frame(FrameTime, false);
             timed.ms.push_back(
@@ -170,6 +179,7 @@ public:
 private:
     benchmark::State& _state;
     std::unique_ptr<engine::Runtime> _runtime;
+    std::function<void()> _beforeFrame;
 };
 
 // The catalogue's props, dropped as the catalogue places them: a level item each, under a level root, on whatever
@@ -522,13 +532,159 @@ BENCHMARK(TownFightOfTwentyAggressiveWithoutDrawing)->Unit(benchmark::kMilliseco
 
 namespace {
 // A chase at the top wanted level may cost 1 Y a frame without drawing: the officers the alarm keeps after the
-// player, its police cars and a helicopter, with the player at the wheel of a car on the square.
+// player, its police cars and a helicopter, with the player driving round the town's ring.
 constexpr double PoliceChaseLimitY = 1;
-// The top level's officers, cars and one of the helicopters, all there by the end of the warm-up.
-constexpr int ChaseOfficersLeast = 8;
+// The top level, its police cars and one of the helicopters, all there by the end of the warm-up. Officers on
+// foot left behind by the car drop out of the chase; those in the police cars and the helicopter keep up.
+constexpr int TopLevel = 4;
+constexpr int ChaseOfficersLeast = 3;
 constexpr int ChaseSettleFrames = 900;
 constexpr int ChaseTimedFrames = 600;
 constexpr int TopLevelKills = 18;
+// The player's drive: the pace he keeps on the ring, and how near a waypoint counts as reached.
+constexpr float CruiseKmh = 50;
+constexpr float CornerKmh = 30;
+constexpr float ReachedM = 10;
+// Held against something for this long, he backs off for as long, steering the other way.
+constexpr int StuckFrames = 90;
+constexpr int BackOffFrames = 60;
+// The timed frames' drive: at least this far in all.
+constexpr int DrivenMetresLeast = 50;
+
+// The ring round the whole town, the longest of the traffic's loops: its waypoints in driving order.
+std::vector<engine::Vec3> TownRing(engine::World& world) {
+    std::vector<WaypointPath*> paths;
+    world.FindAll(paths, true);
+    std::vector<engine::Vec3> ring;
+    float longest = 0;
+    for (WaypointPath* path : paths) {
+        const engine::Object& o = path->GetObject();
+        if (o.Path().find("Traffic") == std::string::npos || o.ChildCount() < 2) continue;
+        std::vector<engine::Vec3> points;
+        float length = 0;
+        for (int i = 0; i < o.ChildCount(); ++i) points.push_back(o.Child(i).Position());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            length += glm::distance(points[i], points[(i + 1) % points.size()]);
+        if (length > longest) {
+            longest = length;
+            ring = std::move(points);
+        }
+    }
+    return ring;
+}
+
+// The player in a car of his own on the town's ring, got in as the interact key gets him in, and driven by the
+// keys the drive reads: W to keep his pace, S to brake for a corner or back off what holds him, A and D toward
+// the next waypoint.
+class RingDriver {
+public:
+    // A car of his own on the ring's waypoint nearest the player, nose along the ring; false when there is no ring
+    // or car.
+    bool Place(engine::World& world, engine::Vec3 near) {
+        _ring = TownRing(world);
+        auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+        if (_ring.empty() || !master) return false;
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < _ring.size(); ++i)
+            if (glm::distance(_ring[i], near) < glm::distance(_ring[first], near)) first = i;
+        _next = (first + 1) % _ring.size();
+        engine::Object* o =
+            world.Instantiate("Game/Prefabs/Level/Items/Vehicles/Hatchback", _ring[first] + engine::Vec3(0, 1, 0),
+                              engine::math::LookRotation(_ring[_next] - _ring[first]), master->Field());
+        auto* car = o ? o->GetComponent<LevelItemCar>() : nullptr;
+        if (!car) return false;
+        // Set down as the catalogue sets a car down: awake from the start.
+        car->SetSpawnedFromUi();
+        car->Spawned();
+        _world = &world;
+        _car = engine::Ref<LevelItemCar>(*car);
+        _last = o->Position();
+        return true;
+    }
+    // In at the wheel as the interact key puts him there, once the car has started; false when he is not.
+    bool GetIn(LevelItemPlayer& player) {
+        LevelItemCar* car = _car.Get();
+        if (!car) return false;
+        car->Interact(&player);
+        return car->DriverIsPlayer();
+    }
+    // The keys for the coming frame.
+    void Steer() {
+        LevelItemCar* car = _car.Get();
+        const CarExternalControl* control = car ? car->ExternalControl() : nullptr;
+        if (!control) return;
+        const engine::Object& o = car->GetObject();
+        engine::Vec3 to = _ring[_next] - o.Position();
+        to.y = 0;
+        if (glm::length(to) < ReachedM) {
+            _next = (_next + 1) % _ring.size();
+            to = _ring[_next] - o.Position();
+            to.y = 0;
+        }
+        to = glm::length(to) > 0 ? glm::normalize(to) : o.Forward();
+        const float side = glm::dot(to, o.Right());
+        const float ahead = glm::dot(to, o.Forward());
+        const float kmh = control->Speed();
+        _metres += glm::distance(o.Position(), _last);
+        _last = o.Position();
+        if (_backOff > 0) {
+            --_backOff;
+            Keys(false, true, side<0, side> 0);
+            return;
+        }
+        _stuck = kmh < 2 ? _stuck + 1 : 0;
+        if (_stuck > StuckFrames) {
+            _stuck = 0;
+            _backOff = BackOffFrames;
+        }
+        const bool corner = ahead < 0.7f;
+        const bool brake = kmh > (corner ? CornerKmh : CruiseKmh) + 10;
+        const bool throttle = !brake && kmh < (corner ? CornerKmh : CruiseKmh);
+        const bool turning = side > 0.1f || side < -0.1f || ahead < 0;
+        Keys(throttle, brake, turning && side <= 0, turning && side > 0);
+    }
+    bool Driving() const { return _car && _car->DriverIsPlayer(); }
+    int Kmh() const {
+        const CarExternalControl* control = _car ? _car->ExternalControl() : nullptr;
+        return control ? static_cast<int>(control->Speed()) : 0;
+    }
+    // Metres the car has covered since the count was last reset.
+    int Metres() const { return static_cast<int>(_metres); }
+    void ResetMetres() { _metres = 0; }
+    // The player's car: whether he drives it, its speed and how far it has gone.
+    void Count(bench::Counts& counts) const {
+        counts.emplace_back("player driving", Driving() ? 1 : 0);
+        counts.emplace_back("player's car km/h", Kmh());
+        counts.emplace_back("metres driven", Metres());
+    }
+    // What the census needs of the player's drive over the timed frames.
+    static void Need(bench::Census& census) {
+        census.Every("player driving", 1, 1);
+        census.Some("metres driven", DrivenMetresLeast);
+    }
+
+private:
+    void Keys(bool w, bool s, bool a, bool d) {
+        Hold("W", w, _w);
+        Hold("S", s, _s);
+        Hold("A", a, _a);
+        Hold("D", d, _d);
+    }
+    void Hold(const char* key, bool down, bool& held) {
+        if (down == held) return;
+        _world->Input().Push(engine::InputEvent::Key(key, down));
+        held = down;
+    }
+
+    engine::World* _world = nullptr;
+    engine::Ref<LevelItemCar> _car;
+    std::vector<engine::Vec3> _ring;
+    std::size_t _next = 0;
+    engine::Vec3 _last{0.0f};
+    float _metres = 0;
+    int _stuck = 0, _backOff = 0;
+    bool _w = false, _s = false, _a = false, _d = false;
+};
 
 void AddChase(bench::Counts& counts, engine::World& world, const PoliceController& police) {
     int officers = 0;
@@ -538,9 +694,42 @@ void AddChase(bench::Counts& counts, engine::World& world, const PoliceControlle
         if (auto* ai = dynamic_cast<CharacterAi*>(c->AiHost());
             ai && !c->IsDead && dynamic_cast<CharacterAiBehaviourPolice*>(ai->Behaviour()))
             ++officers;
+    counts.emplace_back("wanted level", police.Stars());
     counts.emplace_back("officers", officers);
     counts.emplace_back("police cars", police.PoliceCarCount());
     counts.emplace_back("helicopters", police.HelicopterCount());
+}
+
+// What the census needs of a chase at the top level, with the player at the wheel.
+void NeedChase(bench::Census& census) {
+    census.Every("wanted level", TopLevel, TopLevel);
+    census.Every("officers", ChaseOfficersLeast);
+    census.Every("police cars", 1);
+    census.Some("helicopters", 1);
+    RingDriver::Need(census);
+}
+
+// The player, immortal so that the chase lasts, drives round the ring with the alarm at its top level: the kills
+// that climb every level, all his. Null, with the figure skipped, when the town has no police, player or ring.
+PoliceController* StartChase(TownFixture& town, RingDriver& driver) {
+    engine::World& world = town.World();
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+    PoliceController* police = master ? master->GetController<PoliceController>() : nullptr;
+    LevelItemPlayer* player = police ? police->PlayerOnFoot() : nullptr;
+    FPC::HealthManager* health = player ? player->healthManager.Get() : nullptr;
+    if (!town.Require(police && health, "no police or player")) return nullptr;
+    if (!town.Require(driver.Place(world, player->GetObject().Position()), "no car could be set on the ring"))
+        return nullptr;
+    town.Frames(2);
+    if (!town.Require(driver.GetIn(*player), "the player could not get into the car")) return nullptr;
+    town.BeforeEachFrame([&driver] { driver.Steer(); });
+    health->SetImmortal(true);
+    for (int i = 0; i < TopLevelKills; ++i) {
+        LevelCharacterDeadEvent kill(master);
+        kill.From = engine::Ref<LevelEntity>(player);
+        master->EventManager().Publish(kill);
+    }
+    return police;
 }
 }  // namespace
 
@@ -551,37 +740,19 @@ static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
     town.Settle();
     LevelSpawner::QuietAll(world);
     AiCar::AiCarsManager::QuietAll(world);
-    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
-    PoliceController* police = master ? master->GetController<PoliceController>() : nullptr;
-    LevelItemPlayer* player = police ? police->PlayerOnFoot() : nullptr;
-    LevelItemCar* car = nullptr;
-    if (player) {
-        std::vector<LevelItemCar*> cars;
-        world.FindAll(cars, false);
-        const engine::Vec3 at = player->GetObject().Position();
-        for (LevelItemCar* c : cars)
-            if (!car || glm::distance(c->GetObject().Position(), at) < glm::distance(car->GetObject().Position(), at))
-                car = c;
-    }
-    FPC::HealthManager* health = player ? player->healthManager.Get() : nullptr;
-    if (!town.Require(police && car && health, "no police, player or car")) return;
-    car->InjectDriver(player);
-    health->SetImmortal(true);
-    for (int i = 0; i < TopLevelKills; ++i) {
-        LevelCharacterDeadEvent kill(master);
-        kill.From = engine::Ref<LevelEntity>(player);
-        master->EventManager().Publish(kill);
-    }
+    RingDriver driver;
+    PoliceController* police = StartChase(town, driver);
+    if (!police) return;
     town.Frames(ChaseSettleFrames);
+    driver.ResetMetres();
     TownFixture::Timed timed;
     for (auto _ : state)
         town.Time(timed, ChaseTimedFrames, [&](bench::Counts& counts) {
             AddChase(counts, world, *police);
+            driver.Count(counts);
             bench::AddPhysics(counts, world);
         });
-    timed.census.Every("officers", ChaseOfficersLeast);
-    timed.census.Some("police cars", 1);
-    timed.census.Some("helicopters", 1);
+    NeedChase(timed.census);
     town.Report(timed, PoliceChaseLimitY);
 }
 BENCHMARK(TownPoliceFullStarChaseWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
