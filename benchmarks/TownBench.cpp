@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include "benchmarks/Census.h"
 #include "benchmarks/GameBench.h"
@@ -96,6 +99,14 @@ engine::RuntimeOptions TownOptions() {
     return options;
 }
 
+// What the process holds resident now, in megabytes; 0 where the system does not say.
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // The town in a hidden window, drawn only when asked; null when there is no display to be had.
 std::unique_ptr<engine::Runtime> Town() {
     try {
@@ -128,8 +139,11 @@ public:
         for (int i = 0; i < count; ++i) {
             if (_beforeFrame) _beforeFrame();
             _runtime->Frame(FrameTime, false);
+            Sample();
         }
     }
+    // The most the process has held resident at the end of any frame since the fixture started, in megabytes.
+    double PeakResidentMb() const { return _peakMb; }
     // What the figure's player does before each frame, untimed, as his keys would.
     void BeforeEachFrame(std::function<void()> act) { _beforeFrame = std::move(act); }
     // The first frames: the first-frame hooks and the settling of the placed items.
@@ -156,6 +170,7 @@ public:
             _runtime->Frame(FrameTime, false);
             timed.ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            Sample();
             bench::Counts counts;
             if (count)
                 count(counts);
@@ -177,9 +192,12 @@ public:
     static constexpr int SettleInFrames = 120;
 
 private:
+    void Sample() { _peakMb = std::max(_peakMb, ResidentMb()); }
+
     benchmark::State& _state;
     std::unique_ptr<engine::Runtime> _runtime;
     std::function<void()> _beforeFrame;
+    double _peakMb = 0;
 };
 
 // The catalogue's props, dropped as the catalogue places them: a level item each, under a level root, on whatever
@@ -212,9 +230,11 @@ int DropProps(engine::World& world, int count) {
     return made;
 }
 
-// Traffic cars on the lanes' loops nearest the player, one per waypoint, at least 12 m apart, each with its input
-// for the rest of its loop; the AI takes the wheel once the cars have started (a car starts parked).
-std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine::Vec3 around, int count) {
+// Traffic cars on the lanes' loops nearest the player, one per waypoint, at least 12 m apart and from the places
+// taken, each with its input for the rest of its loop; the AI takes the wheel once the cars have started (a car
+// starts parked).
+std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine::Vec3 around, int count,
+                                                    std::vector<engine::Vec3> taken = {}) {
     std::vector<WaypointPath*> paths;
     world.FindAll(paths, true);
     std::vector<std::pair<float, std::pair<WaypointPath*, int>>> points;
@@ -227,7 +247,6 @@ std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine
     static constexpr const char* Kinds[] = {"TrafficHatchback", "TrafficTaxi", "TrafficVan"};
     auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
     std::vector<engine::Ref<LevelItemCar>> cars;
-    std::vector<engine::Vec3> taken;
     for (const auto& [distance, at] : points) {
         if (static_cast<int>(cars.size()) >= count) break;
         const auto [path, index] = at;
@@ -249,20 +268,73 @@ std::vector<engine::Ref<LevelItemCar>> PlaceTraffic(engine::World& world, engine
     return cars;
 }
 
-// The traffic cars still driving by their AI, and those of them under way.
-void AddTraffic(bench::Counts& counts, const std::vector<engine::Ref<LevelItemCar>>& cars) {
-    int alive = 0, moving = 0;
-    for (const auto& ref : cars) {
-        const LevelItemCar* car = ref.Get();
-        if (!car || car->Detonated || !car->AiIsEnable) continue;
-        ++alive;
-        if (const auto* body = car->GetObject().GetComponent<engine::Rigidbody>();
-            body && glm::length(body->Velocity()) > MovingSpeed)
-            ++moving;
+// Traffic cars driving the lanes' loops round a place. In the living town they are kept at their count as the
+// town's traffic spawner keeps its own: a wreck or a car gone is replaced by a new one on the free waypoint nearest
+// the place, clear of every car there is.
+class Traffic {
+public:
+    // The cars placed and set going: the AI takes each car's wheel once it has started. False unless all could be
+    // placed.
+    bool Start(TownFixture& town, engine::Vec3 around, int count) {
+        _around = around;
+        _count = count;
+        _cars = PlaceTraffic(town.World(), around, count);
+        town.Frames(StartFrames);
+        for (const auto& ref : _cars) Drive(ref);
+        return static_cast<int>(_cars.size()) == count;
     }
-    counts.emplace_back("AI cars", alive);
-    counts.emplace_back("AI cars moving", moving);
-}
+    // Before a frame: the new cars that have started get their AI, and the lost are replaced.
+    void Renew(engine::World& world) {
+        for (auto& p : _starting)
+            if (++p.second >= StartFrames) {
+                Drive(p.first);
+                _cars.push_back(p.first);
+            }
+        std::erase_if(_starting, [](const auto& p) { return p.second >= StartFrames; });
+        const auto lost = [](const engine::Ref<LevelItemCar>& ref) {
+            return !ref || ref->Detonated || !ref->AiIsEnable;
+        };
+        _renewed += static_cast<int>(std::erase_if(_cars, lost));
+        const int missing = _count - static_cast<int>(_cars.size() + _starting.size());
+        if (missing <= 0) return;
+        std::vector<LevelItemCar*> all;
+        world.FindAll(all, false);
+        std::vector<engine::Vec3> taken;
+        for (const LevelItemCar* car : all) taken.push_back(car->GetObject().Position());
+        for (const auto& ref : PlaceTraffic(world, _around, missing, std::move(taken))) _starting.emplace_back(ref, 0);
+    }
+    // The cars driving by their AI or starting to, those of them under way, and how many were replaced so far.
+    void Count(bench::Counts& counts) const {
+        int alive = static_cast<int>(_starting.size()), moving = 0;
+        for (const auto& ref : _cars) {
+            const LevelItemCar* car = ref.Get();
+            if (!car || car->Detonated || !car->AiIsEnable) continue;
+            ++alive;
+            if (const auto* body = car->GetObject().GetComponent<engine::Rigidbody>();
+                body && glm::length(body->Velocity()) > MovingSpeed)
+                ++moving;
+        }
+        counts.emplace_back("AI cars", alive);
+        counts.emplace_back("AI cars moving", moving);
+        if (_renewed > 0) counts.emplace_back("AI cars replaced", _renewed);
+    }
+    // What the census needs of the traffic: all its cars but those lost in the frame, enough of them under way.
+    void Need(bench::Census& census, int lostInFrame = 0) const {
+        census.Every("AI cars", _count - lostInFrame, _count);
+        census.Every("AI cars moving", MovingCarsLeast);
+    }
+
+private:
+    static constexpr int StartFrames = 2;
+    static void Drive(const engine::Ref<LevelItemCar>& ref) {
+        if (LevelItemCar* car = ref.Get()) car->EnableAi(car->GetObject().GetComponent<AiCar::AiPathInput>(), 1);
+    }
+
+    engine::Vec3 _around{0.0f};
+    int _count = 0, _renewed = 0;
+    std::vector<engine::Ref<LevelItemCar>> _cars;
+    std::vector<std::pair<engine::Ref<LevelItemCar>, int>> _starting;
+};
 
 }  // namespace
 
@@ -349,22 +421,17 @@ static void TownTrafficWithoutDrawing(benchmark::State& state) {
     world.FindAll(players, true);
     const engine::Vec3 centre = players.empty() ? engine::Vec3(0) : players[0]->GetObject().Position();
     TownFixture::Timed idle, driving;
-    std::vector<engine::Ref<LevelItemCar>> cars;
+    Traffic traffic;
     for (auto _ : state) {
         town.Time(idle, 300);
-        cars = PlaceTraffic(world, centre, TrafficCars);
-        if (!town.Require(static_cast<int>(cars.size()) == TrafficCars, "the traffic could not be placed")) return;
-        town.Frames(2);
-        for (const auto& ref : cars)
-            if (LevelItemCar* car = ref.Get()) car->EnableAi(car->GetObject().GetComponent<AiCar::AiPathInput>(), 1);
+        if (!town.Require(traffic.Start(town, centre, TrafficCars), "the traffic could not be placed")) return;
         town.Frames(120);
         town.Time(driving, 300, [&](bench::Counts& counts) {
-            AddTraffic(counts, cars);
+            traffic.Count(counts);
             bench::AddPhysics(counts, world);
         });
     }
-    driving.census.Every("AI cars", TrafficCars, TrafficCars);
-    driving.census.Every("AI cars moving", MovingCarsLeast);
+    traffic.Need(driving.census);
     town.Report(std::max(0.0, driving.MedianMs() - idle.MedianMs()), TrafficLimitY, driving.census);
 }
 BENCHMARK(TownTrafficWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -421,15 +488,37 @@ constexpr int TownAiCharacters = 60;
 constexpr int TownAiSettleFrames = 300;
 constexpr int TownAiTimedFrames = 600;
 
-std::vector<engine::Ref<LevelItemCharacter>> AwakeAi(engine::World& world) {
+// The characters with their AI awake, but for those that the alarm made its officers.
+std::vector<engine::Ref<LevelItemCharacter>> AwakeAi(engine::World& world, const PoliceController* police = nullptr) {
     std::vector<LevelItemCharacter*> all;
     world.FindAll(all, false);
     std::vector<engine::Ref<LevelItemCharacter>> awake;
     for (LevelItemCharacter* c : all) {
         auto* ai = dynamic_cast<CharacterAi*>(c->AiHost());
-        if (ai && ai->IsActivate() && !c->IsDestroyed()) awake.emplace_back(*c);
+        if (!ai || !ai->IsActivate() || !ai->Behaviour() || c->IsDestroyed() || c->IsDead) continue;
+        if (police && std::any_of(police->Officers().begin(), police->Officers().end(),
+                                  [c](const engine::Ref<LevelItemCharacter>& o) { return o.Get() == c; }))
+            continue;
+        awake.emplace_back(*c);
     }
     return awake;
+}
+
+// More people on the square, placed as the map places them; false without a level or walking mesh.
+bool FillSquare(engine::World& world, int missing) {
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
+    auto* nav = world.GetSystem<engine::NavigationSystem>();
+    if (!master || !master->Field() || !nav) return false;
+    for (int i = 0; i < missing; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(std::max(missing, 1));
+        const float radius = 12 + 4 * static_cast<float>(i % 5);
+        auto hit = nav->SamplePosition({radius * std::cos(angle), 0.2f, -5 + radius * std::sin(angle)}, 5);
+        if (!hit) continue;
+        world.Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") +
+                              bench::Kinds[static_cast<std::size_t>(i) % std::size(bench::Kinds)],
+                          hit->position, engine::Quat{1, 0, 0, 0}, master->Field());
+    }
+    return true;
 }
 
 // Who walks (idle and moving), looks (turned to someone, or stopped for an emotion) and fights.
@@ -459,20 +548,10 @@ static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
     if (!town.Ready()) return;
     engine::World& world = town.World();
     town.Settle();
-    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world);
-    auto* nav = world.GetSystem<engine::NavigationSystem>();
-    if (!town.Require(master && master->Field() && nav, "no level or no walking mesh")) return;
-    // More people on the square, placed as the map places them, up to the count awake round the player.
-    const int missing = TownAiCharacters - static_cast<int>(AwakeAi(world).size());
-    for (int i = 0; i < missing; ++i) {
-        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(std::max(missing, 1));
-        const float radius = 12 + 4 * static_cast<float>(i % 5);
-        auto hit = nav->SamplePosition({radius * std::cos(angle), 0.2f, -5 + radius * std::sin(angle)}, 5);
-        if (!hit) continue;
-        world.Instantiate(std::string("Game/Prefabs/Level/Items/Characters/") +
-                              bench::Kinds[static_cast<std::size_t>(i) % std::size(bench::Kinds)],
-                          hit->position, engine::Quat{1, 0, 0, 0}, master->Field());
-    }
+    // Up to the count awake round the player.
+    if (!town.Require(FillSquare(world, TownAiCharacters - static_cast<int>(AwakeAi(world).size())),
+                      "no level or no walking mesh"))
+        return;
     town.Frames(TownAiSettleFrames);
     const auto characters = AwakeAi(world);
     TownFixture::Timed timed;
@@ -756,3 +835,73 @@ static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
     town.Report(timed, PoliceChaseLimitY);
 }
 BENCHMARK(TownPoliceFullStarChaseWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+// The living town: 60 people going about, 20 cars of traffic on their loops, a chase at the top wanted level and
+// the player driving round the ring, without drawing, may cost 1.2 Y a frame and hold at most 200 MB resident.
+constexpr double LivingTownLimitY = 1.2;
+constexpr double LivingTownLimitMb = 200;
+constexpr int LivingTownTimedFrames = 600;
+// The census is taken after each frame, a wrecked car replaced after it: a frame may end a few short.
+constexpr int LivingTownLossesAFrame = 2;
+
+// The figure taken over the living town's run: its frame time, or what the process holds resident.
+enum class LivingFigure { Frame, Memory };
+}  // namespace
+
+static void TownLivingWithoutDrawing(benchmark::State& state, LivingFigure figure) {
+    // What earlier figures freed goes back to the system first, so that the run's resident memory is its own.
+    malloc_trim(0);
+    TownFixture town(state);
+    if (!town.Ready()) return;
+    engine::World& world = town.World();
+    town.Settle();
+    // The traffic is the figure's own 20 cars; the town's spawner would add its own on top.
+    AiCar::AiCarsManager::QuietAll(world);
+    auto* player = bench::First<LevelItemPlayer>(world);
+    if (!town.Require(player != nullptr, "no player")) return;
+    // The people first, while the player is on foot: what the map places wakes as he comes near, and nothing new
+    // wakes while he drives. A few more than the figure's for those the chase kills before its timed frames.
+    if (!town.Require(
+            FillSquare(world, TownAiCharacters + LivingTownLossesAFrame - static_cast<int>(AwakeAi(world).size())),
+            "no level or no walking mesh"))
+        return;
+    town.Frames(TownAiSettleFrames);
+    Traffic traffic;
+    if (!town.Require(traffic.Start(town, player->GetObject().Position(), TrafficCars),
+                      "the traffic could not be placed"))
+        return;
+    RingDriver driver;
+    PoliceController* police = StartChase(town, driver);
+    if (!police) return;
+    // The traffic is kept at its count, as the town's traffic spawner keeps its own: a car wrecked in a frame is
+    // replaced before the next.
+    town.BeforeEachFrame([&] {
+        driver.Steer();
+        traffic.Renew(world);
+    });
+    town.Frames(ChaseSettleFrames);
+    driver.ResetMetres();
+    TownFixture::Timed timed;
+    for (auto _ : state)
+        town.Time(timed, LivingTownTimedFrames, [&](bench::Counts& counts) {
+            AddAi(counts, AwakeAi(world, police));
+            traffic.Count(counts);
+            AddChase(counts, world, *police);
+            driver.Count(counts);
+            bench::AddPhysics(counts, world);
+        });
+    timed.census.Every("AI on", TownAiCharacters);
+    timed.census.Some("walking", TownAiCharacters / 3);
+    traffic.Need(timed.census, LivingTownLossesAFrame);
+    NeedChase(timed.census);
+    if (figure == LivingFigure::Memory) {
+        state.counters["measured"] = town.PeakResidentMb();
+        state.counters["limit"] = LivingTownLimitMb;
+        timed.census.Report(state);
+    } else {
+        town.Report(timed, LivingTownLimitY);
+    }
+}
+BENCHMARK_CAPTURE(TownLivingWithoutDrawing, Frame, LivingFigure::Frame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(TownLivingWithoutDrawing, Memory, LivingFigure::Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
