@@ -204,6 +204,7 @@ TEST_F(CarEffectsTest, MarksMergeCloseRestartFarWrapAndBuildOneQuadASection) {
     int last = marks.AddSkidMark({0, 0, 0}, up, 1.5f, -1);
     EXPECT_EQ(last, 0);
     EXPECT_EQ(marks.Section(0).Colour[3], 255) << "opacity above 1 counts as 1";
+    EXPECT_EQ(marks.MarksMesh(), nullptr) << "no mesh is held before a section is drawn";
     EXPECT_EQ(marks.AddSkidMark({0, 0, 0.2f}, up, 0.8f, last), last) << "closer than 0.25 m: merged";
     last = marks.AddSkidMark({0, 0, 0.5f}, up, 0.8f, last);
     ASSERT_EQ(last, 1);
