@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "benchmarks/Census.h"
@@ -845,13 +844,12 @@ constexpr int LivingTownTimedFrames = 600;
 // The census is taken after each frame, a wrecked car replaced after it: a frame may end a few short.
 constexpr int LivingTownLossesAFrame = 2;
 
-// The figure taken over the living town's run: its frame time, or what the process holds resident.
+// The figure taken over the living town's run: its frame time, or what the process holds resident (run alone in
+// its process, as `./dev bench` runs it, so that nothing earlier figures left counts).
 enum class LivingFigure { Frame, Memory };
 }  // namespace
 
 static void TownLivingWithoutDrawing(benchmark::State& state, LivingFigure figure) {
-    // What earlier figures freed goes back to the system first, so that the run's resident memory is its own.
-    malloc_trim(0);
     TownFixture town(state);
     if (!town.Ready()) return;
     engine::World& world = town.World();
