@@ -1,4 +1,6 @@
-// The town at rest: what a frame costs without drawing, and what a street view costs to draw.
+// The town without drawing: at rest, going about, in traffic, in a fight, in a chase, and all of it at once as the
+// living town, with what its frame costs and what the living town holds resident; and what a street view costs to
+// draw.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
