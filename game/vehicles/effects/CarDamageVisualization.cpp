@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderContent.h"
 #include "engine/scene/Object.h"
 #include "game/vehicles/LevelItemCar.h"
 
@@ -14,6 +18,30 @@ namespace math = engine::math;
 using engine::Vec3;
 
 namespace {
+
+// Whether a dent within the squared range round the origin can reach a vertex of the filter's meshes, placed as the
+// dent places them: the box round each mesh, placed alike, holds all its vertices. A filter out of reach keeps
+// sharing its model, which a car's own copy of every part it was ever struck near would double.
+bool WithinReach(const engine::MeshFilter& filter, Vec3 P, engine::Quat R, Vec3 s, Vec3 origin, float sqrRange) {
+    std::vector<const engine::Mesh*> meshes;
+    if (const engine::Mesh* mesh = filter.RuntimeMesh())
+        meshes.push_back(mesh);
+    else if (const engine::RenderModel* model = filter.Model())
+        for (const engine::RenderModelPart& part : model->parts) meshes.push_back(part.mesh.get());
+    for (const engine::Mesh* mesh : meshes) {
+        const engine::Bounds& box = mesh ? mesh->LocalBounds() : engine::Bounds::Empty();
+        if (box.IsEmpty()) continue;
+        engine::Bounds placed = engine::Bounds::Empty();
+        for (int c = 0; c < 8; ++c) {
+            const Vec3 corner{c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y,
+                              c & 4 ? box.max.z : box.min.z};
+            placed.Encapsulate(P + R * (s * corner));
+        }
+        const Vec3 d = glm::clamp(origin, placed.min, placed.max) - origin;
+        if (glm::dot(d, d) < sqrRange) return true;
+    }
+    return false;
+}
 // Newton seconds of the kick at full strength.
 constexpr float KickImpulse = 25000;
 // Raw strength above which a dent is reported.
@@ -143,6 +171,12 @@ void CarDamageVisualization::OnMeshForce(Vec3 origin, float force) {
     for (const engine::Ref<engine::MeshFilter>& ref : _meshfilters) {
         engine::MeshFilter* filter = ref.Get();
         if (!filter) continue;
+        const engine::Object& o = filter->GetObject();
+        const Vec3 s = o.LocalScale();
+        const engine::Quat R = o.Rotation();
+        const engine::Quat inverseR = glm::inverse(R);
+        const Vec3 P = o.Position();
+        if (!WithinReach(*filter, P, R, s, origin, _sqrDemRange)) continue;
         std::vector<engine::Mesh*> meshes;
         try {
             meshes = DentableMeshes(*filter);
@@ -150,11 +184,6 @@ void CarDamageVisualization::OnMeshForce(Vec3 origin, float force) {
             engine::Log::Error("mo nesh vi {}", GetObject().Path());
             continue;
         }
-        const engine::Object& o = filter->GetObject();
-        const Vec3 s = o.LocalScale();
-        const engine::Quat R = o.Rotation();
-        const engine::Quat inverseR = glm::inverse(R);
-        const Vec3 P = o.Position();
         for (engine::Mesh* mesh : meshes) {
             engine::MeshData data = mesh->Data();
             bool moved = false;

@@ -34,6 +34,16 @@ void Skidmarks::Awake() {
 
 void Skidmarks::Start() {
     skidmarks.assign(MaxSkidMarks, SkidMarkSection{});
+    engine::Object& o = GetObject();
+    if (!o.GetComponent<engine::MeshFilter>()) o.AddComponent<engine::MeshFilter>();
+    engine::MeshRenderer* renderer = o.GetComponent<engine::MeshRenderer>();
+    if (!renderer) renderer = &o.AddComponent<engine::MeshRenderer>();
+    renderer->SetCastShadows(false);
+    // Nothing to draw until the first mark: a parked car costs no draw.
+    renderer->SetEnabled(false);
+}
+
+void Skidmarks::MakeMesh() {
     engine::MeshData data;
     const auto vertices = static_cast<size_t>(MaxSkidMarks) * static_cast<size_t>(VerticesPerSection);
     data.positions.assign(vertices, Vec3{0.0f});
@@ -44,15 +54,7 @@ void Skidmarks::Start() {
     marksMesh = std::make_shared<engine::Mesh>(std::move(data), "Skidmarks");
     marksMesh->MarkDynamic();
     marksMesh->SetLocalBounds({Vec3{-BoundsSize / 2}, Vec3{BoundsSize / 2}});
-    engine::Object& o = GetObject();
-    engine::MeshFilter* filter = o.GetComponent<engine::MeshFilter>();
-    if (!filter) filter = &o.AddComponent<engine::MeshFilter>();
-    filter->SetMesh(marksMesh);
-    engine::MeshRenderer* renderer = o.GetComponent<engine::MeshRenderer>();
-    if (!renderer) renderer = &o.AddComponent<engine::MeshRenderer>();
-    renderer->SetCastShadows(false);
-    // Nothing to draw until the first mark: a parked car costs no draw.
-    renderer->SetEnabled(false);
+    if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(marksMesh);
 }
 
 int Skidmarks::AddSkidMark(Vec3 pos, Vec3 normal, float opacity, int lastIndex) {
@@ -104,7 +106,9 @@ int Skidmarks::AddSkidMark(Vec3 pos, Vec3 normal, Colour32 colour, int lastIndex
 
 void Skidmarks::UpdateSkidmarksMesh(int k) {
     const SkidMarkSection& cur = skidmarks[static_cast<size_t>(k)];
-    if (cur.LastIndex == -1 || !marksMesh) return;
+    if (cur.LastIndex == -1) return;
+    // Made at the first mark drawn: most cars never skid, and the mesh is the most a car holds.
+    if (!marksMesh) MakeMesh();
     if (engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>(); renderer && !renderer->Enabled())
         renderer->SetEnabled(true);
     const SkidMarkSection& last = skidmarks[static_cast<size_t>(cur.LastIndex)];

@@ -57,10 +57,13 @@ public:
 
     const SkidMarkSection& Section(int index) const { return skidmarks.at(static_cast<size_t>(index)); }
     int MarkIndex() const { return markIndex; }
+    // None until the first mark is drawn.
     const engine::Mesh* MarksMesh() const { return marksMesh.get(); }
 
 private:
     void UpdateSkidmarksMesh(int k);
+    // The marks' mesh with room for every section, on the object's filter.
+    void MakeMesh();
 
     int markIndex = 0;
     std::vector<SkidMarkSection> skidmarks;

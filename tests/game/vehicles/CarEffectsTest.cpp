@@ -124,6 +124,28 @@ TEST_F(CarEffectsTest, AHeadOnHitDentsByThePlayersNumbersFallingOffToTheEdgeOfIt
     EXPECT_EQ(reported, -1);
 }
 
+TEST_F(CarEffectsTest, ADentOutOfReachOfAMeshLeavesItSharedAndOneWithinReachDentsItsOwnCopy) {
+    engine::Object& car = EffectsCarAt();
+    const Vec3 body = car.Find("Model/Car/Body Mesh/Body")->Position();
+    const Vec3 p = car.Position() + Vec3{0, 0, 2};
+    // A corner just outside the 0.5 m radius: the box round the mesh is out of reach too.
+    const std::vector<Vec3> points{p - body + Vec3{0.3f, 0.41f, 0}, p - body + Vec3{0.3f, 0.6f, 0},
+                                   p - body + Vec3{0.9f, 0.41f, 0}};
+    engine::MeshData data;
+    data.positions = points;
+    data.indices = {0, 1, 2};
+    const auto shared = std::make_shared<engine::Mesh>(data, "Body");
+    BodyFilter(car).SetMesh(shared);
+    Dents(car).OnContact({0, 0, 40}, p, {0, 0, -1}, 9000);
+    EXPECT_EQ(BodyFilter(car).RuntimeMesh(), shared.get()) << "nothing in reach: no copy";
+    EXPECT_EQ(BodyPoints(car), points);
+    // Struck nearer, the body gets its own copy and only that is dented.
+    Dents(car).OnContact({0, 0, 40}, p + Vec3{0.3f, 0.3f, 0}, {0, 0, -1}, 9000);
+    EXPECT_NE(BodyFilter(car).RuntimeMesh(), shared.get());
+    EXPECT_NE(BodyPoints(car), points);
+    EXPECT_EQ(shared->Data().positions, points);
+}
+
 TEST_F(CarEffectsTest, AnAiCarDentsFromAboveItsOwnImpulseAndARepairRestoresTheExactVertices) {
     engine::Object& car = EffectsCarAt();
     const Vec3 body = car.Find("Model/Car/Body Mesh/Body")->Position();
@@ -204,6 +226,7 @@ TEST_F(CarEffectsTest, MarksMergeCloseRestartFarWrapAndBuildOneQuadASection) {
     int last = marks.AddSkidMark({0, 0, 0}, up, 1.5f, -1);
     EXPECT_EQ(last, 0);
     EXPECT_EQ(marks.Section(0).Colour[3], 255) << "opacity above 1 counts as 1";
+    EXPECT_EQ(marks.MarksMesh(), nullptr) << "no mesh is held before a section is drawn";
     EXPECT_EQ(marks.AddSkidMark({0, 0, 0.2f}, up, 0.8f, last), last) << "closer than 0.25 m: merged";
     last = marks.AddSkidMark({0, 0, 0.5f}, up, 0.8f, last);
     ASSERT_EQ(last, 1);
