@@ -83,6 +83,8 @@ const char* ToString(TouchPhase phase) {
 }
 
 void Input::ButtonState::Press() {
+    // A press again after a release in the same frame keeps the button held.
+    releasePending = false;
     // Key repeat sends more downs while held: only the first counts.
     if (held) return;
     held = true;
@@ -91,6 +93,18 @@ void Input::ButtonState::Press() {
 
 void Input::ButtonState::Release() {
     if (!held) return;
+    if (down) {
+        releasePending = true;
+        return;
+    }
+    held = false;
+    up = true;
+}
+
+void Input::ButtonState::NextFrame() {
+    down = up = false;
+    if (!releasePending) return;
+    releasePending = false;
     held = false;
     up = true;
 }
@@ -106,8 +120,8 @@ void Input::Push(InputEvent event) {
 void Input::NextFrame(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f)) deltaSeconds = 0.0f;
     _time += deltaSeconds;
-    for (auto& [name, key] : _keys) key.down = key.up = false;
-    for (auto& button : _buttons) button.down = button.up = false;
+    for (auto& [name, key] : _keys) key.NextFrame();
+    for (auto& button : _buttons) button.NextFrame();
     _mouseMotion = Vec2{0};
     _wheel = Vec2{0};
     _typed.clear();

@@ -82,10 +82,13 @@ public:
     IVec2 ScreenSize() const { return _screenSize; }
 
 private:
+    // A press and its release within one frame hold the button for that frame and release it in the next, as a
+    // finger's tap does: a reader that looks at the held state would otherwise never see the press.
     struct ButtonState {
-        bool held = false, down = false, up = false;
+        bool held = false, down = false, up = false, releasePending = false;
         void Press();
         void Release();
+        void NextFrame();
     };
     struct Finger {
         Touch touch;

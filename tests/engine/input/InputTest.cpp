@@ -22,23 +22,34 @@ protected:
     Input _input;
 };
 
-TEST_F(InputTest, APressAndAReleaseInOneFrameAreBothSeen) {
+// A press shorter than a frame is held for its frame and released in the next, like a finger's tap: a reader
+// of the held state sees it, and a press again in the same frame keeps the button down.
+TEST_F(InputTest, APressAndAReleaseInOneFrameHoldForThatFrameAndReleaseInTheNext) {
     Key("Space", true);
     Key("Space", false);
     _input.Push(InputEvent::MouseButton(0, true, {5, 5}));
     _input.Push(InputEvent::MouseButton(0, false, {5, 5}));
+    Key("E", true);
+    Key("E", false);
+    Key("E", true);
     EXPECT_FALSE(_input.GetKeyDown("Space"));  // nothing counts before the frame starts
     Next();
+    for (bool held : {_input.GetKey("Space"), _input.GetMouseButton(0), _input.GetKey("E")}) EXPECT_TRUE(held);
     EXPECT_TRUE(_input.GetKeyDown("Space"));
-    EXPECT_TRUE(_input.GetKeyUp("Space"));
-    EXPECT_FALSE(_input.GetKey("Space"));
+    EXPECT_FALSE(_input.GetKeyUp("Space"));
     EXPECT_TRUE(_input.GetMouseButtonDown(0));
-    EXPECT_TRUE(_input.GetMouseButtonUp(0));
-    EXPECT_FALSE(_input.GetMouseButton(0));
+    EXPECT_FALSE(_input.GetMouseButtonUp(0));
     Next();
     EXPECT_FALSE(_input.GetKeyDown("Space"));
+    EXPECT_TRUE(_input.GetKeyUp("Space"));
+    EXPECT_FALSE(_input.GetKey("Space"));
+    EXPECT_TRUE(_input.GetMouseButtonUp(0));
+    EXPECT_FALSE(_input.GetMouseButton(0));
+    EXPECT_TRUE(_input.GetKey("E"));
+    EXPECT_FALSE(_input.GetKeyUp("E"));
+    Next();
     EXPECT_FALSE(_input.GetKeyUp("Space"));
-    EXPECT_FALSE(_input.GetMouseButtonDown(0));
+    EXPECT_FALSE(_input.GetMouseButtonUp(0));
 }
 
 TEST_F(InputTest, HeldKeysGoDownOnceAndUpOnce) {
