@@ -133,6 +133,47 @@ TEST_F(InputTest, KeyAxesRawAndSmoothed) {
     EXPECT_NEAR(_input.GetAxis("Horizontal"), -0.3f, 1e-5f);
 }
 
+// While a text field has the keyboard the bindings hear no key, and a key pressed then (the Escape that ends the
+// typing) stays unheard through its release; a key pressed after the field let go is heard again.
+TEST_F(InputTest, KeysGoToTheFieldThatTookTheKeyboardAndNotToTheBindings) {
+    int field = 0, other = 0;
+    Key("D", true);
+    Next();
+    _input.TakeKeyboard(&field);
+    EXPECT_FALSE(_input.GetKey("D")) << "a key held before the typing began acts on";
+    EXPECT_TRUE(_input.TypingKey("D"));
+    Key("W", true);
+    Key("Backspace", true);
+    Key("Backspace", false);
+    Next();
+    EXPECT_FALSE(_input.GetKey("W"));
+    EXPECT_FALSE(_input.GetKeyDown("Backspace"));
+    EXPECT_TRUE(_input.TypingKeyDown("Backspace"));
+    EXPECT_EQ(_input.GetAxisRaw("Vertical"), 0.0f);
+    Next();
+    EXPECT_FALSE(_input.GetKeyUp("Backspace"));
+    EXPECT_EQ(_input.GetAxis("Vertical"), 0.0f);
+
+    Key("Escape", true);
+    Next();
+    _input.ReleaseKeyboard(&other);
+    EXPECT_TRUE(_input.KeyboardTaken()) << "only the owner gives the keyboard back";
+    _input.ReleaseKeyboard(&field);
+    EXPECT_FALSE(_input.GetKeyDown("Escape")) << "the Escape that ended the typing reached the game";
+    EXPECT_TRUE(_input.GetKey("D"));
+    Key("Escape", false);
+    Next();
+    EXPECT_FALSE(_input.GetKeyUp("Escape"));
+    EXPECT_FALSE(_input.GetKey("W")) << "a key pressed while typing acts once the typing ends";
+    Key("W", false);
+    Next();
+    Key("Escape", true);
+    Key("W", true);
+    Next();
+    EXPECT_TRUE(_input.GetKeyDown("Escape"));
+    EXPECT_EQ(_input.GetAxisRaw("Vertical"), 1.0f);
+}
+
 TEST_F(InputTest, AFingerGoesThroughItsPhases) {
     Finger(Type::FingerDown, 77, {10, 10});
     Next();
