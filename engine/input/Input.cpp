@@ -82,15 +82,32 @@ const char* ToString(TouchPhase phase) {
     return "?";
 }
 
-void Input::ButtonState::Press() {
+void Input::ButtonState::Press(bool typing) {
+    // A press again after a release in the same frame keeps the button held.
+    releasePending = false;
     // Key repeat sends more downs while held: only the first counts.
     if (held) return;
     held = true;
     down = true;
+    typed = typing;
 }
 
 void Input::ButtonState::Release() {
     if (!held) return;
+    if (down) {
+        releasePending = true;
+        return;
+    }
+    held = false;
+    up = true;
+}
+
+void Input::ButtonState::NextFrame() {
+    // Released last frame, its release has been heard: the next press is whoever's has the keyboard then.
+    if (!held) typed = false;
+    down = up = false;
+    if (!releasePending) return;
+    releasePending = false;
     held = false;
     up = true;
 }
@@ -106,8 +123,8 @@ void Input::Push(InputEvent event) {
 void Input::NextFrame(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f)) deltaSeconds = 0.0f;
     _time += deltaSeconds;
-    for (auto& [name, key] : _keys) key.down = key.up = false;
-    for (auto& button : _buttons) button.down = button.up = false;
+    for (auto& [name, key] : _keys) key.NextFrame();
+    for (auto& button : _buttons) button.NextFrame();
     _mouseMotion = Vec2{0};
     _wheel = Vec2{0};
     _typed.clear();
@@ -134,7 +151,7 @@ void Input::Apply(const InputEvent& event) {
     if (_mouseIsFinger && event.type != Type::KeyDown && event.type != Type::KeyUp) return ApplyMouseAsFinger(event);
     switch (event.type) {
         case Type::KeyDown:
-            _keys[Lower(event.key)].Press();
+            _keys[Lower(event.key)].Press(KeyboardTaken());
             break;
         case Type::KeyUp:
             _keys[Lower(event.key)].Release();
@@ -148,7 +165,7 @@ void Input::Apply(const InputEvent& event) {
             if (event.button < 0 || event.button >= MouseButtonCount) break;
             _mousePosition = event.position;
             if (event.type == Type::MouseDown) {
-                _buttons[event.button].Press();
+                _buttons[event.button].Press(false);
             } else {
                 _buttons[event.button].Release();
             }
@@ -268,9 +285,22 @@ const Input::ButtonState& Input::Key(std::string_view name) const {
     return _keys[lower];
 }
 
-bool Input::GetKey(std::string_view name) const { return Key(name).held; }
-bool Input::GetKeyDown(std::string_view name) const { return Key(name).down; }
-bool Input::GetKeyUp(std::string_view name) const { return Key(name).up; }
+const Input::ButtonState& Input::BoundKey(std::string_view name) const {
+    static const ButtonState AtRest;
+    const ButtonState& key = Key(name);
+    return KeyboardTaken() || key.typed ? AtRest : key;
+}
+
+bool Input::GetKey(std::string_view name) const { return BoundKey(name).held; }
+bool Input::GetKeyDown(std::string_view name) const { return BoundKey(name).down; }
+bool Input::GetKeyUp(std::string_view name) const { return BoundKey(name).up; }
+
+void Input::ReleaseKeyboard(const void* owner) {
+    if (_keyboardOwner == owner) _keyboardOwner = nullptr;
+}
+
+bool Input::TypingKey(std::string_view name) const { return Key(name).held; }
+bool Input::TypingKeyDown(std::string_view name) const { return Key(name).down; }
 
 const Input::ButtonState& Input::Button(int button) const {
     if (button < 0 || button >= MouseButtonCount) {

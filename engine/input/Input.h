@@ -43,6 +43,16 @@ public:
     // The characters typed this frame, in UTF-8 and in the order typed.
     const std::string& InputString() const { return _typed; }
 
+    // While a text field has the keyboard the keys are its own: the other readers see none held, pressed or
+    // released, and the key axes rest. A key pressed meanwhile stays the field's until it is released, so that the
+    // Return or Escape that ends the typing reaches no binding on its release either. The field reads its keys
+    // through the Typing calls. Only the owner that took the keyboard gives it back.
+    void TakeKeyboard(const void* owner) { _keyboardOwner = owner; }
+    void ReleaseKeyboard(const void* owner);
+    bool KeyboardTaken() const { return _keyboardOwner != nullptr; }
+    bool TypingKey(std::string_view name) const;
+    bool TypingKeyDown(std::string_view name) const;
+
     // Pixels, Y up (0 at the bottom).
     Vec2 MousePosition() const { return _mousePosition; }
     // Pixels, Y down (0 at the top).
@@ -82,10 +92,15 @@ public:
     IVec2 ScreenSize() const { return _screenSize; }
 
 private:
+    // A press and its release within one frame hold the button for that frame and release it in the next, as a
+    // finger's tap does: a reader that looks at the held state would otherwise never see the press.
     struct ButtonState {
-        bool held = false, down = false, up = false;
-        void Press();
+        bool held = false, down = false, up = false, releasePending = false;
+        // Pressed while a text field had the keyboard: the field's until released.
+        bool typed = false;
+        void Press(bool typing);
         void Release();
+        void NextFrame();
     };
     struct Finger {
         Touch touch;
@@ -106,6 +121,8 @@ private:
     void AdvanceFingers();
     void MoveAxes(float deltaSeconds);
     const ButtonState& Key(std::string_view name) const;
+    // The key as the game's bindings hear it: at rest while it belongs to the text field.
+    const ButtonState& BoundKey(std::string_view name) const;
     const ButtonState& Button(int button) const;
 
     std::vector<InputEvent> _queue;
@@ -120,6 +137,7 @@ private:
     bool _cursorVisible = true;
     bool _mouseIsFinger = false;
     bool _mouseFingerDown = false;
+    const void* _keyboardOwner = nullptr;
     IVec2 _screenSize{0};
     std::array<float, 2> _smoothed{};
 

@@ -22,7 +22,7 @@ std::size_t CharacterLength(const std::string& text, std::size_t at) {
     return n;
 }
 
-bool CtrlHeld(const Input& input) { return input.GetKey("Left Ctrl") || input.GetKey("Right Ctrl"); }
+bool CtrlHeld(const Input& input) { return input.TypingKey("Left Ctrl") || input.TypingKey("Right Ctrl"); }
 
 }  // namespace
 
@@ -50,6 +50,8 @@ void InputField::SetText(const std::string& text) {
 void InputField::Focus() {
     if (_focused || !IsInteractable()) return;
     _focused = true;
+    // The keys are the field's while it edits: W types a w rather than walking.
+    GetWorld().Input().TakeKeyboard(this);
     _caret = _text.size();
     _blinkStart = GetWorld().Time().UnscaledTime();
     Show();
@@ -58,6 +60,7 @@ void InputField::Focus() {
 void InputField::Unfocus() {
     if (!_focused) return;
     _focused = false;
+    GetWorld().Input().ReleaseKeyboard(this);
     Show();
     OnEndEdit(_text);
 }
@@ -81,19 +84,20 @@ void InputField::Update() {
     const Input& input = GetWorld().Input();
     const bool pressed =
         input.GetMouseButtonDown(0) || (input.TouchCount() > 0 && input.GetTouch(0).phase == TouchPhase::Began);
-    if ((pressed && !pressedHere) || input.GetKeyDown("Return") || input.GetKeyDown("Escape") || !IsInteractable()) {
+    if ((pressed && !pressedHere) || input.TypingKeyDown("Return") || input.TypingKeyDown("Escape") ||
+        !IsInteractable()) {
         Unfocus();
         return;
     }
     const std::size_t caretBefore = _caret;
     bool changed = Insert(input.InputString());
-    if (CtrlHeld(input) && input.GetKeyDown("V")) changed |= Insert(ClipboardText());
-    if (input.GetKeyDown("Backspace")) changed |= EraseBefore();
-    if (input.GetKeyDown("Delete")) changed |= EraseAfter();
-    if (input.GetKeyDown("Left")) _caret = Previous(_caret);
-    if (input.GetKeyDown("Right")) _caret = Next(_caret);
-    if (input.GetKeyDown("Home")) _caret = 0;
-    if (input.GetKeyDown("End")) _caret = _text.size();
+    if (CtrlHeld(input) && input.TypingKeyDown("V")) changed |= Insert(ClipboardText());
+    if (input.TypingKeyDown("Backspace")) changed |= EraseBefore();
+    if (input.TypingKeyDown("Delete")) changed |= EraseAfter();
+    if (input.TypingKeyDown("Left")) _caret = Previous(_caret);
+    if (input.TypingKeyDown("Right")) _caret = Next(_caret);
+    if (input.TypingKeyDown("Home")) _caret = 0;
+    if (input.TypingKeyDown("End")) _caret = _text.size();
     // A moved caret shows at once, then blinks again.
     if (changed || _caret != caretBefore) _blinkStart = GetWorld().Time().UnscaledTime();
     const double since = GetWorld().Time().UnscaledTime() - _blinkStart;

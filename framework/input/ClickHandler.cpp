@@ -124,8 +124,6 @@ void ClickHandlerSimplified::Update() {
         if (input->GetMouseButtonDown(0) && (CheckClick(input->MousePosition()) || _forceClick)) {
             _click = true;
             Press();
-            // Pressed and released in one frame: the click ends here.
-            if (input->GetMouseButtonUp(0)) _click = _forceClick = false;
             return;
         }
         if (!_click) return;
@@ -210,17 +208,14 @@ void ClickHandlerExtended::RunUpdate() {
             auto record = std::make_shared<Touch>();
             record->TouchSource.phase = engine::TouchPhase::Began;
             record->TouchSource.tapCount = 0;
-            // Released in the same frame: Began shows now, Ended at the next update.
-            record->endPending = input->GetMouseButtonUp(0);
             _touches.push_back(record);
         }
     } else {
         for (auto& t : _touches) {
-            if (t->endPending || input->GetMouseButtonUp(0))
+            if (input->GetMouseButtonUp(0))
                 t->TouchSource.phase = engine::TouchPhase::Ended;
             else if (input->GetMouseButton(0))
                 t->TouchSource.phase = engine::TouchPhase::Moved;
-            t->endPending = false;
         }
     }
     for (auto& t : _touches) {

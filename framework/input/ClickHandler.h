@@ -91,8 +91,6 @@ public:
         int Id = 0;
         engine::Touch TouchSource;
         bool UnPressed = false;
-        // Pressed and released within one frame: ends at the next update.
-        bool endPending = false;
     };
 
     Callbacks OnUpdateEvent;

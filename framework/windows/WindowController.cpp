@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/common/PositionAndRotationHelper.h"
 
 namespace Vexmor {
@@ -94,6 +96,27 @@ std::vector<WindowControllerWindow*> WindowController::Live() const {
     for (auto& w : _windows)
         if (WindowControllerWindow* p = w.Get(); p && !p->GetObject().IsDestroying()) out.push_back(p);
     return out;
+}
+
+bool WindowController::TakesPress() const {
+    auto* ui = GetWorld().GetSystem<engine::UiSystem>();
+    if (!ui) return false;
+    const engine::Input& in = GetWorld().Input();
+    std::vector<int> pointers;
+    for (int b = 0; b < engine::Input::MouseButtonCount && !in.MouseIsFinger(); ++b)
+        if (in.GetMouseButtonDown(b)) {
+            pointers.push_back(engine::MousePointerId);
+            break;
+        }
+    for (const engine::Touch& t : in.Touches())
+        if (t.phase == engine::TouchPhase::Began) pointers.push_back(t.fingerId);
+    const std::vector<WindowControllerWindow*> open = Live();
+    for (int id : pointers)
+        for (const engine::Object* o = ui->Pointers().Hovered(id); o; o = o->Parent())
+            if (std::any_of(open.begin(), open.end(),
+                            [&](const WindowControllerWindow* w) { return &w->GetObject() == o && o->ActiveSelf(); }))
+                return true;
+    return false;
 }
 
 WindowControllerWindow& WindowController::Make(const std::string& typeName) {

@@ -141,6 +141,9 @@ public:
     void OnLanguageChange(ChangeLocalizationEvent&);
 
     std::vector<WindowControllerWindow*> Live() const;
+    // A press of the mouse or a finger this frame that landed on an open window: it is the window's, and the
+    // game's own controls must not answer it.
+    bool TakesPress() const;
 
 protected:
     void OnAwake() override;

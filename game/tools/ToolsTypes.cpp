@@ -11,6 +11,7 @@
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelToolsController.h"
 #include "game/tools/LevelUiController.h"
+#include "game/tools/LevelUiTools.h"
 #include "game/tools/Rope3D.h"
 #include "game/tools/Rope3DMeshRender.h"
 #include "game/tools/Screenshots.h"
@@ -26,6 +27,7 @@ void RegisterToolsTypes() {
     types.RegisterComponent<Vexmor::Projects::Rope3D::RopeSegment3D>("RopeSegment3D");
     types.RegisterComponent<LevelSlowMoButton, Vexmor::LevelBehaviour>("LevelSlowMoButton");
     types.RegisterComponent<LevelUiController, Vexmor::LevelController>("LevelUiController");
+    types.RegisterComponent<LevelUiTools>("LevelUiTools");
     types.RegisterComponent<ScreenshotKeys>("ScreenshotKeys");
     types.RegisterComponent<LevelDraggerTool>("LevelDraggerTool");
     types.RegisterComponent<LevelRotationController, Vexmor::LevelController>("LevelRotationController");

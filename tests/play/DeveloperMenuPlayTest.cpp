@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Object.h"
 #include "framework/managers/DeveloperManager.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/meta/ads/AdsController.h"
 #include "game/meta/dev/DeveloperManagerWrapper.h"
@@ -159,6 +161,59 @@ TEST_F(DeveloperMenuPlayTest, APageWithAnInputFieldTakesTypedTextAndHandsEachCha
     EXPECT_EQ(changes.size(), 3u);
     const auto refused = engine::Json::parse(driver->HandleLine(R"({"do": "type", "text": 5})"));
     EXPECT_FALSE(refused["ok"].get<bool>()) << "text that is not a string is refused with a reason";
+}
+
+// While a field has the keyboard the game's keys stay quiet: W types rather than walks, Backspace erases rather
+// than pausing, and the Escape that ends the typing neither pauses nor leaves the mode. Then the keys act again.
+TEST_F(DeveloperMenuPlayTest, TypingIntoAFieldReachesNoneOfTheGamesKeys) {
+    StoreFpsTested();
+    Launch("Yard", engine::PlatformKind::Editor);
+    Wait(2);
+    auto* dev = One<DeveloperManagerWrapper>();
+    auto* player = One<LevelItemPlayer>();
+    ASSERT_NE(dev, nullptr);
+    ASSERT_NE(player, nullptr);
+    auto key = [&](const char* name, const char* state) { Ask({{"do", "key"}, {"key", name}, {"state", state}}); };
+    auto status = [&] { return Ask({{"do", "status"}}); };
+    auto moved = [&](const engine::Vec3& from) { return glm::distance(from, player->GetObject().Position()); };
+    Key("Tab");
+    Wait(0.2);
+    auto input = dev->AddInputField("Seed ", Vexmor::SettingsElement::Default(),
+                                    Vexmor::DeveloperManager::ContainerPosition::Left, [](const std::string&) {});
+    dev->OpenPage({input}, Vexmor::DeveloperManager::ContainerPosition::Left);
+    Wait(0.2);
+    Click("Seed ");
+    ASSERT_TRUE(input->Field()->IsFocused());
+
+    const engine::Vec3 start = player->GetObject().Position();
+    // A key typed is both a key and a character, as the system hands them over.
+    key("W", "down");
+    Ask({{"do", "type"}, {"text", "w"}});
+    Wait(1);
+    key("W", "up");
+    Key("Backspace");
+    Ask({{"do", "type"}, {"text", "42"}});
+    Wait(0.5);
+    EXPECT_EQ(input->Field()->GetText(), "Seed 42");
+    EXPECT_LT(moved(start), 0.05f) << "W walked while it typed";
+    EXPECT_GT(status()["timeScale"].get<double>(), 0) << "Backspace paused the game while it erased";
+    Shot("devmenu-typing");
+
+    Key("Escape");
+    Wait(0.3);
+    EXPECT_FALSE(input->Field()->IsFocused());
+    EXPECT_GT(status()["timeScale"].get<double>(), 0);
+    EXPECT_EQ(status()["mode"], "Play") << "the Escape that ended the typing left the mode";
+    EXPECT_EQ(dev->CurrentShowType(), Show::MainPage);
+
+    Key("Tab");
+    Wait(0.2);
+    EXPECT_EQ(dev->CurrentShowType(), Show::Hided) << "the keys stay quiet after the typing";
+    const engine::Vec3 before = player->GetObject().Position();
+    key("W", "down");
+    Wait(1);
+    key("W", "up");
+    EXPECT_GT(moved(before), 0.5f) << "W no longer walks once the typing is over";
 }
 
 }  // namespace

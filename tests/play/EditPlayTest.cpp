@@ -1,6 +1,7 @@
 // Edit mode played through the real game by mouse and by finger: the mode switch, placing from the catalogue,
 // dragging and throwing, the tools, the gizmo, the action menu and the camera gestures.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Theme.h"
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/inventory/EditInventoryViews.h"
@@ -407,6 +410,54 @@ TEST_P(EditPlayTest, SwitchingModeOrDeletingTheItemInTheMiddleOfADragLogsNothing
     Wait(1);
     EXPECT_TRUE(!ref.Get() || ref->IsDestroyed()) << "the dragged crate was deleted";
     EXPECT_EQ(Mode(), "Edit");
+}
+
+// The tool in use is marked, and the placement's turn buttons stand clear of the catalogue's own arrow.
+TEST_P(EditPlayTest, TheToolInUseIsMarkedAndThePlacementKeepsClearOfTheCatalogue) {
+    EnterEdit();
+    const std::string platform = Phone() ? "phone" : "desktop";
+    // The button's own fill, before the hover and press tints.
+    auto marked = [&](const char* tool) {
+        std::vector<engine::Image*> images;
+        driver->World().FindAll(images, false);
+        for (engine::Image* i : images)
+            if (i->GetObject().Name() == tool && i->GetObject().Parent() && i->GetObject().Parent()->Name() == "Tools")
+                return i->DrawnColor(engine::Theme{}) == engine::Color{0, 1, 0, 1} ||
+                       (i->Role() == engine::ThemeColor::Custom && i->GetColor() == engine::Color{0, 1, 0, 1});
+        return false;
+    };
+    EXPECT_TRUE(marked("MoveRotate"));
+    EXPECT_FALSE(marked("Pin"));
+    Click("Pin");
+    Wait(0.3);
+    EXPECT_TRUE(marked("Pin")) << "the chosen tool's button looks like the others";
+    EXPECT_FALSE(marked("MoveRotate"));
+    Shot("edit-tool-pin-" + platform);
+    Click("Move");
+    Wait(0.3);
+
+    Click("Crate");
+    Wait(0.5);
+    // A control a press would reach, by its label or the end of its path.
+    auto rectOf = [&](const std::string& label) {
+        const Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (const std::string path = c["path"].get<std::string>();
+                c["label"].get<std::string>() == label ||
+                (path.size() > label.size() && path.compare(path.size() - label.size(), label.size(), label) == 0))
+                return std::array<float, 4>{c["rect"][0].get<float>(), c["rect"][1].get<float>(),
+                                            c["rect"][2].get<float>(), c["rect"][3].get<float>()};
+        ADD_FAILURE() << "no control '" << label << "' a press would reach";
+        return std::array<float, 4>{};
+    };
+    auto overlap = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+        return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+    };
+    const auto arrow = rectOf("/Catalogue/Open");
+    for (const char* turn : {"Turn <", "Turn >"})
+        EXPECT_FALSE(overlap(rectOf(turn), arrow)) << turn << " covers the catalogue's arrow";
+    Shot("edit-placement-" + platform);
+    Click("Cancel");
 }
 
 TEST_P(EditPlayTest, TwoItemsArePinnedAndThenRoped) {

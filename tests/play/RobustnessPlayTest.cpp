@@ -13,6 +13,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/meta/windows/MetaShowAnimation.h"
 #include "tests/play/PlayFixture.h"
 
 namespace {
@@ -31,15 +32,25 @@ protected:
         return bad;
     }
     double TimeScale() { return Ask({{"do", "status"}})["timeScale"].get<double>(); }
-    // A paused game must offer a way out on screen: a player reaches for what closes or goes back, or, in Edit mode
-    // frozen, for what runs time again.
+    // What a player would reach for to get out of a pause: what closes or goes back, or, in Edit mode frozen, what
+    // runs time again.
+    static const Json* WayOut(const Json& controls) {
+        for (const char* way : {"Resume", "Back", "icon=close", "Close", "No", "Cancel", "Run"})
+            for (const Json& c : controls)
+                if (c["label"].get<std::string>().find(way) != std::string::npos) return &c;
+        return nullptr;
+    }
+    // A paused game must offer a way out on screen. A window that has just opened takes no press while it fades in,
+    // so the screen gets that long to settle before it counts as offering none.
     bool FindsAWayOutOfPause() {
         for (int attempt = 0; attempt < 8 && TimeScale() == 0; ++attempt) {
             Json controls = Ask({{"do", "controls"}})["controls"];
-            const Json* pick = nullptr;
-            for (const char* way : {"Resume", "Back", "icon=close", "Close", "No", "Cancel", "Run"})
-                for (const Json& c : controls)
-                    if (!pick && c["label"].get<std::string>().find(way) != std::string::npos) pick = &c;
+            const Json* pick = WayOut(controls);
+            if (!pick) {
+                Wait(MetaShowAnimation::Seconds + 0.1);
+                controls = Ask({{"do", "controls"}})["controls"];
+                pick = WayOut(controls);
+            }
             if (!pick) {
                 ADD_FAILURE() << "paused with no way out: " << controls.dump();
                 return false;

@@ -48,6 +48,7 @@
 #include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/AdWindows.h"
+#include "game/meta/windows/ShopWindows.h"
 #include "game/meta/windows/WindowGunOffer.h"
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelUiController.h"
@@ -458,6 +459,24 @@ TEST(WeaponsPlay, AClickOnThePauseWindowStrikesNothingWithBareHands) {
     y.Fire(false);
     Frames(y.driver, 3);
     EXPECT_FALSE(hands.fireMelee) << "a click on the pause window struck";
+}
+
+// A window that leaves time running takes its clicks as well: the hands never hear them.
+TEST(WeaponsPlay, AClickOnAnOpenWindowStrikesNothingWithBareHands) {
+    Yard y;
+    std::vector<FPC::Melee*> all;
+    y.driver.World().FindAll(all);
+    ASSERT_FALSE(all.empty()) << "no hands in the hand";
+    FPC::Melee& hands = *all.front();
+    Vexmor::GameManager::Of(y.driver.World())->GetController<Vexmor::WindowController>()->Show<WindowTickets>();
+    Frames(y.driver, 5);
+    ASSERT_NE(y.driver.World().Time().TimeScale(), 0);
+    Ask(y.driver, {{"do", "mouse"}, {"at", {640, 360}}});
+    y.Fire(true);
+    Frames(y.driver, 3);
+    y.Fire(false);
+    Frames(y.driver, 3);
+    EXPECT_FALSE(hands.fireMelee) << "a click on the window struck";
 }
 
 TEST(WeaponsPlay, EveryGunFiresReloadsAndHitsKickingAsItFiresAndMovingAsItReloads) {

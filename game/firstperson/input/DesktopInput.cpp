@@ -59,19 +59,8 @@ void MouseCameraInput::Update() {
     hub.cameraInput = engine::Vec2{in.GetAxisRaw("Mouse Y"), in.GetAxisRaw("Mouse X")};
     if (in.GetMouseButtonDown(ADS)) hub.ADSInputDown();
     if (in.GetMouseButtonUp(ADS)) hub.ADSInputUp();
-    // A click quicker than a frame holds the trigger for one frame: the gun reads the held trigger, and would
-    // never see a press released before its update.
-    if (_fireReleaseDue) {
-        _fireReleaseDue = false;
-        if (!in.GetMouseButton(fire)) hub.FireInputUp();
-    }
     if (in.GetMouseButtonDown(fire)) hub.FireInputDown();
-    if (in.GetMouseButtonUp(fire)) {
-        if (in.GetMouseButtonDown(fire))
-            _fireReleaseDue = true;
-        else
-            hub.FireInputUp();
-    }
+    if (in.GetMouseButtonUp(fire)) hub.FireInputUp();
     if (in.GetKeyDown(inventory)) hub.ToggleInventoryUI();
 }
 

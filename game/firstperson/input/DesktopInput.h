@@ -40,7 +40,6 @@ public:
 private:
     engine::Ref<InputManager> _inputManager;
     bool _cursorLocked = false;
-    bool _fireReleaseDue = false;
 };
 
 class EditorScreenSwipeInput : public engine::Component {};

@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "framework/windows/WindowController.h"
 #include "game/firstperson/input/TouchSwipeInput.h"
 
 namespace FPC {
@@ -33,6 +34,10 @@ void InputManager::OnDisable() {
 }
 
 void InputManager::Press(const Vexmor::Callbacks& events, bool& flag, const char* what) {
+    // A click or tap on an open window is meant for it, not for the hands, whatever they hold.
+    if (auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld());
+        windows && windows->TakesPress())
+        return;
     Vexmor::detail::Raise(events, what);
     flag = true;
 }

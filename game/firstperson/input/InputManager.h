@@ -56,7 +56,7 @@ public:
     TouchSwipeInput* TouchLook() const;
 
 private:
-    static void Press(const Vexmor::Callbacks& events, bool& flag, const char* what);
+    void Press(const Vexmor::Callbacks& events, bool& flag, const char* what);
     static void Release(const Vexmor::Callbacks& events, bool& flag, const char* what);
 };
 

@@ -22,23 +22,34 @@ protected:
     Input _input;
 };
 
-TEST_F(InputTest, APressAndAReleaseInOneFrameAreBothSeen) {
+// A press shorter than a frame is held for its frame and released in the next, like a finger's tap: a reader
+// of the held state sees it, and a press again in the same frame keeps the button down.
+TEST_F(InputTest, APressAndAReleaseInOneFrameHoldForThatFrameAndReleaseInTheNext) {
     Key("Space", true);
     Key("Space", false);
     _input.Push(InputEvent::MouseButton(0, true, {5, 5}));
     _input.Push(InputEvent::MouseButton(0, false, {5, 5}));
+    Key("E", true);
+    Key("E", false);
+    Key("E", true);
     EXPECT_FALSE(_input.GetKeyDown("Space"));  // nothing counts before the frame starts
     Next();
+    for (bool held : {_input.GetKey("Space"), _input.GetMouseButton(0), _input.GetKey("E")}) EXPECT_TRUE(held);
     EXPECT_TRUE(_input.GetKeyDown("Space"));
-    EXPECT_TRUE(_input.GetKeyUp("Space"));
-    EXPECT_FALSE(_input.GetKey("Space"));
+    EXPECT_FALSE(_input.GetKeyUp("Space"));
     EXPECT_TRUE(_input.GetMouseButtonDown(0));
-    EXPECT_TRUE(_input.GetMouseButtonUp(0));
-    EXPECT_FALSE(_input.GetMouseButton(0));
+    EXPECT_FALSE(_input.GetMouseButtonUp(0));
     Next();
     EXPECT_FALSE(_input.GetKeyDown("Space"));
+    EXPECT_TRUE(_input.GetKeyUp("Space"));
+    EXPECT_FALSE(_input.GetKey("Space"));
+    EXPECT_TRUE(_input.GetMouseButtonUp(0));
+    EXPECT_FALSE(_input.GetMouseButton(0));
+    EXPECT_TRUE(_input.GetKey("E"));
+    EXPECT_FALSE(_input.GetKeyUp("E"));
+    Next();
     EXPECT_FALSE(_input.GetKeyUp("Space"));
-    EXPECT_FALSE(_input.GetMouseButtonDown(0));
+    EXPECT_FALSE(_input.GetMouseButtonUp(0));
 }
 
 TEST_F(InputTest, HeldKeysGoDownOnceAndUpOnce) {
@@ -120,6 +131,47 @@ TEST_F(InputTest, KeyAxesRawAndSmoothed) {
     EXPECT_NEAR(_input.GetAxis("Horizontal"), -0.3f, 1e-5f);
     Next(0);  // a frame of no time changes nothing
     EXPECT_NEAR(_input.GetAxis("Horizontal"), -0.3f, 1e-5f);
+}
+
+// While a text field has the keyboard the bindings hear no key, and a key pressed then (the Escape that ends the
+// typing) stays unheard through its release; a key pressed after the field let go is heard again.
+TEST_F(InputTest, KeysGoToTheFieldThatTookTheKeyboardAndNotToTheBindings) {
+    int field = 0, other = 0;
+    Key("D", true);
+    Next();
+    _input.TakeKeyboard(&field);
+    EXPECT_FALSE(_input.GetKey("D")) << "a key held before the typing began acts on";
+    EXPECT_TRUE(_input.TypingKey("D"));
+    Key("W", true);
+    Key("Backspace", true);
+    Key("Backspace", false);
+    Next();
+    EXPECT_FALSE(_input.GetKey("W"));
+    EXPECT_FALSE(_input.GetKeyDown("Backspace"));
+    EXPECT_TRUE(_input.TypingKeyDown("Backspace"));
+    EXPECT_EQ(_input.GetAxisRaw("Vertical"), 0.0f);
+    Next();
+    EXPECT_FALSE(_input.GetKeyUp("Backspace"));
+    EXPECT_EQ(_input.GetAxis("Vertical"), 0.0f);
+
+    Key("Escape", true);
+    Next();
+    _input.ReleaseKeyboard(&other);
+    EXPECT_TRUE(_input.KeyboardTaken()) << "only the owner gives the keyboard back";
+    _input.ReleaseKeyboard(&field);
+    EXPECT_FALSE(_input.GetKeyDown("Escape")) << "the Escape that ended the typing reached the game";
+    EXPECT_TRUE(_input.GetKey("D"));
+    Key("Escape", false);
+    Next();
+    EXPECT_FALSE(_input.GetKeyUp("Escape"));
+    EXPECT_FALSE(_input.GetKey("W")) << "a key pressed while typing acts once the typing ends";
+    Key("W", false);
+    Next();
+    Key("Escape", true);
+    Key("W", true);
+    Next();
+    EXPECT_TRUE(_input.GetKeyDown("Escape"));
+    EXPECT_EQ(_input.GetAxisRaw("Vertical"), 1.0f);
 }
 
 TEST_F(InputTest, AFingerGoesThroughItsPhases) {

@@ -135,12 +135,14 @@ TEST_F(InputFieldTest, ReturnEscapeOrAPressElsewhereEndTheEditOnce) {
         ended.clear();
         Click({400, 300});
         ASSERT_TRUE(field->IsFocused()) << c.how;
+        EXPECT_TRUE(world->Input().KeyboardTaken()) << c.how;
         // A second click on the field keeps it.
         Click({410, 300});
         EXPECT_TRUE(field->IsFocused()) << c.how;
         Type("k");
         c.leave(*this);
         EXPECT_FALSE(field->IsFocused()) << c.how;
+        EXPECT_FALSE(world->Input().KeyboardTaken()) << c.how << ": the keys stay with a field that let go";
         ASSERT_EQ(ended.size(), 1u) << c.how;
         EXPECT_EQ(ended[0], field->GetText()) << c.how;
         Type("z");
