@@ -272,6 +272,9 @@ TEST(AiCombatPlay, AnOfficerGoesForThePlayerWhoseShotLandsClose) {
 
 TEST(AiCombatPlay, APasserByStaredAtForMoreThanTwoSecondsTurnsToThePlayerAndFollowsHim) {
     Square s;
+    // The square's loose pistol would draw a walker that sees it off its walk, which the gaze needs.
+    for (FPC::LevelGun* gun : All<FPC::LevelGun>(s.driver)) s.driver.World().Destroy(gun->GetObject());
+    Frames(s.driver, 1);
     // The player's gaze reaches a character through its body or its self-healing parts, which the bottle kinds
     // have.
     LevelItemCharacter& walker = s.Character("BottleMelon", s.Ahead(6));
@@ -290,7 +293,7 @@ TEST(AiCombatPlay, APasserByStaredAtForMoreThanTwoSecondsTurnsToThePlayerAndFoll
         follows = AiOf(walker).Behaviour()->IsCurrentState<CharacterAiDefaultStates::FallowTarget>();
     }
     EXPECT_TRUE(looked) << "it never turned to the player";
-    EXPECT_TRUE(follows);
+    EXPECT_TRUE(follows) << "in " << AiOf(walker).Behaviour()->CurrentState();
 }
 
 }  // namespace
