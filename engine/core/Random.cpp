@@ -11,6 +11,13 @@ uint64_t SplitMix(uint64_t& x) {
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
+Random::Random(uint64_t seed, std::string_view stream) {
+    // FNV-1a of the name, mixed into the seed: fixed on every machine, unlike std::hash.
+    uint64_t name = 0xcbf29ce484222325ULL;
+    for (const char c : stream) name = (name ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    Seed(seed ^ SplitMix(name));
+}
+
 void Random::Seed(uint64_t seed) {
     for (uint64_t& s : _state) s = SplitMix(seed);
 }

@@ -2,6 +2,7 @@
 // The one seeded random source. Same seed, same sequence, on every machine.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/math/Math.h"
 
@@ -10,6 +11,8 @@ namespace engine {
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
+    // A sequence of its own under one name: the same seed and name give the same draws, other names others.
+    Random(uint64_t seed, std::string_view stream);
     void Seed(uint64_t seed);
     uint64_t Next();
 

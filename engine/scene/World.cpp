@@ -62,6 +62,12 @@ World::~World() {
     }
 }
 
+engine::Random& World::Random(std::string_view stream) {
+    auto it = _streams.find(stream);
+    if (it == _streams.end()) it = _streams.emplace(std::string(stream), engine::Random(_settings.seed, stream)).first;
+    return it->second;
+}
+
 engine::Preferences& World::Preferences() {
     if (!_preferences) {
         _dataFolder.Prepare();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
 
     Clock& Time() { return _clock; }
     engine::Random& Random() { return _random; }
+    // A stream of the world's seed for one kind of user, made on first need: its draws leave the world's
+    // sequence and every other stream as they were, so content added elsewhere shifts nobody's run.
+    engine::Random& Random(std::string_view stream);
     engine::Resources& Resources() { return *_resources; }
     RoutineScheduler& Routines() { return *_routines; }
     TemplateLibrary& Templates() { return *_templates; }
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<engine::Preferences> _preferences;
     Clock _clock;
     engine::Random _random;
+    std::map<std::string, engine::Random, std::less<>> _streams;
     std::unique_ptr<engine::Resources> _resources;
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TemplateLibrary> _templates;

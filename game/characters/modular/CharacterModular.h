@@ -2,6 +2,8 @@
 // A light character whose behaviour comes from the modules attached to it: a model that plays clips, a health,
 // a hit handler and a loose ragdoll that replaces it at its first push. It has no fields of its own.
 
+#include <string_view>
+
 #include "engine/physics/PhysicsTypes.h"
 #include "game/level/entities/LevelEntity.h"
 #include "game/level/items/LevelItem.h"
@@ -9,6 +11,8 @@
 class CharacterModular : public LevelItem {
 public:
     static void Describe(engine::Fields<CharacterModular>&) {}
+    // What modular characters draw from: however many stroll a map, every other sequence of the world stays.
+    static constexpr std::string_view RandomStream = "modular characters";
 
     void AddForce(engine::Vec3 force, engine::ForceMode mode);
     // Faces dir, upright.

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/characters/modular/CharacterModular.h"
 
 namespace {
 // When the animator cannot tell a clip's length.
@@ -30,7 +31,8 @@ const CharacterModularModel::AnimationModularClip* CharacterModularModel::GetAni
         if (a.Clips.empty()) return nullptr;
         // The only clip is taken without a draw, as the animation layers take theirs.
         if (a.Clips.size() == 1) return &a.Clips[0];
-        return &a.Clips[static_cast<size_t>(GetWorld().Random().Range(0, static_cast<int>(a.Clips.size())))];
+        return &a.Clips[static_cast<size_t>(
+            GetWorld().Random(CharacterModular::RandomStream).Range(0, static_cast<int>(a.Clips.size())))];
     }
     engine::Log::Error("Animation not found: {}", key);
     return nullptr;

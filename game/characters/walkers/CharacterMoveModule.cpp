@@ -54,7 +54,7 @@ engine::NavAgent* CharacterMoveModule::PlaceOnSideWalk() {
 }
 
 void CharacterMoveModule::ResetMove() {
-    _maxWayDistance = GetWorld().Random().Range(MinWay, MaxWay);
+    _maxWayDistance = GetWorld().Random(CharacterModular::RandomStream).Range(MinWay, MaxWay);
     _prevPlaces.clear();
     if (const LevelSideWalks* walks = _levelSideWalks.Get()) _prevPlaces.push_back(walks->GetClosesPoint(Bottom()));
 }
@@ -105,7 +105,7 @@ void CharacterMoveModuleUsual::Update() {
     if (_waitTime > now) return;
     if (_t <= now || agent->IsStopped()) {
         if (_t <= now) ResetMove();
-        _t = now + GetWorld().Random().Range(MinResetSeconds, MaxResetSeconds);
+        _t = now + GetWorld().Random(CharacterModular::RandomStream).Range(MinResetSeconds, MaxResetSeconds);
         engine::Vec3 point;
         if (agent->IsStopped() && moving.Count() <= MaxMovingOthers && GetNextPoint(point)) Move(point);
     } else if (agent->RemainingDistance() <= agent->StoppingDistance() + ArriveSlack) {
@@ -157,7 +157,8 @@ void CharacterMoveRigidbodyModule::Update() {
     if (_isMoving && _resetMoveTIme > now) return;
     if (_resetMoveTIme <= now) {
         ResetMove();
-        _resetMoveTIme = now + GetWorld().Random().Range(MinResetSeconds, MaxResetSeconds);
+        _resetMoveTIme =
+            now + GetWorld().Random(CharacterModular::RandomStream).Range(MinResetSeconds, MaxResetSeconds);
     }
     engine::Vec3 point;
     if (GetNextPoint(point)) Move(point);
