@@ -569,7 +569,8 @@ TEST_F(PolicePlayTest, AMapWithoutWantedLevelsOrOfficersLogsItOnceAndRaisesNoAla
 
 TEST_F(PolicePlayTest, WithoutAStationTheArrestedPlayerIsLetGoWhereHeStandsOnce) {
     Start(10);
-    engine::Object* station = Police().StationPoint();
+    // Held by reference: the town may take either away while the test waits.
+    engine::Ref<engine::Object> station(*Police().StationPoint());
     SetField("_policeStationPlayerResPoint", nullptr);
     ASSERT_EQ(Police().StationPoint(), nullptr);
     int moved = 0;
@@ -577,18 +578,21 @@ TEST_F(PolicePlayTest, WithoutAStationTheArrestedPlayerIsLetGoWhereHeStandsOnce)
     Immortal(true);
     TakeGun();
     ASSERT_TRUE(ShootDead(Target(0)));
-    LevelItemCharacter& officer = Character("Police", Ahead(1.2f));
+    engine::Ref<LevelItemCharacter> officer(Character("Police", Ahead(1.2f)));
     bool busted = false;
     for (int i = 0; i < 120 && !busted; ++i) {
         Wait(0.5);
         busted = Player().IsUnControlled;
-        if (!busted && glm::distance(officer.GetObject().Position(), Feet()) > 1.5f)
-            officer.GetObject().SetPosition(Ahead(1.2f));
+        if (busted) break;
+        ASSERT_TRUE(officer) << "the officer is gone before the arrest";
+        if (glm::distance(officer->GetObject().Position(), Feet()) > 1.5f)
+            officer->GetObject().SetPosition(Ahead(1.2f));
     }
     ASSERT_TRUE(busted);
     for (int i = 0; i < 40 && Player().IsUnControlled; ++i) Wait(0.5);
     EXPECT_FALSE(Player().IsUnControlled) << "held for good";
     EXPECT_FALSE(Player().healthManager->_isImmortal) << "immortal for good";
+    ASSERT_TRUE(station);
     EXPECT_GT(glm::distance(Feet(), station->Position()), 50.0f) << "taken to the station all the same";
     EXPECT_FALSE(station->ActiveSelf());
     Wait(12);
