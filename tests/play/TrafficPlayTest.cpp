@@ -4,6 +4,7 @@
 // corner below a roof.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -121,16 +122,20 @@ protected:
         const Vec3 me = Player().GetObject().Position();
         return out + fmt::format(" | player ({:.0f},{:.0f})", me.x, me.z);
     }
+    // The waypoint that the input drives to, and the one after it; null where its path has none.
+    static std::pair<const engine::Object*, const engine::Object*> Ahead(const AiCar::AiPathInput& input) {
+        const WaypointPath* path = input.Path();
+        if (!path) return {};
+        const auto waypoints = LevelCharacterPathController::CollectWaypoints(path->GetObject());
+        const int n = static_cast<int>(waypoints.size());
+        if (n < 2) return {};
+        return {waypoints[static_cast<size_t>(input.PathIndex() % n)].Get(),
+                waypoints[static_cast<size_t>((input.PathIndex() + input.Side() + n) % n)].Get()};
+    }
     // Heading down a straight of its loop: the waypoint it drives to and the one after lie dead ahead, so that what
     // is put in its lane meets it head on rather than beside it in a corner.
     static bool OnAStraight(const LevelItemCar& car, const AiCar::AiPathInput& input) {
-        const WaypointPath* path = input.Path();
-        if (!path) return false;
-        const auto waypoints = LevelCharacterPathController::CollectWaypoints(path->GetObject());
-        const int n = static_cast<int>(waypoints.size());
-        if (n < 2) return false;
-        const engine::Object* to = waypoints[static_cast<size_t>(input.PathIndex() % n)].Get();
-        const engine::Object* after = waypoints[static_cast<size_t>((input.PathIndex() + input.Side() + n) % n)].Get();
+        const auto [to, after] = Ahead(input);
         if (!to || !after) return false;
         const engine::Object& o = car.GetObject();
         const auto flat = [](Vec3 v) { return glm::normalize(Vec3(v.x, 0, v.z)); };
@@ -200,10 +205,14 @@ protected:
         Wait(0.5);
         return *car;
     }
-    // Puts a car on the traffic car's lane, the distance ahead of it, facing it or facing away.
+    // Puts a car on the traffic car's lane, the distance ahead of it, facing it or facing away. The lane runs to the
+    // waypoint it drives to, not along its bonnet, which may be a few degrees off: a car set beside that line is
+    // met off its middle and glanced aside rather than pushed.
     void InItsWay(LevelItemCar& car, LevelItemCar& traffic, float ahead, bool facing) {
         engine::Object& t = traffic.GetObject();
         Vec3 forward = t.Forward();
+        if (const auto* input = t.GetComponent<AiCar::AiPathInput>())
+            if (const engine::Object* to = Ahead(*input).first) forward = to->Position() - t.Position();
         forward.y = 0;
         forward = glm::normalize(forward);
         car.GetObject().SetPosition(t.Position() + forward * ahead + Vec3(0, 0.2f, 0));
