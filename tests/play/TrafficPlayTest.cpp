@@ -347,15 +347,16 @@ TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
 engine::Ref<LevelItemCar> TrafficPlayTest::HeldUpPricedCar() {
     LevelSpawner::QuietAll(driver->World());
     Wait(20);
-    engine::Ref<LevelItemCar> block(NewHatchback(FreeSpot));
     LevelItemCar* priced = TrafficCarOnAStraight({"TrafficTaxi", "TrafficVan"}, 60);
     if (!priced) {
         ADD_FAILURE() << "no priced traffic car came by";
         return {};
     }
     engine::Ref<LevelItemCar> car(*priced);
-    if (!block) {
-        ADD_FAILURE() << "the parked hatchback is gone";
+    // Parked only once it is wanted: a parked car left waiting is taken and driven off by a passer-by.
+    engine::Ref<LevelItemCar> block(NewHatchback(FreeSpot));
+    if (!block || !car) {
+        ADD_FAILURE() << (block ? "the traffic car is gone" : "the parked hatchback is gone");
         return {};
     }
     InItsWay(*block, *car, 13, false);
