@@ -29,11 +29,17 @@ void LevelUiTools::Refresh() {
     auto* tools = _controller.Get();
     if (!tools) return;
     const int current = static_cast<int>(tools->CurrentTool());
+    // Every frame, for a tool picked other than by these buttons; the buttons change only with the tool.
+    if (current == _shown) return;
+    _shown = current;
     _looks.resize(Tools.size());
     for (size_t i = 0; i < Tools.size(); ++i) {
         engine::Object* button = Tools[i].Button.Get();
         auto* image = button ? button->GetComponent<engine::Image>() : nullptr;
-        if (!image) continue;
+        if (!image) {
+            _shown = -1;  // marked once it is there
+            continue;
+        }
         auto* label = button->GetComponentInChildren<engine::Text>();
         Look& look = _looks[i];
         if (!look.taken) {

@@ -33,4 +33,6 @@ private:
         bool taken = false;
     };
     std::vector<Look> _looks;
+    // The tool the buttons show, -1 before they show one.
+    int _shown = -1;
 };
