@@ -13,6 +13,7 @@
 #include "game/ai/states/Attack.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/props/Explosives.h"
 #include "game/vehicles/CarExternalControl.h"
@@ -53,6 +54,31 @@ protected:
         Wait(1);
         Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(car->GetObject())}});
         Wait(0.2);
+    }
+    // In the town: walks up to the parked car nearest the start, aiming at it, and takes it with F.
+    void TakeTheCarBesideTheTownStart() {
+        // The parked car nearest the player's start.
+        std::vector<LevelItemCar*> cars;
+        driver->World().FindAll(cars, false);
+        ASSERT_FALSE(cars.empty());
+        const Vec3 start = Player().GetObject().Position();
+        LevelItemCar* nearest = cars.front();
+        for (LevelItemCar* c : cars)
+            if (Flat(c->GetObject().Position(), start) < Flat(nearest->GetObject().Position(), start)) nearest = c;
+        car = engine::Ref<LevelItemCar>(nearest);
+        ASSERT_LT(Flat(car->GetObject().Position(), start), 15) << "a car stands beside the start";
+        const uint64_t body = playtest::PlayDriver::IdOf(*car->GetObject().Find("Body Collider"));
+        for (int i = 0; i < 40 && Flat(car->GetObject().Position(), Player().GetObject().Position()) > 3.2f; ++i) {
+            Ask({{"do", "aim"}, {"id", body}});
+            Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
+            Wait(0.15);
+        }
+        Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+        Ask({{"do", "aim"}, {"id", body}});
+        Wait(0.3);
+        Key("F");
+        Wait(0.3);
+        ExpectDriving();
     }
     LevelItemPlayer& Player() { return *One<LevelItemPlayer>(); }
     LevelInputCarController& Driving() { return *One<LevelInputCarController>(); }
@@ -131,28 +157,7 @@ TEST_F(CarPlayTest, FTakesTheCarWasdDrivesItAndEPutsThePlayerOutAboveIt) {
 TEST_F(CarPlayTest, InTheTownThePlayerWalksUpToTheCarBesideTheStartAndDrivesOff) {
     Launch("Tervansk");
     Wait(1.5);
-    // The parked car nearest the player's start.
-    std::vector<LevelItemCar*> cars;
-    driver->World().FindAll(cars, false);
-    ASSERT_FALSE(cars.empty());
-    const Vec3 start = Player().GetObject().Position();
-    LevelItemCar* nearest = cars.front();
-    for (LevelItemCar* c : cars)
-        if (Flat(c->GetObject().Position(), start) < Flat(nearest->GetObject().Position(), start)) nearest = c;
-    car = engine::Ref<LevelItemCar>(nearest);
-    ASSERT_LT(Flat(car->GetObject().Position(), start), 15) << "a car stands beside the start";
-    const uint64_t body = playtest::PlayDriver::IdOf(*car->GetObject().Find("Body Collider"));
-    for (int i = 0; i < 40 && Flat(car->GetObject().Position(), Player().GetObject().Position()) > 3.2f; ++i) {
-        Ask({{"do", "aim"}, {"id", body}});
-        Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
-        Wait(0.15);
-    }
-    Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
-    Ask({{"do", "aim"}, {"id", body}});
-    Wait(0.3);
-    Key("F");
-    Wait(0.3);
-    ExpectDriving();
+    TakeTheCarBesideTheTownStart();
     const Vec3 parked = car->GetObject().Position();
     Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
     Wait(2);
@@ -161,6 +166,52 @@ TEST_F(CarPlayTest, InTheTownThePlayerWalksUpToTheCarBesideTheStartAndDrivesOff)
     EXPECT_GT(Flat(parked, car->GetObject().Position()), 8);
     Key("E");
     ExpectOnFoot();
+}
+
+// A newcomer to the map sleeps until the player is near: beside him on foot, and beside the car he drives. Out of
+// the car the zone is back with him; in Edit mode it is off, and what was set down inside wakes when Play begins.
+TEST_F(CarPlayTest, NewcomersWakeBesideThePlayerOnFootAndInTheCarHeDrives) {
+    Launch("Tervansk");
+    Wait(1.5);
+    auto* level = One<LevelMasterWrapper>();
+    const auto arrive = [&](Vec3 near) {
+        engine::Object* o =
+            driver->World().Instantiate("Game/Prefabs/Level/Items/Characters/BystanderA", near + Vec3(6, 0.2f, 0),
+                                        engine::Quat(1, 0, 0, 0), level->LevelField());
+        EXPECT_NE(o, nullptr);
+        return o ? engine::Ref<engine::Object>(*o) : engine::Ref<engine::Object>();
+    };
+    const engine::Ref<engine::Object> walker = arrive(Player().GetObject().Position());
+    Wait(1);
+    ASSERT_TRUE(walker);
+    EXPECT_TRUE(walker->ActiveInHierarchy()) << "beside the player on foot";
+    TakeTheCarBesideTheTownStart();
+    const engine::Ref<engine::Object> passer = arrive(car->GetObject().Position());
+    Wait(1);
+    ASSERT_TRUE(passer);
+    EXPECT_TRUE(passer->ActiveInHierarchy()) << "beside the car the player drives";
+
+    // Checked at once: a passer-by may take the car that the player left.
+    Key("E");
+    Wait(0.1);
+    ExpectOnFoot();
+    const engine::Ref<engine::Object> zone(One<LevelPlayerInterestZone>()->GetObject());
+    EXPECT_LT(glm::distance(zone->Position(), Player().GetObject().Position()), 0.01f) << "back with the player";
+    Key("Escape");
+    Wait(1);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Edit");
+    EXPECT_FALSE(zone->ActiveInHierarchy()) << "off in Edit mode";
+    const Vec3 p = Player().GetObject().Position();
+    const Json made = Ask({{"do", "spawn"}, {"item", "BystanderB"}, {"at", {p.x + 4, p.y - 0.8f, p.z}}});
+    const engine::Ref<LevelItemCharacter> setDown(
+        *driver->ObjectOf(made["id"].get<uint64_t>())->GetComponent<LevelItemCharacter>());
+    Wait(1);
+    Key("Escape");
+    Wait(1);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Play");
+    EXPECT_TRUE(zone->ActiveInHierarchy());
+    ASSERT_TRUE(setDown);
+    EXPECT_TRUE(setDown->IsActivate) << "set down in Edit mode beside the player, it wakes in Play mode";
 }
 
 TEST_F(CarPlayTest, LeavingAtSpeedThrowsThePlayerOutAlongTheCar) {

@@ -30,6 +30,7 @@
 #include "game/firstperson/inventory/InventoryViews.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/ViewModelMotion.h"
+#include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
@@ -416,6 +417,8 @@ TEST_F(FirstPersonPlayTest, ThePauseWindowsRespawnPutsThePlayerBackAtTheSpawn) {
     Click("Respawn");
     Frames(3);
     EXPECT_LT(Flat(Feet(), start), 2.0f);
+    EXPECT_LT(glm::distance(One<LevelPlayerInterestZone>()->GetObject().Position(), Feet()), 0.01f)
+        << "the interest zone comes back with the player";
     auto* master = Vexmor::GameManager::Of(driver->World())->GetFirstLevelMasterAs<LevelMasterWrapper>();
     EXPECT_FALSE(master->IsPause());
 }

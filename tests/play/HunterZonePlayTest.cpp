@@ -74,7 +74,8 @@ TEST_F(HunterZonePlayTest, ThePeopleInTheZoneHuntInPlayModeAndTheOneShotChasesTh
     }
     ASSERT_GT(hits, 0);
     EXPECT_EQ(hitter, One<LevelItemPlayer>());
-    ASSERT_TRUE(AiOf(*thin).Behaviour()->IsCurrentState<CharacterAiDefaultStates::Attack>());
+    ASSERT_TRUE(AiOf(*thin).Behaviour()->IsCurrentState<CharacterAiDefaultStates::Attack>())
+        << AiOf(*thin).Behaviour()->CurrentState();
     EXPECT_EQ(AiOf(*thin).Target(), One<LevelItemPlayer>());
     EXPECT_FALSE(thin->IsDead) << "hunters are immortal";
     const float start = DistanceToPlayer(*thin);

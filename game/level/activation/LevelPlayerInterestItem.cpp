@@ -6,6 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/characters/LevelItemCharacter.h"
+#include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/performance/LevelPerformanceController.h"
@@ -103,11 +104,22 @@ void LevelPlayerInterestItem::Update() {
 }
 
 void LevelPlayerInterestZone::Describe(engine::Fields<LevelPlayerInterestZone>& f) {
-    f.Add("_extraVision", &LevelPlayerInterestZone::_extraVision);
+    f.Add("_extraVision", &LevelPlayerInterestZone::_extraVision).Add("_player", &LevelPlayerInterestZone::_player);
+}
+
+void LevelPlayerInterestZone::LateUpdate() { Follow(); }
+
+void LevelPlayerInterestZone::Follow() {
+    const LevelItemPlayer* player = _player.Get();
+    if (!player) return;
+    const LevelItem* vehicle = player->Vehicle.Get();
+    const engine::Vec3 at = vehicle ? vehicle->GetObject().Position() : player->GetObject().Position();
+    if (at != GetObject().Position()) GetObject().SetPosition(at);
 }
 
 void LevelPlayerInterestZone::Start() {
     GetObject().SetLayer(ZoneLayer);
+    Follow();
     if (auto* p = Vexmor::GameManager::FindController<ProfileControllerWrapper>(GetWorld())) {
         p->Subscribe(Key::ViewDistance, Vexmor::FileStorageString::Callback(this, &LevelPlayerInterestZone::Refresh));
         _subscribed = true;
@@ -143,9 +155,14 @@ void LevelPlayerInterestZone::OnTriggerExit(engine::Collider& other) {
 }
 
 void LevelPlayerInterestZone::OnChangeMode(GameModeE mode) {
+    // Off in Edit mode, like the first-person player: nothing is switched while the map is edited, and what was set
+    // down inside meets the zone anew when Play begins.
+    const bool play = mode == GameModeE::Play;
+    if (_player.Get()) GetObject().SetActive(play);
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     auto* sphere = GetComponent<engine::SphereCollider>();
-    if (mode != GameModeE::Play || !physics || !sphere) return;
+    if (!play || !physics || !sphere) return;
+    Follow();
     uint32_t mask = 1u << LevelPlayerInterestItem::CompanionLayer;
     for (engine::Collider* c : physics->OverlapSphere(GetObject().Position(), sphere->Radius(), mask))
         if (auto* companion = CompanionOf(*c); companion && !companion->IsActivate) companion->Activate(true);

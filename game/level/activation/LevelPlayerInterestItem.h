@@ -8,6 +8,7 @@
 #include "game/level/GameMode.h"
 
 class LevelItem;
+class LevelItemPlayer;
 
 class LevelPlayerInterestItem : public Vexmor::LevelBehaviour {
 public:
@@ -45,11 +46,16 @@ public:
     void Refresh(Vexmor::FileStorageString::ValueChange&) { Refresh(); }
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    // Companions already inside when Play begins wake too.
+    // Off in Edit mode; companions already inside when Play begins wake too.
     void OnChangeMode(GameModeE mode);
+    // Follows the player, or the car he sits in while his own body is switched off.
+    void LateUpdate() override;
 
 private:
+    void Follow();
     float _extraVision = 0;
+    // Unset when the zone rides on the player's own object, which the player's input switches with the mode.
+    engine::Ref<LevelItemPlayer> _player;
     bool _subscribed = false;
 };
 
