@@ -116,6 +116,7 @@ protected:
         engine::Ref<LevelItemCharacter> victim(target);
         for (int shot = 0; shot < 40; ++shot) {
             if (!victim.Get() || victim->IsDead) return true;
+            HoldOfficers();
             // An emptied gun is thrown away: another of the kind is taken.
             if (Rounds() <= 0) TakeGun(gunKind);
             const Vec3 at = victim->Body.Get() ? victim->Body->GetObject().Position() : victim->GetObject().Position();
@@ -153,6 +154,12 @@ protected:
         e.Owner = engine::Ref<LevelEntity>(owner);
         e.From = engine::Ref<LevelEntity>(from);
         Master().EventManager().Publish(e);
+    }
+    // While holding is on, officers stand where they appear, checked before every shot: held only between kills,
+    // those that came during one could crowd round the player while he takes a gun.
+    void HoldOfficers() {
+        if (!holdOfficers) return;
+        for (LevelItemCharacter* c : Officers()) dynamic_cast<CharacterAi*>(c->AiHost())->SetEnable(false);
     }
     // Every officer of the level, of the alarm's own, dropped or placed in the scene.
     std::vector<LevelItemCharacter*> Officers() {
@@ -232,6 +239,7 @@ protected:
         return !hit || glm::distance(hit->point, at) < 3;
     }
     std::string gunKind;
+    bool holdOfficers = false;
     // Where the shot bystanders stand, fixed by the first of them.
     Vec3 front{0};
 };
@@ -292,6 +300,7 @@ TEST_F(PolicePlayTest, OnlyThePlayersKillsOfFairGameCountAndTheStarsClimbByTheCr
     // climb: he goes, and they are held where they appear.
     brute.DestroyItem();
     bystander.DestroyItem();
+    holdOfficers = true;
     // The levels' rates are 2, 3, 4 and 5: each level rises on the kill after its rate; past the top nothing moves.
     struct Step {
         int kills;
@@ -300,7 +309,6 @@ TEST_F(PolicePlayTest, OnlyThePlayersKillsOfFairGameCountAndTheStarsClimbByTheCr
     int done = 0;
     for (Step s : {Step{1, 0}, {3, 1}, {7, 2}, {12, 3}, {18, 4}, {19, 4}}) {
         for (; done < s.kills; ++done) {
-            for (LevelItemCharacter* c : Officers()) dynamic_cast<CharacterAi*>(c->AiHost())->SetEnable(false);
             ASSERT_TRUE(ShootDead(Target(done, 4))) << "kill " << done + 1 << ", rounds left " << Rounds();
         }
         EXPECT_EQ(Police().Stars(), s.stars) << s.kills << " kills";
