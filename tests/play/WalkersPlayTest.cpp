@@ -1,8 +1,7 @@
-// The walkers of the square's pavements: they stroll from point to point beside the lanes, and a shot knocks one
-// into its loose pieces, which fly off and are gone ten seconds later.
+// The town's walkers on the pavements round the square: they stroll from point to point beside the lanes, and a
+// shot knocks one into its loose pieces, which fly off and are gone ten seconds later.
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "QuietTown.h"
@@ -18,18 +17,9 @@ namespace {
 
 class WalkersPlayTest : public TownPlayTest {
 protected:
-    // The pavements west of the square, with walkers of both looks set down on them.
-    void GoToTheWestStreet() {
-        engine::Object* items = driver->World().Find("Level/Items");
-        ASSERT_NE(items, nullptr);
-        const char* base = "Game/Prefabs/Level/Items/Characters/Modular/";
-        int n = 0;
-        for (float z : {-20.0f, -5.0f, 10.0f, 25.0f, -12.0f, 18.0f}) {
-            const float x = n < 4 ? -66.0f : -74.0f;
-            driver->World().Instantiate(std::string(base) + (n++ % 2 ? "WalkerB" : "Walker"), {x, 0.17f, z},
-                                        engine::Quat(1, 0, 0, 0), items);
-        }
-        Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {-62.0f, 1.07f, 2.0f}}});
+    // The square's west edge, by the pavement where the town's walkers stroll.
+    void GoToTheSquare() {
+        Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {-59.0f, 1.07f, 2.0f}}});
         Wait(1);
     }
     std::vector<engine::Ref<CharacterModular>> Walkers() {
@@ -39,6 +29,16 @@ protected:
         for (CharacterModular* w : all)
             if (!w->GetObject().IsDestroying()) out.emplace_back(*w);
         return out;
+    }
+    // The nearest to the player of those awake.
+    engine::Ref<CharacterModular> Nearest(const std::vector<engine::Ref<CharacterModular>>& walkers) {
+        engine::Ref<CharacterModular> best = walkers.at(0);
+        const engine::Vec3 me = Player().GetObject().Position();
+        for (const auto& w : walkers)
+            if (w->GetObject().ActiveInHierarchy() &&
+                glm::distance(w->GetObject().Position(), me) < glm::distance(best->GetObject().Position(), me))
+                best = w;
+        return best;
     }
     float FromPavement(engine::Vec3 p) {
         const engine::Vec3 q = LevelSideWalks::Of(driver->World())->GetClosesPoint(p);
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(WalkersPlayTest, WalkersStrollAlongThePavementsWithAFewSettingOffAtATime) {
     QuietTown(driver->World());
-    GoToTheWestStreet();
+    GoToTheSquare();
     auto walkers = Walkers();
     ASSERT_GE(walkers.size(), 6u);
     std::vector<engine::Vec3> start;
@@ -86,25 +86,22 @@ TEST_F(WalkersPlayTest, WalkersStrollAlongThePavementsWithAFewSettingOffAtATime)
         moved += d > 2;
     }
     EXPECT_GE(moved, 4) << "farthest " << farthest;
+    Ask({{"do", "aim"}, {"id", PlayDriver::IdOf(Nearest(walkers)->Center())}});
+    Wait(0.1);
     Shot("walkers-pavement");
 }
 
 TEST_F(WalkersPlayTest, AShotKnocksAWalkerIntoLoosePiecesThatGoTenSecondsLater) {
     QuietTown(driver->World());
     ASSERT_TRUE(TakePistol());
-    GoToTheWestStreet();
+    GoToTheSquare();
     auto walkers = Walkers();
     ASSERT_FALSE(walkers.empty());
-    // The nearest, awake and on its way.
-    engine::Ref<CharacterModular> target = walkers[0];
-    const engine::Vec3 me = Player().GetObject().Position();
-    for (auto& w : walkers)
-        if (w->GetObject().ActiveInHierarchy() &&
-            glm::distance(w->GetObject().Position(), me) < glm::distance(target->GetObject().Position(), me))
-            target = w;
+    engine::Ref<CharacterModular> target = Nearest(walkers);
     ASSERT_TRUE(target->GetObject().ActiveInHierarchy());
-    // The player stands on the pavement a few metres ahead of the walker, which comes on towards the gun.
-    const engine::Vec3 at = target->GetObject().Position() + target->GetObject().Forward() * 4.0f;
+    // The player stands on the pavement some metres ahead of the walker, which comes on towards the gun and is
+    // shot before it reaches him.
+    const engine::Vec3 at = target->GetObject().Position() + target->GetObject().Forward() * 8.0f;
     Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {at.x, at.y + 1.2f, at.z}}});
     Wait(0.3);
     const size_t before = Walkers().size();
