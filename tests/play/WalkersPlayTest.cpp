@@ -86,9 +86,65 @@ TEST_F(WalkersPlayTest, WalkersStrollAlongThePavementsWithAFewSettingOffAtATime)
         moved += d > 2;
     }
     EXPECT_GE(moved, 4) << "farthest " << farthest;
-    Ask({{"do", "aim"}, {"id", PlayDriver::IdOf(Nearest(walkers)->Center())}});
+    // Seen from the square some metres off, with the pavement and the street behind the walker in view.
+    const engine::Vec3 seen = Nearest(walkers)->GetObject().Position();
+    Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {seen.x + 9, 1.07f, seen.z - 4}}});
     Wait(0.1);
+    Ask({{"do", "aim"}, {"id", PlayDriver::IdOf(Nearest(walkers)->Center())}});
+    Wait(0.2);
     Shot("walkers-pavement");
+}
+
+// A walker holds nothing solid and is nobody's business: the player walks on through one that stands in his way,
+// and the kachok set down among them on the pavement picks none of them as a target.
+TEST_F(WalkersPlayTest, AWalkerNeitherStopsThePlayerNorDrawsThePeople) {
+    QuietTown(driver->World());
+    GoToTheSquare();
+    auto walkers = Walkers();
+    ASSERT_FALSE(walkers.empty());
+    engine::Ref<CharacterModular> walker = Nearest(walkers);
+    const engine::Vec3 at = walker->GetObject().Position();
+    // Head on along the pavement: he stands some steps ahead of the walker, turns to it and walks straight on.
+    const engine::Vec3 fwd = walker->GetObject().Forward();
+    const engine::Vec3 from = at + engine::Vec3(fwd.x, 0, fwd.z) * 8.0f;
+    // Beside another walker, out of the kachok's reach (10 m) of the player on his way.
+    engine::Vec3 beside = at;
+    for (const auto& w : walkers) {
+        const engine::Vec3 p = w->GetObject().Position();
+        if (glm::distance(p, at) > glm::distance(beside, at) && glm::distance(p, at) < 25 &&
+            glm::distance(p, from) > 13)
+            beside = p;
+    }
+    ASSERT_GT(glm::distance(beside, at), 13.0f);
+    ASSERT_GT(glm::distance(beside, from), 13.0f);
+    LevelItemCharacter* kachok = Named("Kachok");
+    ASSERT_NE(kachok, nullptr);
+    Ask({{"do", "place"},
+         {"id", PlayDriver::IdOf(kachok->GetObject())},
+         {"at", {beside.x, beside.y + 0.2f, beside.z}}});
+    Ask({{"do", "place"}, {"id", PlayDriver::IdOf(Player().GetObject())}, {"at", {from.x, at.y + 1.2f, from.z}}});
+    Wait(0.2);
+    Ask({{"do", "aim"}, {"id", PlayDriver::IdOf(walker->Center())}});
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
+    float closest = 1e9f;
+    bool past = false;
+    for (int tick = 0; tick < 40 && walker && !past; ++tick) {
+        Wait(0.05);
+        const engine::Vec3 me = Player().GetObject().Position(), it = walker->GetObject().Position();
+        const engine::Vec2 apart(me.x - it.x, me.z - it.z);
+        closest = std::min(closest, glm::length(apart));
+        past = glm::dot(apart, engine::Vec2(fwd.x, fwd.z)) < -1;
+        EXPECT_EQ(dynamic_cast<CharacterModular*>(AiOf(*kachok).Target()), nullptr) << tick;
+    }
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    ASSERT_TRUE(walker);
+    EXPECT_TRUE(past) << "he went on past the walker";
+    // Two solid capsules would keep their radii apart.
+    EXPECT_LT(closest, 0.4f) << "through it";
+    for (int tick = 0; tick < 15; ++tick) {
+        Wait(0.2);
+        EXPECT_EQ(dynamic_cast<CharacterModular*>(AiOf(*kachok).Target()), nullptr) << tick;
+    }
 }
 
 TEST_F(WalkersPlayTest, AShotKnocksAWalkerIntoLoosePiecesThatGoTenSecondsLater) {
@@ -115,6 +171,8 @@ TEST_F(WalkersPlayTest, AShotKnocksAWalkerIntoLoosePiecesThatGoTenSecondsLater) 
     EXPECT_EQ(Walkers().size(), before - 1);
     ASSERT_EQ(PiecesAlive(), 1);
     Shot("walker-pieces");
+    Wait(1);
+    Shot("walker-pieces-fallen");
     // The pieces fly apart: no two stay joined.
     engine::Object* pieces = Pieces()[0];
     std::vector<engine::Rigidbody*> bodies;
