@@ -74,7 +74,18 @@ void WindowAdCard::Describe(engine::Fields<WindowAdCard>& f) {
     f.Action("ClickClose", &WindowAdCard::ClickClose);
 }
 
-void WindowAdCard::OnShow() { StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get())); }
+// A network's ad takes the whole device while it plays: the game behind the card waits for it, as behind theirs.
+void WindowAdCard::OnShow() {
+    StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get()));
+    if (!_frozen) _lastTimeScale = GetWorld().Time().TimeScale();
+    _frozen = true;
+    GetWorld().Time().SetTimeScale(0);
+}
+
+void WindowAdCard::OnClose() {
+    if (_frozen) GetWorld().Time().SetTimeScale(_lastTimeScale);
+    _frozen = false;
+}
 
 void WindowAdCard::Update() {
     if (!_network || !_countdown) return;
