@@ -36,7 +36,6 @@
 #include "game/level/LevelMessages.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
-#include "game/level/pickup/ItemPickUpArea.h"
 #include "game/vehicles/LevelItemCar.h"
 
 namespace {
@@ -62,16 +61,6 @@ protected:
         for (LevelItemCharacter* c : people)
             if (glm::distance(c->GetObject().Position(), Feet()) < 80) c->DestroyItem();
         Wait(0.2);
-    }
-    // The rifle's pick-up area beside the start takes no notice of the player: knocked into it mid-fight he would be
-    // offered its ad, and the game waits behind the card.
-    void NoPickUpNearby() {
-        std::vector<ItemPickUpArea*> areas;
-        driver->World().FindAll(areas, true);
-        for (ItemPickUpArea* a : areas)
-            if (engine::Object* detector = a->GetObject().Find("Detect");
-                detector && glm::distance(a->GetObject().Position(), Feet()) < 80)
-                detector->SetActive(false);
     }
     void Shot(const std::string& name) {
         if (const char* dir = std::getenv("TERVANSK_SHOTS"))
@@ -278,7 +267,7 @@ TEST_F(PolicePlayTest, ThePlayersKillOfABystanderLightsTheFirstStar) {
     Start();
     EXPECT_FALSE(Police().IsAlarm());
     EXPECT_FALSE(HudShown());
-    NoPickUpNearby();
+    playtest::IgnorePickUpAreas(driver->World(), Feet(), 80);
     Immortal(true);
     TakeGun();
     int changes = 0;

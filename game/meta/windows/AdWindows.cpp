@@ -88,8 +88,11 @@ void WindowAdCard::OnClose() {
 }
 
 void WindowAdCard::Update() {
-    if (!_network || !_countdown) return;
+    if (!_network) return;
     const auto& card = _network->CurrentCard();
+    // A card the network took down takes its window with it, and the game goes on.
+    if (!card.Open) return ClickClose();
+    if (!_countdown) return;
     float left = card.TimeLeft;
     _countdown->SetText(left > 0 ? fmt::format("{}", static_cast<int>(std::ceil(left))) : "");
 }
