@@ -238,6 +238,20 @@ protected:
                        .Raycast(eye, (at - eye) / distance, distance, Vexmor::Layers::GetRoughLayersWithoutItems());
         return !hit || glm::distance(hit->point, at) < 3;
     }
+    // The player's kill of a bystander raises an alarm that ends after the given seconds unseen; `faded` is set when
+    // it begins to fade, and `kill` is when it started. The test unsubscribes `onFade`.
+    void RaiseAlarmToFadeIn(float timeOut) {
+        Police().PoliceTimeOut = timeOut;
+        TakeGun();
+        ASSERT_TRUE(ShootDead(Target(0)));
+        ASSERT_TRUE(Police().IsAlarm());
+        kill = driver->World().Time().Time();
+        Master().EventManager().Subscribe(onFade);
+    }
+    double kill = 0;
+    bool faded = false;
+    const Vexmor::EventHandler<Vexmor::LevelPoliceFadeAlarm> onFade{
+        [this](Vexmor::LevelPoliceFadeAlarm&) { faded = true; }};
     std::string gunKind;
     bool holdOfficers = false;
     // Where the shot bystanders stand, fixed by the first of them.
@@ -253,6 +267,7 @@ TEST_F(PolicePlayTest, ThePlayersKillOfABystanderLightsTheFirstStar) {
     Start();
     EXPECT_FALSE(Police().IsAlarm());
     EXPECT_FALSE(HudShown());
+    playtest::IgnorePickUpAreas(driver->World(), Feet(), 80);
     Immortal(true);
     TakeGun();
     int changes = 0;
@@ -440,15 +455,7 @@ TEST_F(PolicePlayTest, StandingByTheOfficersEndsInAnArrestAtTheStationAndTheNext
 
 TEST_F(PolicePlayTest, UnseenTheAlarmFadesAndEnds) {
     Start();
-    Police().PoliceTimeOut = 11;
-    TakeGun();
-    ASSERT_TRUE(ShootDead(Target(0)));
-    ASSERT_TRUE(Police().IsAlarm());
-    const double kill = driver->World().Time().Time();
-    bool faded = false;
-    const Vexmor::EventHandler<Vexmor::LevelPoliceFadeAlarm> onFade(
-        [&faded](Vexmor::LevelPoliceFadeAlarm&) { faded = true; });
-    Master().EventManager().Subscribe(onFade);
+    RaiseAlarmToFadeIn(11);
     // The police are kept blind: every officer goes before he can see the player.
     double fading = 0, ended = 0;
     for (int i = 0; i < 80 && !ended; ++i) {
@@ -480,6 +487,75 @@ TEST_F(PolicePlayTest, AFreeRespawnAfterDeathEndsTheAlarmAtTheStation) {
     const Vec3 station = Police().StationPoint()->Position();
     EXPECT_LT(glm::distance(Vec3(Feet().x, 0, Feet().z), Vec3(station.x, 0, station.z)), 1.5f);
     EXPECT_FALSE(Player().IsUnControlled);
+}
+
+TEST_F(PolicePlayTest, OfficersStandingOverThePlayersBodyArrestNobody) {
+    // At ten frames a second the bar would fill in 25 s of game time with an officer at hand.
+    Start(10);
+    int busted = 0;
+    Police().OnBustedEvent.AddCallback(Player(), [&busted] { ++busted; });
+    Immortal(true);
+    TakeGun();
+    ASSERT_TRUE(ShootDead(Target(0)));
+    engine::Ref<LevelItemCharacter> officer(Character("Police", Ahead(1.2f)));
+    auto keepBy = [&] {
+        ASSERT_TRUE(officer) << "the officer is gone";
+        if (glm::distance(officer->GetObject().Position(), Feet()) > 1.5f)
+            officer->GetObject().SetPosition(Ahead(1.2f));
+    };
+    for (int i = 0; i < 40 && Police().ArrestFill < 0.2f; ++i) {
+        keepBy();
+        Wait(0.5);
+    }
+    const float alive = Police().ArrestFill;
+    ASSERT_GE(alive, 0.2f) << "the bar does not fill beside the officer";
+    Immortal(false);
+    Key("M");  // the desktop key that kills the player
+    Wait(0.2);
+    ASSERT_TRUE(Player().IsDead());
+    // Long enough for the bar to fill from where it stood, had the body counted.
+    for (int i = 0; i < 50; ++i) {
+        keepBy();
+        Wait(0.5);
+        ASSERT_LE(Police().ArrestFill, alive + 0.001f) << "the bar fills over the body";
+    }
+    EXPECT_EQ(Police().ArrestFill, 0);
+    EXPECT_EQ(busted, 0);
+    EXPECT_FALSE(One<LevelUiPolice>()->GetObject().Find("Root/Busted")->ActiveSelf());
+    EXPECT_TRUE(Police().IsAlarm()) << "only the respawn ends the alarm";
+}
+
+TEST_F(PolicePlayTest, DrivingAwayUnseenTheAlarmFadesAndEndsAndLeavesThePlayerHisCar) {
+    Start();
+    Immortal(true);
+    RaiseAlarmToFadeIn(15);
+    engine::Ref<LevelItemCar> mine(TakeCarBeside());
+    ASSERT_TRUE(mine->DriverIsPlayer());
+    const Vec3 from = mine->GetObject().Position();
+    // Off down the street, and he keeps his head down in the car: nobody sees him on foot again.
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
+    double ended = 0;
+    float farthest = 0;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        // The officers' shots would set the car on fire: it is kept whole, as the player is.
+        ASSERT_NE(mine.Get(), nullptr) << "his car is gone";
+        mine->RestoreHealth();
+        Wait(0.25);
+        if (i == 10) Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+        farthest = std::max(farthest, glm::distance(mine->GetObject().Position(), from));
+        if (!Police().IsAlarm()) ended = driver->World().Time().Time() - kill;
+    }
+    Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    Master().EventManager().Unsubscribe(onFade);
+    ASSERT_GT(ended, 0) << "the alarm never ended";
+    EXPECT_GE(ended, 15);
+    EXPECT_TRUE(faded);
+    EXPECT_GT(farthest, 15) << "he never drove off";
+    ASSERT_NE(mine.Get(), nullptr);
+    EXPECT_TRUE(mine->DriverIsPlayer()) << "the alarm's end took his car";
+    EXPECT_EQ(Police().PoliceCarCount(), 0);
+    Wait(0.2);
+    EXPECT_FALSE(HudShown());
 }
 
 TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {

@@ -28,6 +28,7 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "game/vehicles/ai/AiPathInput.h"
+#include "tests/play/QuietTown.h"
 #include "tests/play/TownFixture.h"
 
 namespace {
@@ -267,6 +268,8 @@ protected:
 
 void TrafficPlayTest::CirculateForFiveMinutes() {
     ASSERT_EQ(Mode(), "Play");
+    // The rifle's pick-up area by the start is not what is watched.
+    playtest::IgnorePickUpAreas(driver->World(), Player().GetObject().Position(), 80);
     Watch(20);
     EXPECT_GE(Traffic().ActiveAiCarsOnScene.size(), 3u) << "traffic is out within seconds";
     // On foot: across the square to the north.

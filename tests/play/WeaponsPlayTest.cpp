@@ -947,6 +947,41 @@ TEST(WeaponsPlay, AnAreaBackFromItsCooldownAsksAgainOnlyOnceThePlayerHasLeftAndC
     EXPECT_TRUE(y.Covered()) << "coming back into the area offers no ad";
 }
 
+// Walked into mid-fight, the area's ad card holds the game still: the brute at the player's side lands nothing while
+// the player cannot answer, and the game goes on at its own speed once the card is closed.
+TEST(WeaponsPlay, AnAdCardOpenedMidFightHoldsTheGameStillUntilItIsClosed) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Of(y.driver.World());
+    auto& windows = *manager->GetController<Vexmor::WindowController>();
+    manager->GetController<ProfileControllerWrapper>()->AddAdsCurrency(1);
+    engine::Object* area = y.OfferArea();
+    ASSERT_NE(area, nullptr);
+    auto* player = First<LevelItemPlayer>(y.driver);
+    engine::Ref<LevelItemCharacter> brute(y.Character({1.5f, 0, 0}, "Kachok"));
+    auto* ai = dynamic_cast<CharacterAi*>(brute->AiHost());
+    ai->SetEnable(true);
+    for (int i = 0; i < 300 && ai->Target() != player; ++i) Frames(y.driver, 1);
+    ASSERT_EQ(ai->Target(), player) << "the brute never came for the player";
+    EXPECT_FALSE(y.WalkThrough(*area, false));
+    ASSERT_TRUE(windows.IsOpen<WindowAdCard>()) << "1 ticket of 3 offers no ad";
+    engine::Clock& clock = y.driver.World().Time();
+    const double opened = clock.Time();
+    const int health = player->healthManager->Health();
+    const engine::Vec3 at = brute->GetObject().Position();
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 3.5}});
+    EXPECT_EQ(clock.Time(), opened) << "the game ran on behind the card";
+    EXPECT_EQ(player->healthManager->Health(), health);
+    ASSERT_TRUE(brute);
+    EXPECT_LT(glm::distance(brute->GetObject().Position(), at), 0.01f);
+    engine::Object* close = windows.Get<WindowAdCard>()->GetObject().Find("Panel/Close");
+    ASSERT_NE(close, nullptr);
+    Ask(y.driver, {{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*close)}});
+    Frames(y.driver, 30);
+    EXPECT_FALSE(windows.IsOpen<WindowAdCard>());
+    EXPECT_EQ(clock.TimeScale(), 1);
+    EXPECT_GT(clock.Time(), opened + 0.3);
+}
+
 TEST(WeaponsPlay, ShortOfTicketsTheAreaOffersAnAdAndAWatchedOneBuysTheGun) {
     Yard y;
     auto* manager = Vexmor::GameManager::Of(y.driver.World());

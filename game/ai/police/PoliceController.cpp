@@ -224,7 +224,9 @@ void PoliceController::UpdateState() {
     std::erase_if(_police, [](const auto& r) { return Gone(r); });
     std::erase_if(_policeCar, [](const auto& r) { return Gone(r); });
     UpdateCars(*player);
-    const bool arrest = UpdateOfficers(*player, officers);
+    // Officers standing over the player's body arrest nobody: the bar drains until he is back on his feet.
+    const LevelItemPlayer* onFoot = _player.Get();
+    const bool arrest = UpdateOfficers(*player, officers) && onFoot && !onFoot->IsDead();
     ArrestFill = std::clamp(ArrestFill + (arrest ? ArrestRate : -ArrestRate) * dt, 0.0f, 1.0f);
 
     StarInfo& star = _stars[static_cast<size_t>(_star)];

@@ -74,11 +74,25 @@ void WindowAdCard::Describe(engine::Fields<WindowAdCard>& f) {
     f.Action("ClickClose", &WindowAdCard::ClickClose);
 }
 
-void WindowAdCard::OnShow() { StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get())); }
+// A network's ad takes the whole device while it plays: the game behind the card waits for it, as behind theirs.
+void WindowAdCard::OnShow() {
+    StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get()));
+    if (!_frozen) _lastTimeScale = GetWorld().Time().TimeScale();
+    _frozen = true;
+    GetWorld().Time().SetTimeScale(0);
+}
+
+void WindowAdCard::OnClose() {
+    if (_frozen) GetWorld().Time().SetTimeScale(_lastTimeScale);
+    _frozen = false;
+}
 
 void WindowAdCard::Update() {
-    if (!_network || !_countdown) return;
+    if (!_network) return;
     const auto& card = _network->CurrentCard();
+    // A card the network took down takes its window with it, and the game goes on.
+    if (!card.Open) return ClickClose();
+    if (!_countdown) return;
     float left = card.TimeLeft;
     _countdown->SetText(left > 0 ? fmt::format("{}", static_cast<int>(std::ceil(left))) : "");
 }

@@ -55,7 +55,8 @@ private:
     engine::Ref<engine::RectTransform> _panel;
 };
 
-// The local ad network's card: says that no ad network is connected, counts 3 s down, and has a close button.
+// The local ad network's card: says that no ad network is connected, counts 3 s down, has a close button, and
+// holds the game still while it shows.
 class WindowAdCard : public Vexmor::WindowControllerWindow {
 public:
     static void Describe(engine::Fields<WindowAdCard>& f);
@@ -65,9 +66,13 @@ public:
 
 protected:
     void OnShow() override;
+    void OnClose() override;
 
 private:
     LocalAdNetwork* _network = nullptr;
+    // The speed the game had when the card opened, given back when it closes.
+    float _lastTimeScale = 1;
+    bool _frozen = false;
     engine::Ref<engine::Text> _countdown;
     engine::Ref<engine::CanvasGroup> _window;
     engine::Ref<engine::RectTransform> _panel;

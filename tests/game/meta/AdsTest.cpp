@@ -88,13 +88,14 @@ TEST_F(AdsTest, AWatchedInterstitialCountsDownFrozenThenShowsTheCardAndAnswersOn
     EXPECT_TRUE(EventNames().empty());
     Seconds(0.3f);
     EXPECT_FALSE(Windows().IsOpen<WindowAds>());
-    EXPECT_FLOAT_EQ(world->Time().TimeScale(), 0.1f);  // resumed at the speed it had
     ASSERT_TRUE(Network().CurrentCard().Open);
+    EXPECT_EQ(world->Time().TimeScale(), 0);  // the card holds the game in its turn
     EXPECT_EQ(EventNames(), std::vector<std::string>{"AdInvoked"});
     Seconds(3.1f);
     Network().CloseCard();
     EXPECT_FALSE(answered);  // the notice comes on a later frame
     Frames(2);
+    EXPECT_FLOAT_EQ(world->Time().TimeScale(), 0.1f);  // resumed at the speed it had
     EXPECT_TRUE(answered);
     EXPECT_TRUE(watched);
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"AdInvoked", "AdShown"}));
