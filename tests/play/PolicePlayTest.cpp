@@ -269,6 +269,8 @@ TEST_F(PolicePlayTest, ThePlayersKillOfABystanderLightsTheFirstStar) {
     EXPECT_FALSE(HudShown());
     playtest::IgnorePickUpAreas(driver->World(), Feet(), 80);
     Immortal(true);
+    // The alarm's officers stay where they appear: one that walked into the second shot would be a third kill.
+    holdOfficers = true;
     TakeGun();
     int changes = 0;
     Police().OnStarChangeEvent.AddCallback(Player(), [&changes] { ++changes; });
