@@ -60,6 +60,19 @@ engine::Quat Facing(engine::Vec3 from, engine::Vec3 to) {
 
 int Wrap(int index, int count) { return ((index % count) + count) % count; }
 
+// The place round a waypoint brought onto its lane, the line to the next waypoint: the walking mesh also covers the
+// pavements and the far side of the street, where a car set down would start on the kerb or against the traffic.
+// A place further off than the reach is the mesh's nearest point to a try that missed it, not a place round the
+// waypoint, and would set the cars of several spawns down together.
+engine::Vec3 AlongLane(engine::Vec3 waypoint, engine::Vec3 next, engine::Vec3 place) {
+    engine::Vec3 lane = next - waypoint;
+    lane.y = 0;
+    if (glm::length(lane) < engine::math::NormalizeEpsilon || glm::distance(place, waypoint) > PlaceAroundWaypoint)
+        return waypoint;
+    lane = glm::normalize(lane);
+    return waypoint + lane * glm::dot(place - waypoint, lane);
+}
+
 template <class T>
 bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
     return std::any_of(list.begin(), list.end(), [item](const engine::Ref<T>& r) { return r.Get() == item; });
@@ -406,7 +419,7 @@ engine::Routine AiCarsManager::SpawnLoop() {
                 engine::Vec3 around(0);
                 if (Vexmor::NavMeshHelper::GetRandomPlaceAround(world, position, PlaceAroundWaypoint, around,
                                                                 NavMeshTries))
-                    position = around;
+                    position = AlongLane(at->Position(), next->Position(), around);
                 const engine::Quat rotation = Facing(position, next->Position());
                 if (auto* physics = world.GetSystem<engine::PhysicsSystem>())
                     if (auto hit = physics->Raycast(position + engine::math::Up, -engine::math::Up, INFINITY,

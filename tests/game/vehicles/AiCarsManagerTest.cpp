@@ -1,17 +1,20 @@
 // The traffic spawner on a flat square with one loop of waypoints round it: the spawn on the loop with an armed
 // driver, the budget, cars far from the player pooled without their AI, driver and gun and reused cleanly, and the
 // settings and data under which nothing appears.
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/ShapeColliders.h"
 #include "game/ai/paths/WaypointPath.h"
 #include "game/level/performance/LevelPerformanceController.h"
 #include "game/level/pools/LevelPoolController.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "game/vehicles/ai/AiPathInput.h"
+#include "tests/engine/navigation/NavFixture.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/game/ai/StatesFixture.h"
 #include "tests/game/vehicles/CarFixture.h"
@@ -114,6 +117,38 @@ TEST_F(AiCarsManagerTest, SpawnsArmedDriversInCarsOnTheLoopUpToTheBudget) {
     EXPECT_EQ(static_cast<int>(Active(manager).size()), manager.MaxCount());
 }
 
+// The walking mesh round a waypoint reaches past the lane, onto the pavements and the far side: a car is set down
+// on its lane. Where the mesh lies far off (here the court's, 10 m inside the loop), it is set down on its waypoint.
+TEST_F(AiCarsManagerTest, ACarIsSetDownOnItsLaneWhereverTheWalkingMeshReaches) {
+    for (const bool wide : {true, false}) {
+        if (wide) {
+            engine::NavMeshSource source;
+            enginetest::AddSlab(source, {-45, -0.5f, -45}, {45, 0, 45});
+            world->GetSystem<engine::NavigationSystem>()->SetNavMesh(engine::NavMesh::Build(source));
+        } else {
+            world->GetSystem<engine::NavigationSystem>()->SetNavMesh(enginetest::WallCourtMesh());
+        }
+        AiCarsManager& manager = Manager(Fields());
+        std::set<const LevelItemCar*> seen;
+        std::vector<Vec3> places;
+        for (int frame = 0; frame < 600 && static_cast<int>(seen.size()) < manager.MaxCount(); ++frame) {
+            Frames(1);
+            for (LevelItemCar* car : Active(manager)) {
+                if (!seen.insert(car).second) continue;
+                const Vec3 p = car->GetObject().Position();
+                // The loop runs along x = -30, x = 30, z = -30 and z = 30.
+                EXPECT_LT(std::min(std::abs(std::abs(p.x) - 30), std::abs(std::abs(p.z) - 30)), 0.3f)
+                    << p.x << "," << p.z << (wide ? " wide" : " court");
+                for (const Vec3 q : places) EXPECT_GT(glm::distance(p, q), 4.0f) << "set down on another car";
+                places.push_back(p);
+            }
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), manager.MaxCount());
+        AiCarsManager::QuietAll(*world);
+        Seconds(1);
+    }
+}
+
 TEST_F(AiCarsManagerTest, TheBudgetFollowsTheQualityAndALowerOneRemovesNoCar) {
     AiCarsManager& manager = Manager(Fields());
     using Q = LevelPerformanceController::TotalQuality;
@@ -122,7 +157,8 @@ TEST_F(AiCarsManagerTest, TheBudgetFollowsTheQualityAndALowerOneRemovesNoCar) {
         manager.OnChange();
         EXPECT_EQ(manager.MaxCount(), budget);
     }
-    Seconds(25);
+    // Each car is set down on a waypoint clear of the others, so the loop takes a while to fill.
+    Seconds(45);
     ASSERT_EQ(Active(manager).size(), 10u);
     performance->CurrentQuality = Q::Low;
     manager.OnChange();
