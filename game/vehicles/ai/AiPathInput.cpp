@@ -79,6 +79,9 @@ void AiPathInput::GetInputToTarget(engine::Vec3 target, float& horizontal, float
     const float maxSteer = engine && engine->MaxSteerAngle() > 0 ? engine->MaxSteerAngle() : 1.0f;
     horizontal = glm::clamp(engine::math::SignedAngle(forward, direction, engine::math::Up) / maxSteer, -1.0f, 1.0f);
     vertical = glm::dot(direction, forward) > 0 ? 1.0f : -1.0f;
+    // Backing, the wheels turn the other way: the nose swings round to a waypoint behind, and the car drives on
+    // facing it. Turned towards it, the rear would line up with it and the car would reverse round its loop.
+    if (vertical < 0) horizontal = -horizontal;
     breaking = std::abs(horizontal) > BrakeSteer && engine && engine->GetSpeedInKmh() > BrakeAboveKmh;
 }
 
@@ -164,7 +167,9 @@ void AiPathInput::OnCollisionStay(const engine::Collision& collision) {
 }
 
 void AiPathInput::OnCollisionExit(const engine::Collision& collision) {
-    if (!IsCar(collision.gameObject)) return;
+    // An end that names nothing is one whose other side has gone, as a car does that the traffic takes to its pool
+    // while it is pushed: left standing, the push would hold the watch off this car for good.
+    if (collision.gameObject && !IsCar(collision.gameObject)) return;
     // Two cars pressed together part and touch again every few steps; the push ends only once they stay apart.
     _carContactEnded = Now();
 }

@@ -40,9 +40,10 @@ protected:
         return key;
     }
     // A car that will not budge, right in front of one made at the origin.
-    void Blocker() {
+    engine::Object& Blocker() {
         engine::Object& parked = MakeCar({0, 0.85f, 4.4f});
         Body(parked).SetKinematic(true);
+        return parked;
     }
     // As the traffic hands a car out: the AI first, then its driver, whose seating starts the AI's wheels.
     void Drive(engine::Object& car, AiCar::IAiInput& input) {
@@ -82,8 +83,9 @@ TEST_F(AiDriveInputTest, APathCarSteersTowardsItsWaypointAndBacksTowardsOneBehin
         Vec3 target;
         float steerSign, throttle;
     };
-    for (const Case c :
-         {Case{{40, 0, 40}, 1, 1}, Case{{-40, 0, 40}, -1, 1}, Case{{0, 0, 100}, 0, 1}, Case{{5, 0, -100}, 1, -1}}) {
+    // Backing towards a waypoint behind and to the right, the wheels turn left: the nose swings right, round to it.
+    for (const Case c : {Case{{40, 0, 40}, 1, 1}, Case{{-40, 0, 40}, -1, 1}, Case{{0, 0, 100}, 0, 1},
+                         Case{{5, 0, -100}, -1, -1}, Case{{-5, 0, -100}, 1, -1}}) {
         engine::Object& car = AiCar();
         AiPathInput& input = DriveAlong(car, Path({c.target, c.target + Vec3(0, 0, 300)}), 0, 1);
         float h = 0, v = 0;
@@ -125,6 +127,17 @@ TEST_F(AiDriveInputTest, TheChaseInputGoesStraightTurnsAheadAndReversesAwayFromA
     EXPECT_EQ(v, -1);
     EXPECT_EQ(h, -1) << "wheels turned away from the target's side while backing";
     EXPECT_FALSE(brake);
+}
+
+// A car facing away from its loop, as a detour or a shove can leave it, turns round and drives the loop forwards
+// rather than backing round it.
+TEST_F(AiDriveInputTest, APathCarFacingAwayFromItsLoopTurnsRoundAndDrivesItForwards) {
+    engine::Object& car = AiCar();
+    AiPathInput& input = DriveAlong(car, Path({{3, 0, -40}, {3, 0, -140}, {3, 0, -240}, {3, 0, -340}}), 0, 1);
+    Steps(static_cast<int>(12 / world->Time().FixedDeltaTime()));
+    EXPECT_GT(glm::dot(car.Forward(), Vec3(0, 0, -1)), 0.9f) << "it faces along its loop";
+    EXPECT_GT(ForwardSpeed(car), 2.0f) << "and drives it forwards";
+    EXPECT_GE(input.PathIndex(), 1);
 }
 
 TEST_F(AiDriveInputTest, APathCarTimesOutOnlyAfterReachingAWaypointAndBecomesARandomCar) {
@@ -169,6 +182,20 @@ TEST_F(AiDriveInputTest, APathCarHeldByAnotherCarDetoursAfterTwoSecondsAndIsNotC
     input.GetInput(h, v, brake);
     EXPECT_EQ(v, -1);
     EXPECT_FALSE(brake);
+}
+
+// The car pushed against goes (the traffic pools it, or it is wrecked) while it is touched, and the contact's end
+// names nothing: the push ends with it, and the car that pushed drives on.
+TEST_F(AiDriveInputTest, APathCarPushingAgainstACarThatGoesDrivesOn) {
+    engine::Ref<engine::Object> blocker(Blocker());
+    engine::Object& car = AiCar();
+    AiPathInput& input = DriveAlong(car, Path({{0, 0, 300}, {0, 0, 600}}), 0, 1);
+    Steps(static_cast<int>(1.2f / world->Time().FixedDeltaTime()));
+    ASSERT_TRUE(input.HasCarCollision());
+    world->Destroy(*blocker);
+    Steps(static_cast<int>(2 / world->Time().FixedDeltaTime()));
+    EXPECT_FALSE(input.HasCarCollision());
+    EXPECT_GT(car.Position().z, 5.0f) << "it drove on";
 }
 
 TEST_F(AiDriveInputTest, ACrazyPathCarAgainstAnotherCarBoostsOnceAtATime) {
