@@ -218,8 +218,12 @@ void AiCarEngine::HandlerAiEnableChanged(bool enable, IAiInput* aiInput, float f
         loop->SetPlayOnAwake(true);
         loop->Play();
     }
-    // A driver seated before the AI took over is the AI's to drive now, on its own wheels.
-    if (car && car->Driver()) HandlerDriverChanged(car->Driver());
+    // A driver seated before the AI took over is the AI's to drive now, on its own wheels. A car with no one in it
+    // that the AI takes (one left standing, sent off at random) drives on them too: left off, it could not move.
+    if (car && car->Driver())
+        HandlerDriverChanged(car->Driver());
+    else
+        SetAiWheelsActive(true);
 }
 
 void AiCarEngine::SubscribeModeChange(bool subscribe) {

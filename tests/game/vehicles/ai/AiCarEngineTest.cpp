@@ -228,6 +228,20 @@ TEST_F(AiCarEngineTest, ThePlayerTakesTheWheelFromTheAiWheelsAndLeavesThemAsThey
     EXPECT_FALSE(PlayerPartsOn(car));
 }
 
+// A car with no one in it that the AI takes, as a car left standing is sent off at random, drives on the AI's wheels.
+TEST_F(AiCarEngineTest, AnEmptyCarThatTheAiTakesDrivesOnItsWheels) {
+    engine::Object& car = MakeCar({0, 0.85f, 0}, {1, 0, 0, 0}, "Game/Prefabs/Test/AiCar");
+    Steps(2);
+    EXPECT_FALSE(AiWheelsActive(car));
+    auto& input = car.AddComponent<ScriptedAiInput>();
+    car.GetComponent<LevelItemCar>()->EnableAi(&input, 1);
+    EXPECT_TRUE(AiWheelsActive(car));
+    Steps(50);
+    input.throttle = 1;
+    Steps(100);
+    EXPECT_GT(glm::dot(car.Position(), car.Forward()), 3.0f);
+}
+
 TEST_F(AiCarEngineTest, RoutinesStartOnlyOnAnActiveCarAndNoSoundChangeReachesADestroyedOne) {
     engine::Object& car = MakeCar({0, 0.85f, 0}, {1, 0, 0, 0}, "Game/Prefabs/Test/AiCar");
     Steps(2);
