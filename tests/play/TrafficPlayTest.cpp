@@ -308,10 +308,11 @@ TEST_F(TrafficPlayTest, TrafficCirculatesForFiveMinutesRoundAPlayerWhoWalksAndDr
     CirculateForFiveMinutes();
 }
 
-// The same drive, with every loop car held to the road and never stuck. It passes on some runs and not on others: a
-// car that runs up against the one ahead or gets stuck recovers as its input does, backing out and swerving or
-// boosting for four seconds the way it faces, and now and then that takes it over the kerb into the square or a
-// courtyard, where it sticks among the props; a car that cuts a right turn short can also end on the kerb's corner.
+// The same drive, with every loop car held to the road and never stuck. It passes with some seeds and not with others
+// (about half of ten tried): a car that runs up against a slower one ahead backs away for three seconds at full
+// throttle, and backing, its front-driven wheels are pressed down and grip far harder than forwards (20 to 30 m/s
+// within two seconds, against 10 forwards), so the detour takes it 40 m back into the car behind or over the kerb
+// into the square, where it sticks among the trees and lamps; a boost for four seconds the way it faces does the same.
 TEST_F(TrafficPlayTest, DISABLED_NoLoopCarLeavesTheRoadOrSticksForFiveMinutes) { CirculateForFiveMinutes(); }
 
 TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
