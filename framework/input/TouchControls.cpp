@@ -38,6 +38,8 @@ void Joystick::Describe(engine::Fields<Joystick>& f) {
     f.Add("_clickHandler", &Joystick::_clickHandler);
 }
 
+void JoystickSystem::Describe(engine::Fields<JoystickSystem>& f) { f.Add("_joystick", &JoystickSystem::_joystick); }
+
 void Joystick::SetOpacity(float opacity) {
     _opacity = opacity;
     if (engine::CanvasGroup* group = _alpha.Get()) group->SetAlpha(opacity);

@@ -77,6 +77,7 @@ private:
 
 class JoystickSystem : public engine::Component {
 public:
+    static void Describe(engine::Fields<JoystickSystem>& f);
     engine::Ref<Joystick> _joystick;
     Joystick* GetJoystick() const { return _joystick.Get(); }
 };

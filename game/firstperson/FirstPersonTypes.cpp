@@ -47,7 +47,6 @@ void RegisterFirstPersonTypes() {
     types.RegisterComponent<KeyboardInput>("KeyboardInput");
     types.RegisterComponent<MouseCameraInput>("MouseCameraInput");
     types.RegisterComponent<EditorScreenSwipeInput>("EditorScreenSwipeInput");
-    types.RegisterComponent<Joystick>("Joystick");
     types.RegisterComponent<JoystickWrapper>("JoystickWrapper");
     types.RegisterComponent<LevelInputPlayerController, Vexmor::LevelController>("LevelInputPlayerController");
     types.RegisterComponent<HealthManager>("HealthManager");

@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/input/TouchControls.h"
 #include "game/firstperson/LevelInventoryController.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/firstperson/beam/LevelPlayerItemDragger.h"
@@ -30,6 +31,7 @@
 #include "game/firstperson/inventory/InventoryViews.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/ViewModelMotion.h"
+#include "game/firstperson/ui/UIManager.h"
 #include "game/level/activation/LevelPlayerInterestItem.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
@@ -508,13 +510,24 @@ TEST_F(FirstPersonPlayTest, ATapOnToolTakesTheReconstructionToolAndATapOnTheFirs
 TEST_F(FirstPersonPlayTest, TouchWalksJumpsAndCarriesACrate) {
     Launch(engine::PlatformKind::Phone);
     const Vec3 start = Feet();
-    // The stick sits at 18 % across and 22 % up the screen.
+    // The stick sits at 18 % across and 22 % up the screen; its knob follows the thumb and the thumb does not
+    // steer the view.
     const engine::Vec2 stick{1280 * 0.18f, 720 * (1 - 0.22f)};
+    auto* ui = One<FPC::UIManager>();
+    ASSERT_TRUE(ui && ui->joystick && ui->joystick->_handler);
+    engine::Object* knob = ui->joystick->_handler.Get();
+    const Vec3 look = engine::Camera::Main(driver->World())->GetObject().Forward();
     Ask({{"do", "touch"}, {"finger", 0}, {"state", "down"}, {"at", {stick.x, stick.y}}});
     Frames(1);
     Ask({{"do", "touch"}, {"finger", 0}, {"state", "move"}, {"at", {stick.x, stick.y - 110}}});
     Wait(1);
+    // Up the screen is up the canvas: the knob stands at the end of its travel, straight above the centre.
+    EXPECT_NEAR(knob->LocalPosition().y, ui->joystick->_range, 1);
+    EXPECT_NEAR(knob->LocalPosition().x, 0, 1);
     Ask({{"do", "touch"}, {"finger", 0}, {"state", "up"}, {"at", {stick.x, stick.y - 110}}});
+    Frames(2);
+    EXPECT_EQ(knob->LocalPosition(), Vec3(0));
+    EXPECT_GT(glm::dot(engine::Camera::Main(driver->World())->GetObject().Forward(), look), 0.999f);
     EXPECT_GT(Flat(start, Feet()), 2.5f);
     Wait(0.5);
     Shot("fp-phone");

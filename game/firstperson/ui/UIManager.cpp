@@ -4,7 +4,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/firstperson/input/Joystick.h"
+#include "framework/input/TouchControls.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/firstperson/ui/TouchButtons.h"
 

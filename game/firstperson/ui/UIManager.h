@@ -8,12 +8,15 @@ namespace engine {
 class Image;
 }
 
+namespace Vexmor {
+class Joystick;
+}
+
 namespace FPC {
 
 class ADSButton;
 class PlayerCrosshair;
 class FPItemInfoUI;
-class Joystick;
 class InteractButton;
 
 class UIManager : public engine::Component {
@@ -29,7 +32,7 @@ public:
     engine::Ref<FPC::ADSButton> ADSButton;
     engine::Ref<PlayerCrosshair> crosshair;
     engine::Ref<FPC::FPItemInfoUI> FPItemInfoUI;
-    engine::Ref<Joystick> joystick;
+    engine::Ref<Vexmor::Joystick> joystick;
     engine::Ref<engine::Image> slowMo;
     engine::Ref<engine::Object> interactUI;
     engine::Ref<InteractButton> interactButton;
