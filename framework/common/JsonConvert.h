@@ -248,6 +248,38 @@ struct JsonCodec<std::vector<V>> {
     }
 };
 
+// A list of records that stand each on its own, as a map save's do: an element that cannot be read is left out
+// and the reason noted, so that one damaged record does not cost the rest.
+template <class V>
+class RecordList : public std::vector<V> {
+public:
+    using std::vector<V>::vector;
+    // Why each element left out on reading was, with its place in the list.
+    std::vector<std::string> skipped;
+};
+
+template <class V>
+struct JsonCodec<RecordList<V>> {
+    static void Write(const RecordList<V>& v, engine::Json& j) { JsonCodec<std::vector<V>>::Write(v, j); }
+    static void Read(const engine::Json& j, RecordList<V>& v, int depth) {
+        if (!engine::json::IsArray(j)) jsonio::Fail("expected an array");
+        RecordList<V> out;
+        const size_t size = engine::json::Size(j);
+        out.reserve(size);
+        for (size_t i = 0; i < size; ++i) {
+            V e{};
+            try {
+                JsonCodec<V>::Read(engine::json::At(j, i), e, depth + 1);
+            } catch (const JsonError& error) {
+                out.skipped.push_back("record " + std::to_string(i) + ": " + error.what());
+                continue;
+            }
+            out.push_back(std::move(e));
+        }
+        v = std::move(out);
+    }
+};
+
 template <class V>
 struct JsonCodec<std::map<std::string, V>> {
     static void Write(const std::map<std::string, V>& v, engine::Json& j) {

@@ -113,7 +113,9 @@ FileStorageString::Read FileStorageString::ReadFile(const std::string& key, std:
     return Read::Ok;
 }
 
-void FileStorageString::KeepDamaged(const std::string& key, const std::string& text, const std::string& why) {
+void FileStorageString::KeepDamaged(const std::string& key, const std::string& text, const std::string& why,
+                                    bool inPart) {
+    const char* what = inPart ? "held a record it could not read, which is left out" : "held no readable value";
     std::filesystem::path copy = _damaged / (key + "." + std::to_string(engine::DeviceClock::UnixMilliseconds()));
     ++_diskAccesses;
     engine::WriteResult r;
@@ -122,11 +124,9 @@ void FileStorageString::KeepDamaged(const std::string& key, const std::string& t
     else
         r.failedStage = engine::WriteStage::OpenTemp, r.error = "no folder " + _damaged.string();
     if (r.Ok())
-        engine::Log::Warning("profile key '{}' held no readable value ({}); kept a copy at {}", key, why,
-                             copy.string());
+        engine::Log::Warning("profile key '{}' {} ({}); kept a copy at {}", key, what, why, copy.string());
     else
-        engine::Log::Warning("profile key '{}' held no readable value ({}); a copy could not be kept: {}", key, why,
-                             r.error);
+        engine::Log::Warning("profile key '{}' {} ({}); a copy could not be kept: {}", key, what, why, r.error);
 }
 
 void FileStorageString::UnLoad(const std::string& key) {

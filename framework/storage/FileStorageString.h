@@ -127,7 +127,8 @@ private:
     bool SetAny(const std::string& key, std::any value, std::string (*toJson)(const std::any&), bool save);
     enum class Read { Ok, Missing, Unreadable };
     Read ReadFile(const std::string& key, std::string& text);
-    void KeepDamaged(const std::string& key, const std::string& text, const std::string& why);
+    // A copy of the text that did not read, whole or in part, with a warning saying why.
+    void KeepDamaged(const std::string& key, const std::string& text, const std::string& why, bool inPart = false);
     void NoteFileText(const std::string& key, const std::string& text);
     void Notify(const std::string& key, std::any was, std::any become);
 
@@ -168,6 +169,13 @@ T FileStorageString::LoadDefault(const std::string& key, const T& def) {
         try {
             T parsed = Utils::FromJson<T>(text);
             if (!IsNone(parsed)) {
+                // Records left out are gone from the next write: the text they were in is kept aside first.
+                if constexpr (requires { parsed.skipped; })
+                    if (!parsed.skipped.empty()) {
+                        std::string why;
+                        for (const std::string& one : parsed.skipped) why += (why.empty() ? "" : "; ") + one;
+                        KeepDamaged(key, text, why, true);
+                    }
                 NoteFileText(key, text);
                 Set(key, parsed, true);
                 return parsed;

@@ -29,10 +29,14 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
+#include "game/ai/police/PoliceController.h"
+#include "game/firstperson/LevelItemPlayer.h"
+#include "game/level/LevelMessages.h"
 #include "game/level/data/GameData.h"
 #include "game/level/items/LevelItem.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/managers/GameControllers.h"
+#include "game/vehicles/LevelItemCar.h"
 
 namespace playtest {
 using engine::InputEvent;
@@ -507,21 +511,135 @@ struct PlayDriver::Requests {
                 {"hash", fmt::format("{:016x}", w.StateHash())}};
     }
 
-    // Seeded random play: keys, looks and presses, a few times a second.
+    static LevelItemPlayer* PlayerOf(PlayDriver& d) {
+        std::vector<LevelItemPlayer*> players;
+        d.World().FindAll(players, true);
+        return players.empty() ? nullptr : players.front();
+    }
+
+    static bool Drives(PlayDriver& d) {
+        LevelItemPlayer* player = PlayerOf(d);
+        return player && player->Vehicle.Get();
+    }
+
+    // The car the player is given: set down beside him, facing his way, and taken as a player takes one, with
+    // the interact key or the phone's Drive button. A car of the monkey's that could not be taken makes way for a
+    // new one, so that a wreck is not tried again and again.
+    static bool TakeACar(PlayDriver& d, engine::Ref<LevelItemCar>& car) {
+        LevelItemPlayer* player = PlayerOf(d);
+        if (!player || player->IsDead() || !player->GetObject().ActiveInHierarchy()) return false;
+        // Not in Edit mode or a window: those are the monkey's to leave.
+        auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(d.World());
+        if (!master || master->GameMode != GameModeE::Play || d.World().Time().TimeScale() == 0) return false;
+        Vec3 ahead = player->GetObject().Forward();
+        ahead.y = 0;
+        ahead = glm::length(ahead) > 0.01f ? glm::normalize(ahead) : Vec3{0, 0, 1};
+        const Vec3 right(ahead.z, 0, -ahead.x);
+        const Vec3 beside = player->GetObject().Position() + right * 2.8f + Vec3{0, 0.3f, 0};
+        if (car.Get() && car->HasDriver()) car = {};
+        if (!car.Get()) {
+            const Json spawned = Spawn(d, {{"item", "Hatchback"}, {"at", ToJson(beside)}});
+            engine::Object* o = d.ObjectOf(spawned["id"].get<uint64_t>());
+            car = engine::Ref<LevelItemCar>(o ? o->GetComponent<LevelItemCar>() : nullptr);
+            if (!car.Get()) return false;
+        }
+        car->GetObject().SetPosition(beside);
+        car->GetObject().SetRotation(engine::math::LookRotation(ahead));
+        for (int i = 0; i < d._options.fps && !d._runtime->Ended(); ++i) d.Frame();
+        engine::Object* body = car.Get() ? car->GetObject().Find("Body Collider") : nullptr;
+        try {
+            if (car.Get()) Aim(d, {{"id", IdOf(body ? *body : car->GetObject())}});
+        } catch (const Refused&) {
+            // A window or a blast has the view.
+        }
+        if (d._options.platform == engine::PlatformKind::Phone) {
+            for (const Control& c : Controls(d))
+                if (LabelOf(*c.selectable) == "Drive") {
+                    Click(d, {{"id", IdOf(c.selectable->GetObject())}});
+                    break;
+                }
+        } else {
+            Key(d, {{"key", "F"}, {"state", "tap"}});
+        }
+        for (int i = 0; i < d._options.fps / 2 && !d._runtime->Ended(); ++i) d.Frame();
+        if (Drives(d)) return true;
+        if (car.Get() && !car->HasDriver()) d.World().Destroy(car->GetObject());
+        car = {};
+        return false;
+    }
+
+    // Kills by the player, as the level's bus tells of them, until the wanted level is at its top.
+    static void RaiseTheAlarm(PlayDriver& d) {
+        auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(d.World());
+        auto* police = master ? master->GetController<PoliceController>() : nullptr;
+        LevelItemPlayer* player = PlayerOf(d);
+        if (!police || !master || !player) throw Refused("this map has no police to chase the player");
+        constexpr int MostKills = 100;
+        for (int kill = 0, stars = -2; kill < MostKills && police->Stars() != stars; ++kill) {
+            stars = police->Stars();
+            for (int again = 0; again < MostKills && police->Stars() == stars; ++again) {
+                LevelCharacterDeadEvent e(master);
+                e.From = engine::Ref<LevelEntity>(player);
+                master->EventManager().Publish(e);
+            }
+        }
+        d.Frame();
+    }
+
+    // Seeded random play: keys, looks and presses, a few times a second. With "start" "car" the player drives
+    // (and gets back into a car when the monkey has left it a while); with "chase" he drives with the police after
+    // him at their top wanted level. At the wheel the keys are mostly the driving ones and the presses mostly on
+    // controls. The answer counts the objects whose place is no longer a number.
     static Json Monkey(PlayDriver& d, const Json& r) {
         const Json& s = Need(r, "seconds");
         if (!s.is_number() || s.get<double>() < 0) throw Refused("\"seconds\" must be a length of time");
+        const std::string start = r.contains("start") && r["start"].is_string() ? r["start"].get<std::string>() : "";
+        if (r.contains("start") && start != "car" && start != "chase") throw Refused("\"start\" must be car or chase");
         static const char* Keys[] = {"W", "A", "S", "D", "Space", "Left Shift", "Left Ctrl", "E",  "F",
                                      "R", "Q", "1", "2", "3",     "4",          "5",         "Tab"};
+        static const char* DriveKeys[] = {"W", "A", "S", "D", "Space", "Left Shift"};
+        engine::Ref<LevelItemCar> car;
+        // A player who cannot take one now (dead, in a window) gets into one later.
+        if (!start.empty() && !Drives(d)) TakeACar(d, car);
+        if (start == "chase") RaiseTheAlarm(d);
         engine::Random random(d._monkeySeed++);
         auto& input = d.World().Input();
+        const bool phone = d._options.platform == engine::PlatformKind::Phone;
         int frames = static_cast<int>(std::lround(s.get<double>() * d._options.fps));
         std::vector<std::string> held;
+        // A phone's presses are fingers, held a while as on the pedals; each has its frame of release.
+        struct Finger {
+            int64_t id;
+            Vec2 at;
+            int until;
+        };
+        std::vector<Finger> fingers;
+        constexpr int64_t FirstFinger = 20;
+        int onFoot = 0, driven = 0;
         for (int i = 0; i < frames && !d._runtime->Ended(); ++i) {
+            const bool driving = Drives(d);
+            onFoot = driving ? 0 : onFoot + 1;
+            driven += driving ? 1 : 0;
+            // Two seconds out of the car in a driving run: back into one.
+            if (!start.empty() && onFoot > 2 * d._options.fps) {
+                onFoot = 0;
+                TakeACar(d, car);
+            }
+            for (size_t f = 0; f < fingers.size();)
+                if (fingers[f].until <= i) {
+                    input.Push(InputEvent::Finger(InputEvent::Type::FingerUp, fingers[f].id, d.ToInput(fingers[f].at)));
+                    fingers.erase(fingers.begin() + static_cast<std::ptrdiff_t>(f));
+                } else {
+                    ++f;
+                }
             if (random.Range(0, 6) == 0) {
                 int pick = random.Range(0, 4);
+                // A desktop drives by keys: at the wheel, presses are rarer.
+                if (driving && !phone && pick >= 2 && random.Range(0, 5) != 0) pick = 0;
                 if (pick == 0) {
-                    std::string key = Keys[random.Range(0, static_cast<int>(std::size(Keys)))];
+                    std::string key = driving && random.Range(0, 10) != 0
+                                          ? DriveKeys[random.Range(0, static_cast<int>(std::size(DriveKeys)))]
+                                          : Keys[random.Range(0, static_cast<int>(std::size(Keys)))];
                     bool down = std::find(held.begin(), held.end(), key) == held.end();
                     input.Push(InputEvent::Key(key, down));
                     if (down)
@@ -536,22 +654,43 @@ struct PlayDriver::Requests {
                     // Mostly on the controls a press would reach, sometimes anywhere.
                     std::vector<Control> controls = Controls(d);
                     Vec2 at{random.Range(0.0f, float(d._options.size.x)), random.Range(0.0f, float(d._options.size.y))};
-                    if (!controls.empty() && random.Range(0, 4) != 0) {
+                    if (!controls.empty() && random.Range(0, driving ? 10 : 4) != 0) {
                         const Control& c = controls[random.Range(0, static_cast<int>(controls.size()))];
                         at = {c.centre.x, static_cast<float>(d._options.size.y) - c.centre.y};
                     }
-                    d._mouse = at;
-                    input.Push(InputEvent::MouseMoved(d.ToInput(at), {0, 0}));
-                    input.Push(InputEvent::MouseButton(0, true, d.ToInput(at)));
-                    d.Frame();
-                    input.Push(InputEvent::MouseButton(0, false, d.ToInput(at)));
+                    if (phone) {
+                        constexpr size_t MostFingers = 3;
+                        if (fingers.size() < MostFingers) {
+                            int64_t id = FirstFinger;
+                            while (std::any_of(fingers.begin(), fingers.end(),
+                                               [&](const Finger& f) { return f.id == id; }))
+                                ++id;
+                            fingers.push_back({id, at, i + random.Range(1, 3 * d._options.fps)});
+                            input.Push(InputEvent::Finger(InputEvent::Type::FingerDown, id, d.ToInput(at)));
+                        }
+                    } else {
+                        d._mouse = at;
+                        input.Push(InputEvent::MouseMoved(d.ToInput(at), {0, 0}));
+                        input.Push(InputEvent::MouseButton(0, true, d.ToInput(at)));
+                        d.Frame();
+                        input.Push(InputEvent::MouseButton(0, false, d.ToInput(at)));
+                    }
                 }
             }
             d.Frame();
         }
         for (const std::string& key : held) input.Push(InputEvent::Key(key, false));
+        for (const Finger& f : fingers)
+            input.Push(InputEvent::Finger(InputEvent::Type::FingerUp, f.id, d.ToInput(f.at)));
         d.Frame();
-        return Json::object();
+        int nonFinite = 0;
+        d.World().ForEachObject([&](engine::Object& o) {
+            const Vec3 p = o.Position();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) ++nonFinite;
+        });
+        return {{"driving", Drives(d)},
+                {"secondsDriven", static_cast<double>(driven) / d._options.fps},
+                {"nonFinite", nonFinite}};
     }
 };
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/common/JsonConvert.h"
+
 namespace engine {
 class Object;
 }
@@ -97,7 +99,8 @@ public:
     }
 };
 
-using SavedList = std::vector<std::shared_ptr<SavedData>>;
+// Each record reads on its own: a damaged one is left out and the rest of the save comes back.
+using SavedList = Vexmor::RecordList<std::shared_ptr<SavedData>>;
 
 // How a level object writes its part of a map save and applies one.
 class IRestorable {

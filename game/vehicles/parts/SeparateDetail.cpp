@@ -148,7 +148,8 @@ std::shared_ptr<SavedData> SeparateDetail::OnSave() {
     record->UniqueId = unique->ID();
     record->PrefabId = _id;
     WritePose(*record, GetObject());
-    record->SpawnedFromUi = false;
+    // A part placed from the catalogue is made again from its record; one of a car or of the map is in the scene.
+    record->SpawnedFromUi = SpawnedFromUi();
     return record;
 }
 

@@ -119,6 +119,23 @@ TEST(JsonConvert, RefusesWhatDoesNotFitTheDeclaredType) {
     EXPECT_THROW(Utils::FromJson<int>(""), JsonError);
 }
 
+// Records that stand each on their own: one that does not read is left out with its reason, the others are kept;
+// text that is no list at all still fails whole.
+TEST(JsonConvert, ARecordListLeavesOutTheRecordsThatDoNotReadAndKeepsTheRest) {
+    using List = RecordList<std::shared_ptr<Saved>>;
+    const List back = Utils::FromJson<List>(
+        R"([{"Id":"a"},{"Id":7},{"$type":"Nothing, Tervansk"},{"$type":"SavedObject, Tervansk","Id":"b","Scale":2}])");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0]->Id, "a");
+    EXPECT_EQ(back[1]->Id, "b");
+    ASSERT_EQ(back.skipped.size(), 2u);
+    EXPECT_NE(back.skipped[0].find("record 1: Id"), std::string::npos) << back.skipped[0];
+    EXPECT_NE(back.skipped[1].find("record 2"), std::string::npos) << back.skipped[1];
+    EXPECT_EQ(Utils::ToJson(back), R"([{"Id":"a"},{"$type":"SavedObject, Tervansk","Id":"b","Scale":2.0}])");
+    EXPECT_THROW(Utils::FromJson<List>(R"({"Id":"x"})"), JsonError);
+    EXPECT_THROW(Utils::FromJson<List>(R"([{"Id":"x")"), JsonError);
+}
+
 TEST(MathHelper, WeightedDropWalksByWeightAndFallsBackToTheLastEntry) {
     std::vector<MathHelper::PercentDrop<int>> drops = {{50, 1}, {10, 2}, {40, 3}};
     engine::Random random(7);

@@ -85,6 +85,18 @@ TEST_F(FileStorageTest, UnreadableContentIsKeptAsideAndTheGameGoesOnWithTheDefau
     }
 }
 
+// A record list that read in part: the text with the records left out is kept aside before the value is written
+// back without them.
+TEST_F(FileStorageTest, ARecordListReadInPartKeepsTheWholeTextAside) {
+    Put("Map", "[5,\"x\",7]");
+    LogCapture log;
+    const RecordList<int> back = Store().LoadDefault<RecordList<int>>("Map", {});
+    EXPECT_EQ(std::vector<int>(back.begin(), back.end()), (std::vector<int>{5, 7}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "record 1")) << "the warning says which record";
+    EXPECT_EQ(Damaged(), 1);
+    EXPECT_EQ(Text("Map"), "[5,7]");
+}
+
 TEST_F(FileStorageTest, AFailedWriteAtAnyStageKeepsTheOldValueAndIsReported) {
     const engine::WriteStage stages[] = {engine::WriteStage::OpenTemp, engine::WriteStage::Write,
                                          engine::WriteStage::Flush, engine::WriteStage::Rename,
