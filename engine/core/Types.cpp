@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -81,14 +82,20 @@ Types& Types::Global() {
 
 TypeInfo& Types::Add(std::string name, std::type_index type, const TypeInfo* base) {
     auto info = std::make_unique<TypeInfo>();
-    info->name = std::move(name);
     info->cppType = type;
     info->base = base;
     TypeInfo* raw = info.get();
+    if (!name.empty()) Name(*raw, std::move(name));
     _types.push_back(std::move(info));
-    if (!raw->name.empty()) _byName[raw->name] = raw;
     _byType[type] = raw;
     return *raw;
+}
+
+void Types::Name(TypeInfo& info, std::string name) {
+    if (auto it = _byName.find(name); it != _byName.end() && it->second != &info)
+        throw std::logic_error("the type name '" + name + "' is registered twice");
+    info.name = name;
+    _byName[std::move(name)] = &info;
 }
 
 const TypeInfo* Types::Find(std::string_view name) const {

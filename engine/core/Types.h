@@ -159,6 +159,9 @@ public:
 
 private:
     TypeInfo& Add(std::string name, std::type_index type, const TypeInfo* base);
+    // Gives a type its name; a name another type holds is refused, since content that names it would silently get
+    // whichever registered last.
+    void Name(TypeInfo& info, std::string name);
     std::vector<std::unique_ptr<TypeInfo>> _types;
     std::unordered_map<std::string, TypeInfo*> _byName;
     std::unordered_map<std::type_index, TypeInfo*> _byType;
@@ -361,10 +364,7 @@ template <class T, class Base>
 TypeInfo& Types::RegisterRecord(std::string name) {
     if (auto it = _byType.find(typeid(T)); it != _byType.end()) {
         // Registered on first use without a name: give it one now.
-        if (it->second->name.empty() && !name.empty()) {
-            it->second->name = name;
-            _byName[name] = it->second;
-        }
+        if (it->second->name.empty() && !name.empty()) Name(*it->second, std::move(name));
         return *it->second;
     }
     const TypeInfo* base = nullptr;

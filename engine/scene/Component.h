@@ -131,7 +131,11 @@ constexpr uint32_t HookMaskOf() {
 template <class T, class Base>
 TypeInfo& Types::RegisterComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
-    if (auto it = _byType.find(typeid(T)); it != _byType.end()) return *it->second;
+    if (auto it = _byType.find(typeid(T)); it != _byType.end()) {
+        // Registered first as another's base, without a name: give it one now.
+        if (it->second->name.empty() && !name.empty()) Name(*it->second, std::move(name));
+        return *it->second;
+    }
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_same_v<Base, Component>) {
         base = Of<Base>();
