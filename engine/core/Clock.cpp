@@ -15,6 +15,12 @@ void Clock::SetTimeScale(float scale) {
     _timeScale = scale;
 }
 
+void Clock::Hold(const void* holder) {
+    if (std::find(_holders.begin(), _holders.end(), holder) == _holders.end()) _holders.push_back(holder);
+}
+
+void Clock::Release(const void* holder) { std::erase(_holders, holder); }
+
 void Clock::SetFixedDeltaTime(float step) {
     if (!std::isfinite(step) || step <= 0) {
         Log::Error("Physics step {} refused: it must be positive", step);
@@ -32,7 +38,7 @@ void Clock::BeginFrame(float realDelta) {
     ++_frameCount;
     _unscaledDeltaTime = realDelta;
     _unscaledTime += realDelta;
-    _deltaTime = std::min(realDelta, _maximumDeltaTime) * _timeScale;
+    _deltaTime = std::min(realDelta, _maximumDeltaTime) * TimeScale();
     _time += _deltaTime;
 }
 

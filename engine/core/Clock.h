@@ -2,6 +2,7 @@
 // The engine's clocks: game time (scaled, stops at scale 0) and real time, frames and physics steps.
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -16,8 +17,16 @@ public:
     double RealtimeSinceStartup() const { return _unscaledTime; }
     int64_t FrameCount() const { return _frameCount; }
 
-    float TimeScale() const { return _timeScale; }
+    // 0 while anything holds the clock, else the scale set last.
+    float TimeScale() const { return _holders.empty() ? _timeScale : 0.0f; }
     void SetTimeScale(float scale);
+    // What must stop the game while it shows (a window over it) holds the clock: game time stands still while
+    // anything holds it, and a scale set meanwhile (a pause ending, slow motion) applies once the last hold is let
+    // go, so that holds opened and closed in any order never leave the game stopped or running behind a window.
+    // A holder holds once however often it asks; it is only compared, never read.
+    void Hold(const void* holder);
+    void Release(const void* holder);
+    bool Held() const { return !_holders.empty(); }
 
     float FixedDeltaTime() const { return _fixedDeltaTime; }
     void SetFixedDeltaTime(float step);
@@ -50,6 +59,7 @@ private:
     float _maximumDeltaTime = 1.0f / 3.0f;
     int _targetFrameRate = -1;
     bool _inStep = false;
+    std::vector<const void*> _holders;
 };
 
 }  // namespace engine

@@ -47,9 +47,19 @@ void WindowControllerWindow::BecameCurrent() {
 void WindowControllerWindow::OnClosing() {
     _isClosing = true;
     OnClose();
+    GetWorld().Time().Release(this);
     auto closed = OnClosed;
     for (auto& c : closed) c();
 }
+
+void WindowControllerWindow::HoldGame(bool hold) {
+    if (hold)
+        GetWorld().Time().Hold(this);
+    else
+        GetWorld().Time().Release(this);
+}
+
+void WindowControllerWindow::OnDestroy() { GetWorld().Time().Release(this); }
 
 void WindowControllerWindow::ClickClose() {
     try {

@@ -44,6 +44,10 @@ public:
     // A window's own close button, and what a window calls when it has finished; failures are logged.
     void ClickClose();
     void RefreshCamera();
+    // Holds the game still while this window shows, or lets it go (see engine::Clock::Hold); a window that closes
+    // or is destroyed lets go too.
+    void HoldGame(bool hold);
+    void OnDestroy() override;
     void SetSortingOrder(int sortingOrder);
     void RefreshLanguage() { OnRefreshLanguage(); }
     engine::Vec3 GetWorldToUi(engine::Vec3 pos) const;

@@ -25,9 +25,7 @@ std::string WindowAds::TimerLabel(float timer) {
 }
 
 void WindowAds::Init(std::function<void()> action) {
-    // Shown again while it runs, it keeps the speed it found the first time rather than its own 0.
-    if (!_active) _lastTimeScale = GetWorld().Time().TimeScale();
-    GetWorld().Time().SetTimeScale(0);
+    HoldGame(true);
     _active = true;
     _timer = Seconds;
     if (!_text.empty() && _title)
@@ -46,7 +44,7 @@ void WindowAds::Update() {
 
 engine::Routine WindowAds::Countdown() {
     co_await engine::WaitRealSeconds(Seconds);
-    GetWorld().Time().SetTimeScale(_lastTimeScale);
+    HoldGame(false);
     _active = false;
     auto action = std::exchange(_action, nullptr);
     ClickClose();
@@ -77,14 +75,7 @@ void WindowAdCard::Describe(engine::Fields<WindowAdCard>& f) {
 // A network's ad takes the whole device while it plays: the game behind the card waits for it, as behind theirs.
 void WindowAdCard::OnShow() {
     StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get()));
-    if (!_frozen) _lastTimeScale = GetWorld().Time().TimeScale();
-    _frozen = true;
-    GetWorld().Time().SetTimeScale(0);
-}
-
-void WindowAdCard::OnClose() {
-    if (_frozen) GetWorld().Time().SetTimeScale(_lastTimeScale);
-    _frozen = false;
+    HoldGame(true);
 }
 
 void WindowAdCard::Update() {

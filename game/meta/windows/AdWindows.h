@@ -36,7 +36,6 @@ private:
     std::function<void()> _action;
     float _timer = 0;
     bool _active = false;
-    float _lastTimeScale = 1;
 };
 
 // Test mode's stand-in for an ad: two buttons, watched and not watched.
@@ -66,13 +65,9 @@ public:
 
 protected:
     void OnShow() override;
-    void OnClose() override;
 
 private:
     LocalAdNetwork* _network = nullptr;
-    // The speed the game had when the card opened, given back when it closes.
-    float _lastTimeScale = 1;
-    bool _frozen = false;
     engine::Ref<engine::Text> _countdown;
     engine::Ref<engine::CanvasGroup> _window;
     engine::Ref<engine::RectTransform> _panel;

@@ -27,9 +27,7 @@ void WindowGift::OnShow() {
     StartRoutine(MetaShowAnimation::Play(_window.Get(), _panel.Get()));
     if (auto* audio = Vexmor::GameManager::FindController<Vexmor::AudioController>(GetWorld()))
         audio->PlayOneShot("SND_Player_melee");
-    if (!_frozen) _lastTimeScale = GetWorld().Time().TimeScale();
-    _frozen = true;
-    GetWorld().Time().SetTimeScale(0);
+    HoldGame(true);
     _action = nullptr;
     _count = 0;
     if (auto* s = SettingsAs<WindowRewardSettings>()) {
@@ -51,8 +49,6 @@ void WindowGift::Spawn() {
 }
 
 void WindowGift::OnClose() {
-    if (_frozen) GetWorld().Time().SetTimeScale(_lastTimeScale);
-    _frozen = false;
     if (auto* m = Vexmor::GameManager::Of(GetWorld())) {
         Vexmor::GameEventCurrencyAppear appear;
         // Where the window's root shows on the screen, from 0 to 1: the counter flies the label from there.

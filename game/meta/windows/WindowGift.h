@@ -26,7 +26,6 @@ public:
     static bool CanShow() { return true; }
 
     void Spawn();
-    bool Frozen() const { return _frozen; }
 
 protected:
     void OnShow() override;
@@ -39,7 +38,4 @@ private:
     engine::Ref<engine::RectTransform> _panel;
     std::function<void()> _action;
     int _count = 0;
-    float _lastTimeScale = 1;
-    // Set while this window holds time at 0, so that showing it again keeps the speed it first found.
-    bool _frozen = false;
 };

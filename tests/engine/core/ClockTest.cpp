@@ -29,3 +29,27 @@ TEST(Clock, GameTimeFollowsSlowFramesUpToItsBoundWhilePhysicsKeepsItsStepCap) {
     stepped.BeginFrame(0.25f);
     EXPECT_FLOAT_EQ(stepped.DeltaTime(), 0.125f);
 }
+
+// Windows that stop the game open and close in any order: the game stands still while any is open and then runs at
+// the speed last set, even a speed set while it stood still (a pause that ended behind a window).
+TEST(Clock, HoldsStopGameTimeUntilTheLastIsLetGoInAnyOrder) {
+    Clock clock;
+    int card = 0, gift = 0;
+    clock.SetTimeScale(0.5f);
+    clock.Hold(&card);
+    clock.Hold(&card);
+    clock.Hold(&gift);
+    clock.BeginFrame(0.1f);
+    EXPECT_EQ(clock.TimeScale(), 0);
+    EXPECT_EQ(clock.DeltaTime(), 0);
+    clock.Release(&card);
+    EXPECT_TRUE(clock.Held()) << "the gift still holds";
+    clock.SetTimeScale(1);
+    EXPECT_EQ(clock.TimeScale(), 0);
+    clock.Release(&gift);
+    clock.Release(&gift);
+    EXPECT_FALSE(clock.Held()) << "a holder that asked twice holds once";
+    EXPECT_EQ(clock.TimeScale(), 1);
+    clock.BeginFrame(0.1f);
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.1f);
+}

@@ -102,6 +102,21 @@ TEST_F(AdsTest, AWatchedInterstitialCountsDownFrozenThenShowsTheCardAndAnswersOn
     EXPECT_NEAR(Ads().NoInterTimer(), world->Time().Time() + 120, 0.5);
 }
 
+// A pause that ends while the card shows: the card lets the game run on when it closes, not stay at the pause's 0.
+TEST_F(AdsTest, APauseEndedBehindTheCardLeavesTheGameRunningWhenTheCardCloses) {
+    StartGame();
+    world->Time().SetTimeScale(0);
+    AskReward();
+    ASSERT_TRUE(Network().CurrentCard().Open);
+    world->Time().SetTimeScale(1);
+    EXPECT_EQ(world->Time().TimeScale(), 0) << "the card holds the game";
+    Seconds(3.1f);
+    Network().CloseCard();
+    Frames(2);
+    EXPECT_FALSE(Network().CurrentCard().Open);
+    EXPECT_EQ(world->Time().TimeScale(), 1);
+}
+
 TEST_F(AdsTest, TheCountdownLabelShowsThreeTwoOneAndNeverZero) {
     struct Case {
         float timer;
