@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 #include <unordered_map>
@@ -57,6 +58,16 @@ bool Beyond(const Bounds& box, const CameraView& camera) {
     const Vec3 nearest = glm::clamp(camera.position, box.min, box.max);
     const Vec3 d = nearest - camera.position;
     return glm::dot(d, d) > camera.farClip * camera.farClip;
+}
+
+// Spans fewer than `pixels` of a perspective view `height` pixels high, seen from its nearest point.
+bool Speck(const Bounds& box, const CameraView& camera, float height, float pixels) {
+    if (camera.orthographic || pixels <= 0) return false;
+    const float distance = glm::length(glm::clamp(camera.position, box.min, box.max) - camera.position);
+    const Vec3 size = box.Size();
+    const float span = std::max({size.x, size.y, size.z});
+    const float metresPerPixel = 2 * distance * std::tan(glm::radians(camera.fieldOfView) / 2) / height;
+    return span < pixels * metresPerPixel;
 }
 }  // namespace
 
@@ -153,7 +164,8 @@ void Renderer::Impl::RenderCamera(FrameContext& context, const CameraView& camer
         if (!context.drawable[i]) continue;
         const DrawItem& item = frame.items[i];
         if (!(camera.layerMask & (1u << item.layer))) continue;
-        if (!frustum.Intersects(context.worldBounds[i]) || Beyond(context.worldBounds[i], camera)) {
+        if (!frustum.Intersects(context.worldBounds[i]) || Beyond(context.worldBounds[i], camera) ||
+            Speck(context.worldBounds[i], camera, static_cast<float>(rect.w), settings.smallItemPixels)) {
             ++stats.culledItems;
             continue;
         }

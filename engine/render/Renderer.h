@@ -26,6 +26,10 @@ struct RenderSettings {
     float shadowDistance = 60;
     // At most 8.
     int maxPointLights = 4;
+    // An item whose bounds, at their nearest, span fewer pixels of a perspective view's height than this is not
+    // drawn in it: so small a speck shows nothing a player could make out, and far people's eyes are many. 0 draws
+    // everything.
+    float smallItemPixels = 2;
 };
 
 struct RenderStats {

@@ -22,7 +22,8 @@ TEST_F(RenderTest, ThousandsOfCopiesDrawInAFewCalls) {
                                Quat{1, 0, 0, 0}, Vec3{1});
         f.items.push_back(item);
     }
-    renderer->SetSettings({.quality = Quality::High});
+    // So small a picture would leave the far crates out as specks.
+    renderer->SetSettings({.quality = Quality::High, .smallItemPixels = 0});
     renderer->Render(f, {160, 90});
     const RenderStats& s = renderer->Stats();
     // Shadow, opaque, sky and present.
@@ -169,7 +170,8 @@ TEST_F(RenderTest, FarSquaresLeaveOutTheirSmallPieces) {
         RenderFrame f = PlainFrame();
         f.cameras = {LookAt(eye, {40, 0, 40})};
         f.cameras[0].farClip = 1000;
-        renderer->SetSettings({.quality = Quality::Low});
+        // A picture this small would leave the far pieces out as specks anyway.
+        renderer->SetSettings({.quality = Quality::Low, .smallItemPixels = 0});
         renderer->Render(f, {64, 64});
         const int sky = renderer->Stats().triangles;
         f.items = items;
@@ -310,4 +312,28 @@ TEST_F(RenderTest, ASmallCasterNearTheEndOfTheShadowedSliceCastsNothing) {
                           Case{{3, 1, 1}, 19.5f, 2}, Case{{1, 3, 1}, 19.5f, 2}}) {
         EXPECT_EQ(shadowCalls(c.size, c.z), c.shadowCalls) << c.size.x << "x" << c.size.y << " at " << c.z;
     }
+}
+
+// A thing too small to span the setting's pixels of the view's height at its distance is left out; the same thing
+// near the camera, or with the setting at 0, is drawn.
+TEST_F(RenderTest, SpecksTooSmallToMakeOutAreNotDrawn) {
+    Mesh bead(BevelBox({0.05f, 0.05f, 0.05f}, 0, Color{1, 1, 1}), "bead");
+    Material lit(Shading::Lit);
+    RenderFrame f = PlainFrame();
+    f.cameras = {LookAt({0, 0, 0}, {0, 0, 1})};
+    // In a view 64 pixels high a pixel is 1.8 cm across at 1 m and 36 cm at 20 m.
+    for (float z : {1.0f, 20.0f}) {
+        DrawItem item;
+        item.mesh = &bead;
+        item.material = &lit;
+        item.world = math::TRS({0, 0, z}, Quat{1, 0, 0, 0}, Vec3{1});
+        f.items.push_back(item);
+    }
+    renderer->SetSettings({.quality = Quality::Low, .smallItemPixels = 2});
+    renderer->Render(f, {64, 64});
+    EXPECT_EQ(renderer->Stats().visibleItems, 1);
+    EXPECT_EQ(renderer->Stats().culledItems, 1);
+    renderer->SetSettings({.quality = Quality::Low, .smallItemPixels = 0});
+    renderer->Render(f, {64, 64});
+    EXPECT_EQ(renderer->Stats().visibleItems, 2);
 }
