@@ -260,7 +260,7 @@ TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRowAndShakesThePlayersView) {
     EXPECT_EQ(view->LocalPosition(), engine::Vec3(0));
 }
 
-TEST_F(LevelsPlayTest, AScreenPointerMarksAFarItemOfTheYard) {
+TEST_F(LevelsPlayTest, AScreenPointerMarksAFarItemOfTheYardInPlayModeOnly) {
     Launch("Yard");
     Wait(1.5);
     auto* master = Vexmor::GameManager::Of(driver->World())->GetFirstLevelMasterAs<LevelMasterWrapper>();
@@ -282,6 +282,16 @@ TEST_F(LevelsPlayTest, AScreenPointerMarksAFarItemOfTheYard) {
     EXPECT_TRUE(root->ActiveSelf());
     EXPECT_EQ(label.back(), 'm');
     EXPECT_GE(std::stoi(label), 4);
+    // Edit mode shows no pointer: it would pin to the screen's edge over the Edit HUD's buttons.
+    Key("Escape");
+    Wait(0.3);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Edit");
+    EXPECT_FALSE(root->ActiveSelf());
+    Shot("pointer-edit");
+    Key("Escape");
+    Wait(0.3);
+    ASSERT_EQ(Ask({{"do", "status"}})["mode"], "Play");
+    EXPECT_TRUE(root->ActiveSelf());
 }
 
 TEST_F(LevelsPlayTest, TheSettingsFrameRateOptionShowsTheMeterAtOnceAndKeepsItForTheNextStart) {

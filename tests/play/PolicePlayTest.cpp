@@ -18,7 +18,10 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/common/Layers.h"
 #include "framework/events/Messages.h"
 #include "game/ai/CharacterAi.h"
@@ -29,11 +32,13 @@
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/DeathScreen.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/level/LevelMessages.h"
+#include "game/level/activation/LevelUiScreenPointer.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/vehicles/LevelItemCar.h"
@@ -189,6 +194,38 @@ protected:
         return o && o->GetComponent<engine::Graphic>()->GetColor().a == 1;
     }
     bool HudShown() { return One<LevelUiPolice>()->GetObject().Find("Root")->ActiveSelf(); }
+    // Whether a press at the middle of `under` would land on `over` (or inside it).
+    bool Covers(const engine::Object& over, const engine::Object& under) {
+        const auto* rect = under.GetComponent<engine::RectTransform>();
+        const engine::UiRect r = rect->CanvasBounds();
+        auto* ui = driver->World().GetSystem<engine::UiSystem>();
+        ui->UpdateLayout();
+        const engine::Object* front = ui->FrontMost((r.min + r.max) * 0.5f * rect->GetCanvas()->ScaleFactor());
+        for (; front; front = front->Parent())
+            if (front == &over) return true;
+        return false;
+    }
+    // A screen pointer to a bystander far ahead, as the airdrop chest asks for one.
+    LevelUiScreenPointerControllerItem& PointerFarAhead() {
+        auto* pointer =
+            Master().GetController<LevelUiScreenPointerController>()->CreatePointer(Target(1, 30).GetObject());
+        Wait(0.2);
+        EXPECT_TRUE(pointer->GetObject().Find("Root")->ActiveSelf());
+        return *pointer;
+    }
+    // A pointer draws under the object: its canvas comes before the object's canvas.
+    static bool DrawsUnder(const LevelUiScreenPointerControllerItem& pointer, const engine::Object& over) {
+        return pointer.Canvas()->SortingOrder() <
+               over.GetComponent<engine::RectTransform>()->GetCanvas()->SortingOrder();
+    }
+    // The control a press would reach now whose label starts with the text, or null.
+    Json ControlStarting(const std::string& label) {
+        const Json controls = Ask({{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["label"].get<std::string>().starts_with(label)) return c;
+        return nullptr;
+    }
+    bool HasControlStarting(const std::string& label) { return !ControlStarting(label).is_null(); }
     // The player stands still and lets the officers come to him; true once the busted panel shows.
     bool StandStillUntilBusted(float& fill) {
         for (int i = 0; i < 400; ++i) {
@@ -423,11 +460,13 @@ TEST_F(PolicePlayTest, StandingByTheOfficersEndsInAnArrestAtTheStationAndTheNext
     Immortal(true);
     TakeGun();
     ASSERT_TRUE(ShootDead(Target(0)));
+    const LevelUiScreenPointerControllerItem& pointer = PointerFarAhead();
     float fill = 0;
     ASSERT_TRUE(StandStillUntilBusted(fill)) << "the bar reached " << fill;
     EXPECT_FALSE(Police().IsAlarm());
     EXPECT_EQ(Police().ArrestFill, 0);
     EXPECT_TRUE(Player().IsUnControlled);
+    EXPECT_TRUE(DrawsUnder(pointer, *One<LevelUiPolice>()->GetObject().Find("Root/Busted")));
     Shot("police-busted");
     const Vec3 before = Feet();
     // The busted panel and the station view each last 2 s of frame time counted once a tick: 10 s here.
@@ -489,6 +528,37 @@ TEST_F(PolicePlayTest, AFreeRespawnAfterDeathEndsTheAlarmAtTheStation) {
     const Vec3 station = Police().StationPoint()->Position();
     EXPECT_LT(glm::distance(Vec3(Feet().x, 0, Feet().z), Vec3(station.x, 0, station.z)), 1.5f);
     EXPECT_FALSE(Player().IsUnControlled);
+}
+
+TEST_F(PolicePlayTest, TheDeathScreenCoversTheWantedHudTheModeButtonsAndTheScreenPointers) {
+    Start();
+    TakeGun();
+    ASSERT_TRUE(ShootDead(Target(0)));
+    const LevelUiScreenPointerControllerItem& pointer = PointerFarAhead();
+    const Json edit = ControlStarting("Edit");
+    ASSERT_FALSE(edit.is_null());
+    ASSERT_TRUE(HasControlStarting("Slow"));
+    Key("M");  // the desktop key that kills the player
+    Wait(0.5);
+    engine::Object& screen = *One<FPC::PlayerDeathUI>()->GetObject().Find("Screen");
+    ASSERT_TRUE(screen.ActiveSelf());
+    EXPECT_FALSE(HasControlStarting("Edit")) << "the mode button is under the death screen";
+    EXPECT_FALSE(HasControlStarting("Slow"));
+    EXPECT_TRUE(HasControlStarting("RESPAWN HERE"));
+    EXPECT_TRUE(Covers(screen, *One<LevelUiPolice>()->GetObject().Find("Root/Arrest/Stars/Star0")));
+    EXPECT_TRUE(Covers(screen, *One<LevelUiPolice>()->GetObject().Find("Root/Arrest/Bar")));
+    EXPECT_TRUE(DrawsUnder(pointer, screen));
+    Shot("death-screen");
+    // A click where the Edit button shows in play reaches nothing behind the screen.
+    const Json& r = edit["rect"];
+    Ask({{"do", "mouse"},
+         {"at", {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2}}});
+    Ask({{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+    Ask({{"do", "wait"}, {"frames", 1}});
+    Ask({{"do", "mouse"}, {"button", 0}, {"state", "up"}});
+    Wait(0.2);
+    EXPECT_EQ(Ask({{"do", "status"}})["mode"], "Play");
+    EXPECT_TRUE(Player().IsDead());
 }
 
 TEST_F(PolicePlayTest, OfficersStandingOverThePlayersBodyArrestNobody) {

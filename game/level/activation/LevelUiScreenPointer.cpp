@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/common/PositionAndRotationHelper.h"
+#include "game/level/master/LevelMasterWrapper.h"
 
 void LevelUiScreenPointerControllerItem::Describe(engine::Fields<LevelUiScreenPointerControllerItem>& f) {
     f.Add("_root", &LevelUiScreenPointerControllerItem::_root)
@@ -20,8 +21,9 @@ void LevelUiScreenPointerControllerItem::Describe(engine::Fields<LevelUiScreenPo
         .Add("_rect", &LevelUiScreenPointerControllerItem::_rect);
 }
 
-void LevelUiScreenPointerControllerItem::Init(Vexmor::LevelMaster& /*master*/, engine::Object& attach,
+void LevelUiScreenPointerControllerItem::Init(Vexmor::LevelMaster& master, engine::Object& attach,
                                               engine::Canvas& canvas) {
+    _master = engine::Ref<LevelMasterWrapper>(dynamic_cast<LevelMasterWrapper*>(&master));
     _canvas = engine::Ref<engine::Canvas>(canvas);
     _attach = engine::Ref<engine::Object>(attach);
     if (!_rect) _rect = engine::Ref<engine::RectTransform>(GetObject().GetComponent<engine::RectTransform>());
@@ -45,8 +47,11 @@ void LevelUiScreenPointerControllerItem::Refresh() {
     engine::Camera* camera = engine::Camera::Main(GetWorld());
     engine::Object* root = _root.Get();
     if (!camera || !root) return;
+    // The pointers lead the player in Play mode; over the Edit HUD they would only sit on its buttons.
+    const LevelMasterWrapper* master = _master.Get();
+    const bool editing = master && master->GameMode == GameModeE::Edit;
     const auto distance = static_cast<int>(glm::length(tracked->Position() - camera->GetObject().Position()));
-    if (distance < HideWithin) {
+    if (editing || distance < HideWithin) {
         root->SetActive(false);
         return;
     }

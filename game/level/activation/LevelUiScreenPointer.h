@@ -1,6 +1,6 @@
 #pragma once
 // Screen pointers: a marker on the interface that shows where a far object is and how far, clamped to the
-// screen's edges while the object is in front of the camera and hidden behind it or close by.
+// screen's edges while the object is in front of the camera and hidden behind it, close by or in Edit mode.
 
 #include <string>
 
@@ -13,6 +13,7 @@ class Object;
 class RectTransform;
 class Text;
 }  // namespace engine
+class LevelMasterWrapper;
 
 class LevelUiScreenPointerControllerItem : public engine::Component {
 public:
@@ -41,6 +42,7 @@ private:
     engine::Ref<engine::Canvas> _canvas;
     engine::Ref<engine::Object> _attach;
     engine::Ref<engine::RectTransform> _rect;
+    engine::Ref<LevelMasterWrapper> _master;
 };
 
 class LevelUiScreenPointerController : public Vexmor::LevelController {
