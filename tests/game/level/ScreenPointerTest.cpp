@@ -31,6 +31,8 @@ protected:
                 "LevelUiScreenPointerController": {"_canvas": "@", "_prefab": "Pointer", "_container": "@"}}},
               {"name": "Target"}]}]})");
         ASSERT_TRUE(world->LoadSceneNow("Sky"));
+        // The pointers lead the player in Play mode only.
+        Master().GameMode = GameModeE::Play;
         Frames(3);
     }
     engine::Object& Target() { return *world->Find("Level/Target"); }
