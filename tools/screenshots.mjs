@@ -86,6 +86,18 @@ async function take(name, args, play, seed = 1) {
     await game.end();
 }
 
+// The player steps back to the hatchback parked behind the start and takes it with F.
+async function takeTheHatchback(game) {
+    await game.hold('S', 0.8);
+    await game.hold('A', 0.5);
+    const car = await game.nearest('LevelItemCar', 'Hatchback', [-9.5, 0.9, -36]);
+    await game.ask({ do: 'aim', id: car.id });
+    await game.frames(2);
+    await game.key('F');
+    await game.wait(0.5);
+    return car;
+}
+
 const pictures = {
     // The town as a new player first sees it: the square, its characters, crates, barrels and the free pistol.
     town: () => take('town', ['--scene', 'Tervansk'], async () => {}),
@@ -124,13 +136,7 @@ const pictures = {
 
     // The hatchback parked behind the start, taken with F, driven off and thrown into a handbrake turn.
     drive: () => take('drive', ['--scene', 'Tervansk'], async (game) => {
-        await game.hold('S', 0.8);
-        await game.hold('A', 0.5);
-        const car = await game.nearest('LevelItemCar', 'Hatchback', [-9.5, 0.9, -36]);
-        await game.ask({ do: 'aim', id: car.id });
-        await game.frames(2);
-        await game.key('F');
-        await game.wait(0.5);
+        await takeTheHatchback(game);
         await game.key('W', 'down');
         await game.wait(1.4);
         await game.key('D', 'down');
@@ -164,13 +170,7 @@ const pictures = {
     // take minutes of real play: the driver tells the level of them as a kill would. Under this seed the police come
     // round the blocks to him.
     chase: () => take('chase', ['--scene', 'Tervansk'], async (game) => {
-        await game.hold('S', 0.8);
-        await game.hold('A', 0.5);
-        const car = await game.nearest('LevelItemCar', 'Hatchback', [-9.5, 0.9, -36]);
-        await game.ask({ do: 'aim', id: car.id });
-        await game.frames(2);
-        await game.key('F');
-        await game.wait(0.5);
+        const car = await takeTheHatchback(game);
         await game.ask({ do: 'monkey', seconds: 0, start: 'chase' });
         // Off to the street beyond the buildings, and the police after him.
         await game.key('W', 'down');
