@@ -13,9 +13,9 @@ const out = join(root, 'docs/screenshots');
 
 // One run of the driver: a request a line in, an answer a line out.
 class Game {
-    constructor(args) {
+    constructor(args, seed = 1) {
         // The full look, as players with a graphics card see it, even where the build machine draws in software.
-        this.process = spawn(driverPath, ['--seed', '1', '--full-look', ...args], {
+        this.process = spawn(driverPath, ['--seed', String(seed), '--full-look', ...args], {
             stdio: ['pipe', 'pipe', 'inherit'],
             env: { ...process.env, SDL_AUDIODRIVER: 'dummy' },
         });
@@ -78,12 +78,24 @@ class Game {
 }
 
 // One picture: a new run of the game on a scene, two seconds to settle, what the player does, the picture.
-async function take(name, args, play) {
-    const game = new Game(args);
+async function take(name, args, play, seed = 1) {
+    const game = new Game(args, seed);
     await game.wait(2);
     await play(game);
     await game.shot(name);
     await game.end();
+}
+
+// The player steps back to the hatchback parked behind the start and takes it with F.
+async function takeTheHatchback(game) {
+    await game.hold('S', 0.8);
+    await game.hold('A', 0.5);
+    const car = await game.nearest('LevelItemCar', 'Hatchback', [-9.5, 0.9, -36]);
+    await game.ask({ do: 'aim', id: car.id });
+    await game.frames(2);
+    await game.key('F');
+    await game.wait(0.5);
+    return car;
 }
 
 const pictures = {
@@ -124,13 +136,7 @@ const pictures = {
 
     // The hatchback parked behind the start, taken with F, driven off and thrown into a handbrake turn.
     drive: () => take('drive', ['--scene', 'Tervansk'], async (game) => {
-        await game.hold('S', 0.8);
-        await game.hold('A', 0.5);
-        const car = await game.nearest('LevelItemCar', 'Hatchback', [-9.5, 0.9, -36]);
-        await game.ask({ do: 'aim', id: car.id });
-        await game.frames(2);
-        await game.key('F');
-        await game.wait(0.5);
+        await takeTheHatchback(game);
         await game.key('W', 'down');
         await game.wait(1.4);
         await game.key('D', 'down');
@@ -159,6 +165,59 @@ const pictures = {
         }
         throw new Error('no traffic came by');
     }),
+
+    // A police car after the player's hatchback, seen over his shoulder. Kills that raise the stars to the top
+    // take minutes of real play: the driver tells the level of them as a kill would. Under this seed the police come
+    // round the blocks to him.
+    chase: () => take('chase', ['--scene', 'Tervansk'], async (game) => {
+        const car = await takeTheHatchback(game);
+        await game.ask({ do: 'monkey', seconds: 0, start: 'chase' });
+        // Off to the street beyond the buildings, and the police after him.
+        await game.key('W', 'down');
+        // The police cars on the road about him, nearest first.
+        const police = async () => {
+            const { objects } = await game.ask({ do: 'find', type: 'LevelItemCar' });
+            const me = objects.find((o) => o.id === car.id).position;
+            const away = (o) => Math.hypot(o.position[0] - me[0], o.position[2] - me[2]);
+            const cars = objects.filter((o) => o.active && o.name.startsWith('Police') && o.position[1] < 4);
+            return { me, cars: cars.filter((o) => away(o) < 40).sort((x, y) => away(x) - away(y)) };
+        };
+        // The officers' shots would set his car on fire before the police are near: it is kept whole.
+        const whole = () => game.ask({ do: 'call', id: car.id, type: 'LevelItemCar', action: 'RestoreHealth' });
+        for (let tries = 0; tries < 240; ++tries) {
+            await whole();
+            if (tries === 8) await game.key('W', 'up');
+            // Its crew gets out at about 40 m.
+            if ((await police()).cars.length) break;
+            await game.wait(0.25);
+        }
+        // Back the way he came, where nothing stands between him and the police.
+        await game.hold('S', 1.5);
+        await whole();
+        await game.wait(0.3);
+        const { me, cars } = await police();
+        if (!cars.length) throw new Error('no police car came near');
+        const chaser = cars[0];
+        // The car's camera turns while the mouse button is held: round from his car to the police car.
+        const view = (await game.find('Camera')).position;
+        const heading = (from, to) => Math.atan2(to[0] - from[0], to[2] - from[2]) * (180 / Math.PI);
+        const turn = heading(view, chaser.position) - heading(view, me);
+        await game.mouse({ at: [640, 360] });
+        await game.mouse({ button: 0, state: 'down' });
+        await game.frames(1);
+        let x = 640 + ((((turn % 360) + 540) % 360) - 180) / 2;
+        await game.mouse({ at: [x, 360] });
+        await game.wait(0.2);
+        // Then onto it as it shows on the screen, beside his own car rather than behind it.
+        const beside = 960;
+        for (let again = 0; again < 6; ++again) {
+            const seen = (await game.ask({ do: 'find', type: 'LevelItemCar' })).objects.find((o) => o.id === chaser.id);
+            if (!seen || !seen.screen || Math.abs(seen.screen[0] - beside) < 40) break;
+            x += (seen.screen[0] - beside) / 30;
+            await game.mouse({ at: [x, 360] });
+            await game.wait(0.2);
+        }
+    }, 4),
 
     // The phone's touch controls in the yard.
     phone: () => take('phone', ['--scene', 'Yard', '--platform', 'phone'], async () => {}),
