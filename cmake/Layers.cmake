@@ -22,8 +22,10 @@ endfunction()
 
 # A test program per layer: every .cpp below tests/<folder>.
 # SHARDS n splits a long test program into n tests that ctest can run side by side, each a share of its cases.
+# ALONE names gtest patterns of cases long enough to hold up a shard: each runs as a test of its own, started first,
+# and the shards leave them out.
 function(tervansk_tests name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "SHARDS" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "SHARDS" "ALONE")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -38,10 +40,23 @@ function(tervansk_tests name folder)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
         return()
     endif()
+    foreach(pattern IN LISTS arg_ALONE)
+        string(REGEX REPLACE "[^A-Za-z0-9]+" "_" alone_name "${pattern}")
+        string(REGEX REPLACE "_$" "" alone_name "${alone_name}")
+        add_test(NAME ${name}_${alone_name} COMMAND ${name} --gtest_brief=1 --gtest_filter=${pattern})
+        # A pattern that no longer names a case fails rather than passing on nothing.
+        set_tests_properties(${name}_${alone_name} PROPERTIES ENVIRONMENT "${environment}" COST 1000
+            FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests")
+    endforeach()
+    set(rest "")
+    if(arg_ALONE)
+        list(JOIN arg_ALONE ":" rest)
+        set(rest "--gtest_filter=-${rest}")
+    endif()
     math(EXPR last "${arg_SHARDS} - 1")
     foreach(shard RANGE ${last})
-        add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+        add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1 ${rest})
         set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT
-            "${environment};GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
+            "${environment};GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}" COST 100)
     endforeach()
 endfunction()
