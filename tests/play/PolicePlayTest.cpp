@@ -42,6 +42,7 @@
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "game/vehicles/ai/AiPathInputFallowTarget.h"
 
 namespace {
 
@@ -237,21 +238,51 @@ protected:
     }
 
     // A hatchback set down beside the player and taken with the interact key, tried again while an officer stands
-    // in the way.
+    // in the way; set down beside him again when the fight has pushed him away from it.
     LevelItemCar& TakeCarBeside() {
-        const Vec3 ahead = glm::normalize(Ahead(1) - Feet());
-        const Vec3 right(ahead.z, 0, -ahead.x);
-        engine::Object* o = driver->World().Instantiate("Game/Prefabs/Level/Items/Vehicles/Hatchback",
-                                                        Feet() + right * 2.8f + Vec3(0, 0.3f, 0),
-                                                        engine::math::LookRotation(ahead), &Master().GetObject());
-        LevelItemCar& car = *o->GetComponent<LevelItemCar>();
-        Wait(1);
-        for (int i = 0; i < 10 && !car.DriverIsPlayer(); ++i) {
-            Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(car.GetObject())}});
+        LevelItemCar* car = nullptr;
+        for (int i = 0; i < 10 && !(car && car->DriverIsPlayer()); ++i) {
+            if (!car || glm::distance(car->GetObject().Position(), Feet()) > 4) {
+                if (car) car->DestroyItem();
+                const Vec3 ahead = glm::normalize(Ahead(1) - Feet());
+                const Vec3 right(ahead.z, 0, -ahead.x);
+                engine::Object* o = driver->World().Instantiate(
+                    "Game/Prefabs/Level/Items/Vehicles/Hatchback", Feet() + right * 2.8f + Vec3(0, 0.3f, 0),
+                    engine::math::LookRotation(ahead), &Master().GetObject());
+                car = o->GetComponent<LevelItemCar>();
+                Wait(1);
+            }
+            Ask({{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(car->GetObject())}});
             Key("F");
             Wait(1);
         }
-        return car;
+        return *car;
+    }
+    // On a seed whose first police car starts well beyond the 40 m at which its crew gets out: the player, kept
+    // whole, in the car he took after the kills that brought it, and the police car with its officer at the wheel.
+    void BeginChase(engine::Ref<LevelItemCar>& mine, engine::Ref<LevelItemCar>& police, uint64_t seed) {
+        Start(60, seed);
+        Immortal(true);
+        // Three quick kills on foot, before the first officers are near: the second level, which brings a car.
+        TakeGun("Shotgun");
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(ShootDead(Target(i, 4)));
+        ASSERT_EQ(Police().Stars(), 1);
+        mine = engine::Ref<LevelItemCar>(TakeCarBeside());
+        ASSERT_TRUE(mine->DriverIsPlayer());
+        EXPECT_EQ(Police().Player(), mine.Get()) << "the police go after the car he drives";
+        // The officers' shots would set the cars on fire: they are kept whole, as the player is.
+        for (int i = 0; i < 120 && !police.Get(); ++i) {
+            ASSERT_NE(mine.Get(), nullptr) << "his car is gone";
+            mine->RestoreHealth();
+            Wait(0.5);
+            for (const auto& c : Police().PoliceCars())
+                if (c.Get()) police = c;
+        }
+        ASSERT_NE(police.Get(), nullptr) << "no police car came";
+        EXPECT_TRUE(police->AiIsEnable);
+        auto* officer = dynamic_cast<LevelItemCharacter*>(police->Driver());
+        ASSERT_NE(officer, nullptr);
+        EXPECT_EQ(officer->Vehicle.Get(), police.Get()) << "the officer is not in the seat";
     }
     // Turns the car camera to the car by dragging the view round, as a player would, for its picture.
     bool LookBackAt(const LevelItemCar& car) {
@@ -631,36 +662,17 @@ TEST_F(PolicePlayTest, DrivingAwayUnseenTheAlarmFadesAndEndsAndLeavesThePlayerHi
 }
 
 TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
-    // A seed whose first police car starts well beyond the 40 m at which its crew gets out, and keeps to the chase:
-    // under others it loses its way round the blocks and goes beyond 150 m.
-    Start(60, 4);
-    Immortal(true);
-    // Three quick kills on foot, before the first officers are near: the second level, which brings a car.
-    TakeGun("Shotgun");
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ShootDead(Target(i, 4)));
-    ASSERT_EQ(Police().Stars(), 1);
-    engine::Ref<LevelItemCar> mine(TakeCarBeside());
-    ASSERT_TRUE(mine->DriverIsPlayer());
-    EXPECT_EQ(Police().Player(), mine.Get()) << "the police go after the car he drives";
+    engine::Ref<LevelItemCar> mine, police;
+    BeginChase(mine, police, 4);
+    if (HasFatalFailure()) return;
     // The officers' shots would set the cars on fire: they are kept whole, as the player is, for the chase to be
     // seen.
-    engine::Ref<LevelItemCar> police;
     auto whole = [&] {
         ASSERT_NE(mine.Get(), nullptr) << "his car is gone";
         mine->RestoreHealth();
         if (police.Get()) police->RestoreHealth();
     };
-    for (int i = 0; i < 120 && !police.Get(); ++i) {
-        whole();
-        Wait(0.5);
-        for (const auto& c : Police().PoliceCars())
-            if (c.Get()) police = c;
-    }
-    ASSERT_NE(police.Get(), nullptr) << "no police car came";
-    EXPECT_TRUE(police->AiIsEnable);
     engine::Ref<LevelItemCharacter> officer(dynamic_cast<LevelItemCharacter*>(police->Driver()));
-    ASSERT_NE(officer.Get(), nullptr);
-    EXPECT_EQ(officer->Vehicle.Get(), police.Get()) << "the officer is not in the seat";
     const float start = glm::distance(police->GetObject().Position(), mine->GetObject().Position());
     bool shot = false;
     float nearest = start;
@@ -701,6 +713,25 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
     Police().DestroyPoliceCars();
     Wait(0.5);
     EXPECT_NE(police.Get(), nullptr) << "the car under the player was destroyed";
+}
+
+// The player's body stays where he got into his car and his car where he left it: the chase goes after what he is
+// now.
+TEST_F(PolicePlayTest, APoliceCarGoesAfterThePlayerOnFootOnceHeLeavesHisCar) {
+    engine::Ref<LevelItemCar> mine, police;
+    BeginChase(mine, police, 5);
+    if (HasFatalFailure()) return;
+    engine::Ref<AiCar::AiPathInputFallowTarget> chase(
+        *police->GetObject().GetComponent<AiCar::AiPathInputFallowTarget>());
+    // It set off while he was on foot, before he took the car.
+    Wait(0.6);
+    ASSERT_NE(chase.Get(), nullptr) << "the police car came up meanwhile";
+    EXPECT_EQ(chase->Target(), &mine->GetObject()) << "it goes after the place he got in";
+    Key("E");
+    Wait(0.6);
+    ASSERT_FALSE(mine->DriverIsPlayer());
+    ASSERT_NE(chase.Get(), nullptr) << "the police car came up meanwhile";
+    EXPECT_EQ(chase->Target(), &Player().GetObject()) << "it goes after the car he left";
 }
 
 TEST_F(PolicePlayTest, AMapWithoutWantedLevelsOrOfficersLogsItOnceAndRaisesNoAlarm) {

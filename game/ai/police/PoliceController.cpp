@@ -276,6 +276,11 @@ void PoliceController::UpdateCars(LevelEntity& player) {
                     }
                 }
                 car->DisableAi();
+            } else if (auto* chase = body.GetComponent<AiCar::AiPathInputFallowTarget>();
+                       chase && chase->Target() != &player.GetObject()) {
+                // The player's body stays where he got into a car or out of one: the chase goes after what he is
+                // now.
+                chase->Init(&player.GetObject());
             }
         } catch (const std::exception& e) {
             engine::Log::Warning("Police car: {}", e.what());

@@ -1,10 +1,13 @@
 // The AI cars' drive inputs on a flat ground: where a path car drives, how the chase input steers, when a path car
 // gives up its path, how it reacts to another car pushing against it, and the random input's goals.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/ShapeColliders.h"
 #include "engine/scene/World.h"
 #include "game/ai/AiDraw.h"
 #include "game/ai/paths/WaypointPath.h"
@@ -12,6 +15,7 @@
 #include "game/vehicles/ai/AiPathInput.h"
 #include "game/vehicles/ai/AiPathInputFallowTarget.h"
 #include "game/vehicles/ai/AiRandomInput.h"
+#include "tests/engine/navigation/NavFixture.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/game/vehicles/CarFixture.h"
 #include "tests/game/vehicles/ai/AiCarTemplate.h"
@@ -114,6 +118,15 @@ TEST_F(AiDriveInputTest, TheChaseInputGoesStraightTurnsAheadAndReversesAwayFromA
         EXPECT_EQ(h, c.steer) << c.local.x << "," << c.local.z;
         EXPECT_EQ(v, c.throttle) << c.local.x << "," << c.local.z;
     }
+    // A bend of the way round, to one side: forwards while the turning circle reaches it, backing while it lies
+    // within it or behind.
+    for (const Case c : {Case{{-20, 0, 8}, -1, 1}, Case{{20, 0, 8}, 1, 1}, Case{{-5, 0, 2}, 1, -1},
+                         Case{{10, 0, -2}, -1, -1}, Case{{0.5f, 0, 10}, 0, 1}}) {
+        float h = 9, v = 9;
+        AiCar::AiPathInputFallowTarget::InputToLocalBend(c.local, h, v);
+        EXPECT_EQ(h, c.steer) << "bend " << c.local.x << "," << c.local.z;
+        EXPECT_EQ(v, c.throttle) << "bend " << c.local.x << "," << c.local.z;
+    }
     // And on a car: the target straight behind it.
     engine::Object& car = AiCar();
     engine::Object& target = world->CreateObject("Target");
@@ -127,6 +140,32 @@ TEST_F(AiDriveInputTest, TheChaseInputGoesStraightTurnsAheadAndReversesAwayFromA
     EXPECT_EQ(v, -1);
     EXPECT_EQ(h, -1) << "wheels turned away from the target's side while backing";
     EXPECT_FALSE(brake);
+}
+
+// A wall between the chase car and its target, as a block stands between a police car and the player: the car goes
+// round its end and comes up to the target instead of pressing against the wall.
+TEST_F(AiDriveInputTest, TheChaseInputGoesRoundAWallBetweenItAndTheTarget) {
+    const Vec3 lo(-12, 0, 14), hi(12, 3, 16);
+    engine::NavMeshSource source;
+    enginetest::AddSlab(source, {-60, -0.5f, -30}, {60, 0, 80});
+    enginetest::AddSlab(source, lo, hi);
+    world->GetOrAddSystem<engine::NavigationSystem>().SetNavMesh(engine::NavMesh::Build(source));
+    engine::Object& wall = world->CreateObject("Wall");
+    wall.SetPosition((lo + hi) * 0.5f);
+    wall.AddComponent<engine::BoxCollider>().SetSize(hi - lo);
+    engine::Object& car = AiCar();
+    engine::Object& target = world->CreateObject("Target");
+    target.SetPosition({0, 0, 32});
+    auto& chase = car.AddComponent<AiCar::AiPathInputFallowTarget>();
+    chase.Init(&target);
+    Drive(car, chase);
+    float nearest = 1e9f;
+    for (int i = 0; i < 30 * 10 && nearest >= 6; ++i) {
+        Steps(static_cast<int>(0.1 / world->Time().FixedDeltaTime()));
+        nearest = std::min(nearest, glm::distance(car.Position(), target.Position()));
+    }
+    EXPECT_LT(nearest, 6) << "it never came round the wall; it stands at " << car.Position().x << ","
+                          << car.Position().z;
 }
 
 // A car facing away from its loop, as a detour or a shove can leave it, turns round and drives the loop forwards
