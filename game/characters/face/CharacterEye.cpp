@@ -6,6 +6,7 @@
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/CharacterBudgets.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterBodyPart.h"
@@ -27,6 +28,7 @@ void CharacterEye::Describe(engine::Fields<CharacterEye>& f) {
         .Add("_otherEye", &E::_otherEye)
         .Add("_eyeMesh", &E::_eyeMesh)
         .Add("_transform", &E::_transform)
+        .Add("_characterAi", &E::_characterAi)
         .Add("_randomRotateCooldown", &E::_randomRotateCooldown)
         .Add("_blinkCoolDown", &E::_blinkCoolDown)
         .Add("_blinkCloseTime", &E::_blinkCloseTime);
@@ -100,8 +102,8 @@ void CharacterEye::LateUpdate() {
         if (CharacterEye* other = _otherEye.Get()) other->Blink();
     }
     engine::Object* pupil = _transform.Get();
-    // The character's look target stands in for the AI's until the AI exists.
-    LevelEntity* target = c ? c->LookAtEntity() : nullptr;
+    CharacterAi* ai = _characterAi.Get();
+    LevelEntity* target = ai ? ai->Target() : nullptr;
     if (!target) {
         CharacterBottle* bottle = _bottle.Get();
         if (bottle && bottle->ShakePercent >= 1 && pupil && c) {

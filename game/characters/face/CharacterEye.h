@@ -1,6 +1,6 @@
 #pragma once
-// A character's eye: blinks with its pair by swapping the eyeball's material, glances about while the character
-// has nothing to look at, and follows what it looks at. At most ten eyes of the scene do this work at once.
+// A character's eye: blinks with its pair by swapping the eyeball's material, glances about while the character's
+// AI has no target, and follows that target. At most ten eyes of the scene do this work at once.
 
 #include <array>
 #include <string>
@@ -12,6 +12,7 @@
 namespace engine {
 class MeshRenderer;
 }
+class CharacterAi;
 class CharacterBottle;
 class LevelItemCharacter;
 
@@ -46,6 +47,8 @@ private:
     engine::Ref<CharacterEye> _otherEye;
     engine::Ref<engine::MeshRenderer> _eyeMesh;
     engine::Ref<engine::Object> _transform;
+    // Whose target the pupil follows.
+    engine::Ref<CharacterAi> _characterAi;
     float _randomRotateCooldown = 1.5f;
     float _blinkCoolDown = 2;
     float _blinkCloseTime = 0.06f;
