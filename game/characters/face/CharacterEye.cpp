@@ -58,7 +58,7 @@ void CharacterEye::Blink() {
     LevelItemCharacter* c = _character.Get();
     CharacterCombat* combat = c ? c->Combat() : nullptr;
     float cool = combat && combat->IsCombat() ? _blinkCoolDown * 2 : _blinkCoolDown;
-    _blink.Close(_eyeMesh.Get(), now, cool + GetWorld().Random().Range(0.0f, 1.0f), _blinkCloseTime);
+    _blink.Close(_eyeMesh.Get(), now, cool + GetWorld().Random(RandomStream).Range(0.0f, 1.0f), _blinkCloseTime);
 }
 
 void CharacterEye::Look(engine::Vec3 direction) {
@@ -75,7 +75,7 @@ void CharacterEye::Glance(float now) {
     if (!pupil) return;
     if (now > _randomRotateCooldownTimer) {
         _randomRotateCooldownTimer = now + _randomRotateCooldown;
-        engine::Random& r = GetWorld().Random();
+        engine::Random& r = GetWorld().Random(RandomStream);
         float pitch = r.Range(-GlanceDegrees, GlanceDegrees);
         float yaw = r.Range(-GlanceDegrees, GlanceDegrees);
         _target = _startRotation * engine::math::Euler(pitch, yaw, 0);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -19,6 +20,8 @@ class LevelItemCharacter;
 class CharacterEye : public engine::Component {
 public:
     static constexpr size_t Slots = 10;
+    // Blinks and glances draw from a stream of their own: what the eyes do never moves the world's other draws.
+    static constexpr std::string_view RandomStream = "eyes";
     static void Describe(engine::Fields<CharacterEye>& f);
 
     engine::Vec3 Dir{0};
