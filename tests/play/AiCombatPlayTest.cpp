@@ -27,6 +27,7 @@
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/vehicles/LevelItemCar.h"
 #include "tests/play/QuietTown.h"
 #include "tools/playtest/PlayDriver.h"
 
@@ -272,28 +273,32 @@ TEST(AiCombatPlay, AnOfficerGoesForThePlayerWhoseShotLandsClose) {
 
 TEST(AiCombatPlay, APasserByStaredAtForMoreThanTwoSecondsTurnsToThePlayerAndFollowsHim) {
     Square s;
-    // The square's loose pistol would draw a walker that sees it off its walk, which the gaze needs.
+    // The square's loose pistol and parked cars would draw a walker that sees them off its walk, which the gaze
+    // needs.
     for (FPC::LevelGun* gun : All<FPC::LevelGun>(s.driver)) s.driver.World().Destroy(gun->GetObject());
+    for (LevelItemCar* car : All<LevelItemCar>(s.driver)) s.driver.World().Destroy(car->GetObject());
     Frames(s.driver, 1);
     // The player's gaze reaches a character through its body or its self-healing parts, which the bottle kinds
     // have.
-    LevelItemCharacter& walker = s.Character("BottleMelon", s.Ahead(6));
+    engine::Ref<LevelItemCharacter> walker(&s.Character("BottleMelon", s.Ahead(6)));
     Seconds(s.driver, 0.5);
-    ASSERT_TRUE(AiOf(walker).IsActivate());
+    ASSERT_TRUE(AiOf(*walker).IsActivate());
     // It keeps walking towards the player, who keeps his eyes on it.
     bool looked = false, follows = false;
-    const uint64_t chest = playtest::PlayDriver::IdOf(*walker.GetObject().Find("Ragdoll/Chest"));
+    const uint64_t chest = playtest::PlayDriver::IdOf(*walker->GetObject().Find("Ragdoll/Chest"));
     for (int i = 0; i < 200 && !follows; ++i) {
+        ASSERT_TRUE(walker.Get()) << "the walker is gone after " << i << " steps";
         if (i % 5 == 0) {
-            walker.Movement()->Move(s.player->GetObject().Position());
+            walker->Movement()->Move(s.player->GetObject().Position());
             Ask(s.driver, {{"do", "aim"}, {"id", chest}});
         }
         Seconds(s.driver, 0.1);
-        looked = looked || AiOf(walker).Target() == s.player;
-        follows = AiOf(walker).Behaviour()->IsCurrentState<CharacterAiDefaultStates::FallowTarget>();
+        if (!walker.Get()) continue;
+        looked = looked || AiOf(*walker).Target() == s.player;
+        follows = AiOf(*walker).Behaviour()->IsCurrentState<CharacterAiDefaultStates::FallowTarget>();
     }
     EXPECT_TRUE(looked) << "it never turned to the player";
-    EXPECT_TRUE(follows) << "in " << AiOf(walker).Behaviour()->CurrentState();
+    EXPECT_TRUE(follows) << "in " << AiOf(*walker).Behaviour()->CurrentState();
 }
 
 }  // namespace

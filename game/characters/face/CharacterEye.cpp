@@ -6,6 +6,7 @@
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/CharacterBudgets.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterBodyPart.h"
@@ -27,6 +28,7 @@ void CharacterEye::Describe(engine::Fields<CharacterEye>& f) {
         .Add("_otherEye", &E::_otherEye)
         .Add("_eyeMesh", &E::_eyeMesh)
         .Add("_transform", &E::_transform)
+        .Add("_characterAi", &E::_characterAi)
         .Add("_randomRotateCooldown", &E::_randomRotateCooldown)
         .Add("_blinkCoolDown", &E::_blinkCoolDown)
         .Add("_blinkCloseTime", &E::_blinkCloseTime);
@@ -56,7 +58,7 @@ void CharacterEye::Blink() {
     LevelItemCharacter* c = _character.Get();
     CharacterCombat* combat = c ? c->Combat() : nullptr;
     float cool = combat && combat->IsCombat() ? _blinkCoolDown * 2 : _blinkCoolDown;
-    _blink.Close(_eyeMesh.Get(), now, cool + GetWorld().Random().Range(0.0f, 1.0f), _blinkCloseTime);
+    _blink.Close(_eyeMesh.Get(), now, cool + GetWorld().Random(RandomStream).Range(0.0f, 1.0f), _blinkCloseTime);
 }
 
 void CharacterEye::Look(engine::Vec3 direction) {
@@ -73,7 +75,7 @@ void CharacterEye::Glance(float now) {
     if (!pupil) return;
     if (now > _randomRotateCooldownTimer) {
         _randomRotateCooldownTimer = now + _randomRotateCooldown;
-        engine::Random& r = GetWorld().Random();
+        engine::Random& r = GetWorld().Random(RandomStream);
         float pitch = r.Range(-GlanceDegrees, GlanceDegrees);
         float yaw = r.Range(-GlanceDegrees, GlanceDegrees);
         _target = _startRotation * engine::math::Euler(pitch, yaw, 0);
@@ -100,8 +102,8 @@ void CharacterEye::LateUpdate() {
         if (CharacterEye* other = _otherEye.Get()) other->Blink();
     }
     engine::Object* pupil = _transform.Get();
-    // The character's look target stands in for the AI's until the AI exists.
-    LevelEntity* target = c ? c->LookAtEntity() : nullptr;
+    CharacterAi* ai = _characterAi.Get();
+    LevelEntity* target = ai ? ai->Target() : nullptr;
     if (!target) {
         CharacterBottle* bottle = _bottle.Get();
         if (bottle && bottle->ShakePercent >= 1 && pupil && c) {

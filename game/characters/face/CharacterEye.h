@@ -1,9 +1,10 @@
 #pragma once
-// A character's eye: blinks with its pair by swapping the eyeball's material, glances about while the character
-// has nothing to look at, and follows what it looks at. At most ten eyes of the scene do this work at once.
+// A character's eye: blinks with its pair by swapping the eyeball's material, glances about while the character's
+// AI has no target, and follows that target. At most ten eyes of the scene do this work at once.
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -12,12 +13,15 @@
 namespace engine {
 class MeshRenderer;
 }
+class CharacterAi;
 class CharacterBottle;
 class LevelItemCharacter;
 
 class CharacterEye : public engine::Component {
 public:
     static constexpr size_t Slots = 10;
+    // Blinks and glances draw from a stream of their own: what the eyes do never moves the world's other draws.
+    static constexpr std::string_view RandomStream = "eyes";
     static void Describe(engine::Fields<CharacterEye>& f);
 
     engine::Vec3 Dir{0};
@@ -46,6 +50,8 @@ private:
     engine::Ref<CharacterEye> _otherEye;
     engine::Ref<engine::MeshRenderer> _eyeMesh;
     engine::Ref<engine::Object> _transform;
+    // Whose target the pupil follows.
+    engine::Ref<CharacterAi> _characterAi;
     float _randomRotateCooldown = 1.5f;
     float _blinkCoolDown = 2;
     float _blinkCloseTime = 0.06f;

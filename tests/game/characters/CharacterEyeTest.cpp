@@ -1,8 +1,9 @@
 // Eyes: a pair blinks together and looks the same way; only ten eyes of the scene do that work, and a freed slot
-// goes to the next eye that is activated, not to one that waits.
+// goes to the next eye that is activated, not to one that waits; the pupils follow the AI's target.
 #include <gtest/gtest.h>
 
 #include "engine/scene/Object.h"
+#include "game/ai/CharacterAi.h"
 #include "game/characters/face/CharacterEye.h"
 #include "tests/game/characters/CharacterFixture.h"
 
@@ -27,6 +28,14 @@ protected:
                 "children": [)" +
                   Limb("Hips", "Hips", 1.0f) + "," + Limb("Chest", "Chest", 1.4f) + "," + eye("EyeL", "EyeR") + "," +
                   eye("EyeR", "EyeL") + "]}");
+        // The same with an AI host whose target the eyes follow.
+        auto follows = [](const char* name) {
+            return std::string(R"({"name": ")") + name +
+                   R"(", "components": {"CharacterEye": {"_characterAi": "@../Ai"}}})";
+        };
+        Write("Game/Prefabs/Level/Items/Characters/EyedAi.json",
+              R"({"base": "Game/Prefabs/Level/Items/Characters/Eyed", "children": [)" + follows("EyeL") + "," +
+                  follows("EyeR") + R"(, {"name": "Ai", "components": {"CharacterAi": {"_character": "@.."}}}]})");
     }
     static CharacterEye& Eye(LevelItemCharacter& c, const char* name) {
         return *c.GetObject().Find(name)->GetComponent<CharacterEye>();
@@ -68,3 +77,17 @@ TEST_F(EyeTest, TheEleventhEyeWaitsUntilItIsActivatedAgainAfterASlotIsFreed) {
 }
 
 }  // namespace
+
+TEST_F(EyeTest, ThePupilsFollowTheAiTargetAndNotWhatTheBodyIsToldToLookAt) {
+    LevelItemCharacter& c = Spawn("EyedAi");
+    LevelItemCharacter& other = Spawn("Eyed", {0, 0, 5});
+    auto& ai = *c.GetObject().Find("Ai")->GetComponent<CharacterAi>();
+    CharacterEye& eye = Eye(c, "EyeL");
+    c.LookAt(&other);
+    Frames(30);
+    EXPECT_EQ(eye.Dir, engine::Vec3(0)) << "no AI target: the eye glances about";
+    ai.SetTarget(&other, false);
+    Frames(30);
+    const engine::Vec3 pupil = c.GetObject().Find("EyeL/Pivot")->Position();
+    EXPECT_NEAR(glm::dot(eye.Dir, glm::normalize(other.CenterPosition() - pupil)), 1, 1e-2f);
+}
