@@ -279,10 +279,10 @@ protected:
                 if (c.Get()) police = c;
         }
         ASSERT_NE(police.Get(), nullptr) << "no police car came";
-        EXPECT_TRUE(police->AiIsEnable);
+        ASSERT_TRUE(police->AiIsEnable) << "the police car stands with its crew out";
         auto* officer = dynamic_cast<LevelItemCharacter*>(police->Driver());
         ASSERT_NE(officer, nullptr);
-        EXPECT_EQ(officer->Vehicle.Get(), police.Get()) << "the officer is not in the seat";
+        ASSERT_EQ(officer->Vehicle.Get(), police.Get()) << "the officer is not in the seat";
     }
     // Turns the car camera to the car by dragging the view round, as a player would, for its picture.
     bool LookBackAt(const LevelItemCar& car) {
@@ -663,7 +663,7 @@ TEST_F(PolicePlayTest, DrivingAwayUnseenTheAlarmFadesAndEndsAndLeavesThePlayerHi
 
 TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
     engine::Ref<LevelItemCar> mine, police;
-    BeginChase(mine, police, 4);
+    BeginChase(mine, police, 6);
     if (HasFatalFailure()) return;
     // The officers' shots would set the cars on fire: they are kept whole, as the player is, for the chase to be
     // seen.
@@ -719,7 +719,7 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
 // now.
 TEST_F(PolicePlayTest, APoliceCarGoesAfterThePlayerOnFootOnceHeLeavesHisCar) {
     engine::Ref<LevelItemCar> mine, police;
-    BeginChase(mine, police, 5);
+    BeginChase(mine, police, 7);
     if (HasFatalFailure()) return;
     engine::Ref<AiCar::AiPathInputFallowTarget> chase(
         *police->GetObject().GetComponent<AiCar::AiPathInputFallowTarget>());
