@@ -177,7 +177,14 @@ void RenderContent::AddFarLook(RenderModel& model, std::string_view path) {
     std::optional<ModelData> data = LoadModel(*file);
     if (!data) return;
     // Drawn in the near look's place, part by part: the same materials in the same order.
-    std::shared_ptr<RenderModel> far = MakeRenderModel(*data, farPath);
+    std::shared_ptr<RenderModel> far;
+    try {
+        far = MakeRenderModel(*data, farPath);
+    } catch (const std::invalid_argument& e) {
+        // The model itself is good: it keeps one look.
+        Log::Error("{}", e.what());
+        return;
+    }
     if (!far || far->parts.size() != model.parts.size()) {
         Log::Error("{}: the far look needs the {} parts of '{}', one for each of its materials", *file,
                    model.parts.size(), path);
