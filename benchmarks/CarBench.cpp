@@ -26,12 +26,14 @@
 #include "engine/scene/World.h"
 #include "framework/managers/GameManager.h"
 #include "game/ai/CharacterAi.h"
+#include "game/ai/spawners/LevelSpawner.h"
 #include "game/firstperson/LevelItemPlayer.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/vehicles/CarExternalControl.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/ai/AiCarsManager.h"
 #include "tools/playtest/PlayDriver.h"
 
 namespace {
@@ -190,6 +192,12 @@ BENCHMARK(CarDrivenThroughTheTown)->Iterations(1)->Unit(benchmark::kMillisecond)
 // Twenty cars of the catalogue's kinds parked along Factory Street and settled, against the town without them.
 void TwentyParkedCars(benchmark::State& state) try {
     Town idle("idle"), town("parked");
+    // Each town's traffic and spawned people drive and walk by their own draws, into the parked cars too: quieted,
+    // so that the towns differ only by the parked cars.
+    for (Town* t : {&idle, &town}) {
+        LevelSpawner::QuietAll(t->World());
+        AiCar::AiCarsManager::QuietAll(t->World());
+    }
     const std::vector<std::string> ids = town.CarIds();
     std::vector<engine::Ref<LevelItemCar>> cars;
     for (int i = 0; i < ParkedCars; ++i)

@@ -82,6 +82,9 @@ struct ModelData {
     std::vector<ModelSkin> skins;
     std::vector<ImageData> images;
     std::vector<ModelAnimation> animations;
+    // For a model that is another's far look: from how far off it is shown (the file's asset extras'
+    // "farDistance"); 0 when the file gives none.
+    float farDistance = 0;
 
     // The first node of that name, or -1.
     int FindNode(std::string_view name) const;

@@ -282,6 +282,11 @@ public:
         for (size_t i = 0; i < _m.skins.size(); ++i) ConvertSkin(static_cast<int>(i));
         CheckJoints();
         for (size_t i = 0; i < _m.animations.size(); ++i) ConvertAnimation(static_cast<int>(i));
+        if (_m.asset.extras.Has("farDistance")) {
+            const tinygltf::Value& far = _m.asset.extras.Get("farDistance");
+            if (!far.IsNumber()) Fail("its asset's farDistance is not a number");
+            _out.farDistance = static_cast<float>(far.GetNumberAsDouble());
+        }
         if (_weightsLeftOut) Log::Warning("{}: its animations of morph target weights are left out", _name);
     }
 

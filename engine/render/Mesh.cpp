@@ -86,6 +86,13 @@ Mesh::Changes Mesh::TakeChanges() const {
     return taken;
 }
 
+void Mesh::SetFarLook(std::shared_ptr<const Mesh> far, float distance) {
+    if (far && !(distance > 0))
+        throw std::invalid_argument(fmt::format("mesh '{}': far look distance {} is not positive", _name, distance));
+    _far = std::move(far);
+    _farDistance = _far ? distance : 0;
+}
+
 void Mesh::SetShadowIndexCount(int count) {
     _shadowIndices = count;
     ComputeShadowBounds();

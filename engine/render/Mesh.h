@@ -37,6 +37,13 @@ public:
     int ShadowIndexCount() const;
     // The box round what casts shadows: all of the mesh unless only a part of it casts.
     const Bounds& ShadowBounds() const { return _shadowIndices < 0 ? _bounds : _shadowBounds; }
+    // A cheaper look drawn instead once all of the mesh lies at least distance away from the camera (see
+    // DrawItem), and used in a merged square's far look; null for none. Throws std::invalid_argument for a far
+    // look at a distance that is not positive.
+    void SetFarLook(std::shared_ptr<const Mesh> far, float distance);
+    const Mesh* FarLook() const { return _far.get(); }
+    const std::shared_ptr<const Mesh>& SharedFarLook() const { return _far; }
+    float FarDistance() const { return _farDistance; }
     // Grows by one each time the data changes.
     std::uint64_t Version() const { return _version; }
 
@@ -78,6 +85,8 @@ private:
     std::uint64_t _layoutVersion = 1;
     bool _dynamic = false;
     bool _fixedBounds = false;
+    std::shared_ptr<const Mesh> _far;
+    float _farDistance = 0;
     mutable Changes _changes;
     mutable std::unique_ptr<detail::GpuMesh> _gpu;
 };

@@ -45,11 +45,10 @@ void StaticBatch::Add(const Mesh& mesh, std::shared_ptr<const Material> material
     Pending& pending = _pending[key];
     pending.hasCasters = pending.hasCasters || castShadows;
     (castShadows ? pending.casters : pending.others).Append(mesh.Data(), world);
-    if (IsSmallPiece(bounds)) {
-        pending.hasSmall = true;
-    } else {
-        (castShadows ? pending.farCasters : pending.farOthers).Append(mesh.Data(), world);
-    }
+    // A small piece is left out far off; a mesh with a far look of its own shows that there.
+    const Mesh* far = IsSmallPiece(bounds) ? nullptr : mesh.FarLook() ? mesh.FarLook() : &mesh;
+    if (far != &mesh) pending.farDiffers = true;
+    if (far) (castShadows ? pending.farCasters : pending.farOthers).Append(far->Data(), world);
 }
 
 namespace {
@@ -68,7 +67,7 @@ void StaticBatch::Build() {
         auto [cx, cz, material, layer] = key;
         std::string name = fmt::format("static {},{} material {} layer {}", cx, cz, material, layer);
         std::unique_ptr<Mesh> far;
-        if (pending.hasSmall) far = CastersFirst(std::move(pending.farCasters), pending.farOthers, name + " far");
+        if (pending.farDiffers) far = CastersFirst(std::move(pending.farCasters), pending.farOthers, name + " far");
         _built.push_back({CastersFirst(std::move(pending.casters), pending.others, name), std::move(far), material,
                           layer, pending.hasCasters});
     }

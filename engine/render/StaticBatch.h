@@ -2,7 +2,8 @@
 // Static meshes merged by area: things that never move, put together into one mesh for each square of ground,
 // material and layer. Each square then costs one call and is culled as a whole; its shadow casters come first in
 // the mesh, so the sun's pass draws only those. Far off, a square shows a cheaper look without its small pieces
-// (lamps, benches, bins, fence panels), which cover a pixel or two there.
+// (lamps, benches, bins, fence panels), which cover a pixel or two there, and with the far look of each mesh that
+// has one.
 
 #include <map>
 #include <memory>
@@ -42,12 +43,12 @@ private:
     struct Pending {
         MeshData casters, others;
         MeshData farCasters, farOthers;
-        bool hasSmall = false;
+        bool farDiffers = false;
         bool hasCasters = false;
     };
     struct Built {
         std::unique_ptr<Mesh> mesh;
-        // Null when the square has no small pieces.
+        // Null when the square looks the same far off.
         std::unique_ptr<Mesh> far;
         int material;
         int layer;

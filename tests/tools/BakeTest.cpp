@@ -116,6 +116,16 @@ TEST_F(Baking, ModelsKeepTheirNodesColoursMirrorsAndRepeats) {
     for (const Vec4& c : cubes.colors) EXPECT_NEAR(glm::distance(Vec3(c), blue), 0, 1e-3f);
 }
 
+// A far look's recipe says from how far off it stands in, and the file carries it to the engine.
+TEST_F(Baking, AFarLookCarriesTheDistanceItIsShownFrom) {
+    const std::string parts = R"("color": "red", "parts": [{"box": [1, 1, 1]}]})";
+    auto far = LoadModel(Bake("crate.far.json", R"({"farDistance": 30, )" + parts, "crate.far.glb"));
+    auto near = LoadModel(Bake("crate.json", "{" + parts, "crate.glb"));
+    ASSERT_TRUE(far && near);
+    EXPECT_EQ(far->farDistance, 30);
+    EXPECT_EQ(near->farDistance, 0);
+}
+
 TEST_F(Baking, PartsThatAskForUvsSpanTheirFrontWithThePicture) {
     // A thin board carries a picture on its front; the block beside it asks for none, so the node still has one
     // coordinate per corner, all at zero.
@@ -199,6 +209,7 @@ TEST_F(Baking, BadRecipesNameTheFileAndThePlace) {
         {"m.glb", R"({"color": "red", "parts": [{"box": [1, 1, 1], "open": "-w"}]})", "/parts/0/open", "faces"},
         {"m.glb", R"({"color": "red", "parts": [{"sphere": 1, "open": "-z"}]})", "/parts/0/open", "only a box"},
         {"m.glb", R"({"color": "red", "parts": [{"quad": [1, 0]}]})", "/parts/0/quad", "above zero"},
+        {"m.glb", R"({"farDistance": 0, "color": "red", "parts": [{"box": [1, 1, 1]}]})", "/farDistance", "outside"},
         {"s.wav", R"({"length": 0.5, "layers": [{"noise": "purple"}]})", "/layers/0/noise", "one of"},
         {"s.wav", R"({"length": 0.5, "layers": [{"noise": "white", "tone": "sine"}]})", "/layers/0", "one of"},
         {"s.wav", R"({"length": 0.5, "layers": [{"noise": "white", "filter": {"type": "lowpass"}}]})",

@@ -41,6 +41,8 @@ struct BakedNode {
 
 struct BakedModel {
     std::vector<BakedNode> nodes;  // parents before children
+    // For another model's far look: from how far off it is shown; 0 for an ordinary model.
+    float farDistance = 0;
 };
 
 }  // namespace bake

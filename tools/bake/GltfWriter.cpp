@@ -111,6 +111,7 @@ std::vector<std::uint8_t> WriteGlb(const BakedModel& model) {
     GlbBuilder glb;
     Json& root = glb.Root();
     root["scene"] = 0;
+    if (model.farDistance > 0) root["asset"]["extras"] = {{"farDistance", model.farDistance}};
     root["scenes"] = Json::array({{{"nodes", Json::array()}}});
     root["nodes"] = Json::array();
     bool anyMesh = false;

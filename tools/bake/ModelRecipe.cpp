@@ -119,6 +119,8 @@ public:
     BakedModel Run() {
         const Field root = _recipe.Root();
         if (root.Has("define")) _defines = root["define"];
+        // A far look ("crate.far.json" for "crate.json") says from how far off it stands in.
+        if (root.Has("farDistance")) _model.farDistance = root["farDistance"].Number(0.01f);
         AddNode(root, -1, true);
         return std::move(_model);
     }
@@ -126,7 +128,7 @@ public:
 private:
     void AddNode(const Field& f, int parent, bool isRoot) {
         if (isRoot) {
-            f.Keys({"name", "position", "rotation", "scale", "color", "parts", "children", "define"});
+            f.Keys({"name", "position", "rotation", "scale", "color", "parts", "children", "define", "farDistance"});
         } else {
             f.Keys({"name", "position", "rotation", "scale", "color", "parts", "children"});
         }

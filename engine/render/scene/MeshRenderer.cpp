@@ -70,8 +70,12 @@ RenderModel* MeshFilter::MutableModel(float maxEdge) {
     const RenderModel* shared = Model();
     if (!shared) return nullptr;
     auto own = std::make_shared<RenderModel>(*shared);
-    for (RenderModelPart& part : own->parts)
-        part.mesh = std::make_shared<Mesh>(part.mesh->Data().Subdivided(maxEdge), part.mesh->Name());
+    for (RenderModelPart& part : own->parts) {
+        auto copy = std::make_shared<Mesh>(part.mesh->Data().Subdivided(maxEdge), part.mesh->Name());
+        // Too far off to show a change, the far look stays shared.
+        copy->SetFarLook(part.mesh->SharedFarLook(), part.mesh->FarDistance());
+        part.mesh = std::move(copy);
+    }
     _ownModel = own;
     _modelData = std::move(own);
     return _ownModel.get();
@@ -159,6 +163,8 @@ bool MeshRenderer::AppendItem(RenderGather& gather) {
         item.world = o.LocalToWorld();
         item.layer = o.Layer();
         item.castShadows = _castShadows;
+        item.farMesh = mesh.FarLook();
+        item.farDistance = mesh.FarDistance();
         FillItem(item);
         if (_receiveDecals && item.bones.empty() && !material->IsTransparent())
             gather.receivers.push_back({&mesh, &o, item.world, mesh.LocalBounds().Transformed(item.world)});

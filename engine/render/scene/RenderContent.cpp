@@ -160,6 +160,44 @@ std::shared_ptr<RenderModel> MakeRenderModel(const ModelData& model, const std::
     return out;
 }
 
+namespace {
+// "models/crate.glb" has its far look in "models/crate.far.glb", when there is one.
+std::string FarLookPath(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    return fmt::format("{}.far{}", path.substr(0, dot), path.substr(dot));
+}
+}  // namespace
+
+void RenderContent::AddFarLook(RenderModel& model, std::string_view path) {
+    const std::string farPath = FarLookPath(path);
+    std::optional<std::string> file = farPath.empty() ? std::nullopt : _resources.FileFor(farPath);
+    if (!file) return;
+    std::optional<ModelData> data = LoadModel(*file);
+    if (!data) return;
+    // Drawn in the near look's place, part by part: the same materials in the same order.
+    std::shared_ptr<RenderModel> far;
+    try {
+        far = MakeRenderModel(*data, farPath);
+    } catch (const std::invalid_argument& e) {
+        // The model itself is good: it keeps one look.
+        Log::Error("{}", e.what());
+        return;
+    }
+    if (!far || far->parts.size() != model.parts.size()) {
+        Log::Error("{}: the far look needs the {} parts of '{}', one for each of its materials", *file,
+                   model.parts.size(), path);
+        return;
+    }
+    if (!(data->farDistance > 0)) {
+        Log::Error("{}: the far look gives no farDistance to be shown from", *file);
+        return;
+    }
+    for (size_t i = 0; i < far->parts.size(); ++i)
+        model.parts[i].mesh->SetFarLook(far->parts[i].mesh, data->farDistance);
+}
+
 std::shared_ptr<const RenderModel> RenderContent::Model(std::string_view path) {
     if (auto it = _models.find(path); it != _models.end()) return it->second;
     std::shared_ptr<const RenderModel> result;
@@ -168,8 +206,10 @@ std::shared_ptr<const RenderModel> RenderContent::Model(std::string_view path) {
         Log::Error("Model '{}' is not in the content folder", path);
     } else if (std::optional<ModelData> model = LoadModel(*file)) {
         try {
-            result = MakeRenderModel(*model, std::string(path));
-            if (!result) Log::Error("{}: the model has no triangles", *file);
+            std::shared_ptr<RenderModel> made = MakeRenderModel(*model, std::string(path));
+            if (!made) Log::Error("{}: the model has no triangles", *file);
+            if (made) AddFarLook(*made, path);
+            result = std::move(made);
         } catch (const std::invalid_argument& e) {
             Log::Error("{}", e.what());
         }

@@ -54,7 +54,9 @@ class RenderContent final {
 public:
     explicit RenderContent(Resources& resources) : _resources(resources) {}
 
-    // "models/crate.glb": null after a logged error when missing or bad.
+    // "models/crate.glb": null after a logged error when missing or bad. Its far look, when the content has one,
+    // is "models/crate.far.glb", whose parts are drawn in place of the model's from its farDistance on; a bad far
+    // look is logged and left out.
     std::shared_ptr<const RenderModel> Model(std::string_view path);
     // "images/smoke.png".
     std::shared_ptr<const Texture> Image(std::string_view path);
@@ -66,6 +68,8 @@ public:
     const std::shared_ptr<Material>& DefaultMaterial();
 
 private:
+    void AddFarLook(RenderModel& model, std::string_view path);
+
     Resources& _resources;
     std::map<std::string, std::shared_ptr<const RenderModel>, std::less<>> _models;
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> _images;

@@ -1,4 +1,6 @@
 // Repeated meshes share calls, and what no camera sees costs none.
+#include <stdexcept>
+
 #include "RenderFixture.h"
 #include "Shapes.h"
 #include "engine/render/Material.h"
@@ -181,6 +183,29 @@ TEST_F(RenderTest, FarSquaresLeaveOutTheirSmallPieces) {
     };
     EXPECT_EQ(triangles({40, 60, -80}), whole);
     EXPECT_EQ(triangles({40, 300, -300}), far);
+}
+
+// A mesh with a far look of its own shows that in its square's far look.
+TEST_F(RenderTest, FarSquaresShowTheFarLooksOfTheirMeshes) {
+    Mesh block(BevelBox({20, 15, 10}, 0.2f, Color{1, 1, 1}), "block");
+    auto plain = std::make_shared<const Mesh>(BevelBox({20, 15, 10}, 0, Color{1, 1, 1}), "block far");
+    ASSERT_LT(plain->TriangleCount(), block.TriangleCount());
+    block.SetFarLook(plain, 40);
+    EXPECT_THROW(block.SetFarLook(plain, 0), std::invalid_argument);
+    Mesh wall(BevelBox({10, 4, 1}, 0, Color{1, 1, 1}), "wall");
+
+    auto lit = std::make_shared<Material>(Shading::Lit);
+    StaticBatch batch(40, 150);
+    batch.Add(block, lit, math::TRS({20, 7.5f, 20}, Quat{1, 0, 0, 0}, Vec3{1}));
+    batch.Add(wall, lit, math::TRS({20, 2, 30}, Quat{1, 0, 0, 0}, Vec3{1}));
+    batch.Build();
+    std::vector<DrawItem> items;
+    batch.AppendTo(items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh->TriangleCount(), block.TriangleCount() + wall.TriangleCount());
+    ASSERT_NE(items[0].farMesh, nullptr);
+    EXPECT_EQ(items[0].farMesh->TriangleCount(), plain->TriangleCount() + wall.TriangleCount());
+    EXPECT_EQ(items[0].farDistance, 150) << "the square's own distance";
 }
 
 // A square's casters and the rest of it (ground, windows) are one call in view; the sun's pass draws only the

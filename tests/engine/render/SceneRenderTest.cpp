@@ -1,5 +1,7 @@
 // Pictures built from scene data: what single pixels prove about cameras, models, materials and effects.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "SceneRenderFixture.h"
 #include "Shapes.h"
@@ -114,6 +116,52 @@ TEST_F(SceneRender, StaticMeshesMergeRepeatsShareCallsAndMovingOneRebuilds) {
     ImageData image = Frame();
     EXPECT_EQ(At(image, {0, 0, -3.2f}), RedPixel);
     EXPECT_EQ(system->StaticMeshCount(), 2) << "it now lies in the square in front";
+}
+
+// A model's far look is the file beside it ("box.far.gltf"), drawn in its place once all of it is that far off;
+// a dented copy keeps it, and a far look that says no distance is left out with an error.
+TEST_F(SceneRender, ModelsShowTheirFarLookFromTheDistanceItGives) {
+    const auto farLook = [&](const std::string& path, const std::string& extras) {
+        // The far look sits 1.5 m over the model, so that a pixel tells which of them is drawn.
+        MeshData raised;
+        raised.Append(BevelBox({1, 1, 1}, 0, Color{1, 1, 1}), math::TRS({0, 1.5f, 0}, Quat{1, 0, 0, 0}, Vec3{1}));
+        WriteModel(path, raised);
+        const std::filesystem::path file = root / path;
+        std::string text = [&] {
+            std::ifstream in(file);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        text.replace(text.find(R"("version": "2.0")"), 16, R"("version": "2.0")" + extras);
+        Write(path, text);
+    };
+    farLook("models/box.far.gltf", R"(, "extras": {"farDistance": 15})");
+    WriteModel("models/plain.gltf", BevelBox({1, 1, 1}, 0, Color{1, 1, 1}));
+    farLook("models/plain.far.gltf", "");
+    // Fog tints what lies this far off a little.
+    const auto red = [](glm::u8vec4 p) { return p.x > 200 && p.y < 80 && p.z < 80; };
+    LogCapture log;
+    LoadScene(fmt::format(R"({{"objects": [{}, {}, {{"name": "Plain", "position": [0, 0, 60], "scale": [3, 3, 3],
+        "components": {{"MeshFilter": {{"model": "models/plain.gltf"}}, "MeshRenderer": {{"material": "materials/red"}}}}}}]}})",
+                          CameraObject, Box("Near", {0, 0, 5}, "red", R"(, "scale": [3, 3, 3])")));
+    ImageData image = Frame();
+    EXPECT_EQ(At(image, {0, 0, 5}), RedPixel);
+    EXPECT_EQ(At(image, {0, 4.5f, 5}), Black) << "8.5 m off, inside its far look's 15 m";
+
+    Object& box = *world->Find("Near");
+    box.SetPosition({0, 0, 20});
+    image = Frame();
+    EXPECT_EQ(At(image, {0, 0, 20}), Black);
+    EXPECT_TRUE(red(At(image, {0, 4.5f, 20}))) << "23.5 m off, past its far look's 15 m";
+    auto* filter = box.GetComponent<MeshFilter>();
+    ASSERT_NE(filter->MutableModel(), nullptr);
+    EXPECT_EQ(filter->MutableModel()->parts.front().mesh->FarDistance(), 15);
+    EXPECT_TRUE(red(At(Frame(), {0, 4.5f, 20}))) << "the object's own copy keeps the far look";
+
+    world->Find("Plain")->SetPosition({0, 0, 20});
+    box.SetPosition({0, 0, 60});
+    image = Frame();
+    EXPECT_TRUE(red(At(image, {0, 0, 20}))) << "the far look without a distance is left out";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "plain.far.gltf: the far look gives no farDistance"));
 }
 
 TEST_F(SceneRender, OutlineRingsTheSilhouetteOverEverything) {
