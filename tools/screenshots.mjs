@@ -217,7 +217,7 @@ const pictures = {
             await game.mouse({ at: [x, 360] });
             await game.wait(0.2);
         }
-    }, 4),
+    }, 18),
 
     // The phone's touch controls in the yard.
     phone: () => take('phone', ['--scene', 'Yard', '--platform', 'phone'], async () => {}),
