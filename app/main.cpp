@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("tervansk ") + TERVANSK_VERSION);
     std::string dataDir, window, platform = "desktop", scene;
     uint64_t seed = 1;
+    int physicsThreads = 0;
     bool verbose = false;
     cli.add_option("--data-dir", dataDir, "Where saves live (default $XDG_DATA_HOME/tervansk)");
     cli.add_option("--window", window, "A resizable window of WxH in place of full screen")
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"desktop", "phone", "editor"}));
     cli.add_option("--scene", scene, "Start in this scene");
     cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--physics-threads", physicsThreads,
+                   "Threads solving physics (default: the cores less one, at most 4)")
+        ->check(CLI::Range(0, 64));
     cli.add_flag("--verbose", verbose, "Log debug messages");
     try {
         cli.parse(argc, argv);
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions options;
     options.platform = *engine::ParsePlatformKind(platform);
     options.seed = seed;
+    options.physicsThreads = physicsThreads;
     options.scene = scene.empty() ? game::StartScene() : scene;
     if (!window.empty()) {
         options.fullScreen = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsThreads.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Window.h"
 #include "engine/render/StartQuality.h"
@@ -42,7 +43,7 @@ WindowOptions WindowFor(const RuntimeOptions& options) {
 
 // The engine's subsystems; each states its order within a phase.
 void AddSystems(engine::World& world, engine::Window& window, const RuntimeOptions& options) {
-    world.AddSystem<PhysicsSystem>();
+    SetSolverThreads(world.AddSystem<PhysicsSystem>().Simulation(), options.physicsThreads);
     world.AddSystem<RenderSystem>(window, RenderSettings{.quality = options.startQuality.value_or(StartQuality())});
     world.AddSystem<UiSystem>(&world.Input()).SetDrawing(true);
     world.AddSystem<TweenSystem>(world);

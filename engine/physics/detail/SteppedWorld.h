@@ -16,7 +16,12 @@ class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
     SteppedWorld(btDispatcher* dispatcher, LayeredBroadphase* broadphase, btConstraintSolver* solver,
                  btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _broadphase(*broadphase) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+          _broadphase(*broadphase),
+          _threads(*solver) {}
+
+    SolverThreads& Threads() { return _threads; }
+    const SolverThreads& Threads() const { return _threads; }
 
     // Of the last step's solve.
     int JointsSolved() const { return _islands.JointsSolved(); }
@@ -57,7 +62,8 @@ protected:
                 [&](btRigidBody** bodies, int count) { integrateTransformsInternal(bodies, count, timeStep); });
     }
 
-    // As Bullet solves, with each island's joints found by halving (see IslandSolver).
+    // As Bullet solves, with each island's joints found by halving (see IslandSolver), and the batches solved side
+    // by side (see SolverThreads).
     // A joint between two bodies that are in no island (kinematic or static: a standing crowd's animated limbs)
     // reaches no solve when islands are split, so it is left out of the sort.
     void solveConstraints(btContactSolverInfo& solverInfo) override {
@@ -67,11 +73,11 @@ protected:
             if (!split || IslandSolver::IslandOf(m_constraints[i]) >= 0)
                 m_sortedConstraints.push_back(m_constraints[i]);
         m_sortedConstraints.quickSort(IslandSolver::ByIsland());
-        _islands.Setup(solverInfo, *m_constraintSolver, m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr,
-                       m_sortedConstraints.size(), getDebugDrawer(), getDispatcher());
+        _islands.Setup(solverInfo, m_sortedConstraints.size() ? &m_sortedConstraints[0] : nullptr,
+                       m_sortedConstraints.size());
         m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
         m_islandManager->buildAndProcessIslands(getDispatcher(), this, &_islands);
-        _islands.Flush();
+        _threads.Solve(_islands.Finish(), solverInfo, getDebugDrawer(), getDispatcher());
         m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
     }
 
@@ -125,6 +131,7 @@ private:
 
     LayeredBroadphase& _broadphase;
     IslandSolver _islands;
+    SolverThreads _threads;
     PredictiveSweeps _predictive;
     std::vector<PredictiveSweeps::Sweep> _sweeps;
     // This step's bounds and pairs are already found.

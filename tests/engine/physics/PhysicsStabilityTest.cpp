@@ -1,8 +1,11 @@
 // What the sandbox stands on: stacks and ragdolls come to rest, fast things do not tunnel, ropes hold;
 // at the normal step and in slow motion.
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsThreads.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/RagdollOnWorld.h"
 
@@ -189,5 +192,49 @@ TEST_P(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Paces, StabilityPile, ::testing::Values(Pace{"Normal", 0.02f}, Pace{"SlowMotion", 0.002f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Heaps of ragdolls apart from one another, two of them also on a kinematic bar that turns under them, stepped for
+// four seconds on the given number of solver threads; every limb's pose at the end.
+std::vector<Pose> HeapsOnThreads(int threads) {
+    PhysicsWorld world;
+    SetSolverThreads(world, threads);
+    EXPECT_EQ(SolverThreads(world), threads);
+    enginetest::AddGround(world, 50);
+    BodyDesc bar;
+    bar.kind = BodyKind::Kinematic;
+    bar.pose.position = {-12, 0.3f, 0};
+    const BodyId barBody = world.CreateBody(bar);
+    ColliderDesc barShape;
+    barShape.shape = ShapeDesc::Box({1.6f, 0.3f, 0.6f});
+    world.AddCollider(barBody, barShape);
+    std::vector<enginetest::WorldRagdoll> heaps;
+    for (int heap = 0; heap < 8; ++heap) {
+        for (int k = 0; k < 3; ++k) {
+            const float x = heap < 2 ? -13.3f + 2.6f * static_cast<float>(heap) : static_cast<float>(heap) * 4.0f - 8;
+            const Quat turn =
+                glm::angleAxis(0.7f * static_cast<float>(heap * 3 + k), glm::normalize(Vec3{0.3f, 1, 0.2f}));
+            heaps.push_back(AddRagdoll(world, {{x, 1.2f + 0.9f * static_cast<float>(k), 0.1f * static_cast<float>(k)},
+                                               turn * glm::angleAxis(1.5708f, Vec3{1, 0, 0})}));
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        world.SetPose(barBody, {bar.pose.position, glm::angleAxis(0.004f * static_cast<float>(i), Vec3{0, 1, 0})});
+        world.Step(0.02f);
+    }
+    std::vector<Pose> poses;
+    for (const auto& r : heaps)
+        for (BodyId limb : r.limbs) poses.push_back(world.GetPose(limb));
+    return poses;
+}
+
+bool SamePoses(const std::vector<Pose>& a, const std::vector<Pose>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Pose)) == 0;
+}
+
+// Play tests replay seeds, so a step must not depend on how many threads solved it, nor on which came first.
+TEST(SolverThreads, AStepComesOutTheSameOnAnyNumberOfThreads) {
+    const std::vector<Pose> one = HeapsOnThreads(1);
+    for (int threads : {1, 2, 4}) EXPECT_TRUE(SamePoses(one, HeapsOnThreads(threads))) << threads << " threads";
+}
 
 }  // namespace

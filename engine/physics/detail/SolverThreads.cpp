@@ -1,0 +1,182 @@
+// The world's solver threads: tasks of island batches, taken in turn by whichever thread is free.
+
+#include "engine/physics/detail/SolverThreads.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace engine::detail {
+
+namespace {
+
+// Below this many contacts and joints in a step, waking the other threads costs more than they save.
+constexpr size_t MinRowsForThreads = 64;
+
+size_t Root(std::vector<size_t>& parent, size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+}  // namespace
+
+int SolverThreads::DefaultThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+}
+
+SolverThreads::~SolverThreads() { StopWorkers(); }
+
+void SolverThreads::SetThreads(int threads) {
+    threads = std::max(1, threads);
+    if (threads == _threads) return;
+    StopWorkers();
+    _threads = threads;
+}
+
+void SolverThreads::StopWorkers() {
+    {
+        const std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    for (std::thread& worker : _workers) worker.join();
+    _workers.clear();
+    _solvers.clear();
+    _stop = false;
+}
+
+void SolverThreads::Group(const SolverBatches& batches) {
+    const size_t count = batches.batches.size();
+    _parent.resize(count);
+    std::iota(_parent.begin(), _parent.end(), size_t{0});
+    _kinematicOwner.clear();
+    const auto share = [&](size_t batch, const btCollisionObject& body) {
+        if (!body.isKinematicObject()) return;
+        const auto [found, added] = _kinematicOwner.try_emplace(&body, batch);
+        if (!added) _parent[Root(_parent, batch)] = Root(_parent, found->second);
+    };
+    for (size_t b = 0; b < count; ++b) {
+        const SolverBatches::Batch& batch = batches.batches[b];
+        for (size_t i = 0; i < batch.manifolds; ++i) {
+            const btPersistentManifold& m = *batches.manifolds[batch.firstManifold + i];
+            share(b, *m.getBody0());
+            share(b, *m.getBody1());
+        }
+        for (size_t i = 0; i < batch.joints; ++i) {
+            const btTypedConstraint& j = *batches.joints[batch.firstJoint + i];
+            share(b, j.getRigidBodyA());
+            share(b, j.getRigidBodyB());
+        }
+    }
+    // Tasks by root, each keeping batch order; the costliest first, so that no thread starts a big one last.
+    _order.resize(count);
+    std::iota(_order.begin(), _order.end(), size_t{0});
+    for (size_t b = 0; b < count; ++b) _parent[b] = Root(_parent, b);
+    std::stable_sort(_order.begin(), _order.end(), [&](size_t a, size_t b) { return _parent[a] < _parent[b]; });
+    _taskStart.clear();
+    _taskBatches.clear();
+    std::vector<size_t> cost;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t b = _order[i];
+        if (i == 0 || _parent[b] != _parent[_order[i - 1]]) {
+            _taskStart.push_back(i);
+            cost.push_back(0);
+        }
+        const SolverBatches::Batch& batch = batches.batches[b];
+        cost.back() += batch.bodies + batch.manifolds * 4 + batch.joints * 6;
+    }
+    _taskStart.push_back(count);
+    std::vector<size_t> tasks(cost.size());
+    std::iota(tasks.begin(), tasks.end(), size_t{0});
+    std::stable_sort(tasks.begin(), tasks.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
+    // Flattened in the new order: task t is _taskBatches[_taskStart[t], _taskStart[t + 1]).
+    std::vector<size_t> starts;
+    for (size_t t : tasks) {
+        starts.push_back(_taskBatches.size());
+        for (size_t i = _taskStart[t]; i < _taskStart[t + 1]; ++i) _taskBatches.push_back(_order[i]);
+    }
+    starts.push_back(count);
+    _taskStart = std::move(starts);
+}
+
+void SolverThreads::SolveTask(btConstraintSolver& solver, size_t task) {
+    SolverBatches& s = *_batches;
+    for (size_t i = _taskStart[task]; i < _taskStart[task + 1]; ++i) {
+        const SolverBatches::Batch& b = s.batches[_taskBatches[i]];
+        btCollisionObject** const bodies = s.bodies.data() + b.firstBody;
+        btPersistentManifold** const manifolds = s.manifolds.data() + b.firstManifold;
+        btTypedConstraint** const joints = s.joints.data() + b.firstJoint;
+        solver.solveGroup(b.bodies ? bodies : nullptr, static_cast<int>(b.bodies), b.manifolds ? manifolds : nullptr,
+                          static_cast<int>(b.manifolds), b.joints ? joints : nullptr, static_cast<int>(b.joints),
+                          *_info, _drawer, _dispatcher);
+    }
+}
+
+void SolverThreads::Drain(btConstraintSolver& solver) {
+    const size_t tasks = _taskStart.size() - 1;
+    for (size_t t = _next.fetch_add(1); t < tasks; t = _next.fetch_add(1)) {
+        SolveTask(solver, t);
+        if (_unsolved.fetch_sub(1) == 1) {
+            const std::lock_guard lock(_mutex);
+            _done.notify_all();
+        }
+    }
+}
+
+void SolverThreads::Solve(SolverBatches& batches, const btContactSolverInfo& info, btIDebugDraw* drawer,
+                          btDispatcher* dispatcher) {
+    if (batches.batches.empty()) return;
+    _batches = &batches;
+    _info = &info;
+    _drawer = drawer;
+    _dispatcher = dispatcher;
+    Group(batches);
+    const size_t tasks = _taskStart.size() - 1;
+    const bool threaded =
+        _threads > 1 && tasks > 1 && batches.manifolds.size() + batches.joints.size() >= MinRowsForThreads;
+    _next = 0;
+    _unsolved = tasks;
+    if (!threaded) {
+        Drain(_own);
+        return;
+    }
+    // Made on first need, so that the many small worlds of tools and tests start none.
+    const size_t workers = std::min(static_cast<size_t>(_threads - 1), tasks - 1);
+    while (_workers.size() < workers) {
+        _solvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+        _workers.emplace_back([this, w = _workers.size(), round = _round] { Work(w, round); });
+    }
+    {
+        const std::lock_guard lock(_mutex);
+        ++_round;
+        _open = true;
+    }
+    _wake.notify_all();
+    Drain(_own);
+    // Waits for the tasks taken, not for every worker: on a busy machine one may wake only after the others have
+    // solved everything. Once the round is closed a late one takes nothing, so only those already inside are
+    // waited for.
+    std::unique_lock lock(_mutex);
+    _done.wait(lock, [&] { return _unsolved == 0; });
+    _open = false;
+    _done.wait(lock, [&] { return _inside == 0; });
+}
+
+void SolverThreads::Work(size_t worker, uint64_t seen) {
+    btConstraintSolver& solver = *_solvers[worker];
+    for (;;) {
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [&] { return _stop || _round != seen; });
+            if (_stop) return;
+            seen = _round;
+            if (!_open) continue;
+            ++_inside;
+        }
+        Drain(solver);
+        const std::lock_guard lock(_mutex);
+        if (--_inside == 0) _done.notify_all();
+    }
+}
+
+}  // namespace engine::detail
