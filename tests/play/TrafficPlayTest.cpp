@@ -308,11 +308,11 @@ TEST_F(TrafficPlayTest, TrafficCirculatesForFiveMinutesRoundAPlayerWhoWalksAndDr
     CirculateForFiveMinutes();
 }
 
-// The same drive, with every loop car held to the road and never stuck. It passes with some seeds and not with others
-// (about half of ten tried): a car that runs up against a slower one ahead backs away for three seconds at full
-// throttle, and backing, its front-driven wheels are pressed down and grip far harder than forwards (20 to 30 m/s
-// within two seconds, against 10 forwards), so the detour takes it 40 m back into the car behind or over the kerb
-// into the square, where it sticks among the trees and lamps; a boost for four seconds the way it faces does the same.
+// The same drive, with every loop car held to the road and never stuck. It passes with most seeds and not with
+// others (seven of ten tried): a car that backs away from a slower one does so at a reverse car's pace now, but the
+// detour's two seconds at full lock can still take it over the kerb, and a car stuck there may be boosted at 25 m/s
+// the way it faces, far off the road or into what holds it; with some seeds the view no longer turns to the
+// hatchback's door when the player comes back for it.
 TEST_F(TrafficPlayTest, DISABLED_NoLoopCarLeavesTheRoadOrSticksForFiveMinutes) { CirculateForFiveMinutes(); }
 
 TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {

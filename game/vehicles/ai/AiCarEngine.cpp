@@ -42,6 +42,10 @@ constexpr double CrashSoundPause = 1;
 constexpr float CrashImpulse = 1000;
 constexpr float WheelBlend = 10;
 constexpr float KmhPerMs = 3.6f;
+// Reverse is one short gear whose revs run out at about 20 km/h, well below the town pace forwards. Without it a car
+// backing pitches onto its driven front wheels, whose grip then takes the motor's whole push: it backs off at
+// 25 m/s with its rear wheels in the air, where forwards the unloaded front wheels spin and hold it to 10.
+constexpr float ReverseTopSpeed = 6;
 
 engine::WheelFrictionCurve Curve(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue) {
     return {extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, 3};
@@ -304,9 +308,16 @@ void AiCarEngine::HandleMotor() {
     const float x = static_cast<float>(GetSpeedInKmh()) / 100;
     const float falloff = x < 0 ? 1 : 1 - std::min(x, 1.0f) * 0.5f;
     _motorTorque = _accelerationMultiplier * (1 - std::abs(horizontalInput) * 0.5f) * verticalInput * _motorForce *
-                   RandomMotorForceMultipler * falloff;
+                   RandomMotorForceMultipler * falloff * ReverseGear();
     for (const auto& w : {FrontLeftWheelCollider, FrontRightWheelCollider})
         if (engine::WheelCollider* c = w.Get()) c->motorTorque = _motorTorque;
+}
+
+float AiCarEngine::ReverseGear() const {
+    const engine::Rigidbody* body = _rigidbody.Get();
+    if (verticalInput >= 0 || !body) return 1;
+    const float backing = std::max(0.0f, -glm::dot(body->Velocity(), GetObject().Forward()));
+    return std::max(0.0f, 1 - backing / ReverseTopSpeed);
 }
 
 void AiCarEngine::ApplyBreaking() {

@@ -100,6 +100,8 @@ private:
     void StartRoutines();
     void StepMovement(float dt);
     void HandleMotor();
+    // The share of the torque left to a car backing: all of it from a standstill, none at the reverse top speed.
+    float ReverseGear() const;
     void ApplyBreaking();
     void HandleSteering();
     void UpdateWheels(float dt);

@@ -1,5 +1,6 @@
 // The AI car engine on the test car: its motor, brakes and steering on four wheels of its own, the fast mode, the
 // level's mode, the hand-over between the AI's wheels and the player-car parts, and its routines and subscriptions.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -163,6 +164,44 @@ TEST_F(AiCarEngineTest, AnAiCarDrivesOnItsOwnWheelsTurnsAndStopsWithoutJitter) {
     const Vec3 stopped = car.Position();
     Steps(50);
     EXPECT_LT(glm::length(car.Position() - stopped), 0.01f) << "and stays";
+}
+
+// Backing at full throttle, as the drive inputs do to get away from what holds them up: the car stays level on all
+// four wheels and tops out at about 20 km/h, well below what the same throttle gives forwards, as a car in reverse
+// does; and reverse held against rolling forwards brakes it with the whole torque.
+TEST_F(AiCarEngineTest, FullReverseBacksTheCarLevelAndFarSlowerThanForwards) {
+    engine::Object& car = AiCar(0.8f);
+    AiCar::AiCarEngine& e = Engine(car);
+    const auto wheels = AiWheels(car);
+    Steps(100);
+    const Vec3 start = car.Position();
+    Input(car).throttle = -1;
+    float fastestBack = 0;
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        fastestBack = std::max(fastestBack, -glm::dot(Body(car).Velocity(), car.Forward()));
+        ASSERT_LT(std::abs(car.Forward().y), 0.03f) << "no nose-dive, step " << i;
+        for (engine::WheelCollider* w : wheels) ASSERT_TRUE(w->IsGrounded()) << "step " << i;
+    }
+    const float backed = glm::dot(start - car.Position(), car.Forward());
+    EXPECT_GT(fastestBack, 2) << "it backs off briskly";
+    EXPECT_LT(fastestBack, 6.2f) << "but at a reverse top speed";
+    EXPECT_GT(backed, 5);
+    EXPECT_LT(backed, 18) << "three seconds back";
+    EXPECT_NEAR(car.Position().x, start.x, 0.2f) << "straight";
+
+    Input(car).throttle = 0;
+    Input(car).brake = true;
+    Steps(100);
+    Input(car).brake = false;
+    Input(car).throttle = 1;
+    Steps(150);
+    const float forwards = glm::dot(Body(car).Velocity(), car.Forward());
+    EXPECT_GT(forwards, fastestBack * 1.8f) << "forwards the same three seconds from a standstill go far faster";
+    Input(car).throttle = -1;
+    Steps(1);
+    EXPECT_NEAR(e.MotorTorque(), -30000 * 0.8f * (1 - std::min(e.GetSpeedInKmh() / 100.0f, 1.0f) * 0.5f), 1)
+        << "reverse against rolling forwards brakes with all of it";
 }
 
 TEST_F(AiCarEngineTest, EditModeFreezesTheCarAndPlayModeLetsItDriveOn) {
