@@ -721,8 +721,9 @@ TEST_F(PolicePlayTest, APoliceCarGoesAfterThePlayerOnFootOnceHeLeavesHisCar) {
     engine::Ref<LevelItemCar> mine, police;
     BeginChase(mine, police, 7);
     if (HasFatalFailure()) return;
-    engine::Ref<AiCar::AiPathInputFallowTarget> chase(
-        *police->GetObject().GetComponent<AiCar::AiPathInputFallowTarget>());
+    auto* input = police->GetObject().GetComponent<AiCar::AiPathInputFallowTarget>();
+    ASSERT_NE(input, nullptr) << "the police car does not chase";
+    engine::Ref<AiCar::AiPathInputFallowTarget> chase(*input);
     // It set off while he was on foot, before he took the car.
     Wait(0.6);
     ASSERT_NE(chase.Get(), nullptr) << "the police car came up meanwhile";
