@@ -70,6 +70,8 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const { return !_world
 
 void PhysicsSystem::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     if (&a == &b) return;
+    constexpr size_t FewLists = 256;
+    if (_ignored.size() >= 2 * std::max(_ignoredAfterSweep, FewLists)) ForgetGoneColliders();
     const uint64_t ka = KeyOf(a), kb = KeyOf(b);
     auto note = [this, ignore](uint64_t self, uint64_t other) {
         std::vector<uint64_t>& list = _ignored[self];
@@ -108,6 +110,15 @@ void PhysicsSystem::ColliderGone(const Collider& collider) {
         if (other->second.empty()) _ignored.erase(other);
     }
     _ignored.erase(self);
+}
+
+// A collider destroyed before it ever woke runs no destroy hook, so nothing told us it went: colliders set aside in
+// switched-off children, such as the pieces a body breaks into, would stay listed for ever, game after game.
+void PhysicsSystem::ForgetGoneColliders() {
+    std::erase_if(_ignored, [](const auto& entry) { return !Resolve(entry.first); });
+    for (auto& [self, list] : _ignored) std::erase_if(list, [](uint64_t key) { return !Resolve(key); });
+    std::erase_if(_ignored, [](const auto& entry) { return entry.second.empty(); });
+    _ignoredAfterSweep = _ignored.size();
 }
 
 // ---- Tracking ----

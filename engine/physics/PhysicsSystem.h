@@ -44,6 +44,8 @@ public:
     // No contacts between the bodies of these two colliders, for as long as both live. Asked before they have
     // bodies (an object's components wake before its children are enabled), it holds from when both have one.
     void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
+    // Colliders that have a list of others they ignore.
+    size_t IgnoringColliders() const { return _ignored.size(); }
 
     // With skip, the colliders of that body are passed through: a car's own cast that starts on its skin.
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
@@ -114,6 +116,9 @@ private:
     std::vector<Handle> _wheels;
     // Each collider's key to the keys of the colliders it ignores; both sides are listed.
     std::unordered_map<uint64_t, std::vector<uint64_t>> _ignored;
+    // How many lists were left by the last sweep of gone colliders; the next sweep comes when they have doubled.
+    size_t _ignoredAfterSweep = 0;
+    void ForgetGoneColliders();
 };
 
 }  // namespace engine

@@ -243,6 +243,26 @@ TEST_F(PhysicsTest, CollidersThatIgnoreEachOtherSwitchOffAndOnTogetherCleanly) {
     }
 }
 
+// Pieces kept switched off under a body, as a character's breakable parts are, ignore each other from its start and
+// are destroyed with it without ever waking: a town's worth of such bodies made and destroyed leaves no lists behind.
+TEST_F(PhysicsTest, CollidersDestroyedBeforeTheyWokeLeaveNoIgnoreListsBehind) {
+    constexpr int Bodies = 400;
+    for (int n = 0; n < Bodies; ++n) {
+        Object& body = world->CreateObject("Body");
+        std::vector<engine::SphereCollider*> pieces;
+        for (int i = 0; i < 3; ++i) {
+            Object& piece = world->CreateObject("Piece", &body);
+            piece.SetActive(false);
+            pieces.push_back(&piece.AddComponent<engine::SphereCollider>());
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t k = i + 1; k < pieces.size(); ++k) Physics().IgnoreCollision(*pieces[i], *pieces[k]);
+        world->Destroy(body);
+        Steps(1);
+    }
+    EXPECT_LT(Physics().IgnoringColliders(), 600u) << "of " << 3 * Bodies << " made";
+}
+
 TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     Object& slab = Box("Slab", {0, 0, 0}, {1, 1, 1}, 1.0f);
     slab.GetComponent<Rigidbody>()->SetUseGravity(false);
