@@ -83,7 +83,9 @@ public:
     // Forgets the records; wrappers on the bus keep delivering while the handle passes its check.
     void UnsubscribeAndClearAllEvents() { _state->records.clear(); }
 
-    ~SubscriberHandle() = default;
+    // A handle that goes takes its handlers with it: left on a bus that outlives their owner, as a game-wide bus
+    // outlives every scene, they would pile up there, each still walked at every publish.
+    ~SubscriberHandle() { Destroy(); }
 
 private:
     struct Record {

@@ -43,6 +43,8 @@ TEST(EventBus, DirectSubscriptionsCountAndUnsubscribeRemovesOne) {
     EXPECT_EQ(bus->EventCounts(), 1);
 }
 
+class ComponentHandleTest : public fwtest::FrameworkTest {};
+
 TEST(EventBus, HandleIgnoresRepeatAndFallsSilentAfterDestroy) {
     auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
     Receiver mine, other;
@@ -60,6 +62,30 @@ TEST(EventBus, HandleIgnoresRepeatAndFallsSilentAfterDestroy) {
     bus->Publish(Ping{});
     EXPECT_EQ(mine.calls, 1);
     EXPECT_EQ(other.calls, 3);
+}
+
+TEST_F(ComponentHandleTest, AHandleThatGoesTakesItsHandlersOffTheBus) {
+    auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
+    // An owner that never woke, as in a switched-off object: its destroy hook never runs.
+    engine::Object& o = world->CreateObject("owner");
+    o.SetActive(false);
+    Owner& owner = o.AddComponent<Owner>();
+    int calls = 0;
+    for (bool mono : {false, true}) {
+        SCOPED_TRACE(mono);
+        {
+            EventSubscriberLocal<GameEvent> plain(*bus);
+            EventSubscriberMonoLocal<GameEvent> bound(owner, *bus);
+            if (mono)
+                bound.Subscribe(EventHandler<Ping>([&](Ping&) { ++calls; }));
+            else
+                plain.Subscribe(EventHandler<Ping>([&](Ping&) { ++calls; }));
+            EXPECT_EQ(bus->HandlerCount(typeid(Ping)), 1);
+        }
+        bus->Publish(Ping{});
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(bus->HandlerCount(typeid(Ping)), 0);
+    }
 }
 
 TEST(EventBus, SubscriptionsDuringDeliveryCountFromTheNextPublish) {
@@ -80,8 +106,6 @@ TEST(EventBus, HandlerFailureStopsTheDeliveryAndReachesThePublisher) {
     EXPECT_THROW(bus->Publish(Ping{}), std::runtime_error);
     EXPECT_EQ(after, 0);
 }
-
-class ComponentHandleTest : public fwtest::FrameworkTest {};
 
 TEST_F(ComponentHandleTest, ComponentHandleFallsSilentWhenItsOwnerIsGone) {
     auto bus = std::make_shared<EventManagerLocal<GameEvent>>();
