@@ -56,9 +56,17 @@ void Object::SetActive(bool active) {
 // ---- Transform ----
 
 void Object::TransformDirty(bool tellOwn) {
-    _worldDirty = true;
     ++_transformVersion;
-    for (auto& child : _children) child->TransformDirty();
+    MarkStale(tellOwn);
+}
+
+void Object::MarkStale(bool tellOwn) {
+    _worldDirty = true;
+    // Working out a world pose works out its parents' first, so below a stale object everything is stale already: a
+    // stale subtree that nobody listens to has nothing left to mark, and a skeleton written bone by bone from its
+    // root down is not walked again for each bone.
+    for (auto& child : _children)
+        if (!child->_worldDirty || child->_transformListeners > 0) child->MarkStale(true);
     if (tellOwn && _transformListeners > 0) {
         for (size_t i = 0; i < _components.size(); ++i) {
             Component& c = *_components[i];
@@ -197,6 +205,12 @@ void Object::RotateAround(Vec3 point, Vec3 axis, float degrees) {
 
 void Object::LookAt(Vec3 target, Vec3 up) { SetRotation(math::LookRotation(target - Position(), up)); }
 
+uint64_t Object::TransformVersion() const {
+    uint64_t version = 0;
+    for (const Object* o = this; o; o = o->_parent) version += o->_transformVersion;
+    return version;
+}
+
 // ---- Hierarchy ----
 
 void Object::SetParent(Object* parent, bool keepWorldPose) {
@@ -208,6 +222,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     Vec3 worldPos = Position();
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale();
+    const uint64_t version = TransformVersion();
 
     auto& from = _parent ? _parent->_children : _scene->_roots;
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
@@ -250,6 +265,8 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     }
     // A new parent is news to the listeners even when the local pose stays: colliders join another body.
     TransformDirty();
+    // The new parents' writes add up to anything: one more than before, so that no reader takes it for unchanged.
+    _transformVersion += version + 1 - TransformVersion();
 
     bool was = _activeInHierarchy;
     UpdateActiveInHierarchy();

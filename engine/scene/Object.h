@@ -133,7 +133,7 @@ public:
     bool BroadcastMessage(std::string_view action, const Json* args = nullptr);
 
     // Bumped on every write to this object's or an ancestor's transform.
-    uint64_t TransformVersion() const { return _transformVersion; }
+    uint64_t TransformVersion() const;
 
 private:
     friend class World;
@@ -145,6 +145,7 @@ private:
 
     // Marks this subtree's world poses stale and tells the listeners, this object's own ones only if `tellOwn`.
     void TransformDirty(bool tellOwn = true);
+    void MarkStale(bool tellOwn);
     void SetWorldPose(Vec3 p, Quat r, bool tellOwn);
     void SetLocalPose(Vec3 p, Quat r, bool tellOwn);
     void UpdateActiveInHierarchy();
@@ -157,6 +158,7 @@ private:
     int _transformListeners = 0;  // components in this subtree that want OnTransformChanged
     mutable bool _worldDirty = true;
     mutable bool _inverseDirty = true;
+    // Writes to this object's own transform; its version adds its parents', so that a write marks no counter below.
     uint64_t _transformVersion = 0;
 
     Vec3 _localPosition{0};

@@ -435,8 +435,10 @@ void PhysicsWorldImpl::WakeTouchingMovedStatics() {
     for (uint32_t index : movedStatics)
         if (index < bodies.Capacity() && bodies[index].alive && bodies[index].wakeTouching && bodies[index].rigid)
             statics.push_back(bodies[index].rigid.get());
+    // Every manifold asks about both its bodies, and a busy frame moves dozens of static bodies.
+    std::sort(statics.begin(), statics.end(), std::less<>());
     auto moved = [&statics](const btCollisionObject* o) {
-        return std::find(statics.begin(), statics.end(), o) != statics.end();
+        return std::binary_search(statics.begin(), statics.end(), o, std::less<>());
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

@@ -16,6 +16,12 @@ namespace {
 void ExpectNear(Quat a, Quat b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f); }
 void ExpectNear(Vec3 a, Vec3 b) { EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-4f); }
 
+class PoseListener : public engine::Component {
+public:
+    int heard = 0;
+    void OnTransformChanged() override { ++heard; }
+};
+
 // A grandchild follows each change above it, read straight after the change and after a read in between, and its
 // inverse transform stays the inverse of its world transform.
 TEST_F(SceneTest, WorldPosesFollowEveryChangeAbove) {
@@ -49,6 +55,59 @@ TEST_F(SceneTest, WorldPosesFollowEveryChangeAbove) {
     ExpectNear(leaf.Position(), at);
     middle.SetLocalRotation(Quat(1, 0, 0, 0));
     ExpectNear(leaf.Rotation(), before);
+}
+
+// A branch already stale is not marked again, yet whatever was read or left unread in it, its poses follow every
+// write above, a listener below it hears each one, and every version below a write changes.
+TEST_F(SceneTest, StaleBranchesFollowEveryWriteAbove) {
+    Object& top = world->CreateObject("Top");
+    Object& hips = world->CreateObject("Hips", &top);
+    Object& chest = world->CreateObject("Chest", &hips);
+    Object& head = world->CreateObject("Head", &chest);
+    Object& limb = world->CreateObject("Limb", &top);
+    Object& hand = world->CreateObject("Hand", &limb);
+    auto& counter = hand.AddComponent<PoseListener>();
+    chest.SetLocalPosition({0, 1, 0});
+    head.SetLocalPosition({0, 1, 0});
+
+    const Quat turn = math::AngleAxis(90, math::Up);
+    struct Step {
+        const char* what;
+        Object* read;  // read before the writes, so that the branch below it is stale and the rest fresh
+        Vec3 topAt;
+        Quat hipsTurn;
+    };
+    const Step steps[] = {
+        {"all read", &head, {1, 0, 0}, turn},
+        {"nothing read", nullptr, {2, 0, 0}, Quat(1, 0, 0, 0)},
+        {"the middle read", &hips, {3, 0, 0}, turn},
+        {"a leaf read", &hand, {4, 0, 0}, Quat(1, 0, 0, 0)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.read) step.read->Position();
+        const uint64_t headVersion = head.TransformVersion(), handVersion = hand.TransformVersion();
+        const int heard = counter.heard;
+        top.SetPosition(step.topAt);
+        EXPECT_NE(head.TransformVersion(), headVersion);
+        EXPECT_NE(hand.TransformVersion(), handVersion);
+        hips.SetLocalRotation(step.hipsTurn);
+        top.SetPosition(step.topAt + Vec3{0, 0, 1});
+        EXPECT_EQ(counter.heard, heard + 2);
+        ExpectNear(head.Position(), step.topAt + Vec3{0, 0, 1} + step.hipsTurn * Vec3{0, 2, 0});
+        ExpectNear(head.Rotation(), step.hipsTurn);
+        ExpectNear(hand.Position(), step.topAt + Vec3{0, 0, 1});
+    }
+
+    // Moved under a parent written once less than its old one, it still reads as changed.
+    Object& often = world->CreateObject("Often");
+    Object& seldom = world->CreateObject("Seldom");
+    for (int i = 1; i <= 3; ++i) often.SetLocalPosition({0, static_cast<float>(i), 0});
+    for (int i = 1; i <= 2; ++i) seldom.SetLocalPosition({0, static_cast<float>(i), 0});
+    Object& moved = world->CreateObject("Moved", &often);
+    const uint64_t version = moved.TransformVersion();
+    moved.SetParent(&seldom, false);
+    EXPECT_NE(moved.TransformVersion(), version);
 }
 
 // Each object knows how deep it hangs, from its making and through moves of its branch.
