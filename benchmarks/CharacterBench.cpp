@@ -22,9 +22,12 @@
 #include "framework/common/Layers.h"
 #include "framework/managers/GameManager.h"
 #include "game/Game.h"
+#include "game/ai/CharacterAi.h"
+#include "game/ai/spawners/LevelSpawner.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterRagDoll.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/vehicles/ai/AiCarsManager.h"
 
 namespace {
 
@@ -56,6 +59,10 @@ struct CharacterWorld {
         World().CreateObject("Manager").AddComponent<EmptyManager>();
         level = &World().CreateObject("Level");
         level->AddComponent<LevelMasterWrapper>().GameMode = GameModeE::Play;
+        // The town's traffic and spawned people go about by their own draws: quieted, so that a frame holds the
+        // characters that the figure names and two towns compared differ only by them.
+        LevelSpawner::QuietAll(World());
+        AiCar::AiCarsManager::QuietAll(World());
         // Let the first-frame hooks and the settling of the town's own items pass.
         for (int i = 0; i < 120; ++i) runtime->Frame(kFrame, false);
     }
@@ -96,6 +103,9 @@ struct CharacterWorld {
             if (!c) throw std::runtime_error("the characters are not in this build's content");
             c->SetSpawnedFromUi();
             c->Spawned();
+            // Their AI off: these figures time characters standing or tumbling, not going about, which the town's
+            // figures of the AI time.
+            if (auto* ai = dynamic_cast<CharacterAi*>(c->AiHost())) ai->SetEnable(false);
             all.emplace_back(c);
         }
         runtime->Frame(kFrame, false);
