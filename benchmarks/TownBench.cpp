@@ -393,6 +393,11 @@ static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
     if (!town.Ready()) return;
     engine::World& world = town.World();
     town.Settle();
+    // The town's traffic and spawned people keep their own bodies awake by their own draws: quieted, so that the
+    // two towns compared differ only by the props.
+    LevelSpawner::QuietAll(world);
+    AiCar::AiCarsManager::QuietAll(world);
+    town.Frames(10);
     const int errorsBefore = engine::Log::ErrorCount();
     TownFixture::Timed idle, loaded;
     for (auto _ : state) {
