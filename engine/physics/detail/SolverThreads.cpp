@@ -49,54 +49,60 @@ void SolverThreads::Group(const SolverBatches& batches) {
     const size_t count = batches.batches.size();
     _parent.resize(count);
     std::iota(_parent.begin(), _parent.end(), size_t{0});
-    _kinematicOwner.clear();
-    const auto share = [&](size_t batch, const btCollisionObject& body) {
-        if (!body.isKinematicObject()) return;
-        const auto [found, added] = _kinematicOwner.try_emplace(&body, batch);
-        if (!added) _parent[Root(_parent, batch)] = Root(_parent, found->second);
+    // Every kinematic body each batch touches; batches that name the same one are joined.
+    _kinematicUses.clear();
+    const auto use = [&](size_t batch, const btCollisionObject& body) {
+        if (body.isKinematicObject()) _kinematicUses.emplace_back(&body, batch);
     };
     for (size_t b = 0; b < count; ++b) {
         const SolverBatches::Batch& batch = batches.batches[b];
         for (size_t i = 0; i < batch.manifolds; ++i) {
             const btPersistentManifold& m = *batches.manifolds[batch.firstManifold + i];
-            share(b, *m.getBody0());
-            share(b, *m.getBody1());
+            use(b, *m.getBody0());
+            use(b, *m.getBody1());
         }
         for (size_t i = 0; i < batch.joints; ++i) {
             const btTypedConstraint& j = *batches.joints[batch.firstJoint + i];
-            share(b, j.getRigidBodyA());
-            share(b, j.getRigidBodyB());
+            use(b, j.getRigidBodyA());
+            use(b, j.getRigidBodyB());
         }
+    }
+    // The lowest batch of a group is its root whatever order the bodies sort in, so that tasks come in the same
+    // order on every run.
+    std::sort(_kinematicUses.begin(), _kinematicUses.end());
+    for (size_t i = 1; i < _kinematicUses.size(); ++i) {
+        if (_kinematicUses[i].first != _kinematicUses[i - 1].first) continue;
+        const size_t a = Root(_parent, _kinematicUses[i].second), b = Root(_parent, _kinematicUses[i - 1].second);
+        _parent[std::max(a, b)] = std::min(a, b);
     }
     // Tasks by root, each keeping batch order; the costliest first, so that no thread starts a big one last.
     _order.resize(count);
     std::iota(_order.begin(), _order.end(), size_t{0});
     for (size_t b = 0; b < count; ++b) _parent[b] = Root(_parent, b);
     std::stable_sort(_order.begin(), _order.end(), [&](size_t a, size_t b) { return _parent[a] < _parent[b]; });
-    _taskStart.clear();
-    _taskBatches.clear();
-    std::vector<size_t> cost;
+    _runStart.clear();
+    _runCost.clear();
     for (size_t i = 0; i < count; ++i) {
         const size_t b = _order[i];
         if (i == 0 || _parent[b] != _parent[_order[i - 1]]) {
-            _taskStart.push_back(i);
-            cost.push_back(0);
+            _runStart.push_back(i);
+            _runCost.push_back(0);
         }
         const SolverBatches::Batch& batch = batches.batches[b];
-        cost.back() += batch.bodies + batch.manifolds * 4 + batch.joints * 6;
+        _runCost.back() += batch.bodies + batch.manifolds * 4 + batch.joints * 6;
+    }
+    _runStart.push_back(count);
+    _runs.resize(_runCost.size());
+    std::iota(_runs.begin(), _runs.end(), size_t{0});
+    std::stable_sort(_runs.begin(), _runs.end(), [&](size_t a, size_t b) { return _runCost[a] > _runCost[b]; });
+    // Flattened in the new order: task t is _taskBatches[_taskStart[t], _taskStart[t + 1]).
+    _taskStart.clear();
+    _taskBatches.clear();
+    for (size_t run : _runs) {
+        _taskStart.push_back(_taskBatches.size());
+        for (size_t i = _runStart[run]; i < _runStart[run + 1]; ++i) _taskBatches.push_back(_order[i]);
     }
     _taskStart.push_back(count);
-    std::vector<size_t> tasks(cost.size());
-    std::iota(tasks.begin(), tasks.end(), size_t{0});
-    std::stable_sort(tasks.begin(), tasks.end(), [&](size_t a, size_t b) { return cost[a] > cost[b]; });
-    // Flattened in the new order: task t is _taskBatches[_taskStart[t], _taskStart[t + 1]).
-    std::vector<size_t> starts;
-    for (size_t t : tasks) {
-        starts.push_back(_taskBatches.size());
-        for (size_t i = _taskStart[t]; i < _taskStart[t + 1]; ++i) _taskBatches.push_back(_order[i]);
-    }
-    starts.push_back(count);
-    _taskStart = std::move(starts);
 }
 
 void SolverThreads::SolveTask(btConstraintSolver& solver, size_t task) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -72,9 +72,11 @@ private:
 
     // Tasks of this step: runs of batch indices.
     std::vector<size_t> _taskStart, _taskBatches;
+    // Grouping's working lists, kept between steps so that a step allocates nothing once they have grown.
     std::vector<size_t> _order;
     std::vector<size_t> _parent;
-    std::unordered_map<const btCollisionObject*, size_t> _kinematicOwner;
+    std::vector<std::pair<const btCollisionObject*, size_t>> _kinematicUses;
+    std::vector<size_t> _runStart, _runCost, _runs;
 
     // The step being solved, read by every worker.
     SolverBatches* _batches = nullptr;
