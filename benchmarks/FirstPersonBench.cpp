@@ -1,9 +1,10 @@
 // Twenty seconds of fire: the town as the game runs it, with its own first-person player, who takes an AK47 laid at
 // its feet and holds the trigger for 20 s of game time, the aim sweeping across fifty characters standing in rows
-// ahead. Those hit ragdoll, the dead are removed, and shots that miss leave pooled holes and dust. The figure is
-// the 99th-percentile frame without drawing, against the yardstick. The census must show ragdolls and the crowd
-// still there (by about half a minute most of it is dead and gone, and the fire would be into nothing), and the
-// object count must stay bounded.
+// ahead. Those hit ragdoll, the dead are removed, and shots that miss leave pooled holes and dust; the crowd flees
+// or fights back as the town's people do, and officers the alarm sends come for the shooter. The figure is
+// the 99th-percentile frame without drawing, against the yardstick. The census must show ragdolls, the crowd
+// still there (by about half a minute most of it is dead and gone, and the fire would be into nothing) and the
+// rifle firing all through, and the object count must stay bounded.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -28,8 +29,10 @@
 #include "engine/scene/World.h"
 #include "framework/common/Layers.h"
 #include "framework/managers/GameManager.h"
+#include "game/ai/police/PoliceController.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/items/ItemManager.h"
 #include "game/firstperson/items/LevelGun.h"
 #include "game/level/items/LevelItemEquip.h"
@@ -48,6 +51,9 @@ constexpr int FramesPerSecond = 60;
 constexpr int TimedFrames = 20 * FramesPerSecond;
 // At most one in five of the crowd removed in any timed frame.
 constexpr int MostGone = Characters / 5;
+// Rounds the player must have fired by the end: a rifle that fell silent (its holder killed or arrested) times no
+// fire. With its reloads the AK47 fires about six rounds a second.
+constexpr int LeastRounds = 100;
 // Once the pools hold what a burst needs, the objects may grow by no more than this.
 constexpr int WarmUpFrames = 10 * FramesPerSecond;
 constexpr int MostObjectsAdded = 200;
@@ -92,8 +98,9 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
     auto* player = First<LevelItemPlayer>(world);
     auto* hand = First<FPC::ItemManager>(world);
     engine::Camera* camera = engine::Camera::Main(world);
-    if (!master || !master->Field() || !player || !hand || !camera)
-        throw std::runtime_error("the town has no map, player or camera");
+    auto* police = master ? master->GetController<PoliceController>() : nullptr;
+    if (!master || !master->Field() || !player || !player->healthManager || !hand || !camera || !police)
+        throw std::runtime_error("the town has no map, player, camera or police");
     master->GameMode = GameModeE::Play;
 
     // Ten abreast and five deep, 1.2 m apart, from 9 m ahead of the player, facing it.
@@ -132,8 +139,13 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
     Ask(driver, {{"do", "aim"}, {"id", playtest::PlayDriver::IdOf(*gun)}});
     Ask(driver, {{"do", "key"}, {"key", "F"}, {"state", "tap"}});
     Frames(driver, 60);
-    if (!dynamic_cast<FPC::LevelGun*>(hand->CurrentLevelItem()))
-        throw std::runtime_error("the player did not take the rifle");
+    auto* rifle = dynamic_cast<FPC::LevelGun*>(hand->CurrentLevelItem());
+    if (!rifle) throw std::runtime_error("the player did not take the rifle");
+    const engine::Ref<FPC::LevelGun> held(rifle);
+    const int rounds = rifle->AmmunitionCount() + rifle->TotalAmmunition();
+    // Among the fifty are officers and toughs who shoot and strike back: he would be dead within four seconds and
+    // fire no more.
+    player->healthManager->SetImmortal(true);
 
     // Aimed at the middle of the crowd's chests; a look input's turn per pixel, for the sweep.
     const Vec3 middle = ground(from + forward * 11.4f) + Vec3{0, 1.3f, 0};
@@ -149,6 +161,7 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
     census.Some("ragdoll", 10);
     census.Every("gone", 0, MostGone);
     census.Every("objects added", INT_MIN, MostObjectsAdded);
+    census.Some("rounds fired", LeastRounds);
     std::vector<double> frames;
     int settled = 0;
     float sweep = 1;
@@ -166,6 +179,11 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
             bench::AddPhysics(counts, world);
             bench::AddCharacters(counts, crowd);
             counts.emplace_back("objects added", f > WarmUpFrames ? world.ObjectCount() - settled : 0);
+            const FPC::LevelGun* gun = held.Get();
+            counts.emplace_back("rounds fired", gun && hand->CurrentLevelItem() == gun
+                                                    ? rounds - gun->AmmunitionCount() - gun->TotalAmmunition()
+                                                    : 0);
+            counts.emplace_back("officers", police->PoliceCount());
             census.Record(counts);
         }
     Ask(driver, {{"do", "mouse"}, {"button", 0}, {"state", "up"}});
