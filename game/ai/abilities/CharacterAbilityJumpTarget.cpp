@@ -107,9 +107,7 @@ void CharacterAbilityJumpTarget::Stop() {
     KillTweens();
     Stun(false);
     PlayAbility("Idle");
-    // A body fallen into ragdoll keeps its agent off until it stands.
+    // A body fallen into ragdoll keeps its agent off until it stands (the movement sees to that).
     LevelItemCharacter* owner = _owner.Get();
-    if (owner && owner->Movement() && owner->RagDoll() &&
-        owner->RagDoll()->CurrentState() == CharacterRagDoll::State::Animated)
-        owner->Movement()->EnableAgent(true);
+    if (owner && owner->Movement()) owner->Movement()->EnableAgent(true);
 }

@@ -74,10 +74,17 @@ void CharacterMovement::OnRagDollState(CharacterRagDoll::State s) {
     EnableAgent(s == CharacterRagDoll::State::Animated);
 }
 
-// A world without navigation (a bench, an empty test map) has nothing to walk on: the agent stays off there.
+// A world without navigation (a bench, an empty test map) has nothing to walk on: the agent stays off there. A body
+// lying as a ragdoll keeps it off too, whoever activates the character: an agent on the mesh moves the root, and
+// the limbs under it would be dragged through the pile; it comes back on when the body is animated again.
 void CharacterMovement::EnableAgent(bool on) {
     engine::NavAgent* agent = _agent.Get();
     if (!agent || (on && !GetWorld().GetSystem<engine::NavigationSystem>())) return;
+    if (on) {
+        LevelItemCharacter* c = _character.Get();
+        CharacterRagDoll* ragDoll = c ? c->RagDoll() : nullptr;
+        if (ragDoll && ragDoll->CurrentState() != CharacterRagDoll::State::Animated) return;
+    }
     agent->SetEnabled(on);
 }
 
