@@ -59,12 +59,14 @@ struct CharacterWorld {
         World().CreateObject("Manager").AddComponent<EmptyManager>();
         level = &World().CreateObject("Level");
         level->AddComponent<LevelMasterWrapper>().GameMode = GameModeE::Play;
-        // The town's traffic and spawned people go about by their own draws: quieted, so that a frame holds the
-        // characters that the figure names and two towns compared differ only by them.
-        LevelSpawner::QuietAll(World());
-        AiCar::AiCarsManager::QuietAll(World());
         // Let the first-frame hooks and the settling of the town's own items pass.
         for (int i = 0; i < 120; ++i) runtime->Frame(kFrame, false);
+        // The town's traffic and spawned people go about by their own draws: quieted, so that a frame holds the
+        // characters that the figure names and two towns compared differ only by them. Not before the first
+        // frames: the spawners start in them and fill the streets all the same.
+        LevelSpawner::QuietAll(World());
+        AiCar::AiCarsManager::QuietAll(World());
+        for (int i = 0; i < 10; ++i) runtime->Frame(kFrame, false);
     }
     engine::World& World() { return runtime->World(); }
 
@@ -120,6 +122,10 @@ struct CharacterWorld {
             bench::Counts counts;
             bench::AddPhysics(counts, World());
             bench::AddCharacters(counts, crowd);
+            // The town's own people, who go about beside the crowd: those the map places, not the spawners'.
+            std::vector<LevelItemCharacter*> everyone;
+            World().FindAll(everyone, true);
+            counts.emplace_back("the town's own people", static_cast<int>(everyone.size() - crowd.size()));
             census->Record(counts);
         }
         return seconds;
