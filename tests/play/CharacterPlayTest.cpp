@@ -432,6 +432,30 @@ TEST(CharacterPlay, ABystanderWalksRoundTheKioskToItsFarSide) {
     EXPECT_EQ(driver.ErrorCount(), 0);
 }
 
+// Whoever turns a lying body's walking back on (an ability that ends, a mind switched on), it walks only once it
+// stands again: an agent on the mesh would move the root and drag the limbs under it.
+TEST(CharacterPlay, ARagdollIsNotWalkedUntilItStandsAgain) {
+    Yard yard;
+    playtest::PlayDriver& driver = yard.driver;
+    engine::Ref<LevelItemCharacter> c(Place(driver, *yard.level, "BystanderA", {0, 0, -3}));
+    Ask(driver, {{"do", "wait"}, {"frames", 5}});
+    const engine::Vec3 from = c->GetObject().Position();
+    c->RagDoll()->SetCanGetUp(false);
+    c->ForceDropAction();
+    Ask(driver, {{"do", "wait"}, {"frames", 5}});
+    ASSERT_EQ(c->RagDoll()->CurrentState(), CharacterRagDoll::State::RagDoll);
+    c->Movement()->EnableAgent(true);
+    c->Movement()->Move(from + engine::Vec3(4, 0, 0));
+    EXPECT_FALSE(c->Movement()->IsMoving()) << "no walking for a ragdoll";
+    c->RagDoll()->SetCanGetUp(true);
+    for (int i = 0; i < 12 * 60 && c->RagDoll()->CurrentState() != CharacterRagDoll::State::Animated; ++i)
+        Ask(driver, {{"do", "wait"}, {"frames", 1}});
+    ASSERT_EQ(c->RagDoll()->CurrentState(), CharacterRagDoll::State::Animated);
+    c->Movement()->Move(from + engine::Vec3(4, 0, 0));
+    EXPECT_TRUE(c->Movement()->IsMoving()) << "standing, it walks again";
+    EXPECT_EQ(driver.ErrorCount(), 0);
+}
+
 }  // namespace
 
 namespace {
