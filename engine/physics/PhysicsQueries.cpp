@@ -175,26 +175,53 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const Impl& w, QueryFilter f, const btCollisionObject* probe) : world(w), filter(f), probe(probe) {}
 
+    // A probe that is a ball: a single convex shape whose bounds lie wholly inside it touches it, and is listed
+    // without Bullet's contact search, in the same place of the list (a crowd's fear or sight radius holds dozens).
+    void Ball(const btVector3& centre, btScalar radius) {
+        ballCentre = centre;
+        ballRadius = radius;
+    }
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.PassesFilter(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!world.PassesFilter(object, filter)) return false;
+        if (ballRadius > 0 && WhollyInBall(*proxy) && object->getCollisionShape()->isConvex()) {
+            Add(object, -1);
+            return false;
+        }
+        return true;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
                              const btCollisionObjectWrapper* b, int, int indexB) override {
         if (cp.getDistance() > TouchDistance) return 0;
         const bool probeIsA = a->getCollisionObject() == probe;
-        const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
-        const uint32_t collider = world.ColliderOf(other, probeIsA ? indexB : indexA);
-        if (collider == UINT32_MAX) return 0;
+        Add(probeIsA ? b->getCollisionObject() : a->getCollisionObject(), probeIsA ? indexB : indexA);
+        return 0;
+    }
+
+    void Add(const btCollisionObject* other, int child) const {
+        const uint32_t collider = world.ColliderOf(other, child);
+        if (collider == UINT32_MAX) return;
         const ColliderId id = world.ColliderHandle(collider);
         if (std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
-        return 0;
+    }
+
+    // The proxy's bounds hold the shape, so their farthest corner inside the ball puts all of it there.
+    bool WhollyInBall(const btBroadphaseProxy& proxy) const {
+        const btVector3 low = (proxy.m_aabbMin - ballCentre).absolute();
+        const btVector3 high = (proxy.m_aabbMax - ballCentre).absolute();
+        const btVector3 far(std::max(low.x(), high.x()), std::max(low.y(), high.y()), std::max(low.z(), high.z()));
+        return far.length2() <= ballRadius * ballRadius;
     }
 
     const Impl& world;
     QueryFilter filter;
     const btCollisionObject* probe;
-    std::vector<ColliderId> found;
+    // Filled from Bullet's const filter too, for the shapes listed without a contact search.
+    mutable std::vector<ColliderId> found;
+    btVector3 ballCentre{0, 0, 0};
+    btScalar ballRadius = 0;
 };
 
 bool Direction(Vec3& direction, float& maxDistance, std::string_view what) {
@@ -213,6 +240,8 @@ std::vector<ColliderId> Overlap(const Impl& w, btCollisionShape& shape, const bt
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(at);
     OverlapCallback callback(w, filter, &probe);
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        callback.Ball(at.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius());
     const detail::LayeredBroadphase::Scope held(w.broadphase, filter.layerMask);
     w.world->contactTest(&probe, callback);
     return std::move(callback.found);

@@ -1,5 +1,6 @@
 // The world on its own: which pairs of bodies meet.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -187,6 +188,46 @@ TEST(PhysicsWorld, CheckSphereAgreesWithOverlapSphere) {
     Sphere(world, BodyKind::Dynamic, 5, {-12, 3, 0}, 0.5f, false);
     EXPECT_TRUE(world.CheckSphere({-12, 3.2f, 0}, 0.2f, {1u << 5, TriggerRule::Hit}));
     (void)floor;
+}
+
+// A wide ball lists what lies wholly inside it as it lists what it only grazes: each collider of a body with
+// several, triggers by the rule asked for, layers left out left out, and nothing beyond its reach.
+TEST(PhysicsWorld, AWideOverlapSphereListsWhatLiesWhollyInsideIt) {
+    PhysicsWorld world;
+    BodyDesc d;
+    d.useGravity = false;
+    d.pose.position = {2, 0, 0};
+    const BodyId pair = world.CreateBody(d);
+    ColliderDesc part;
+    part.shape = ShapeDesc::Sphere(0.5f);
+    const ColliderId left = world.AddCollider(pair, part);
+    part.local.position = {0, 1, 0};
+    part.shape = ShapeDesc::Box({0.3f, 0.3f, 0.3f});
+    const ColliderId right = world.AddCollider(pair, part);
+    const BodyId inside = Sphere(world, BodyKind::Dynamic, 0, {-3, 1, 0}, 0.5f, false);
+    const BodyId zone = Sphere(world, BodyKind::Static, 4, {0, -2, 2}, 1, true);
+    const BodyId grazed = Sphere(world, BodyKind::Dynamic, 0, {0, 0, 9.8f}, 0.5f, false);
+    const BodyId elsewhere = Sphere(world, BodyKind::Dynamic, 3, {1, 1, 0}, 0.5f, false);
+    Sphere(world, BodyKind::Dynamic, 0, {0, 0, 11}, 0.5f, false);
+    world.Step();
+    const auto bodies = [&](const std::vector<ColliderId>& found) {
+        std::vector<BodyId> out;
+        for (ColliderId c : found) out.push_back(world.ColliderBody(c));
+        return out;
+    };
+    const auto has = [](const auto& list, auto what) {
+        return std::find(list.begin(), list.end(), what) != list.end();
+    };
+    const std::vector<ColliderId> all = world.OverlapSphere({0, 0, 0}, 10, {~(1u << 3), TriggerRule::Hit});
+    EXPECT_EQ(all.size(), 5u);
+    EXPECT_TRUE(has(all, left) && has(all, right)) << "both colliders of the pair";
+    const std::vector<BodyId> found = bodies(all);
+    EXPECT_TRUE(has(found, inside) && has(found, zone) && has(found, grazed));
+    EXPECT_FALSE(has(found, elsewhere)) << "its layer was left out";
+    const std::vector<BodyId> solid = bodies(world.OverlapSphere({0, 0, 0}, 10, {AllLayers, TriggerRule::Ignore}));
+    EXPECT_FALSE(has(solid, zone));
+    EXPECT_TRUE(has(solid, elsewhere));
+    EXPECT_EQ(solid.size(), 5u);
 }
 
 // The last step's counts are of the work done: a jointed pair resting on the ground is two awake bodies, its
