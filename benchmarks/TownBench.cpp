@@ -394,9 +394,14 @@ static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
     engine::World& world = town.World();
     town.Settle();
     // The town's traffic and spawned people keep their own bodies awake by their own draws: quieted, so that the
-    // two towns compared differ only by the props.
+    // two towns compared differ only by the props. The people the map places stand still too: walking their paths
+    // they went through the props' grid and kept knocking them awake.
     LevelSpawner::QuietAll(world);
     AiCar::AiCarsManager::QuietAll(world);
+    std::vector<LevelItemCharacter*> people;
+    world.FindAll(people, true);
+    for (LevelItemCharacter* c : people)
+        if (auto* ai = dynamic_cast<CharacterAi*>(c->AiHost())) ai->SetEnable(false);
     town.Frames(10);
     const int errorsBefore = engine::Log::ErrorCount();
     TownFixture::Timed idle, loaded;

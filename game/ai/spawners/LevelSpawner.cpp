@@ -57,6 +57,8 @@ void LevelSpawner::QuietAll(engine::World& world) {
     std::vector<LevelItemCharacter*> all;
     world.FindAll(all, true);
     for (LevelSpawner* s : spawners) {
+        // A disabled component's routine runs on: its fill would start again at its next cool-down.
+        s->StopRoutine(s->_routine);
         s->SetEnabled(false);
         for (LevelItemCharacter* c : all)
             if (s->HasItem(c)) c->DestroyItem();

@@ -79,6 +79,17 @@ TEST_F(SpawnersTest, WithoutACoolDownAGapIsFilledInTheNextFrames) {
     EXPECT_EQ(spawner.Count(), 3);
 }
 
+// Quieted, a spawner's people go and it makes no more: its fill does not start again at its next cool-down.
+TEST_F(SpawnersTest, AQuietedSpawnerStaysQuietPastItsCoolDown) {
+    LevelSpawner& spawner = Spawner(R"("_items": [)" + WalkerEntry + R"(], "_maxCount": 3, "_coolDown": 2)");
+    Frames(3);
+    ASSERT_EQ(spawner.Count(), 3);
+    LevelSpawner::QuietAll(*world);
+    Seconds(6);
+    EXPECT_TRUE(Spawned().empty());
+    EXPECT_EQ(spawner.Count(), 0);
+}
+
 TEST_F(SpawnersTest, AFillWithNothingItCanSpawnEndsAndIsLogged) {
     struct Case {
         const char* name;
