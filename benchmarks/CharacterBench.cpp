@@ -62,8 +62,7 @@ struct CharacterWorld {
         // Let the first-frame hooks and the settling of the town's own items pass.
         for (int i = 0; i < 120; ++i) runtime->Frame(kFrame, false);
         // The town's traffic and spawned people go about by their own draws: quieted, so that a frame holds the
-        // characters that the figure names and two towns compared differ only by them. Not before the first
-        // frames: the spawners start in them and fill the streets all the same.
+        // characters that the figure names and two towns compared differ only by them.
         LevelSpawner::QuietAll(World());
         AiCar::AiCarsManager::QuietAll(World());
         for (int i = 0; i < 10; ++i) runtime->Frame(kFrame, false);
