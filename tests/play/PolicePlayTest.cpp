@@ -487,7 +487,8 @@ TEST_F(PolicePlayTest, AHelicopterFliesInAndDropsItsOfficersOnParachutes) {
 
 TEST_F(PolicePlayTest, StandingByTheOfficersEndsInAnArrestAtTheStationAndTheNextAlarmStartsEmpty) {
     // At ten frames a second the bar fills in 25 s of game time with an officer at hand. On some seeds (1 among
-    // them) the view back from the station does not answer the look input for the second alarm's shot; not traced.
+    // them) the player, back from the station, is out of his own control again before the second alarm's shot,
+    // with no alarm running; not traced.
     Start(10, 2);
     Immortal(true);
     TakeGun();
