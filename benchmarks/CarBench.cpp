@@ -35,6 +35,7 @@
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "tools/playtest/PlayDriver.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 
@@ -195,8 +196,7 @@ void TwentyParkedCars(benchmark::State& state) try {
     // Each town's traffic and spawned people drive and walk by their own draws, into the parked cars too: quieted,
     // so that the towns differ only by the parked cars.
     for (Town* t : {&idle, &town}) {
-        LevelSpawner::QuietAll(t->World());
-        AiCar::AiCarsManager::QuietAll(t->World());
+        playtest::QuietTown(t->World());
     }
     const std::vector<std::string> ids = town.CarIds();
     std::vector<engine::Ref<LevelItemCar>> cars;

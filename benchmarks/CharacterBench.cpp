@@ -28,6 +28,7 @@
 #include "game/characters/body/CharacterRagDoll.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/vehicles/ai/AiCarsManager.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ struct CharacterWorld {
         for (int i = 0; i < 120; ++i) runtime->Frame(kFrame, false);
         // The town's traffic and spawned people go about by their own draws: quieted, so that a frame holds the
         // characters that the figure names and two towns compared differ only by them.
-        LevelSpawner::QuietAll(World());
-        AiCar::AiCarsManager::QuietAll(World());
+        playtest::QuietTown(World());
         for (int i = 0; i < 10; ++i) runtime->Frame(kFrame, false);
     }
     engine::World& World() { return runtime->World(); }

@@ -1,7 +1,7 @@
 // Twenty seconds of fire: the town as the game runs it, with its own first-person player, who takes an AK47 laid at
 // its feet and holds the trigger for 20 s of game time, the aim sweeping across fifty characters standing in rows
 // ahead. Those hit ragdoll, the dead are removed, and shots that miss leave pooled holes and dust; the crowd flees
-// or fights back as the town's people do, and officers the alarm sends come for the shooter. The figure is
+// or fights back as the town's people do, and the officers the alarm sends are counted. The figure is
 // the 99th-percentile frame without drawing, against the yardstick. The census must show ragdolls, the crowd
 // still there (by about half a minute most of it is dead and gone, and the fire would be into nothing) and the
 // rifle firing all through, and the object count must stay bounded.

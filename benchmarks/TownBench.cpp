@@ -51,6 +51,7 @@
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "game/vehicles/ai/AiPathInput.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 
@@ -368,8 +369,7 @@ static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     if (!town.Ready()) return;
     town.Settle();
     // Idle: the spawners stop and their people go; the town with its people going about has its own figure.
-    LevelSpawner::QuietAll(town.World());
-    AiCar::AiCarsManager::QuietAll(town.World());
+    playtest::QuietTown(town.World());
     town.Frames(10);
     std::vector<LevelItemCharacter*> people;
     town.World().FindAll(people, true);
@@ -396,8 +396,7 @@ static void TownRestingPropsWithoutDrawing(benchmark::State& state) {
     // The town's traffic and spawned people keep their own bodies awake by their own draws: quieted, so that the
     // two towns compared differ only by the props. The people the map places stand still too: walking their paths
     // they went through the props' grid and kept knocking them awake.
-    LevelSpawner::QuietAll(world);
-    AiCar::AiCarsManager::QuietAll(world);
+    playtest::QuietTown(world);
     std::vector<LevelItemCharacter*> people;
     world.FindAll(people, true);
     for (LevelItemCharacter* c : people)
@@ -425,8 +424,7 @@ static void TownTrafficWithoutDrawing(benchmark::State& state) {
     if (!town.Ready()) return;
     engine::World& world = town.World();
     town.Settle();
-    LevelSpawner::QuietAll(world);
-    AiCar::AiCarsManager::QuietAll(world);
+    playtest::QuietTown(world);
     town.Frames(10);
     std::vector<LevelItemPlayer*> players;
     world.FindAll(players, true);
@@ -828,8 +826,7 @@ static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
     if (!town.Ready()) return;
     engine::World& world = town.World();
     town.Settle();
-    LevelSpawner::QuietAll(world);
-    AiCar::AiCarsManager::QuietAll(world);
+    playtest::QuietTown(world);
     RingDriver driver;
     PoliceController* police = StartChase(town, driver);
     if (!police) return;

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "QuietTown.h"
 #include "TownFixture.h"
 #include "game/ai/abilities/CharacterAbilityAutoKick.h"
 #include "game/ai/abilities/CharacterAbilityJumpTarget.h"
 #include "game/ai/behaviours/CharacterAiBehaviourSkromnik.h"
 #include "game/characters/animation/AnimationLayer.h"
 #include "game/vehicles/LevelItemCar.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/vehicles/ai/AiCarEngine.h"
 #include "game/vehicles/ai/AiRandomInput.h"
 #include "tests/game/vehicles/ai/ScriptedAiInput.h"
-#include "tests/play/QuietTown.h"
 #include "tests/play/TownFixture.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "game/firstperson/items/LevelGun.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/vehicles/LevelItemCar.h"
-#include "tests/play/QuietTown.h"
 #include "tools/playtest/PlayDriver.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "QuietTown.h"
 #include "TownFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -20,6 +19,7 @@
 #include "game/vehicles/CarFlyRotation.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

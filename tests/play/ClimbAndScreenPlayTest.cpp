@@ -24,7 +24,7 @@
 #include "game/firstperson/ui/UIManager.h"
 #include "game/level/items/LevelItem.h"
 #include "tests/play/PlayFixture.h"
-#include "tests/play/QuietTown.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

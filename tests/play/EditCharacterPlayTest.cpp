@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayFixture.h"
-#include "QuietTown.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -21,6 +20,7 @@
 #include "game/level/items/LevelItem.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/tools/Rope3D.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "QuietTown.h"
 #include "TownFixture.h"
 #include "game/ai/CharacterAi.h"
 #include "game/ai/behaviours/CharacterAiBehaviourHunter.h"
@@ -14,6 +13,7 @@
 #include "game/ai/zones/HunterZone.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

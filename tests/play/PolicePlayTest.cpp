@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
-#include "QuietTown.h"
 #include "engine/core/Types.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/scene/Camera.h"
@@ -43,6 +42,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/ai/AiPathInputFallowTarget.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

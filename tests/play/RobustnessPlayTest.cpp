@@ -23,7 +23,7 @@
 #include "game/vehicles/parts/LevelItemReconstructionCar.h"
 #include "game/vehicles/parts/SeparateDetail.h"
 #include "tests/play/PlayFixture.h"
-#include "tests/play/QuietTown.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/ai/AiCarsManager.h"
 #include "game/vehicles/ai/AiPathInput.h"
-#include "tests/play/QuietTown.h"
 #include "tests/play/TownFixture.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

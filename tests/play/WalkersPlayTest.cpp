@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "QuietTown.h"
 #include "TownFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/modular/CharacterModular.h"
 #include "game/characters/modular/CharacterModules.h"
 #include "game/characters/walkers/CharacterMoveModule.h"
 #include "game/characters/walkers/LevelSideWalks.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace playtest {
 namespace {

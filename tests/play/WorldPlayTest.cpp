@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "QuietTown.h"
 #include "TownFixture.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -23,6 +22,7 @@
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/WindowLevelChest.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// For play tests that stage a still scene in the town: its spawners stop and their people go, and so does its
-// traffic, so that nobody walks or drives into what the test arranges.
+// For play tests and benchmarks that stage a still scene in the town: its spawners stop and their people go, and so
+// does its traffic, so that nobody walks or drives into what the test arranges.
 #include <vector>
 
 #include <glm/geometric.hpp>
