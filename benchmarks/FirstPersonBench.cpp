@@ -57,6 +57,9 @@ constexpr int LeastRounds = 100;
 // Once the pools hold what a burst needs, the objects may grow by no more than this.
 constexpr int WarmUpFrames = 10 * FramesPerSecond;
 constexpr int MostObjectsAdded = 200;
+// People of the crowd whom the fire must have hurt by the end, and must have down as ragdolls at once in some frame.
+constexpr int LeastHurt = 20;
+constexpr int LeastDownAtOnce = 3;
 // The aim sweeps this far either side of the crowd's middle, at this many degrees a frame.
 constexpr float SweepDegrees = 25;
 constexpr float SweepStep = 0.5f;
@@ -158,7 +161,11 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
     Ask(driver, {{"do", "aim"}, {"at", {middle.x, middle.y, middle.z}}});
 
     bench::Census census;
-    census.Some("ragdoll", 10);
+    // How many lie at once swings with the order of every contact: its highest went from 4 to 18 between aims a few
+    // centimetres apart and between two orders of Bullet's pairs, as many hurt in each. The fire's frames are proved
+    // by the people it hurts, and by some of them down at once.
+    census.Some("hurt", LeastHurt);
+    census.Some("ragdoll", LeastDownAtOnce);
     census.Every("gone", 0, MostGone);
     census.Every("objects added", INT_MIN, MostObjectsAdded);
     census.Some("rounds fired", LeastRounds);
@@ -178,6 +185,9 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
             bench::Counts counts;
             bench::AddPhysics(counts, world);
             bench::AddCharacters(counts, crowd);
+            counts.emplace_back("hurt", static_cast<int>(std::count_if(crowd.begin(), crowd.end(), [](const auto& c) {
+                                    return !c.Get() || c->TotalHealthPercent() < 1.0f;
+                                })));
             counts.emplace_back("objects added", f > WarmUpFrames ? world.ObjectCount() - settled : 0);
             const FPC::LevelGun* gun = held.Get();
             counts.emplace_back("rounds fired", gun && hand->CurrentLevelItem() == gun

@@ -177,8 +177,17 @@ void Collider::Remove() {
 void Collider::OnTransformChanged() {
     if (!_id) return;
     PhysicsSystem& sys = *System();
-    // The engine moving a body moves its colliders with it.
-    if (sys.WritingBack() && !_ownBody) return;
+    if (sys.WritingBack()) {
+        // The engine moving a body moves its colliders with it; a body of the collider's own follows at once.
+        if (_ownBody) ApplyMove();
+        return;
+    }
+    sys.OweMove(*this);
+}
+
+void Collider::ApplyMove() {
+    if (!_id) return;
+    PhysicsSystem& sys = *System();
     PhysicsWorld& w = sys.Simulation();
     if (!w.IsValid(_id)) {
         // Its body went with a rigid body that was removed.
@@ -201,7 +210,6 @@ void Collider::OnTransformChanged() {
         }
         return;
     }
-    if (sys.WritingBack()) return;
     // On its body's own object, while that body still simulates, the collider moves with it and that body is the
     // nearest: the search up the parents, which every pose copy of an animated limb would pay, tells nothing new.
     if (const auto* own = static_cast<const Rigidbody*>(Tracked::Resolve(_attached));

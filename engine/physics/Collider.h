@@ -64,8 +64,11 @@ private:
         Pose local;
         ShapeDesc shape;
     };
+    friend class PhysicsSystem;
     void Create();
     void Remove();
+    // Follows the object's move: the body it owns, or its place on the body it joins.
+    void ApplyMove();
     Placement PlaceOn(const Rigidbody* body) const;
     void LoadMaterial();
 
@@ -83,6 +86,7 @@ private:
     Vec3 _appliedScale{1.0f};
     // Where on its body it was last placed, so that moves of the whole body cost nothing here.
     Pose _appliedLocal;
+    bool _moveOwed = false;  // listed with the system, to be applied on its next read
 };
 
 }  // namespace engine

@@ -130,9 +130,44 @@ void PhysicsSystem::Untrack(const CharacterController& controller) { std::erase(
 void PhysicsSystem::Track(WheelCollider& wheel) { _wheels.push_back(wheel.GetHandle()); }
 void PhysicsSystem::Untrack(const WheelCollider& wheel) { std::erase(_wheels, wheel.GetHandle()); }
 
+// ---- Moves owed ----
+
+void PhysicsSystem::OweMove(Rigidbody& body) {
+    if (body._moveOwed) return;
+    body._moveOwed = true;
+    _owedMoves.push_back(KeyOf(body));
+}
+
+void PhysicsSystem::OweMove(Collider& collider) {
+    if (collider._moveOwed) return;
+    collider._moveOwed = true;
+    _owedMoves.push_back(KeyOf(collider));
+}
+
+void PhysicsSystem::SyncMoves() const {
+    if (_syncing || _owedMoves.empty()) return;
+    _syncing = true;
+    // Taken out first, so that a move owed while these pass theirs on waits for the next read.
+    std::vector<uint64_t> owed;
+    owed.swap(_owedMoves);
+    for (uint64_t key : owed) {
+        if (Rigidbody* rb = RigidbodyOf(key)) {
+            if (!rb->_moveOwed) continue;
+            rb->_moveOwed = false;
+            if (rb->_body) Lifecycle::Guard(*rb, "OnTransformChanged", [rb] { rb->PushPose(); });
+        } else if (Collider* c = ColliderOf(key)) {
+            if (!c->_moveOwed) continue;
+            c->_moveOwed = false;
+            Lifecycle::Guard(*c, "OnTransformChanged", [c] { c->ApplyMove(); });
+        }
+    }
+    _syncing = false;
+}
+
 // ---- The step ----
 
 void PhysicsSystem::Step(World&, float dt) {
+    SyncMoves();
     FollowLayers();
     StepWheels(dt);
     _world.Step(dt);
@@ -345,12 +380,14 @@ RaycastHit PhysicsSystem::Convert(const RayHit& hit) const {
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                                  TriggerRule triggers, const Rigidbody* skip) const {
+    SyncMoves();
     auto hit = _world.Raycast(origin, direction, maxDistance, {layerMask, triggers}, skip ? skip->Id() : BodyId{});
     if (!hit) return std::nullopt;
     return Convert(*hit);
 }
 
 std::optional<RaycastHit> PhysicsSystem::Linecast(Vec3 from, Vec3 to, uint32_t layerMask, TriggerRule triggers) const {
+    SyncMoves();
     auto hit = _world.Linecast(from, to, {layerMask, triggers});
     if (!hit) return std::nullopt;
     return Convert(*hit);
@@ -358,6 +395,7 @@ std::optional<RaycastHit> PhysicsSystem::Linecast(Vec3 from, Vec3 to, uint32_t l
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                                   TriggerRule triggers) const {
+    SyncMoves();
     std::vector<RaycastHit> out;
     for (const RayHit& h : _world.RaycastAll(origin, direction, maxDistance, {layerMask, triggers}))
         out.push_back(Convert(h));
@@ -367,6 +405,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
 std::optional<RaycastHit> PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                     uint32_t layerMask, TriggerRule triggers,
                                                     const Rigidbody* skip) const {
+    SyncMoves();
     auto hit =
         _world.SphereCast(origin, radius, direction, maxDistance, {layerMask, triggers}, skip ? skip->Id() : BodyId{});
     if (!hit) return std::nullopt;
@@ -384,15 +423,18 @@ std::vector<Collider*> Components(const PhysicsWorld& w, const std::vector<Colli
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask,
                                                     TriggerRule triggers) const {
+    SyncMoves();
     return Components(_world, _world.OverlapSphere(centre, radius, {layerMask, triggers}));
 }
 
 bool PhysicsSystem::CheckSphere(Vec3 centre, float radius, uint32_t layerMask, TriggerRule triggers) const {
+    SyncMoves();
     return _world.CheckSphere(centre, radius, {layerMask, triggers});
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
                                                  TriggerRule triggers) const {
+    SyncMoves();
     return Components(_world, _world.OverlapBox(centre, halfExtents, rotation, {layerMask, triggers}));
 }
 

@@ -35,8 +35,23 @@ public:
     // The world's physics, added on first use so that game code needs no set-up.
     static PhysicsSystem& Of(World& world);
 
-    PhysicsWorld& Simulation() { return _world; }
-    const PhysicsWorld& Simulation() const { return _world; }
+    // The simulation, told first of the moves its bodies' objects owe it (see OweMove).
+    PhysicsWorld& Simulation() {
+        SyncMoves();
+        return _world;
+    }
+    const PhysicsWorld& Simulation() const {
+        SyncMoves();
+        return _world;
+    }
+    // A body or collider whose object moved passes the move on when the simulation is next read, queried or
+    // stepped, not at each write: a walking character's root, its turn and its limbs' pose copy each move every
+    // limb in a frame, and the simulation needs only where they end.
+    // The simulation without the owed moves, for what no pose changes: a velocity, a force through the centre.
+    PhysicsWorld& SimulationUnsynced() { return _world; }
+    void OweMove(Rigidbody& body);
+    void OweMove(Collider& collider);
+    void SyncMoves() const;
 
     // Layers 0 to 31; at first they meet as the content's layer table says, or all meet each other.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
@@ -108,6 +123,9 @@ private:
     void StepWheels(float dt);
 
     PhysicsWorld _world;
+    // Keys of the bodies and colliders that owe a move, in the order they first moved.
+    mutable std::vector<uint64_t> _owedMoves;
+    mutable bool _syncing = false;
     bool _writingBack = false;
     bool _puttingBack = false;
     std::vector<Handle> _putBack;

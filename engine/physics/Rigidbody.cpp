@@ -32,6 +32,7 @@ PhysicsSystem* Rigidbody::System() const {
 }
 
 PhysicsWorld* Rigidbody::Live() const { return _body ? &System()->Simulation() : nullptr; }
+PhysicsWorld* Rigidbody::LiveUnsynced() const { return _body ? &System()->SimulationUnsynced() : nullptr; }
 
 BodyKind Rigidbody::Kind() const { return _isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic; }
 
@@ -99,13 +100,13 @@ void Rigidbody::OnTransformChanged() {
         // A body above this one was moved by the simulation. A kinematic body goes where its object goes; a
         // sleeping one stays where it lies, so its object is put back.
         if (_isKinematic) {
-            PushPose();
+            sys.OweMove(*this);
         } else if (sys.Simulation().IsSleeping(_body)) {
             sys.PutBack(*this);
         }
         return;
     }
-    PushPose();
+    sys.OweMove(*this);
 }
 
 void Rigidbody::PushPose() {
@@ -175,13 +176,13 @@ void Rigidbody::WakeUp() {
     if (PhysicsWorld* w = Live()) w->WakeUp(_body);
 }
 void Rigidbody::SetVelocity(Vec3 velocity) {
-    if (PhysicsWorld* w = Live()) w->SetVelocity(_body, velocity);
+    if (PhysicsWorld* w = LiveUnsynced()) w->SetVelocity(_body, velocity);
 }
 void Rigidbody::SetAngularVelocity(Vec3 degreesPerSecond) {
-    if (PhysicsWorld* w = Live()) w->SetAngularVelocity(_body, degreesPerSecond);
+    if (PhysicsWorld* w = LiveUnsynced()) w->SetAngularVelocity(_body, degreesPerSecond);
 }
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    if (PhysicsWorld* w = Live()) w->AddForce(_body, force, mode);
+    if (PhysicsWorld* w = LiveUnsynced()) w->AddForce(_body, force, mode);
 }
 void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) {
     if (PhysicsWorld* w = Live()) w->AddRelativeForce(_body, localForce, mode);
@@ -190,7 +191,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
     if (PhysicsWorld* w = Live()) w->AddForceAtPosition(_body, force, worldPoint, mode);
 }
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-    if (PhysicsWorld* w = Live()) w->AddTorque(_body, torque, mode);
+    if (PhysicsWorld* w = LiveUnsynced()) w->AddTorque(_body, torque, mode);
 }
 void Rigidbody::AddRelativeTorque(Vec3 localTorque, ForceMode mode) {
     if (PhysicsWorld* w = Live()) w->AddRelativeTorque(_body, localTorque, mode);
@@ -206,8 +207,8 @@ Vec3 Rigidbody::WorldCenterOfMass() const {
     return _body ? System()->Simulation().WorldCenterOfMass(_body) : GetObject().TransformPoint(_centerOfMass);
 }
 bool Rigidbody::IsSleeping() const { return _body && System()->Simulation().IsSleeping(_body); }
-Vec3 Rigidbody::Velocity() const { return _body ? System()->Simulation().Velocity(_body) : Vec3{0.0f}; }
-Vec3 Rigidbody::AngularVelocity() const { return _body ? System()->Simulation().AngularVelocity(_body) : Vec3{0.0f}; }
+Vec3 Rigidbody::Velocity() const { return _body ? LiveUnsynced()->Velocity(_body) : Vec3{0.0f}; }
+Vec3 Rigidbody::AngularVelocity() const { return _body ? LiveUnsynced()->AngularVelocity(_body) : Vec3{0.0f}; }
 Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
     return _body ? System()->Simulation().PointVelocity(_body, worldPoint) : Vec3{0.0f};
 }

@@ -75,6 +75,8 @@ private:
     BodyKind Kind() const;
     // The world, once the body exists.
     PhysicsWorld* Live() const;
+    // The same, without passing on the moves owed: for the velocities and central forces, which no pose changes.
+    PhysicsWorld* LiveUnsynced() const;
     // Writes the object's pose and scale to the body.
     void PushPose();
 
@@ -93,6 +95,7 @@ private:
     BodyId _body;
     Vec3 _appliedScale{1.0f};
     int _appliedLayer = 0;
+    bool _moveOwed = false;  // listed with the system, to be pushed on its next read
 };
 
 }  // namespace engine

@@ -665,7 +665,7 @@ TEST_F(PolicePlayTest, DrivingAwayUnseenTheAlarmFadesAndEndsAndLeavesThePlayerHi
 
 TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
     engine::Ref<LevelItemCar> mine, police;
-    BeginChase(mine, police, 14);
+    BeginChase(mine, police, 10);
     if (HasFatalFailure()) return;
     // The officers' shots would set the cars on fire: they are kept whole, as the player is, for the chase to be
     // seen.
@@ -721,7 +721,7 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
 // now.
 TEST_F(PolicePlayTest, APoliceCarGoesAfterThePlayerOnFootOnceHeLeavesHisCar) {
     engine::Ref<LevelItemCar> mine, police;
-    BeginChase(mine, police, 16);
+    BeginChase(mine, police, 19);
     if (HasFatalFailure()) return;
     auto* input = police->GetObject().GetComponent<AiCar::AiPathInputFallowTarget>();
     ASSERT_NE(input, nullptr) << "the police car does not chase";

@@ -110,6 +110,48 @@ TEST_F(PhysicsTest, WrittenPosesReachQueriesAtOnceEvenPaused) {
     EXPECT_FALSE(Physics().Raycast({0, 5, 0}, {0, -1, 0}));
 }
 
+// Moves wait for the simulation's next read: what reads it sees the last of them, a body removed while its move
+// waits is simply gone, and a body put to sleep after a move stays asleep.
+TEST_F(PhysicsTest, OwedMovesReachWhatReadsTheSimulationNext) {
+    Object& crate = Box("Crate", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    auto* body = crate.GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    Object& post = Box("Post", {0, 0, 10}, {1, 1, 1});
+    crate.SetPosition({5, 0, 0});
+    post.SetPosition({0, 0, 15});
+    crate.SetPosition({10, 0, 0});
+    for (float x : {0.0f, 5.0f}) EXPECT_FALSE(Physics().Raycast({x, 5, 0}, {0, -1, 0})) << x;
+    auto hit = Physics().Raycast({10, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, body);
+    EXPECT_FALSE(Physics().Raycast({0, 5, 10}, {0, -1, 0}));
+    EXPECT_TRUE(Physics().Raycast({0, 5, 15}, {0, -1, 0})) << "a collider without a rigid body moved too";
+
+    // A central push needs no pose: given before the move reaches the body, the step still starts where it was put.
+    crate.SetPosition({20, 0, 0});
+    body->AddForce({0, 0, 5}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(crate.Position().x, 20.0f, 1e-4f);
+    EXPECT_GT(crate.Position().z, 0.0f);
+
+    body->SetVelocity({0, 0, 0});
+    crate.SetPosition({30, 0, 0});
+    body->Sleep();
+    EXPECT_TRUE(body->IsSleeping()) << "the move reached the body before it slept";
+    Steps(5);
+    EXPECT_NEAR(crate.Position().x, 30.0f, 1e-4f);
+
+    crate.SetPosition({40, 0, 0});
+    world->DestroyImmediate(*body);
+    post.SetPosition({0, 0, 20});
+    world->DestroyImmediate(post);
+    Steps(1);
+    EXPECT_FALSE(Physics().Raycast({0, 5, 20}, {0, -1, 0}));
+    hit = Physics().Raycast({40, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit) << "the crate's own collider stands where it was put";
+    EXPECT_EQ(hit->rigidbody, nullptr);
+}
+
 TEST_F(PhysicsTest, CollidersFollowReparentingAndBodiesComingAndGoing) {
     Object& a = Box("A", {0, 0, 0}, {1, 1, 1}, 1.0f);
     Object& b = Box("B", {5, 0, 0}, {1, 1, 1}, 1.0f);
