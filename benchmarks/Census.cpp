@@ -16,7 +16,8 @@ namespace bench {
 
 void AddPhysics(Counts& counts, const engine::World& world) {
     const auto* physics = world.GetSystem<engine::PhysicsSystem>();
-    const engine::StepCounts step = physics ? physics->Simulation().LastStepCounts() : engine::StepCounts{};
+    // Read as it stands: the moves the frame owes the physics are the next timed frame's work, not the census's.
+    const engine::StepCounts step = physics ? physics->SimulationUnsynced().LastStepCounts() : engine::StepCounts{};
     counts.emplace_back("awake bodies", step.awakeBodies);
     counts.emplace_back("contact pairs", step.contactPairs);
     counts.emplace_back("joints solved", step.jointsSolved);
@@ -32,10 +33,12 @@ void AddCharacters(Counts& counts, const std::vector<engine::Ref<LevelItemCharac
             ++gone;
             continue;
         }
+        // As the last step left them, for the reason AddPhysics gives.
+        const engine::PhysicsWorld& physics = engine::PhysicsSystem::Of(c->GetWorld()).SimulationUnsynced();
         for (const auto& part : c->Limbs()) {
             LevelCharacterPart* p = part.Get();
-            engine::Rigidbody* r = p && !p->IsDestroyed() ? p->Rigid() : nullptr;
-            limbs += r && !r->IsKinematic() && !r->IsSleeping();
+            const engine::Rigidbody* r = p && !p->IsDestroyed() ? p->Rigid() : nullptr;
+            limbs += r && !r->IsKinematic() && r->Id() && !physics.IsSleeping(r->Id());
         }
         if (body->IsAnimationGettingUp)
             ++gettingUp;

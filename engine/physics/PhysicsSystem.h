@@ -49,6 +49,7 @@ public:
     // limb in a frame, and the simulation needs only where they end.
     // The simulation without the owed moves, for what no pose changes: a velocity, a force through the centre.
     PhysicsWorld& SimulationUnsynced() { return _world; }
+    const PhysicsWorld& SimulationUnsynced() const { return _world; }
     void OweMove(Rigidbody& body);
     void OweMove(Collider& collider);
     void SyncMoves() const;
