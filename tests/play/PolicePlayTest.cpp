@@ -486,10 +486,10 @@ TEST_F(PolicePlayTest, AHelicopterFliesInAndDropsItsOfficersOnParachutes) {
 }
 
 TEST_F(PolicePlayTest, StandingByTheOfficersEndsInAnArrestAtTheStationAndTheNextAlarmStartsEmpty) {
-    // At ten frames a second the bar fills in 25 s of game time with an officer at hand. On some seeds (1 among
-    // them) the player, back from the station, is out of his own control again before the second alarm's shot,
-    // with no alarm running; not traced.
-    Start(10, 2);
+    // At ten frames a second the bar fills in 25 s of game time with an officer at hand. On this seed officers
+    // from the helicopter stand round him at the arrest: were they not called off with the alarm, they would beat
+    // him down once he is back from the station, before the second alarm's shot.
+    Start(10, 15);
     Immortal(true);
     TakeGun();
     ASSERT_TRUE(ShootDead(Target(0)));
@@ -521,7 +521,7 @@ TEST_F(PolicePlayTest, StandingByTheOfficersEndsInAnArrestAtTheStationAndTheNext
     EXPECT_FALSE(HudShown());
     // The next alarm's bar starts empty.
     front = Vec3(0);
-    ASSERT_TRUE(ShootDead(Target(0)));
+    ASSERT_TRUE(ShootDead(Target(0))) << "dead: " << Player().IsDead();
     Wait(0.6);
     EXPECT_TRUE(Police().IsAlarm());
     EXPECT_EQ(Police().ArrestFill, 0);

@@ -494,9 +494,16 @@ void PoliceController::DropStars() {
     _star = -1;
     _startsFading = false;
     LevelEntity* player = Player();
-    for (const auto& ref : _police) {
-        LevelItemCharacter* c = ref.Get();
-        CharacterAi* ai = c ? AiOf(*c) : nullptr;
+    // The alarm sets every officer of the level on the player, not only those it made: the helicopter's drops are
+    // called off too, or they go on beating him once he is let go.
+    std::vector<LevelItemCharacter*> officers;
+    if (LevelMasterWrapper* master = _master.Get())
+        for (const auto& b : master->LevelBehaviourList())
+            if (auto* c = dynamic_cast<LevelItemCharacter*>(b.Get());
+                c && dynamic_cast<CharacterAiBehaviourPolice*>(BehaviourOf(*c)))
+                officers.push_back(c);
+    for (LevelItemCharacter* c : officers) {
+        CharacterAi* ai = AiOf(*c);
         if (!ai || !player || ai->Target() != player) continue;
         ai->SetTarget(nullptr, false);
         if (CharacterAiBehaviour* b = ai->Behaviour())
