@@ -147,10 +147,10 @@ void PhysicsSystem::OweMove(Collider& collider) {
 void PhysicsSystem::SyncMoves() const {
     if (_syncing || _owedMoves.empty()) return;
     _syncing = true;
-    // Taken out first, so that a move owed while these pass theirs on waits for the next read.
-    std::vector<uint64_t> owed;
-    owed.swap(_owedMoves);
-    for (uint64_t key : owed) {
+    // Taken out first, so that a move owed while these pass theirs on waits for the next read. The two lists
+    // trade places and both keep their room, so that a busy frame allocates nothing here.
+    _passing.swap(_owedMoves);
+    for (uint64_t key : _passing) {
         if (Rigidbody* rb = RigidbodyOf(key)) {
             if (!rb->_moveOwed) continue;
             rb->_moveOwed = false;
@@ -161,6 +161,7 @@ void PhysicsSystem::SyncMoves() const {
             Lifecycle::Guard(*c, "OnTransformChanged", [c] { c->ApplyMove(); });
         }
     }
+    _passing.clear();
     _syncing = false;
 }
 

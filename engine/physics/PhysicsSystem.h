@@ -126,6 +126,7 @@ private:
     PhysicsWorld _world;
     // Keys of the bodies and colliders that owe a move, in the order they first moved.
     mutable std::vector<uint64_t> _owedMoves;
+    mutable std::vector<uint64_t> _passing;  // the list being passed on
     mutable bool _syncing = false;
     bool _writingBack = false;
     bool _puttingBack = false;
