@@ -44,12 +44,12 @@ public:
         SyncMoves();
         return _world;
     }
-    // A body or collider whose object moved passes the move on when the simulation is next read, queried or
-    // stepped, not at each write: a walking character's root, its turn and its limbs' pose copy each move every
-    // limb in a frame, and the simulation needs only where they end.
     // The simulation without the owed moves, for what no pose changes: a velocity, a force through the centre.
     PhysicsWorld& SimulationUnsynced() { return _world; }
     const PhysicsWorld& SimulationUnsynced() const { return _world; }
+    // A body or collider whose object moved passes the move on when the simulation is next read, queried or
+    // stepped, not at each write: a walking character's root, its turn and its limbs' pose copy each move every
+    // limb in a frame, and the simulation needs only where they end.
     void OweMove(Rigidbody& body);
     void OweMove(Collider& collider);
     void SyncMoves() const;

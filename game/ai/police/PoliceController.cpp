@@ -56,6 +56,8 @@ CharacterAiBehaviour* BehaviourOf(const LevelItemCharacter& c) {
     CharacterAi* ai = AiOf(c);
     return ai ? ai->Behaviour() : nullptr;
 }
+// An officer of the level, whoever made it: the alarm's spawns, the helicopter's drops, those the map places.
+bool IsOfficer(const LevelItemCharacter& c) { return dynamic_cast<CharacterAiBehaviourPolice*>(BehaviourOf(c)); }
 
 template <class T>
 bool Gone(const engine::Ref<T>& r) {
@@ -219,7 +221,7 @@ void PoliceController::UpdateState() {
         if (!c) continue;
         CharacterAiBehaviour* behaviour = BehaviourOf(*c);
         if (!c->IsDead && behaviour && glm::distance(c->Position(), at) < FearRadius) behaviour->Fear(player);
-        if (dynamic_cast<CharacterAiBehaviourPolice*>(BehaviourOf(*c))) officers.push_back(c);
+        if (IsOfficer(*c)) officers.push_back(c);
     }
     std::erase_if(_police, [](const auto& r) { return Gone(r); });
     std::erase_if(_policeCar, [](const auto& r) { return Gone(r); });
@@ -499,9 +501,7 @@ void PoliceController::DropStars() {
     std::vector<LevelItemCharacter*> officers;
     if (LevelMasterWrapper* master = _master.Get())
         for (const auto& b : master->LevelBehaviourList())
-            if (auto* c = dynamic_cast<LevelItemCharacter*>(b.Get());
-                c && dynamic_cast<CharacterAiBehaviourPolice*>(BehaviourOf(*c)))
-                officers.push_back(c);
+            if (auto* c = dynamic_cast<LevelItemCharacter*>(b.Get()); c && IsOfficer(*c)) officers.push_back(c);
     for (LevelItemCharacter* c : officers) {
         CharacterAi* ai = AiOf(*c);
         if (!ai || !player || ai->Target() != player) continue;
