@@ -947,6 +947,32 @@ TEST(WeaponsPlay, AnAreaBackFromItsCooldownAsksAgainOnlyOnceThePlayerHasLeftAndC
     EXPECT_TRUE(y.Covered()) << "coming back into the area offers no ad";
 }
 
+// Pushed in while he is not in control, as an arrest leaves him among the officers, the player is offered nothing,
+// and not once he is in control again inside; walking in again asks.
+TEST(WeaponsPlay, APlayerPushedIntoTheAreaOutOfControlIsAskedOnlyWhenHeWalksInAgain) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Of(y.driver.World());
+    manager->GetController<ProfileControllerWrapper>()->AddAdsCurrency(1);
+    engine::Object* area = y.OfferArea();
+    ASSERT_NE(area, nullptr);
+    auto* player = First<LevelItemPlayer>(y.driver);
+    ASSERT_NE(player, nullptr);
+    const engine::Vec3 start = player->GetObject().Position();
+    player->SetUnControl(true);
+    player->GetObject().SetPosition({area->Position().x, start.y, area->Position().z});
+    for (int second = 0; second < 3; ++second) {
+        Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
+        ASSERT_FALSE(y.Covered()) << "an ad card over a player out of control";
+    }
+    player->SetUnControl(false);
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
+    EXPECT_FALSE(y.Covered()) << "control given back inside the area asked";
+    player->GetObject().SetPosition(start);
+    Frames(y.driver, 10);
+    EXPECT_FALSE(y.WalkThrough(*area, false));
+    EXPECT_TRUE(y.Covered()) << "walking in again offers no ad";
+}
+
 // Walked into mid-fight, the area's ad card holds the game still: the brute at the player's side lands nothing while
 // the player cannot answer, and the game goes on at its own speed once the card is closed.
 TEST(WeaponsPlay, AnAdCardOpenedMidFightHoldsTheGameStillUntilItIsClosed) {

@@ -165,6 +165,12 @@ void ItemPickUpArea::OnTriggerEnter(engine::Collider& other) {
     // The detector comes back on at the end of a cooldown and meets a player who never left: he is asked again
     // only once he has walked out and back in.
     if (_waitForLeave) return;
+    // Pushed in while not his own master (arrested, dead), he is offered nothing: an offer then would open over a
+    // player who cannot answer it. He is asked once he has walked out and back in.
+    if (player->IsUnControlled) {
+        _waitForLeave = true;
+        return;
+    }
     if (IsCanInteract()) {
         OfferToRay(player, true);
     } else {
