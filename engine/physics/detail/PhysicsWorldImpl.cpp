@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/TriggerPairs.h"
 
 namespace engine::detail {
 
@@ -98,6 +99,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     world->getPairCache()->setOverlapFilterCallback(&filter);
     // Kinematic triggers meet kinematic bodies on purpose; the filter already keeps static pairs out.
     dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    dispatcher.setNearCallback(&NearCallback);
     gContactAddedCallback = CombineMaterials;
     layerMasks.fill(AllLayers);
 }

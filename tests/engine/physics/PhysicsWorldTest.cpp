@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,69 @@ TEST(PhysicsWorld, LayersCutOffFromTheWorldStillMeetEachOtherAndAnswerQueries) {
     world.Step();
     EXPECT_TRUE(Triggered(world, marker, ball, EventPhase::Begin));
     EXPECT_TRUE(Triggered(world, marker, zone, EventPhase::Begin));
+}
+
+// A trigger meets what it touches, its shapes rounded as a solid pair's are: deep inside it, just over its edge and
+// not a little beyond, for a lone shape, a body of two shapes and a trigger on a triangle mesh; and a body that falls
+// asleep inside a zone stays in it.
+TEST(PhysicsWorld, TriggersMeetWhatTheyTouchDeepInsideAndAtTheirEdge) {
+    PhysicsWorld world;
+    const std::array<Vec3, 4> corners{{{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}};
+    const std::array<uint32_t, 6> triangles{0, 2, 1, 0, 3, 2};
+    BodyDesc groundDesc;
+    groundDesc.kind = BodyKind::Static;
+    const BodyId ground = world.CreateBody(groundDesc);
+    ColliderDesc groundShape;
+    groundShape.shape = ShapeDesc::Mesh(world.CreateMesh(corners, triangles));
+    world.AddCollider(ground, groundShape);
+    auto add = [&](BodyKind kind, Vec3 at, std::initializer_list<std::pair<ShapeDesc, Vec3>> shapes, bool trigger) {
+        BodyDesc d;
+        d.kind = kind;
+        d.pose.position = at;
+        const BodyId b = world.CreateBody(d);
+        for (const auto& [shape, local] : shapes) {
+            ColliderDesc c;
+            c.shape = shape;
+            c.local.position = local;
+            c.trigger = trigger;
+            world.AddCollider(b, c);
+        }
+        return b;
+    };
+    const BodyId zone = add(BodyKind::Static, {0, 5, 0}, {{ShapeDesc::Box({2, 1.5f, 2}), {}}}, true);
+    struct Case {
+        const char* what;
+        BodyId body;
+        BodyId meets;
+        bool met;
+    };
+    const Case cases[] = {
+        {"a capsule deep inside the zone",
+         add(BodyKind::Kinematic, {0, 5, 0}, {{ShapeDesc::Capsule(0.3f, 1.8f, 1), {}}}, false), zone, true},
+        {"a box just over its edge",
+         add(BodyKind::Kinematic, {2.15f, 5, 1}, {{ShapeDesc::Box({0.2f, 0.2f, 0.2f}), {}}}, false), zone, true},
+        {"a ball a little beyond it", add(BodyKind::Kinematic, {2.35f, 5, -1}, {{ShapeDesc::Sphere(0.3f), {}}}, false),
+         zone, false},
+        {"a body whose second shape is over its edge",
+         add(BodyKind::Kinematic, {-3, 5, 0},
+             {{ShapeDesc::Box({0.2f, 0.2f, 0.2f}), {}}, {ShapeDesc::Box({0.2f, 0.2f, 0.2f}), {0.9f, 0, 0}}}, false),
+         zone, true},
+        {"a trigger ball resting on the mesh",
+         add(BodyKind::Kinematic, {5, 0.29f, 5}, {{ShapeDesc::Sphere(0.3f), {}}}, true), ground, true},
+        {"a trigger ball a little above the mesh",
+         add(BodyKind::Kinematic, {-5, 0.36f, 5}, {{ShapeDesc::Sphere(0.3f), {}}}, true), ground, false},
+    };
+    world.Step();
+    for (const Case& c : cases) EXPECT_EQ(Triggered(world, c.body, c.meets, EventPhase::Begin), c.met) << c.what;
+    world.Step();
+    for (const Case& c : cases) EXPECT_EQ(Triggered(world, c.body, c.meets, EventPhase::Stay), c.met) << c.what;
+
+    const BodyId yard = add(BodyKind::Static, {0, 1, -6}, {{ShapeDesc::Box({2, 1, 2}), {}}}, true);
+    const BodyId ball = add(BodyKind::Dynamic, {0, 0.6f, -6}, {{ShapeDesc::Sphere(0.5f), {}}}, false);
+    for (int i = 0; i < 300 && !world.IsSleeping(ball); ++i) world.Step();
+    ASSERT_TRUE(world.IsSleeping(ball));
+    world.Step();
+    EXPECT_TRUE(Triggered(world, yard, ball, EventPhase::Stay)) << "a ball asleep in the yard left it";
 }
 
 // The first-hit sphere test answers as the full one does: for space, the ground, a moving body, a layer left out,
