@@ -422,9 +422,10 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
     SyncTriggers(body);
     if (body.desc.kind == BodyKind::Dynamic) {
         body.rigid->activate(true);
-    } else if (body.desc.kind == BodyKind::Static && !body.wakeTouching) {
+    } else if (body.desc.kind == BodyKind::Static && !body.wakeTouching && !body.solids.empty()) {
         // Sleepers resting on a moved static body would float; what touched it wakes before the next step. A
-        // pass over every manifold for each move would cost the step's worth of work per moved static.
+        // pass over every manifold for each move would cost the step's worth of work per moved static. Triggers
+        // hold nothing up: one that follows an item about, moved every frame, wakes nothing.
         body.wakeTouching = true;
         movedStatics.push_back(static_cast<uint32_t>(body.rigid->getUserIndex()));
     }
