@@ -33,10 +33,12 @@ PhysicsSystem* Collider::System() const {
 
 namespace {
 
-// The nearest rigid body on the object or above it that simulates, or is about to.
-Rigidbody* NearestBody(const Object& from) {
+// The nearest rigid body on the object or above it that simulates, or is about to. The body a collider already
+// joined stands for its object's search: that object is often the busiest of a character, and asking its every
+// component again at each move of the collider costs more than the rest of the move.
+Rigidbody* NearestBody(const Object& from, Rigidbody* joined = nullptr) {
     for (const Object* o = &from; o; o = o->Parent()) {
-        Rigidbody* rb = o->GetComponent<Rigidbody>();
+        Rigidbody* rb = joined && &joined->GetObject() == o ? joined : o->GetComponent<Rigidbody>();
         if (rb && rb->Enabled() && o->ActiveInHierarchy() && !o->IsDestroying()) return rb;
     }
     return nullptr;
@@ -212,10 +214,11 @@ void Collider::ApplyMove() {
     }
     // On its body's own object, while that body still simulates, the collider moves with it and that body is the
     // nearest: the search up the parents, which every pose copy of an animated limb would pay, tells nothing new.
-    if (const auto* own = static_cast<const Rigidbody*>(Tracked::Resolve(_attached));
-        own && &own->GetObject() == &self && own->Enabled() && self.ActiveInHierarchy() && !self.IsDestroying())
+    auto* joined = static_cast<Rigidbody*>(Tracked::Resolve(_attached));
+    if (joined && &joined->GetObject() == &self && joined->Enabled() && self.ActiveInHierarchy() &&
+        !self.IsDestroying())
         return;
-    Rigidbody* rb = NearestBody(self);
+    Rigidbody* rb = NearestBody(self, joined);
     if (!rb || rb->GetHandle() != _attached) {
         Rebuild();
         return;
