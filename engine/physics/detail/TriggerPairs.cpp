@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 
@@ -20,7 +21,7 @@ bool ConvexMeet(const btConvexShape& a, const btTransform& ta, const btConvexSha
     btGjkEpaSolver2::sResults result;
     btVector3 guess = tb.getOrigin() - ta.getOrigin();
     if (guess.length2() < SIMD_EPSILON) guess.setValue(1, 0, 0);
-    // Without a distance the cores overlap (or the search failed, which happens only between shapes that touch).
+    // Without a distance the cores overlap, or the search failed on a degenerate pair, which is taken as meeting.
     if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, result)) return true;
     return result.distance <= a.getMargin() + b.getMargin();
 }
@@ -67,7 +68,15 @@ public:
 
     void Test(const btCollisionObject& a, const btCollisionObject& b) {
         if (!_manifold) _manifold = m_dispatcher->getNewManifold(&a, &b);
-        if (!ShapesMeet(a, b)) {
+        // A pair neither of whose objects moved meets as it did: a standing crowd's receivers on the ground, the
+        // companions of items at rest.
+        if (!_tested || !(a.getWorldTransform() == _lastA) || !(b.getWorldTransform() == _lastB)) {
+            _tested = true;
+            _lastA = a.getWorldTransform();
+            _lastB = b.getWorldTransform();
+            _met = ShapesMeet(a, b);
+        }
+        if (!_met) {
             _manifold->clearManifold();
             return;
         }
@@ -99,6 +108,9 @@ private:
         return info;
     }
     btPersistentManifold* _manifold = nullptr;
+    btTransform _lastA, _lastB;
+    bool _tested = false;
+    bool _met = false;
 };
 
 }  // namespace
@@ -135,9 +147,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (!dispatcher.needsCollision(a, b)) return;
     // A pair's objects keep their shapes while it lasts (a new shape makes the proxy again), so a handled pair's
     // algorithm is always this one.
-    if (!pair.m_algorithm)
-        pair.m_algorithm =
-            new (dispatcher.allocateCollisionAlgorithm(sizeof(TriggerAlgorithm))) TriggerAlgorithm(dispatcher);
+    if (!pair.m_algorithm) {
+        // From the dispatcher's pool when it fits there; the dispatcher frees either kind.
+        const btPoolAllocator* pool = dispatcher.getCollisionConfiguration()->getCollisionAlgorithmPool();
+        void* memory = pool && static_cast<size_t>(pool->getElementSize()) >= sizeof(TriggerAlgorithm)
+                           ? dispatcher.allocateCollisionAlgorithm(sizeof(TriggerAlgorithm))
+                           : btAlignedAlloc(sizeof(TriggerAlgorithm), 16);
+        pair.m_algorithm = new (memory) TriggerAlgorithm(dispatcher);
+    }
     static_cast<TriggerAlgorithm*>(pair.m_algorithm)->Test(*a, *b);
 }
 

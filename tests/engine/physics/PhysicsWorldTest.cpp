@@ -207,6 +207,10 @@ TEST(PhysicsWorld, TriggersMeetWhatTheyTouchDeepInsideAndAtTheirEdge) {
     for (const Case& c : cases) EXPECT_EQ(Triggered(world, c.body, c.meets, EventPhase::Begin), c.met) << c.what;
     world.Step();
     for (const Case& c : cases) EXPECT_EQ(Triggered(world, c.body, c.meets, EventPhase::Stay), c.met) << c.what;
+    // Moved a little off the edge, still near enough to stay a pair, the box is tested again.
+    world.SetPose(cases[1].body, {{2.23f, 5, 1}, Quat(1, 0, 0, 0)});
+    world.Step();
+    EXPECT_TRUE(Triggered(world, cases[1].body, zone, EventPhase::End));
 
     const BodyId yard = add(BodyKind::Static, {0, 1, -6}, {{ShapeDesc::Box({2, 1, 2}), {}}}, true);
     const BodyId ball = add(BodyKind::Dynamic, {0, 0.6f, -6}, {{ShapeDesc::Sphere(0.5f), {}}}, false);
