@@ -56,6 +56,30 @@ bool MeshMeet(const btConvexShape& convex, const btTransform& tc, const btConcav
     return meet.met;
 }
 
+// Whether the two objects' shapes meet, for the pairs HandlesTriggerPair takes.
+bool ShapesMeet(const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionShape* sa = a.getCollisionShape();
+    const btCollisionShape* sb = b.getCollisionShape();
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    if (sa->isConvex() && sb->isConvex())
+        return ConvexMeet(*static_cast<const btConvexShape*>(sa), ta, *static_cast<const btConvexShape*>(sb), tb);
+    if (sa->isConvex() && sb->isConcave())
+        return MeshMeet(*static_cast<const btConvexShape*>(sa), ta, *static_cast<const btConcaveShape*>(sb), tb);
+    if (sa->isConcave() && sb->isConvex())
+        return MeshMeet(*static_cast<const btConvexShape*>(sb), tb, *static_cast<const btConcaveShape*>(sa), ta);
+    return false;
+}
+
+// A pair with a trigger, of one convex shape against a convex shape or a mesh, neither a compound.
+bool HandlesTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+    if (!IsTrigger(a) && !IsTrigger(b)) return false;
+    const btCollisionShape* sa = a.getCollisionShape();
+    const btCollisionShape* sb = b.getCollisionShape();
+    if (sa->isCompound() || sb->isCompound()) return false;
+    return (sa->isConvex() && (sb->isConvex() || sb->isConcave())) || (sa->isConcave() && sb->isConvex());
+}
+
 // One manifold, holding a single point while the pair's shapes meet.
 class TriggerAlgorithm final : public btCollisionAlgorithm {
 public:
@@ -114,28 +138,6 @@ private:
 };
 
 }  // namespace
-
-bool ShapesMeet(const btCollisionObject& a, const btCollisionObject& b) {
-    const btCollisionShape* sa = a.getCollisionShape();
-    const btCollisionShape* sb = b.getCollisionShape();
-    const btTransform& ta = a.getWorldTransform();
-    const btTransform& tb = b.getWorldTransform();
-    if (sa->isConvex() && sb->isConvex())
-        return ConvexMeet(*static_cast<const btConvexShape*>(sa), ta, *static_cast<const btConvexShape*>(sb), tb);
-    if (sa->isConvex() && sb->isConcave())
-        return MeshMeet(*static_cast<const btConvexShape*>(sa), ta, *static_cast<const btConcaveShape*>(sb), tb);
-    if (sa->isConcave() && sb->isConvex())
-        return MeshMeet(*static_cast<const btConvexShape*>(sb), tb, *static_cast<const btConcaveShape*>(sa), ta);
-    return false;
-}
-
-bool HandlesTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
-    if (!IsTrigger(a) && !IsTrigger(b)) return false;
-    const btCollisionShape* sa = a.getCollisionShape();
-    const btCollisionShape* sb = b.getCollisionShape();
-    if (sa->isCompound() || sb->isCompound()) return false;
-    return (sa->isConvex() && (sb->isConvex() || sb->isConcave())) || (sa->isConcave() && sb->isConvex());
-}
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);

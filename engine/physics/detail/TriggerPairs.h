@@ -8,17 +8,11 @@
 
 namespace engine::detail {
 
-// Whether the two objects' shapes meet: rounded by their margins, as Bullet's own test rounds them. Convex against
-// convex or against a mesh; false for anything else (see HandlesTriggerPair).
-bool ShapesMeet(const btCollisionObject& a, const btCollisionObject& b);
-
-// A pair with a trigger whose shapes ShapesMeet answers: one convex shape, the other convex or a mesh, neither a
-// compound. Other trigger pairs keep Bullet's own test.
-bool HandlesTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
-
-// Bullet's pair processing, but for the trigger pairs above, which keep one contact manifold each as Bullet's own
-// algorithms do (made when first tested, released with the pair), holding one point while the shapes meet and none
-// while they do not: so that whatever reads the manifolds meets the same manifolds in the same order.
+// Bullet's pair processing, but for a pair with a trigger whose shapes are one convex shape against a convex shape
+// or a mesh, neither a compound (other pairs keep Bullet's own test). Such a pair keeps one contact manifold as
+// Bullet's own algorithms do (made when first tested, released with the pair), holding one point while the shapes,
+// rounded by their margins as Bullet's own test rounds them, meet and none while they do not: so that whatever reads
+// the manifolds meets the same manifolds in the same order.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 }  // namespace engine::detail
