@@ -186,10 +186,6 @@ Vec3 ClampMagnitude(Vec3 v, float maxLength) {
     return len > maxLength && len > 0 ? v * (maxLength / len) : v;
 }
 
-bool IsFinite(float v) { return std::isfinite(v); }
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool IsFinite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
-
 Mat4 TRS(Vec3 p, Quat r, Vec3 s) {
     Mat4 m = glm::mat4_cast(r);
     m[0] *= s.x;

@@ -84,9 +84,12 @@ int RoundToInt(float value);
 float Round(float value);
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal);
 Vec3 ClampMagnitude(Vec3 v, float maxLength);
-bool IsFinite(float v);
-bool IsFinite(Vec3 v);
-bool IsFinite(Quat q);
+// Inline: every pose an object or body is given is checked, many thousand times a frame.
+inline bool IsFinite(float v) { return std::isfinite(v); }
+inline bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // Translation, rotation and scale in one matrix.
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);

@@ -149,7 +149,8 @@ bool PhysicsWorldImpl::Finite(Vec3 v, std::string_view what) {
 }
 
 bool PhysicsWorldImpl::Finite(const Pose& p, std::string_view what) {
-    if (math::IsFinite(p.position) && math::IsFinite(p.rotation) && glm::length(p.rotation) > 1e-6f) return true;
+    if (math::IsFinite(p.position) && math::IsFinite(p.rotation) && glm::dot(p.rotation, p.rotation) > 1e-12f)
+        return true;
     Log::Error("physics: {} refused a pose that is not finite", what);
     return false;
 }
