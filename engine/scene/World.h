@@ -81,14 +81,12 @@ public:
     // The world's S, added on first need: how the layers above keep what belongs to one world.
     template <class S>
     S& GetOrAddSystem() {
-        for (auto& [type, s] : _systems)
-            if (type == typeid(S)) return static_cast<S&>(*s);
+        if (S* s = SameSystem<S>()) return *s;
         return AddSystem<S>();
     }
     template <class S>
     S* GetSystem() const {
-        for (auto& [type, s] : _systems)
-            if (type == typeid(S)) return static_cast<S*>(s.get());
+        if (S* s = SameSystem<S>()) return s;
         for (auto& [type, s] : _systems)
             if (auto* t = dynamic_cast<S*>(s.get())) return t;
         return nullptr;
@@ -165,6 +163,18 @@ private:
     friend class Lifecycle;
     friend class TemplateLibrary;
     void AddSystemPtr(std::unique_ptr<System> s, std::type_index type);
+    // The system of exactly type S. Asked thousands of times a frame (every body's move asks for its physics): a
+    // type's name is one string in the program, so the names' addresses are compared first, and only then the
+    // names themselves, as a type known to two libraries may have two.
+    template <class S>
+    S* SameSystem() const {
+        const char* name = typeid(S).name();
+        for (auto& [type, s] : _systems)
+            if (type.name() == name) return static_cast<S*>(s.get());
+        for (auto& [type, s] : _systems)
+            if (type == typeid(S)) return static_cast<S*>(s.get());
+        return nullptr;
+    }
     // Visits the systems in order. A system may be added while they run (the first tween of the world,
     // made from inside another system's callback): it runs from the next phase if it sorts before the
     // one running, and in this phase if after.
