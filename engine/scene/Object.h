@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -198,11 +200,25 @@ T& Object::AddComponent(Args&&... args) {
     return ref;
 }
 
+namespace detail {
+// The component as a T, or null. A type that nothing derives from is told by its type alone, without the search
+// of the class tree that a cast makes for every component that is not one: a body's search up a character's bones
+// asks each of their components.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && !std::is_same_v<T, Component>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* Object::GetComponent() const {
     for (const auto& c : _components)
         if (!c->_destroying)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -210,7 +226,7 @@ template <class T>
 void Object::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : _components)
         if (!c->_destroying)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
 }
 
 template <class T>
