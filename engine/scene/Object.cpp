@@ -122,15 +122,12 @@ void Object::SetLocalPose(Vec3 p, Quat r, bool tellOwn) {
     TransformDirty(tellOwn);
 }
 
-const Mat4& Object::LocalToWorld() const {
-    if (_worldDirty) {
-        Mat4 local = math::TRS(_localPosition, _localRotation, _localScale);
-        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
-        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
-        _worldDirty = false;
-        _inverseDirty = true;
-    }
-    return _localToWorld;
+void Object::WorkOutWorld() const {
+    Mat4 local = math::TRS(_localPosition, _localRotation, _localScale);
+    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    _worldDirty = false;
+    _inverseDirty = true;
 }
 
 Mat4 Object::WorldToLocal() const {
@@ -140,17 +137,6 @@ Mat4 Object::WorldToLocal() const {
         _inverseDirty = false;
     }
     return _worldToLocal;
-}
-
-Vec3 Object::Position() const {
-    if (!_parent) return _localPosition;
-    return Vec3(LocalToWorld()[3]);
-}
-
-Quat Object::Rotation() const {
-    if (!_parent) return _localRotation;
-    LocalToWorld();
-    return _worldRotation;
 }
 
 Vec3 Object::LossyScale() const {

@@ -56,8 +56,13 @@ public:
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(math::Euler(e)); }
     void SetLocalPositionAndRotation(Vec3 p, Quat r);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    // Inline while the world pose is known: they are read many thousand times a frame.
+    Vec3 Position() const { return _parent ? Vec3(LocalToWorld()[3]) : _localPosition; }
+    Quat Rotation() const {
+        if (!_parent) return _localRotation;
+        LocalToWorld();
+        return _worldRotation;
+    }
     Vec3 EulerAngles() const { return math::EulerAngles(Rotation()); }
     // The world scale, as well as a matrix can say it.
     Vec3 LossyScale() const;
@@ -75,7 +80,10 @@ public:
     Vec3 Up() const { return Rotation() * math::Up; }
     void SetForward(Vec3 forward) { SetRotation(math::LookRotation(forward, math::Up)); }
 
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        if (_worldDirty) WorkOutWorld();
+        return _localToWorld;
+    }
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -148,6 +156,7 @@ private:
     // Marks this subtree's world poses stale and tells the listeners, this object's own ones only if `tellOwn`.
     void TransformDirty(bool tellOwn = true);
     void MarkStale(bool tellOwn);
+    void WorkOutWorld() const;
     void SetWorldPose(Vec3 p, Quat r, bool tellOwn);
     void SetLocalPose(Vec3 p, Quat r, bool tellOwn);
     void UpdateActiveInHierarchy();
