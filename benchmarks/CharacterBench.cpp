@@ -42,6 +42,7 @@ using Crowd = std::vector<engine::Ref<LevelItemCharacter>>;
 struct CharacterWorld {
     std::unique_ptr<engine::Runtime> runtime;
     engine::Object* level = nullptr;
+    Crowd townPeople;
 
     CharacterWorld() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -66,6 +67,10 @@ struct CharacterWorld {
         // characters that the figure names and two towns compared differ only by them.
         playtest::QuietTown(World());
         for (int i = 0; i < 10; ++i) runtime->Frame(kFrame, false);
+        // Found once: a search of the whole town between timed frames would leave their caches cold.
+        std::vector<LevelItemCharacter*> people;
+        World().FindAll(people, true);
+        townPeople.assign(people.begin(), people.end());
     }
     engine::World& World() { return runtime->World(); }
 
@@ -79,9 +84,10 @@ struct CharacterWorld {
     Crowd Spawn(int count, float height) {
         std::vector<engine::Pose> poses;
         for (int i = 0; i < count; ++i) {
+            const int row = i / 10;
             engine::Vec3 at = Ground(Square.x + static_cast<float>(i % 10) * 1.2f - 6,
-                                     Square.z + static_cast<float>(i / 10 % 10) * 1.2f - 6);
-            at.y += height + static_cast<float>(i / 10) * 0.3f;
+                                     Square.z + static_cast<float>(row % 10) * 1.2f - 6);
+            at.y += height + static_cast<float>(row) * 0.3f;
             poses.push_back({at, engine::Quat(1, 0, 0, 0)});
         }
         return Spawn(poses);
@@ -122,9 +128,9 @@ struct CharacterWorld {
             bench::AddPhysics(counts, World());
             bench::AddCharacters(counts, crowd);
             // The town's own people, who go about beside the crowd: those the map places, not the spawners'.
-            std::vector<LevelItemCharacter*> everyone;
-            World().FindAll(everyone, true);
-            counts.emplace_back("the town's own people", static_cast<int>(everyone.size() - crowd.size()));
+            const auto still = std::count_if(townPeople.begin(), townPeople.end(),
+                                             [](const auto& c) { return c.Get() && !c->GetObject().IsDestroying(); });
+            counts.emplace_back("the town's own people", static_cast<int>(still));
             census->Record(counts);
         }
         return seconds;
