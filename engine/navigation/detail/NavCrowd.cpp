@@ -319,6 +319,20 @@ void NavCrowd::Corners(int id, NavPath& path) const {
     path.meshSerial = _mesh.serial;
 }
 
-void NavCrowd::Update(float dt) { _crowd->update(dt, nullptr); }
+void NavCrowd::Update(float dt) {
+    // Obstacle avoidance only ever picks a velocity within the agent's desired speed of its desired velocity: an
+    // agent with no target whose both are nought gets nought from it, as without it, and its samples are skipped.
+    for (int id = 0; id < Capacity; ++id) {
+        dtCrowdAgent& ag = Agent(id);
+        if (!ag.active) continue;
+        const bool still = ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0.0f &&
+                           ag.dvel[0] == 0.0f && ag.dvel[1] == 0.0f && ag.dvel[2] == 0.0f;
+        if (still)
+            ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        else
+            ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+    _crowd->update(dt, nullptr);
+}
 
 }  // namespace engine::detail
