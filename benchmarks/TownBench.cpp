@@ -374,13 +374,19 @@ static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     std::vector<LevelItemCharacter*> people;
     town.World().FindAll(people, true);
     const int still = static_cast<int>(people.size());
+    // Counted among the level's items, which every character joins: a search of the whole town between timed
+    // frames would leave their caches cold.
+    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(town.World());
+    const auto characters = [master] {
+        int n = 0;
+        for (const auto& item : master->LevelBehaviourList())
+            n += dynamic_cast<const LevelItemCharacter*>(item.Get()) != nullptr;
+        return n;
+    };
+    if (!town.Require(master && characters() == still, "the level's items are not the town's characters")) return;
     TownFixture::Timed timed;
     for (auto _ : state)
-        town.Time(timed, 1, [&](bench::Counts& counts) {
-            people.clear();
-            town.World().FindAll(people, true);
-            counts.emplace_back("characters", static_cast<int>(people.size()));
-        });
+        town.Time(timed, 1, [&](bench::Counts& counts) { counts.emplace_back("characters", characters()); });
     timed.census.Every("characters", 0, still);
     town.Report(timed, IdleFrameLimitY);
 }
