@@ -150,7 +150,8 @@ void SolverThreads::Solve(SolverBatches& batches, const btContactSolverInfo& inf
     const size_t workers = std::min(static_cast<size_t>(_threads - 1), tasks - 1);
     while (_workers.size() < workers) {
         _solvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
-        _workers.emplace_back([this, w = _workers.size(), round = _round] { Work(w, round); });
+        // The worker is handed its solver itself: the list may grow, and move it, while the thread starts.
+        _workers.emplace_back([this, solver = _solvers.back().get(), round = _round] { Work(*solver, round); });
     }
     {
         const std::lock_guard lock(_mutex);
@@ -168,8 +169,7 @@ void SolverThreads::Solve(SolverBatches& batches, const btContactSolverInfo& inf
     _done.wait(lock, [&] { return _inside == 0; });
 }
 
-void SolverThreads::Work(size_t worker, uint64_t seen) {
-    btConstraintSolver& solver = *_solvers[worker];
+void SolverThreads::Work(btConstraintSolver& solver, uint64_t seen) {
     for (;;) {
         {
             std::unique_lock lock(_mutex);

@@ -64,7 +64,7 @@ private:
     // Takes tasks until none is left.
     void Drain(btConstraintSolver& solver);
     // A worker made during a round starts as having seen the one before it.
-    void Work(size_t worker, uint64_t seen);
+    void Work(btConstraintSolver& solver, uint64_t seen);
     void StopWorkers();
 
     btConstraintSolver& _own;
