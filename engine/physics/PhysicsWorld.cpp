@@ -91,19 +91,29 @@ void PhysicsWorld::Step(float dt) {
         b.previous = b.current;
         b.linearBefore = b.rigid->getLinearVelocity();
         b.angularBefore = b.rigid->getAngularVelocity();
+        if (b.desc.freeze == FreezeAll) b.transformBefore = b.rigid->getWorldTransform();
     }
     w.WakeTouchingMovedStatics();
     w.ApplyDrag(dt);
     w.world->stepSimulation(dt, 0, dt);
     w.moved.clear();
+    int awake = 0;
     for (uint32_t i = 0; i < w.bodies.Capacity(); ++i) {
         auto& b = w.bodies[i];
         if (!b.alive || b.desc.kind != BodyKind::Dynamic || !b.rigid->isActive()) continue;
+        ++awake;
+        // Frozen on every axis (a character's root), a body goes nowhere; Bullet still passes its rotation
+        // through a quaternion and back, which would move its object and all below it by the rounding.
+        if (b.desc.freeze == FreezeAll) {
+            b.rigid->setWorldTransform(b.transformBefore);
+            b.rigid->setInterpolationWorldTransform(b.transformBefore);
+            continue;
+        }
         b.current = w.ObjectPose(b);
         w.moved.push_back({i, b.generation});
         if (!b.triggers.empty()) w.SyncTriggers(b);
     }
-    w.counts = {static_cast<int>(w.moved.size()), w.world->ContactPairsSolved(), w.world->JointsSolved()};
+    w.counts = {awake, w.world->ContactPairsSolved(), w.world->JointsSolved()};
     w.CheckJoints(dt);
     w.CollectContacts();
     w.CollectTriggers();

@@ -73,6 +73,8 @@ struct BodyRecord {
     Pose previous, current;
     // Velocities as the last step began: contacts report how fast things met, not what the solver left.
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
+    // Where Bullet had a body frozen on every axis as the last step began.
+    btTransform transformBefore = btTransform::getIdentity();
     uint32_t epoch = 0;
     // Where the body was when it last moved a little; how long it has stayed near there.
     Vec3 settleAnchor{0.0f};

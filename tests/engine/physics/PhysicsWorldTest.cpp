@@ -332,6 +332,37 @@ TEST(PhysicsWorld, StepCountsAreWhatTheLastStepSolved) {
     EXPECT_EQ(world.LastStepCounts().jointsSolved, 0);
 }
 
+// A body frozen on every axis stays where it was put to the last bit, whatever pushes it, and so is never among the
+// bodies whose objects the step moves; one frozen on fewer axes still moves on the others.
+TEST(PhysicsWorld, ABodyFrozenOnEveryAxisStaysExactlyWhereItWasPut) {
+    PhysicsWorld world;
+    enginetest::AddGround(world, 20);
+    BodyDesc d;
+    d.pose.position = {0, 2, 0};
+    // A rotation that Bullet's matrix does not give back as it was.
+    d.pose.rotation = glm::normalize(Quat(0.8127f, 0.0f, 0.5826f, 0.0f));
+    d.freeze = FreezeAll;
+    const BodyId frozen = world.CreateBody(d);
+    ColliderDesc c;
+    c.shape = ShapeDesc::Capsule(0.3f, 1.8f);
+    world.AddCollider(frozen, c);
+    d.freeze = FreezeRotation;
+    d.pose.position = {3, 2, 0};
+    const BodyId falling = world.CreateBody(d);
+    world.AddCollider(falling, c);
+    const Pose put = world.GetPose(frozen);
+    world.SetVelocity(frozen, {1, 0, 0});
+    for (int i = 0; i < 60; ++i) {
+        world.Step();
+        const auto moved = world.MovedBodies();
+        ASSERT_EQ(std::count(moved.begin(), moved.end(), frozen), 0) << "step " << i;
+    }
+    const Pose now = world.GetPose(frozen);
+    EXPECT_EQ(now.position, put.position);
+    EXPECT_EQ(now.rotation, put.rotation);
+    EXPECT_LT(world.GetPose(falling).position.y, 1.5f) << "the one frozen in rotation only falls";
+}
+
 }  // namespace
 
 namespace {
