@@ -271,10 +271,10 @@ protected:
         ASSERT_TRUE(mine->DriverIsPlayer());
         EXPECT_EQ(Police().Player(), mine.Get()) << "the police go after the car he drives";
         // The officers' shots would set the cars on fire: they are kept whole, as the player is.
-        for (int i = 0; i < 120 && !police.Get(); ++i) {
+        for (int i = 0; i < 600 && !police.Get(); ++i) {
             ASSERT_NE(mine.Get(), nullptr) << "his car is gone";
             mine->RestoreHealth();
-            Wait(0.5);
+            Wait(0.1);
             for (const auto& c : Police().PoliceCars())
                 if (c.Get()) police = c;
         }
