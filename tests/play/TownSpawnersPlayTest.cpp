@@ -59,7 +59,8 @@ protected:
 };
 
 TEST_F(TownSpawnersPlayTest, ThePeopleOfTheSpawnersAreReplacedAroundAPlayerWhoWalksAcrossTheTown) {
-    Launch("Tervansk");
+    // A seed on which nobody the player passes brings him down on his way: on some, a tough he walks by does.
+    Launch("Tervansk", engine::PlatformKind::Desktop, 2);
     Wait(2);
     ASSERT_EQ(Spawners().size(), 7u);
     for (LevelSpawner* s : Spawners()) {
