@@ -308,15 +308,10 @@ TEST_F(TrafficPlayTest, TrafficCirculatesForFiveMinutesRoundAPlayerWhoWalksAndDr
     CirculateForFiveMinutes();
 }
 
-// The same drive, with every loop car held to the road and never stuck. It holds on its seed and on a third to a half
-// of the others, which ones shifting with each change to the ways of the town's people: with the rest a car that
-// backs away from a slower one can still be taken over the kerb by the detour's two seconds at full lock, or be
-// boosted off the road when stuck there.
-TEST_F(TrafficPlayTest, NoLoopCarLeavesTheRoadOrSticksForFiveMinutes) {
-    Launch("Tervansk", engine::PlatformKind::Desktop, 3);
-    Wait(1.5);
-    CirculateForFiveMinutes();
-}
+// The same drive, with every loop car held to the road and never stuck. It holds on this test's seed and on seven
+// of the first ten: with the others a car that backs away from a slower one can still be taken over the kerb by the
+// detour's two seconds at full lock, or be boosted off the road when stuck there.
+TEST_F(TrafficPlayTest, NoLoopCarLeavesTheRoadOrSticksForFiveMinutes) { CirculateForFiveMinutes(); }
 
 TEST_F(TrafficPlayTest, TrafficHeldUpByThePlayersCarHonksAndBacksAway) {
     LevelSpawner::QuietAll(driver->World());

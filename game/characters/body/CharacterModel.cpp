@@ -2,7 +2,6 @@
 
 #include "engine/scene/Object.h"
 #include "game/characters/LevelItemCharacter.h"
-#include "game/characters/body/CharacterMovement.h"
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/level/performance/LevelPerformanceController.h"
 
@@ -71,8 +70,6 @@ void CharacterModel::Start() {
 }
 
 void CharacterModel::LateUpdate() {
-    if (LevelItemCharacter* c = _character.Get())
-        if (CharacterMovement* m = c->Movement()) m->TurnAsOwed();
     CharacterRagDoll* r = _ragDoll.Get();
     bool animatedLeads = !r || r->CurrentState() != CharacterRagDoll::State::RagDoll || r->IsAnimationGettingUp;
     size_t n = std::min(_bodyList.size(), _bodyListTarget.size());

@@ -195,7 +195,10 @@ void CharacterMovement::Update() {
     if (glm::distance(position, _lastVelocityPosition) > MovedEnough) Velocity = position - _lastVelocityPosition;
     _lastVelocityPosition = position;
 
-    if (!Animated(*c)) return;
+    CharacterRagDoll* ragDoll = c->RagDoll();
+    if (c->IsDead ||
+        (ragDoll && (ragDoll->CurrentState() != CharacterRagDoll::State::Animated || ragDoll->IsGettingUp())))
+        return;
     if (!IsGrounded)
         if (engine::Rigidbody* own = c->Rigid.Get())
             own->AddForce(engine::Vec3(0, -Gravity, 0), engine::ForceMode::Acceleration);
@@ -216,22 +219,9 @@ void CharacterMovement::Update() {
     } else {
         LookingDirection = Flat(Velocity);
         if (!inCombat) RefreshSpeed();
-        _turnOwed = true;
+        RotateInstant(LookingDirection);
     }
     if (IsReached()) Stop();
-}
-
-void CharacterMovement::TurnAsOwed() {
-    if (!_turnOwed) return;
-    _turnOwed = false;
-    // Killed or thrown since Update, the body lies where physics puts it.
-    if (const LevelItemCharacter* c = _character.Get(); c && Animated(*c)) RotateInstant(LookingDirection);
-}
-
-bool CharacterMovement::Animated(const LevelItemCharacter& c) {
-    const CharacterRagDoll* ragDoll = c.RagDoll();
-    return !c.IsDead &&
-           !(ragDoll && (ragDoll->CurrentState() != CharacterRagDoll::State::Animated || ragDoll->IsGettingUp()));
 }
 
 void CharacterMovement::CombatStrafing(float dt) {
@@ -265,14 +255,11 @@ void CharacterMovement::Teleport(engine::Vec3 position) {
 }
 
 void CharacterMovement::RotateInstant(engine::Vec3 dir) {
-    // A turn asked for after Update's own holds over it, as it did when Update turned at once.
-    _turnOwed = false;
     if (glm::dot(dir, dir) < 1e-10f) return;
     Root().SetRotation(engine::math::LookRotation(glm::normalize(dir), engine::math::Up));
 }
 
 void CharacterMovement::Rotate(engine::Vec3 dir) {
-    _turnOwed = false;
     if (glm::dot(dir, dir) < 1e-10f || !_character.Get()) return;
     engine::Object& root = Root();
     float t = GetWorld().Time().DeltaTime() * _character->Settings().RotateSpeed;

@@ -32,11 +32,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void LateUpdate() override { TurnAsOwed(); }
-    // The walking turn that Update works out lands here, after the navigation has moved the root and before the
-    // model's limbs follow its bones: the limbs then reach the physics once a frame, not once for the turn too.
-    // The model asks first when its own late update comes before this one's.
-    void TurnAsOwed();
 
     void Move(engine::Vec3 place);
     void Stop();
@@ -91,8 +86,6 @@ private:
     void SetAgentSpeed(float speed);
     void RefreshSpeed();
     bool IsReached() const;
-    // Alive, and led by its animation rather than lying as a ragdoll or getting up.
-    static bool Animated(const LevelItemCharacter& c);
     void CombatStrafing(float dt);
     void OnInitialized(LevelItemCharacter& c);
     void OnActivate(LevelItemCharacter& c, bool active);
@@ -109,5 +102,4 @@ private:
     engine::Vec3 _lastVelocityPosition{0};
     float _lastAnimationSpeed = 0;
     bool _skipFirstFrame = false;
-    bool _turnOwed = false;
 };
