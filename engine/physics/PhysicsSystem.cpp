@@ -61,7 +61,6 @@ Rigidbody* PhysicsSystem::RigidbodyOf(uint64_t key) {
 void PhysicsSystem::Attached(World& world) {
     const LayerTable& table = world.Resources().Layers();
     if (!table.HasNames()) return;
-    _world.SetPlacedEveryFrameLayers(table.PlacedEveryFrame());
     for (int a = 0; a < LayerCount; ++a)
         for (int b = a; b < LayerCount; ++b) _world.SetLayerCollision(a, b, table.Meet(a, b));
 }

@@ -121,8 +121,6 @@ void PhysicsWorld::Step(float dt) {
 
 StepCounts PhysicsWorld::LastStepCounts() const { return _impl->counts; }
 
-void PhysicsWorld::SetPlacedEveryFrameLayers(uint32_t layers) { _impl->broadphase.SetPlacedLayers(layers); }
-
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount) {
         Log::Error("physics: layers {} and {} are not both in 0 to 31", a, b);

@@ -37,8 +37,6 @@ public:
 
     // Layers: whether layer a meets layer b, both ways.
     void SetLayerCollision(int a, int b, bool collide);
-    // Kinematic bodies on these layers are placed every frame, mostly further along their way (see LayerTable).
-    void SetPlacedEveryFrameLayers(uint32_t layers);
     bool LayersCollide(int a, int b) const;
     void IgnorePair(BodyId a, BodyId b, bool ignore);
     bool IsPairIgnored(BodyId a, BodyId b) const;

@@ -12,10 +12,7 @@
 namespace engine {
 
 void LayerRow::Describe(Fields<LayerRow>& f) {
-    f.Add("name", &LayerRow::name)
-        .Add("number", &LayerRow::number)
-        .Add("meets", &LayerRow::meets)
-        .Add("placedEveryFrame", &LayerRow::placedEveryFrame);
+    f.Add("name", &LayerRow::name).Add("number", &LayerRow::number).Add("meets", &LayerRow::meets);
 }
 
 void LayerRows::Describe(Fields<LayerRows>& f) { f.Add("layers", &LayerRows::layers); }
@@ -38,7 +35,6 @@ LayerTable LayerTable::From(const LayerRows& rows, const std::string& file) {
                                fmt::format("layer {} is already named '{}'", row.number, slot));
         slot = row.name;
         t._hasNames = true;
-        if (row.placedEveryFrame) t._placedEveryFrame |= 1u << row.number;
     }
     // What each row lets in; both sides must let the other in, so the table cannot say two things of one pair.
     std::array<uint32_t, Count> lets;

@@ -22,9 +22,6 @@ struct LayerRow {
     std::string name;
     int number = 0;
     std::vector<std::string> meets{std::string(Everything)};
-    // Its moving bodies are placed every frame, mostly further along the way they went: a walking character's
-    // limbs, which its animation leads.
-    bool placedEveryFrame = false;
     static void Describe(Fields<LayerRow>& f);
 };
 
@@ -51,8 +48,6 @@ public:
     const std::string& Name(int number) const { return _names.at(static_cast<size_t>(number)); }
     // Two layers meet when each one's row lets the other in.
     bool Meet(int a, int b) const { return (_meets.at(static_cast<size_t>(a)) >> b) & 1u; }
-    // The layers whose rows say they are placed every frame, as a mask.
-    uint32_t PlacedEveryFrame() const { return _placedEveryFrame; }
 
     // A layer as content writes it: its name where the table has one, else a number 0 to 31 for content without a
     // table. Fails on the context, naming the file and the place.
@@ -65,7 +60,6 @@ private:
     bool _hasNames = false;
     std::array<std::string, Count> _names;
     std::array<uint32_t, Count> _meets;
-    uint32_t _placedEveryFrame = 0;
 };
 
 // A record's layer field, read by name through the table of the content it comes from.

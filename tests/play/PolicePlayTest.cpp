@@ -489,7 +489,7 @@ TEST_F(PolicePlayTest, StandingByTheOfficersEndsInAnArrestAtTheStationAndTheNext
     // At ten frames a second the bar fills in 25 s of game time with an officer at hand. On this seed officers
     // from the helicopter stand round him at the arrest: were they not called off with the alarm, they would beat
     // him down once he is back from the station, before the second alarm's shot.
-    Start(10, 7);
+    Start(10, 15);
     Immortal(true);
     TakeGun();
     ASSERT_TRUE(ShootDead(Target(0)));

@@ -59,8 +59,7 @@ protected:
 };
 
 TEST_F(TownSpawnersPlayTest, ThePeopleOfTheSpawnersAreReplacedAroundAPlayerWhoWalksAcrossTheTown) {
-    // A seed on which nobody the player passes brings him down on his way: on some, a tough he walks by does.
-    Launch("Tervansk", engine::PlatformKind::Desktop, 2);
+    Launch("Tervansk");
     Wait(2);
     ASSERT_EQ(Spawners().size(), 7u);
     for (LevelSpawner* s : Spawners()) {

@@ -7,10 +7,6 @@ namespace engine::detail {
 namespace {
 // Unique ids key the shared pair cache, so the apart tree counts from far above any the main tree reaches.
 constexpr int ApartIds = 1 << 30;
-// How far ahead of a placed body's motion its bounds grow, in halves of its size on each axis (Bullet's velocity
-// prediction). Simulated bodies, and others placed now and then, keep Bullet's close bounds: the order in which
-// pairs are found is the order of their contacts, which how a pile settles follows.
-constexpr btScalar PlacedLead = 0.5f;
 }  // namespace
 
 LayeredBroadphase::LayeredBroadphase() : _apart(_main.getOverlappingPairCache()) { _apart.m_gid = ApartIds; }
@@ -48,10 +44,6 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* dispatcher) {
     btDbvtBroadphase& tree = TreeOf(proxy);
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const bool placed = (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & _placedLayers) != 0 && object &&
-                        object->isKinematicObject();
-    tree.m_prediction = placed ? PlacedLead : 0;
     tree.setAabb(proxy, aabbMin, aabbMax, dispatcher);
     // Bullet moves a proxy whose bounds are set into the moving set.
     if (!_movingStale) MovingOf(tree).Add(*proxy);

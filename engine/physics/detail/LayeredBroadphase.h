@@ -24,9 +24,6 @@ public:
     void SetApartLayers(uint32_t layers) { _apartLayers = layers; }
     uint32_t ApartLayers() const { return _apartLayers; }
     bool InApartTree(const btBroadphaseProxy& proxy) const;
-    // Kinematic bodies on these layers are placed every frame, mostly further along the way they went: their bounds
-    // in the tree are grown ahead of them, so that they are put back into it, and their pairs searched, less often.
-    void SetPlacedLayers(uint32_t layers) { _placedLayers = layers; }
 
     // Holds the queries made while it lives to the trees that hold these layers; all of them otherwise.
     class Scope {
@@ -104,7 +101,6 @@ private:
     btDbvtBroadphase _main;
     btDbvtBroadphase _apart;
     uint32_t _apartLayers = 0;
-    uint32_t _placedLayers = 0;
     // What queries may hit just now: state of the query in flight, as Bullet's own ray stacks are.
     mutable uint32_t _queryLayers = AllLayers;
     mutable MovingBounds _mainMoving;

@@ -363,35 +363,6 @@ TEST(PhysicsWorld, ABodyFrozenOnEveryAxisStaysExactlyWhereItWasPut) {
     EXPECT_LT(world.GetPose(falling).position.y, 1.5f) << "the one frozen in rotation only falls";
 }
 
-// A kinematic body on a layer placed every frame has its bounds in the tree grown ahead of it; what queries and
-// contacts see of it is still where it is: rays just inside and just past its leading face at every step of its way,
-// and the ball it comes to is pushed.
-TEST(PhysicsWorld, ABodyPlacedEveryFrameIsMetWhereItIs) {
-    constexpr int Placed = 3;
-    PhysicsWorld world;
-    world.SetPlacedEveryFrameLayers(1u << Placed);
-    enginetest::AddGround(world, 20);
-    BodyDesc d;
-    d.kind = BodyKind::Kinematic;
-    d.layer = Placed;
-    d.pose.position = {-3, 0.5f, 0};
-    const BodyId pusher = world.CreateBody(d);
-    ColliderDesc c;
-    c.shape = ShapeDesc::Box({0.25f, 0.25f, 0.25f});
-    world.AddCollider(pusher, c);
-    const BodyId ball = Sphere(world, BodyKind::Dynamic, 0, {1, 0.3f, 0}, 0.3f, false);
-    for (float x = -3; x < 1.5f; x += 0.03f) {
-        world.SetPose(pusher, {{x, 0.5f, 0}, Quat(1, 0, 0, 0)});
-        world.Step();
-        const QueryFilter only{1u << Placed};
-        const auto inside = world.Raycast({x + 0.24f, 2, 0}, {0, -1, 0}, 5, only);
-        ASSERT_TRUE(inside && inside->body == pusher) << "at " << x;
-        EXPECT_NEAR(inside->point.y, 0.75f, 1e-3f);
-        EXPECT_FALSE(world.Raycast({x + 0.26f, 2, 0}, {0, -1, 0}, 5, only)) << "at " << x;
-    }
-    EXPECT_GT(world.GetPose(ball).position.x, 1.5f) << "the ball it reached was pushed on";
-}
-
 }  // namespace
 
 namespace {

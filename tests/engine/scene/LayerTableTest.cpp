@@ -19,7 +19,7 @@ struct Slab {
 
 constexpr const char* Table = R"({"$type": "LayerTable", "layers": [
     {"name": "Default", "number": 0},
-    {"name": "Item", "number": 11, "placedEveryFrame": true},
+    {"name": "Item", "number": 11},
     {"name": "Handles", "number": 5, "meets": []},
     {"name": "Companion", "number": 22, "meets": ["Zone"]},
     {"name": "Zone", "number": 23, "meets": ["Companion", "Item"]}
@@ -72,7 +72,6 @@ TEST_F(SceneTest, TheTableSaysWhichLayersTheirPhysicsLetMeet) {
         EXPECT_EQ(!physics.GetIgnoreLayerCollision(p.a, p.b), p.meet) << p.a << " and " << p.b;
         EXPECT_EQ(!physics.GetIgnoreLayerCollision(p.b, p.a), p.meet) << p.b << " and " << p.a;
     }
-    EXPECT_EQ(world->Resources().Layers().PlacedEveryFrame(), 1u << 11);
 }
 
 TEST_F(SceneTest, ABadLayerOrTableIsOneErrorNamingFileAndPlace) {
