@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <DetourCommon.h>
 
@@ -33,6 +35,28 @@ bool IsPending(unsigned char state) {
 }
 
 float Horizontal(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+bool Zero(const float* v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
+// The same bits: a left-out agent must be exactly where its update would find it.
+bool Same(const float* a, const float* b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
+}
+
+// On the mesh with no target, no speed wanted and none left: the crowd's update moves it only by pushes from
+// agents that overlap it.
+bool Idle(const dtCrowdAgent& ag) {
+    return ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+           ag.desiredSpeed == 0.0f && Zero(ag.vel) && Zero(ag.dvel) && Zero(ag.nvel) &&
+           Same(ag.corridor.getPos(), ag.npos);
+}
+
+// The crowd resolves overlaps in this many rounds, each pushing an agent by at most this share of its deepest overlap.
+constexpr int kPushRounds = 4;
+constexpr float kPushShare = 0.35f;
+// Agents exactly on top of each other are parted by this share of their desired speed a round.
+constexpr float kPartShare = 0.01f;
 
 }  // namespace
 
@@ -104,6 +128,7 @@ void NavCrowd::SetParams(int id, const NavAgentParams& params) {
     p.collisionQueryRange = params.radius * 12.0f;
     p.pathOptimizationRange = params.radius * 30.0f;
     p.queryFilterType = static_cast<unsigned char>(FilterIndex(params.areaMask));
+    _refiltered = _refiltered || p.queryFilterType != Agent(id).params.queryFilterType;
     _crowd->updateAgentParameters(id, &p);
 }
 
@@ -320,19 +345,112 @@ void NavCrowd::Corners(int id, NavPath& path) const {
 }
 
 void NavCrowd::Update(float dt) {
+    _active.resize(Capacity);
+    _active.resize(static_cast<size_t>(_crowd->getActiveAgents(_active.data(), Capacity)));
     // Obstacle avoidance only ever picks a velocity within the agent's desired speed of its desired velocity: an
     // agent with no target whose both are nought gets nought from it, as without it, and its samples are skipped.
-    for (int id = 0; id < Capacity; ++id) {
-        dtCrowdAgent& ag = Agent(id);
-        if (!ag.active) continue;
-        const bool still = ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0.0f &&
-                           ag.dvel[0] == 0.0f && ag.dvel[1] == 0.0f && ag.dvel[2] == 0.0f;
+    for (dtCrowdAgent* ag : _active) {
+        const bool still = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f && Zero(ag->dvel);
         if (still)
-            ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
         else
-            ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     }
+    LeaveOutQuiet(dt);
     _crowd->update(dt, nullptr);
+    NoteSettled();
+}
+
+void NavCrowd::LeaveOutQuiet(float dt) {
+    _near.clear();
+    const dtCrowdAgent* first = _crowd->getAgent(0);
+    float largest = 0.0f;
+    for (dtCrowdAgent* ag : _active) {
+        const int id = static_cast<int>(ag - first);
+        Extra& extra = _extra[static_cast<size_t>(id)];
+        extra.untouched = extra.leftOut = false;
+        const bool idle = Idle(*ag);
+        largest = std::max(largest, ag->params.radius);
+        const bool walking = ag->state == DT_CROWDAGENT_STATE_WALKING;
+        // Its own step: its speed eases toward a new one, by at most a frame's acceleration, and the new one keeps
+        // within the speed it may walk. An agent off the mesh keeps still.
+        float step = 0.0f;
+        if (walking && !idle) {
+            const float speed = dtVlen(ag->vel);
+            float wanted = std::max({ag->params.maxSpeed, ag->desiredSpeed, speed});
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) wanted = std::max(wanted, dtVlen(ag->targetPos));
+            step = std::min(speed + ag->params.maxAcceleration * dt, wanted) * dt;
+        }
+        const float part = kPartShare * std::max(ag->params.maxSpeed, dtVlen(ag->dvel));
+        _near.push_back({ag->npos[0], ag->npos[2], ag->params.radius, step, 0.0f, part, ag, id, walking, idle});
+    }
+    // The crowd first re-places an agent whose polygon its filter no longer walks, as far as its search reaches:
+    // no one is left out then. The mesh never changes under a crowd; a filter may.
+    if (_refiltered) {
+        _refiltered = false;
+        return;
+    }
+    // How far each agent may have gone by each round of pushes: a round pushes an agent by a share of its deepest
+    // overlap, which is at most as deep as the two bodies and the ways they may have gone allow.
+    float farthest = 0.0f;
+    for (const Near& n : _near) farthest = std::max(farthest, n.moved);
+    std::sort(_near.begin(), _near.end(), [](const Near& a, const Near& b) { return a.x < b.x; });
+    for (int round = 0; round < kPushRounds; ++round) {
+        bool pushed = false;
+        for (size_t i = 0; i < _near.size(); ++i) {
+            Near& a = _near[i];
+            // No one farther along than the two bodies and their ways can reach it.
+            const float window = a.radius + a.moved + largest + farthest;
+            for (size_t j = i + 1; j < _near.size() && _near[j].x - a.x <= window; ++j) {
+                Near& b = _near[j];
+                const float bodies = a.radius + b.radius;
+                const float reach = bodies + a.moved + b.moved;
+                const float dx = a.x - b.x, dz = a.z - b.z;
+                if (std::abs(dz) > reach) continue;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 > reach * reach) continue;
+                const float deepest = std::min(reach - std::sqrt(d2), bodies);
+                if (a.walking) a.push = std::max(a.push, std::max(kPushShare * deepest, a.part));
+                if (b.walking) b.push = std::max(b.push, std::max(kPushShare * deepest, b.part));
+                pushed = pushed || a.walking || b.walking;
+            }
+        }
+        // A round that pushes no one leaves the next as it found it.
+        if (!pushed) break;
+        for (Near& n : _near) {
+            n.moved += n.push;
+            n.push = 0.0f;
+            farthest = std::max(farthest, n.moved);
+        }
+    }
+    for (const Near& n : _near) {
+        if (!n.idle || n.moved != 0.0f) continue;
+        Extra& extra = _extra[static_cast<size_t>(n.id)];
+        extra.untouched = true;
+        dtCrowdAgent& ag = *n.agent;
+        if (extra.settled && Same(ag.npos, extra.at) && ag.corridor.getFirstPoly() == extra.on) {
+            extra.leftOut = true;
+            // What the update would have done to it: the time since it last planned grows.
+            ag.targetReplanTime += dt;
+            ag.state = DT_CROWDAGENT_STATE_INVALID;
+        } else {
+            dtVcopy(extra.at, ag.npos);
+            extra.on = ag.corridor.getFirstPoly();
+        }
+    }
+}
+
+void NavCrowd::NoteSettled() {
+    for (const Near& n : _near) {
+        dtCrowdAgent& ag = *n.agent;
+        Extra& extra = _extra[static_cast<size_t>(n.id)];
+        if (extra.leftOut) {
+            ag.state = DT_CROWDAGENT_STATE_WALKING;
+            continue;
+        }
+        extra.settled =
+            extra.untouched && Idle(ag) && Same(ag.npos, extra.at) && ag.corridor.getFirstPoly() == extra.on;
+    }
 }
 
 }  // namespace engine::detail

@@ -79,7 +79,18 @@ private:
         bool hasDestination = false;
         Vec3 destination{0.0f};
         PathLengths lengths;
+        // Of the update running: nothing can touch the idle agent, and it is left out.
+        bool untouched = false;
+        bool leftOut = false;
+        // Its last update found it idle and untouched here and left it here.
+        bool settled = false;
+        float at[3] = {0, 0, 0};
+        dtPolyRef on = 0;
     };
+    // The crowd's update gives a settled agent that nothing can touch back as it was: such agents are left out of
+    // it, and are still seen by the others.
+    void LeaveOutQuiet(float dt);
+    void NoteSettled();
     // The rest of a path whose end is not among its first corners.
     float LongRemainingDistance(int id, Vec3 firstCorner) const;
     dtCrowdAgent& Agent(int id) const;
@@ -91,6 +102,21 @@ private:
     mutable std::vector<Extra> _extra;
     // Area masks in use, one crowd filter each.
     std::vector<uint32_t> _filterMasks;
+    // A filter changed since the last update.
+    bool _refiltered = false;
+    // Scratch of the update, kept for its room.
+    std::vector<dtCrowdAgent*> _active;
+    struct Near {
+        float x, z, radius;
+        // How far the update may have moved it so far, and how far the next round may push it.
+        float moved, push;
+        // Its push when another stands exactly on it.
+        float part;
+        dtCrowdAgent* agent;
+        int id;
+        bool walking, idle;
+    };
+    std::vector<Near> _near;
 };
 
 }  // namespace engine::detail

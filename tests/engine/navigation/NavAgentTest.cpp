@@ -294,3 +294,27 @@ TEST_F(NavAgentTest, BadFieldsAreRefused) {
     EXPECT_EQ(agent.Radius(), 0.5f);
     EXPECT_TRUE(math::IsFinite(agent.Velocity()));
 }
+
+TEST_F(NavAgentTest, StandingAgentsKeepStillUntilSomeoneComesAgainstThem) {
+    // A row of standers with gaps narrower than a body, and one far off: the crowd leaves standers that nothing can
+    // reach out of its update, and must still part those that someone comes against.
+    std::vector<NavAgent*> row;
+    for (int i = 0; i < 9; ++i) row.push_back(&Spawn({-9.0f + 1.1f * static_cast<float>(i), 0, -10}));
+    NavAgent& lone = Spawn({12, 0, 12});
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+    std::vector<Vec3> stood;
+    for (NavAgent* a : row) stood.push_back(a->GetObject().Position());
+    const Vec3 loneStood = lone.GetObject().Position();
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+    for (size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i]->GetObject().Position(), stood[i]) << "stander " << i;
+
+    // A newcomer half inside the middle stander, and a walker that brushes past the row's end.
+    NavAgent& newcomer = Spawn(stood[4] + Vec3(0, 0, 0.4f));
+    NavAgent& walker = Spawn({-12, 0, -9.2f});
+    ASSERT_TRUE(walker.SetDestination({-5, 0, -9.2f}));
+    for (int i = 0; i < 60; ++i) world.Frame(kFrame);
+    EXPECT_GT(Flat(row[4]->GetObject().Position(), stood[4]), 0.1f) << "the stander did not give way";
+    EXPECT_GT(Flat(row[4]->GetObject().Position(), newcomer.GetObject().Position()), 0.9f);
+    for (NavAgent* a : row) EXPECT_GT(Flat(a->GetObject().Position(), walker.GetObject().Position()), 0.9f);
+    EXPECT_EQ(lone.GetObject().Position(), loneStood);
+}
