@@ -16,14 +16,72 @@ namespace {
 
 bool IsTrigger(const btCollisionObject& o) { return o.getUserIndex2() != NotATrigger; }
 
+// Far enough from where the rounded shapes touch that Bullet's distance search, whose answer is good to well within
+// this, would answer the same.
+constexpr btScalar kSureBy = 0.01f;
+
+// Whether a distance between cores that lies between low and high is within reach; undecided (-1) near reach.
+int Within(btScalar low, btScalar high, btScalar reach) {
+    if (high <= reach - kSureBy) return 1;
+    if (low > reach + kSureBy) return 0;
+    return -1;
+}
+
+// A sphere's core is its centre; a capsule's, the segment between its caps' centres.
+bool CoreSegment(const btConvexShape& shape, const btTransform& t, btVector3& from, btVector3& to) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        from = to = t.getOrigin();
+        return true;
+    }
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    btVector3 tip(0, 0, 0);
+    tip[capsule.getUpAxis()] = capsule.getHalfHeight();
+    from = t * tip;
+    to = t * -tip;
+    return true;
+}
+
+btScalar PointToBox(const btVector3& p, const btVector3& half) {
+    const btVector3 outside(btMax(btFabs(p.x()) - half.x(), btScalar(0)), btMax(btFabs(p.y()) - half.y(), btScalar(0)),
+                            btMax(btFabs(p.z()) - half.z(), btScalar(0)));
+    return outside.length();
+}
+
+// The common pairs worked out directly where the answer is plain: spheres, and a sphere or capsule against a box
+// (a limb in a zone). -1 leaves the pair to the distance search.
+int QuickMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    const btScalar reach = a.getMargin() + b.getMargin();
+    btVector3 a0, a1, b0, b1;
+    const bool segmentA = CoreSegment(a, ta, a0, a1);
+    const bool segmentB = CoreSegment(b, tb, b0, b1);
+    if (segmentA && segmentB) {
+        if (a0 != a1 || b0 != b1) return -1;
+        const btScalar d = a0.distance(b0);
+        return Within(d, d, reach);
+    }
+    const bool boxA = a.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const bool boxB = b.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    if (!(boxA && segmentB) && !(boxB && segmentA)) return -1;
+    const btConvexShape& box = boxA ? a : b;
+    const btTransform& tbox = boxA ? ta : tb;
+    const btVector3 from = tbox.invXform(boxA ? b0 : a0);
+    const btVector3 to = tbox.invXform(boxA ? b1 : a1);
+    const btVector3& half = static_cast<const btBoxShape&>(box).getImplicitShapeDimensions();
+    // Nearer than the nearest of its ends and middle; no nearer than its bounds on each axis allow.
+    const btScalar high =
+        btMin(btMin(PointToBox(from, half), PointToBox(to, half)), PointToBox((from + to) * btScalar(0.5), half));
+    btVector3 gap;
+    for (int i = 0; i < 3; ++i)
+        gap[i] = btMax(btMax(btMin(from[i], to[i]) - half[i], -half[i] - btMax(from[i], to[i])), btScalar(0));
+    return Within(gap.length(), high, reach);
+}
+
 // The shapes' cores (without margins) no farther apart than their margins: the rounded shapes meet.
 bool ConvexMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
-    btGjkEpaSolver2::sResults result;
-    btVector3 guess = tb.getOrigin() - ta.getOrigin();
-    if (guess.length2() < SIMD_EPSILON) guess.setValue(1, 0, 0);
-    // Without a distance the cores overlap, or the search failed on a degenerate pair, which is taken as meeting.
-    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, result)) return true;
-    return result.distance <= a.getMargin() + b.getMargin();
+    const int quick = QuickMeet(a, ta, b, tb);
+    if (quick >= 0) return quick == 1;
+    return ConvexMeetBySearch(a, ta, b, tb);
 }
 
 // Each of the mesh's triangles near the convex shape, until one meets it.
@@ -138,6 +196,19 @@ private:
 };
 
 }  // namespace
+
+bool ConvexMeetBySearch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults result;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.length2() < SIMD_EPSILON) guess.setValue(1, 0, 0);
+    // Without a distance the cores overlap, or the search failed on a degenerate pair, which is taken as meeting.
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, result)) return true;
+    return result.distance <= a.getMargin() + b.getMargin();
+}
+
+bool ConvexShapesMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    return ConvexMeet(a, ta, b, tb);
+}
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
