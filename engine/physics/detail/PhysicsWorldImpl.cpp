@@ -330,6 +330,8 @@ void PhysicsWorldImpl::ApplyFlags(BodyRecord& body) {
     if (d.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (body.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid.setCollisionFlags(flags);
+    // Moved by the solver while dynamic, a body's pose changes unannounced.
+    world->ForgetAabb(rigid);
 
     const bool gravity = d.useGravity && d.kind == BodyKind::Dynamic;
     rigid.setFlags(gravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
@@ -404,7 +406,7 @@ void PhysicsWorldImpl::SyncTriggers(BodyRecord& body) {
     for (uint32_t ci : body.triggers) {
         ColliderRecord& c = colliders[ci];
         c.triggerObject->setWorldTransform(t * c.fromCom);
-        if (c.triggerObject->getBroadphaseHandle()) world->updateSingleAabb(c.triggerObject.get());
+        if (c.triggerObject->getBroadphaseHandle()) world->RefreshAabb(*c.triggerObject);
     }
 }
 
@@ -419,7 +421,7 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
         body.creepTime = 0.0f;
         body.stillTime = 0.0f;
     }
-    if (body.rigid->getBroadphaseHandle()) world->updateSingleAabb(body.rigid.get());
+    if (body.rigid->getBroadphaseHandle()) world->RefreshAabb(*body.rigid);
     SyncTriggers(body);
     if (body.desc.kind == BodyKind::Dynamic) {
         body.rigid->activate(true);

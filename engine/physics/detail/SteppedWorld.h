@@ -23,6 +23,31 @@ public:
     SolverThreads& Threads() { return _threads; }
     const SolverThreads& Threads() const { return _threads; }
 
+    // A placed object's bounds, as Bullet's own update works them out, kept for the step's pass over the bounds.
+    void RefreshAabb(btCollisionObject& object) {
+        updateSingleAabb(&object);
+        Remember(object);
+    }
+
+    // Its kind changes: see Known.
+    void ForgetAabb(const btCollisionObject& object) { Forget(object.getWorldArrayIndex()); }
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        Forget(object->getWorldArrayIndex());
+    }
+    // Bullet moves the last object into the slot one leaves.
+    void removeCollisionObject(btCollisionObject* object) override {
+        const int index = object->getWorldArrayIndex();
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        Forget(index);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        const int index = body->getWorldArrayIndex();
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        Forget(index);
+    }
+
     // Of the last step's solve.
     int JointsSolved() const { return _islands.JointsSolved(); }
     int ContactPairsSolved() const { return _islands.ContactPairsSolved(); }
@@ -101,6 +126,25 @@ protected:
         _predictive.Run(*this, _broadphase, _sweeps, m_predictiveManifolds);
     }
 
+    // Bullet works out every awake object's bounds again at each step. A kinematic object keeps its place between
+    // placings, so where neither its pose nor its shape was set since its bounds were last worked out, the same
+    // bounds are set again: the broadphase sees the same calls in the same order.
+    void updateAabbs() override {
+        _known.resize(static_cast<size_t>(m_collisionObjects.size()));
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            const Known& known = _known[static_cast<size_t>(i)];
+            if (known.object == object && known.revision == object->getUpdateRevisionInternal()) {
+                const btVector3 low = known.low, high = known.high;
+                m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), low, high, m_dispatcher1);
+                continue;
+            }
+            updateSingleAabb(object);
+            Remember(*object);
+        }
+    }
+
     // The step's collision pass, less what the predictive contacts already did.
     void performDiscreteCollisionDetection() override {
         if (!_pairsFound) {
@@ -112,6 +156,32 @@ protected:
     }
 
 private:
+    // A kinematic object's bounds when last worked out, by its slot in the world, and the count of its pose and shape
+    // settings then. Only the solver moves a body without counting, and only while it is dynamic: a body whose kind
+    // changes is forgotten, as is a slot whose object leaves or arrives.
+    struct Known {
+        const btCollisionObject* object = nullptr;
+        int revision = 0;
+        btVector3 low, high;
+    };
+    void Remember(const btCollisionObject& object) {
+        const int index = object.getWorldArrayIndex();
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (index < 0 || !proxy) return;
+        if (static_cast<size_t>(index) >= _known.size()) _known.resize(static_cast<size_t>(index) + 1);
+        Known& known = _known[static_cast<size_t>(index)];
+        // Bullet takes an object with absurd bounds out of the simulation and leaves its bounds as they were.
+        if (!object.isKinematicObject() || object.getActivationState() == DISABLE_SIMULATION) {
+            known.object = nullptr;
+            return;
+        }
+        known = {&object, object.getUpdateRevisionInternal(), proxy->m_aabbMin, proxy->m_aabbMax};
+    }
+    void Forget(int index) {
+        if (index >= 0 && static_cast<size_t>(index) < _known.size())
+            _known[static_cast<size_t>(index)].object = nullptr;
+    }
+
     // Runs a pass over the bodies that meet only layers of the main tree with sweeps held to it, then over the rest
     // unheld. Each run keeps slot order.
     template <class Pass>
@@ -138,6 +208,7 @@ private:
     bool _pairsFound = false;
     std::vector<const btCollisionObject*> _met;
     std::vector<btRigidBody*> _clamped;
+    std::vector<Known> _known;
 };
 
 }  // namespace engine::detail

@@ -363,6 +363,33 @@ TEST(PhysicsWorld, ABodyFrozenOnEveryAxisStaysExactlyWhereItWasPut) {
     EXPECT_LT(world.GetPose(falling).position.y, 1.5f) << "the one frozen in rotation only falls";
 }
 
+// A kinematic body's bounds are set again at every step as they were last worked out, until it is placed or its
+// kind changes: a body that moved while dynamic is found where it went once it is kinematic again.
+TEST(PhysicsWorld, AKinematicBodyIsFoundWhereItWasLastPutOrWent) {
+    PhysicsWorld world;
+    const BodyId ball = Sphere(world, BodyKind::Kinematic, 0, {0, 1, 0}, 0.5f, false);
+    world.SetUseGravity(ball, false);
+    auto foundAt = [&](float x) {
+        const auto hit = world.Raycast({x, 5, 0}, {0, -1, 0}, 10);
+        return hit && hit->body == ball;
+    };
+    for (int i = 0; i < 3; ++i) world.Step();
+    EXPECT_TRUE(foundAt(0));
+    world.SetPose(ball, {{4, 1, 0}, Quat(1, 0, 0, 0)});
+    for (int i = 0; i < 3; ++i) world.Step();
+    EXPECT_TRUE(foundAt(4));
+    EXPECT_FALSE(foundAt(0));
+    world.SetKinematic(ball, false);
+    world.SetVelocity(ball, {6, 0, 0});
+    for (int i = 0; i < 60; ++i) world.Step();
+    const float x = world.GetPose(ball).position.x;
+    ASSERT_GT(x, 8.0f);
+    world.SetKinematic(ball, true);
+    for (int i = 0; i < 3; ++i) world.Step();
+    EXPECT_TRUE(foundAt(x));
+    EXPECT_FALSE(foundAt(4));
+}
+
 }  // namespace
 
 namespace {
