@@ -503,10 +503,36 @@ constexpr int TownAiCharacters = 60;
 constexpr int TownAiSettleFrames = 300;
 constexpr int TownAiTimedFrames = 600;
 
-// The characters with their AI awake, but for those that the alarm made its officers.
-std::vector<engine::Ref<LevelItemCharacter>> AwakeAi(engine::World& world, const PoliceController* police = nullptr) {
+// The active characters among the level's items, which every character joins: the census after each timed frame
+// counts them there, as a search of the whole town would leave the next frame's caches cold.
+std::vector<LevelItemCharacter*> LevelCharacters(engine::World& world) {
+    std::vector<LevelItemCharacter*> out;
+    if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world))
+        for (const auto& item : master->LevelBehaviourList())
+            if (auto* c = dynamic_cast<LevelItemCharacter*>(item.Get()); c && c->GetObject().ActiveInHierarchy())
+                out.push_back(c);
+    return out;
+}
+
+// The town's active characters, by a search of the whole town.
+std::vector<LevelItemCharacter*> TownCharacters(engine::World& world) {
     std::vector<LevelItemCharacter*> all;
     world.FindAll(all, false);
+    return all;
+}
+
+// Whether the level's items hold every active character of the town, as the census takes them to.
+bool LevelHoldsEveryCharacter(engine::World& world) {
+    std::vector<LevelItemCharacter*> all = TownCharacters(world);
+    std::vector<LevelItemCharacter*> listed = LevelCharacters(world);
+    std::sort(all.begin(), all.end());
+    std::sort(listed.begin(), listed.end());
+    return all == listed;
+}
+
+// The characters with their AI awake, but for those that the alarm made its officers.
+std::vector<engine::Ref<LevelItemCharacter>> AwakeAi(const std::vector<LevelItemCharacter*>& all,
+                                                     const PoliceController* police = nullptr) {
     std::vector<engine::Ref<LevelItemCharacter>> awake;
     for (LevelItemCharacter* c : all) {
         auto* ai = dynamic_cast<CharacterAi*>(c->AiHost());
@@ -564,11 +590,11 @@ static void TownAiGoingAboutWithoutDrawing(benchmark::State& state) {
     engine::World& world = town.World();
     town.Settle();
     // Up to the count awake round the player.
-    if (!town.Require(FillSquare(world, TownAiCharacters - static_cast<int>(AwakeAi(world).size())),
+    if (!town.Require(FillSquare(world, TownAiCharacters - static_cast<int>(AwakeAi(TownCharacters(world)).size())),
                       "no level or no walking mesh"))
         return;
     town.Frames(TownAiSettleFrames);
-    const auto characters = AwakeAi(world);
+    const auto characters = AwakeAi(TownCharacters(world));
     TownFixture::Timed timed;
     for (auto _ : state) town.Time(timed, TownAiTimedFrames, [&](bench::Counts& counts) { AddAi(counts, characters); });
     timed.census.Every("AI on", TownAiCharacters);
@@ -780,10 +806,8 @@ private:
     bool _w = false, _s = false, _a = false, _d = false;
 };
 
-void AddChase(bench::Counts& counts, engine::World& world, const PoliceController& police) {
+void AddChase(bench::Counts& counts, const std::vector<LevelItemCharacter*>& all, const PoliceController& police) {
     int officers = 0;
-    std::vector<LevelItemCharacter*> all;
-    world.FindAll(all, false);
     for (const LevelItemCharacter* c : all)
         if (auto* ai = dynamic_cast<CharacterAi*>(c->AiHost());
             ai && !c->IsDead && dynamic_cast<CharacterAiBehaviourPolice*>(ai->Behaviour()))
@@ -838,10 +862,11 @@ static void TownPoliceFullStarChaseWithoutDrawing(benchmark::State& state) {
     if (!police) return;
     town.Frames(ChaseSettleFrames);
     driver.ResetMetres();
+    if (!town.Require(LevelHoldsEveryCharacter(world), "the level's items are not the town's characters")) return;
     TownFixture::Timed timed;
     for (auto _ : state)
         town.Time(timed, ChaseTimedFrames, [&](bench::Counts& counts) {
-            AddChase(counts, world, *police);
+            AddChase(counts, LevelCharacters(world), *police);
             driver.Count(counts);
             bench::AddPhysics(counts, world);
         });
@@ -875,9 +900,9 @@ static void TownLivingWithoutDrawing(benchmark::State& state, LivingFigure figur
     if (!town.Require(player != nullptr, "no player")) return;
     // The people first, while the player is on foot: what the map places wakes as he comes near, and nothing new
     // wakes while he drives. A few more than the figure's for those the chase kills before its timed frames.
-    if (!town.Require(
-            FillSquare(world, TownAiCharacters + LivingTownLossesAFrame - static_cast<int>(AwakeAi(world).size())),
-            "no level or no walking mesh"))
+    if (!town.Require(FillSquare(world, TownAiCharacters + LivingTownLossesAFrame -
+                                            static_cast<int>(AwakeAi(TownCharacters(world)).size())),
+                      "no level or no walking mesh"))
         return;
     town.Frames(TownAiSettleFrames);
     Traffic traffic;
@@ -895,12 +920,14 @@ static void TownLivingWithoutDrawing(benchmark::State& state, LivingFigure figur
     });
     town.Frames(ChaseSettleFrames);
     driver.ResetMetres();
+    if (!town.Require(LevelHoldsEveryCharacter(world), "the level's items are not the town's characters")) return;
     TownFixture::Timed timed;
     for (auto _ : state)
         town.Time(timed, LivingTownTimedFrames, [&](bench::Counts& counts) {
-            AddAi(counts, AwakeAi(world, police));
+            const std::vector<LevelItemCharacter*> all = LevelCharacters(world);
+            AddAi(counts, AwakeAi(all, police));
             traffic.Count(counts);
-            AddChase(counts, world, *police);
+            AddChase(counts, all, *police);
             driver.Count(counts);
             bench::AddPhysics(counts, world);
         });
