@@ -11,6 +11,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -506,11 +508,13 @@ constexpr int TownAiTimedFrames = 600;
 // The active characters among the level's items, which every character joins: the census after each timed frame
 // counts them there, as a search of the whole town would leave the next frame's caches cold.
 std::vector<LevelItemCharacter*> LevelCharacters(engine::World& world) {
+    // Told by its type alone, as nothing derives from it: a cast's search of the class tree for each item costs more.
+    static_assert(std::is_final_v<LevelItemCharacter>);
     std::vector<LevelItemCharacter*> out;
     if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world))
         for (const auto& item : master->LevelBehaviourList())
-            if (auto* c = dynamic_cast<LevelItemCharacter*>(item.Get()); c && c->GetObject().ActiveInHierarchy())
-                out.push_back(c);
+            if (Vexmor::LevelBehaviour* b = item.Get(); b && typeid(*b) == typeid(LevelItemCharacter))
+                if (auto* c = static_cast<LevelItemCharacter*>(b); c->GetObject().ActiveInHierarchy()) out.push_back(c);
     return out;
 }
 

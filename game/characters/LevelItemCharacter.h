@@ -31,7 +31,7 @@ class Collider;
 class LookAtConstraint;
 }  // namespace engine
 
-class LevelItemCharacter : public LevelItem, public IEquipped, public FPC::IWeaponDamageable {
+class LevelItemCharacter final : public LevelItem, public IEquipped, public FPC::IWeaponDamageable {
 public:
     using VisualState = CharacterVisualState;
     enum class Status { Stun = 0 };
