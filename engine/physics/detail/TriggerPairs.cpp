@@ -42,22 +42,49 @@ bool CoreSegment(const btConvexShape& shape, const btTransform& t, btVector3& fr
     return true;
 }
 
+// The least distance between two segments (either may be a point): the nearest points' parameters, each clamped
+// to its segment in turn.
+btScalar SegmentDistance(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    constexpr btScalar tiny = 1e-12f;
+    btScalar s = 0, t = 0;
+    if (a > tiny && e <= tiny) {
+        s = btClamped(-d1.dot(r) / a, btScalar(0), btScalar(1));
+    } else if (a <= tiny && e > tiny) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else if (a > tiny) {
+        const btScalar b = d1.dot(d2), c = d1.dot(r);
+        const btScalar across = a * e - b * b;
+        // Parallel segments: any point of the first does, its partner found from it.
+        s = across > tiny ? btClamped((b * f - c * e) / across, btScalar(0), btScalar(1)) : btScalar(0);
+        t = (b * s + f) / e;
+        if (t < 0) {
+            t = 0;
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else if (t > 1) {
+            t = 1;
+            s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length();
+}
+
 btScalar PointToBox(const btVector3& p, const btVector3& half) {
     const btVector3 outside(btMax(btFabs(p.x()) - half.x(), btScalar(0)), btMax(btFabs(p.y()) - half.y(), btScalar(0)),
                             btMax(btFabs(p.z()) - half.z(), btScalar(0)));
     return outside.length();
 }
 
-// The common pairs worked out directly where the answer is plain: spheres, and a sphere or capsule against a box
-// (a limb in a zone). -1 leaves the pair to the distance search.
+// The common pairs worked out directly where the answer is plain: spheres and capsules against each other, and
+// against a box (a limb in a zone). -1 leaves the pair to the distance search.
 int QuickMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
     const btScalar reach = a.getMargin() + b.getMargin();
     btVector3 a0, a1, b0, b1;
     const bool segmentA = CoreSegment(a, ta, a0, a1);
     const bool segmentB = CoreSegment(b, tb, b0, b1);
     if (segmentA && segmentB) {
-        if (a0 != a1 || b0 != b1) return -1;
-        const btScalar d = a0.distance(b0);
+        const btScalar d = SegmentDistance(a0, a1, b0, b1);
         return Within(d, d, reach);
     }
     const bool boxA = a.getShapeType() == BOX_SHAPE_PROXYTYPE;

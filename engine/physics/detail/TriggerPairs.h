@@ -16,8 +16,8 @@ namespace engine::detail {
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 // Whether two convex shapes, rounded by their margins, meet: by Bullet's distance search between their cores, and as
-// the trigger pairs ask it, with spheres and a sphere or capsule against a box worked out directly where the answer
-// is plain (the same answer).
+// the trigger pairs ask it, with spheres and capsules against each other and against a box worked out directly where
+// the answer is plain (the same answer).
 bool ConvexMeetBySearch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
 bool ConvexShapesMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb);
 

@@ -1,5 +1,5 @@
-// A trigger pair's quick answer for spheres, and for a sphere or capsule against a box, is the one Bullet's distance
-// search gives, deep inside, far off and at the very edge.
+// A trigger pair's quick answer for spheres and capsules, against each other and against a box, is the one Bullet's
+// distance search gives, deep inside, far off and at the very edge.
 
 #include <array>
 #include <memory>
@@ -51,6 +51,14 @@ TEST(TriggerMeet, QuickAnswersAgreeWithTheDistanceSearch) {
                 s.a = std::make_unique<btCapsuleShapeX>(size(random) * 0.3f, size(random));
                 s.b = std::make_unique<btBoxShape>(zone * size(random));
                 break;
+            case 4:
+                s.a = std::make_unique<btSphereShape>(size(random));
+                s.b = std::make_unique<btCapsuleShapeZ>(size(random) * 0.3f, size(random));
+                break;
+            case 5:
+                s.a = std::make_unique<btBoxShape>(zone * size(random));
+                s.b = std::make_unique<btBoxShape>(zone * size(random));
+                break;
             default:
                 s.a = std::make_unique<btCapsuleShape>(size(random) * 0.3f, size(random));
                 s.b = std::make_unique<btCapsuleShape>(size(random) * 0.3f, size(random));
@@ -59,15 +67,17 @@ TEST(TriggerMeet, QuickAnswersAgreeWithTheDistanceSearch) {
         return s;
     };
     std::array<int, 2> met{};
-    for (int i = 0; i < 40000; ++i) {
-        const int kind = i % 5;
+    for (int i = 0; i < 56000; ++i) {
+        const int kind = i % 7;
         Shapes s = make(kind);
         // Spread from deep overlap to well apart, so that many pairs lie near the touching distance.
         const btTransform ta = RandomPose(random, 0.5f);
         const btTransform tb = RandomPose(random, 1.0f + 4.0f * static_cast<float>(i % 7) / 6.0f);
+        // The search itself may answer a pair at its very edge differently taken the other way round.
         const bool search = ConvexMeetBySearch(*s.a, ta, *s.b, tb);
         ASSERT_EQ(ConvexShapesMeet(*s.a, ta, *s.b, tb), search) << "pair " << i << " of kind " << kind;
-        ASSERT_EQ(ConvexShapesMeet(*s.b, tb, *s.a, ta), search) << "pair " << i << " of kind " << kind << ", swapped";
+        ASSERT_EQ(ConvexShapesMeet(*s.b, tb, *s.a, ta), ConvexMeetBySearch(*s.b, tb, *s.a, ta))
+            << "pair " << i << " of kind " << kind << ", swapped";
         ++met[search];
     }
     // Both answers were asked often.
