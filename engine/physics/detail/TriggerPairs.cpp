@@ -104,13 +104,6 @@ int QuickMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape
     return Within(gap.length(), high, reach);
 }
 
-// The shapes' cores (without margins) no farther apart than their margins: the rounded shapes meet.
-bool ConvexMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
-    const int quick = QuickMeet(a, ta, b, tb);
-    if (quick >= 0) return quick == 1;
-    return ConvexMeetBySearch(a, ta, b, tb);
-}
-
 // Each of the mesh's triangles near the convex shape, until one meets it.
 class TriangleMeet final : public btTriangleCallback {
 public:
@@ -120,7 +113,7 @@ public:
         if (met) return;
         btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
         shape.setMargin(_margin);
-        met = ConvexMeet(_convex, _inMesh, shape, btTransform::getIdentity());
+        met = ConvexShapesMeet(_convex, _inMesh, shape, btTransform::getIdentity());
     }
     bool met = false;
 
@@ -148,7 +141,7 @@ bool ShapesMeet(const btCollisionObject& a, const btCollisionObject& b) {
     const btTransform& ta = a.getWorldTransform();
     const btTransform& tb = b.getWorldTransform();
     if (sa->isConvex() && sb->isConvex())
-        return ConvexMeet(*static_cast<const btConvexShape*>(sa), ta, *static_cast<const btConvexShape*>(sb), tb);
+        return ConvexShapesMeet(*static_cast<const btConvexShape*>(sa), ta, *static_cast<const btConvexShape*>(sb), tb);
     if (sa->isConvex() && sb->isConcave())
         return MeshMeet(*static_cast<const btConvexShape*>(sa), ta, *static_cast<const btConcaveShape*>(sb), tb);
     if (sa->isConcave() && sb->isConvex())
@@ -234,7 +227,9 @@ bool ConvexMeetBySearch(const btConvexShape& a, const btTransform& ta, const btC
 }
 
 bool ConvexShapesMeet(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
-    return ConvexMeet(a, ta, b, tb);
+    const int quick = QuickMeet(a, ta, b, tb);
+    if (quick >= 0) return quick == 1;
+    return ConvexMeetBySearch(a, ta, b, tb);
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
