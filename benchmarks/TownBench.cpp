@@ -366,6 +366,39 @@ static void TownLoad(benchmark::State& state) {
 }
 BENCHMARK(TownLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+namespace {
+// The characters among the level's items, which every character joins: a census after each timed frame counts them
+// there, as a search of the whole town would leave the next frame's caches cold.
+std::vector<LevelItemCharacter*> LevelCharacters(engine::World& world, bool includeInactive = false) {
+    // Told by its type alone, as nothing derives from it: a cast's search of the class tree for each item costs more.
+    static_assert(std::is_final_v<LevelItemCharacter>);
+    std::vector<LevelItemCharacter*> out;
+    if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world))
+        for (const auto& item : master->LevelBehaviourList())
+            if (Vexmor::LevelBehaviour* b = item.Get(); b && typeid(*b) == typeid(LevelItemCharacter))
+                if (auto* c = static_cast<LevelItemCharacter*>(b);
+                    includeInactive || c->GetObject().ActiveInHierarchy())
+                    out.push_back(c);
+    return out;
+}
+
+// The town's characters, by a search of the whole town.
+std::vector<LevelItemCharacter*> TownCharacters(engine::World& world, bool includeInactive = false) {
+    std::vector<LevelItemCharacter*> all;
+    world.FindAll(all, includeInactive);
+    return all;
+}
+
+// Whether the level's items hold every character of the town, as a census that counts them there takes them to.
+bool LevelHoldsEveryCharacter(engine::World& world, bool includeInactive = false) {
+    std::vector<LevelItemCharacter*> all = TownCharacters(world, includeInactive);
+    std::vector<LevelItemCharacter*> listed = LevelCharacters(world, includeInactive);
+    std::sort(all.begin(), all.end());
+    std::sort(listed.begin(), listed.end());
+    return all == listed;
+}
+}  // namespace
+
 static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     TownFixture town(state);
     if (!town.Ready()) return;
@@ -373,22 +406,14 @@ static void TownIdleFrameWithoutDrawing(benchmark::State& state) {
     // Idle: the spawners stop and their people go; the town with its people going about has its own figure.
     playtest::QuietTown(town.World());
     town.Frames(10);
-    std::vector<LevelItemCharacter*> people;
-    town.World().FindAll(people, true);
-    const int still = static_cast<int>(people.size());
-    // Counted among the level's items, which every character joins: a search of the whole town between timed
-    // frames would leave their caches cold.
-    auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(town.World());
-    const auto characters = [master] {
-        int n = 0;
-        for (const auto& item : master->LevelBehaviourList())
-            n += dynamic_cast<const LevelItemCharacter*>(item.Get()) != nullptr;
-        return n;
-    };
-    if (!town.Require(master && characters() == still, "the level's items are not the town's characters")) return;
+    engine::World& world = town.World();
+    const int still = static_cast<int>(TownCharacters(world, true).size());
+    if (!town.Require(LevelHoldsEveryCharacter(world, true), "the level's items are not the town's characters")) return;
     TownFixture::Timed timed;
     for (auto _ : state)
-        town.Time(timed, 1, [&](bench::Counts& counts) { counts.emplace_back("characters", characters()); });
+        town.Time(timed, 1, [&](bench::Counts& counts) {
+            counts.emplace_back("characters", static_cast<int>(LevelCharacters(world, true).size()));
+        });
     timed.census.Every("characters", 0, still);
     town.Report(timed, IdleFrameLimitY);
 }
@@ -504,35 +529,6 @@ constexpr double TownAiFrameLimitY = 0.6;
 constexpr int TownAiCharacters = 60;
 constexpr int TownAiSettleFrames = 300;
 constexpr int TownAiTimedFrames = 600;
-
-// The active characters among the level's items, which every character joins: the census after each timed frame
-// counts them there, as a search of the whole town would leave the next frame's caches cold.
-std::vector<LevelItemCharacter*> LevelCharacters(engine::World& world) {
-    // Told by its type alone, as nothing derives from it: a cast's search of the class tree for each item costs more.
-    static_assert(std::is_final_v<LevelItemCharacter>);
-    std::vector<LevelItemCharacter*> out;
-    if (auto* master = Vexmor::GameManager::FindLevelMaster<LevelMasterWrapper>(world))
-        for (const auto& item : master->LevelBehaviourList())
-            if (Vexmor::LevelBehaviour* b = item.Get(); b && typeid(*b) == typeid(LevelItemCharacter))
-                if (auto* c = static_cast<LevelItemCharacter*>(b); c->GetObject().ActiveInHierarchy()) out.push_back(c);
-    return out;
-}
-
-// The town's active characters, by a search of the whole town.
-std::vector<LevelItemCharacter*> TownCharacters(engine::World& world) {
-    std::vector<LevelItemCharacter*> all;
-    world.FindAll(all, false);
-    return all;
-}
-
-// Whether the level's items hold every active character of the town, as the census takes them to.
-bool LevelHoldsEveryCharacter(engine::World& world) {
-    std::vector<LevelItemCharacter*> all = TownCharacters(world);
-    std::vector<LevelItemCharacter*> listed = LevelCharacters(world);
-    std::sort(all.begin(), all.end());
-    std::sort(listed.begin(), listed.end());
-    return all == listed;
-}
 
 // The characters with their AI awake, but for those that the alarm made its officers.
 std::vector<engine::Ref<LevelItemCharacter>> AwakeAi(const std::vector<LevelItemCharacter*>& all,
