@@ -115,14 +115,15 @@ void Collider::Rebuild() {
 
 Collider::Placement Collider::PlaceOn(const Rigidbody* body) const {
     const Object& self = GetObject();
-    if (!body || &body->GetObject() == &self) return {{_center, Quat{1, 0, 0, 0}}, Shape()};
+    if (!body || &body->GetObject() == &self) return {{_center, Quat{1, 0, 0, 0}}, Shape(), self.LossyScale()};
     const Object& owner = body->GetObject();
     const Quat inverse = glm::inverse(owner.Rotation());
     const Vec3 ownerScale = owner.LossyScale();
     Placement p;
     p.local.position = SafeDivide(inverse * (self.TransformPoint(_center) - owner.Position()), ownerScale);
     p.local.rotation = inverse * self.Rotation();
-    p.shape = ScaleShape(Shape(), SafeDivide(self.LossyScale(), ownerScale));
+    p.scale = SafeDivide(self.LossyScale(), ownerScale);
+    p.shape = ScaleShape(Shape(), p.scale);
     return p;
 }
 
@@ -155,7 +156,7 @@ void Collider::Create() {
     const Placement p = PlaceOn(rb);
     desc.shape = p.shape;
     desc.local = p.local;
-    _appliedScale = self.LossyScale();
+    _appliedScale = p.scale;
     _appliedLocal = p.local;
     _id = w.AddCollider(body, desc);
     if (_id) sys.ColliderPlaced(*this);
@@ -225,10 +226,10 @@ void Collider::ApplyMove() {
     }
     if (&rb->GetObject() == &self) return;
     // A child collider: only a move relative to its body changes anything.
+    // Scaled with its body, as a whole subtree scales, it keeps its shape: the body applies its own scale.
     const Placement p = PlaceOn(rb);
-    const Vec3 scale = self.LossyScale();
-    if (scale != _appliedScale) {
-        _appliedScale = scale;
+    if (p.scale != _appliedScale) {
+        _appliedScale = p.scale;
         w.SetColliderShape(_id, p.shape);
     }
     constexpr float Slack = 1e-5f;
@@ -246,7 +247,9 @@ void Collider::ShapeChanged() {
     }
     PhysicsWorld& w = System()->Simulation();
     if (!w.IsValid(_id)) return;
-    w.SetColliderShape(_id, PlaceOn(AttachedRigidbody()).shape);
+    const Placement p = PlaceOn(AttachedRigidbody());
+    _appliedScale = p.scale;
+    w.SetColliderShape(_id, p.shape);
 }
 
 void Collider::SetTrigger(bool trigger) {

@@ -63,6 +63,9 @@ private:
     struct Placement {
         Pose local;
         ShapeDesc shape;
+        // What the shape was scaled by: the collider's own scale on a body of its own or of its own object, else its
+        // scale relative to its body's, which applies its own on top.
+        Vec3 scale{1.0f};
     };
     friend class PhysicsSystem;
     void Create();

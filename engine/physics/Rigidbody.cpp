@@ -114,11 +114,11 @@ void Rigidbody::PushPose() {
     const Object& o = GetObject();
     w.SetPose(_body, {o.Position(), o.Rotation()});
     const Vec3 scale = o.LossyScale();
+    // The colliders on it and below it carry their scale relative to the body's: the body's new scale reaches them
+    // all, and one below whose share of it changed passes that on as it hears of its own move.
     if (scale != _appliedScale) {
         _appliedScale = scale;
         w.SetScale(_body, scale);
-        // Child colliders carry their scale relative to the body's.
-        RehomeColliders(GetObject());
     }
 }
 

@@ -325,6 +325,35 @@ TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// A collider below a body is shaped by its scale relative to the body's: scaling the whole subtree moves and grows
+// it with the body, and a change of its own share of the scale reshapes it even where its scale in the world stays.
+TEST_F(PhysicsTest, ABodysScaleReachesTheCollidersBelowIt) {
+    Object& body = world->CreateObject("Body");
+    auto& rigid = body.AddComponent<Rigidbody>();
+    rigid.SetKinematic(true);
+    Object& piece = world->CreateObject("Piece", &body);
+    piece.SetLocalPosition({1, 0, 0});
+    piece.AddComponent<BoxCollider>();
+    struct Case {
+        float body, piece;
+        // The box's middle and half its size in the world.
+        float centre, half;
+    };
+    const Case cases[] = {{2, 1, 2, 1}, {4, 0.5f, 4, 1}, {4, 0.25f, 4, 0.5f}, {1, 1, 1, 0.5f}};
+    for (const Case& c : cases) {
+        body.SetLocalScale(Vec3{c.body});
+        piece.SetLocalScale(Vec3{c.piece});
+        Steps(1);
+        const std::string at = "body " + std::to_string(c.body) + ", piece " + std::to_string(c.piece);
+        auto top = Physics().Raycast({c.centre + c.half - 0.05f, 10, 0}, {0, -1, 0});
+        ASSERT_TRUE(top) << at;
+        EXPECT_EQ(top->collider->GetObject().Name(), "Piece") << at;
+        EXPECT_NEAR(top->point.y, c.half, 0.02f) << at;
+        EXPECT_FALSE(Physics().Raycast({c.centre + c.half + 0.05f, 10, 0}, {0, -1, 0})) << at;
+        EXPECT_FALSE(Physics().Raycast({c.centre - c.half - 0.05f, 10, 0}, {0, -1, 0})) << at;
+    }
+}
+
 TEST_F(PhysicsTest, NonFiniteInputIsRefusedWithOneError) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
