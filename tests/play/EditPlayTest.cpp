@@ -521,16 +521,27 @@ TEST_P(EditPlayTest, ADoubleTapOpensTheMenuWhoseRotateAndResizeOpenTheGizmo) {
     Wait(0.7);
     Json knobs = Ask({{"do", "find"}, {"type", "LevelRotationControllerKnob"}})["objects"];
     ASSERT_EQ(knobs.size(), 3u);
-    ASSERT_TRUE(knobs[1]["active"].get<bool>());
-    Vec3 before = a->GetObject().EulerAngles();
-    Vec2 k{knobs[1]["screen"][0].get<float>(), knobs[1]["screen"][1].get<float>()};
+    // The knob that turns the crate about its axis nearest upright, as a player turns a crate lying on the ground:
+    // a turn about another tips it, and it falls back onto a face.
+    const engine::Quat before = a->GetObject().Rotation();
+    auto upness = [&](int i) {
+        Vec3 axis{0};
+        axis[i] = 1;
+        return std::abs((before * axis).y);
+    };
+    int upright = 0;
+    for (int i = 1; i < 3; ++i)
+        if (upness(i) > upness(upright)) upright = i;
+    const Json& knob = knobs[static_cast<size_t>(upright)];
+    ASSERT_TRUE(knob["active"].get<bool>());
+    Vec2 k{knob["screen"][0].get<float>(), knob["screen"][1].get<float>()};
     // A drawn frame, as the game draws every frame: the knobs are found where the camera last drew them.
     Ask({{"do", "shot"}, {"file", (dataDir / "gizmo.png").string()}});
     Press(k);
     for (int i = 1; i <= 10; ++i) MoveTo(k + Vec2{20.0f * static_cast<float>(i), 0});
     Release(k + Vec2{200, 0});
     Wait(0.2);
-    EXPECT_GT(glm::length(a->GetObject().EulerAngles() - before), 5);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(before) * a->GetObject().Rotation())), 5);
     EXPECT_EQ(Ask({{"do", "status"}})["timeScale"].get<double>(), 1.0) << "the level runs again after the knob";
 
     // "Resize" opens it in scale mode: the X knob stretches the item along its own x.
