@@ -40,6 +40,7 @@
 #include "game/level/activation/LevelUiScreenPointer.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
+#include "game/level/props/Explosives.h"
 #include "game/vehicles/LevelItemCar.h"
 #include "game/vehicles/ai/AiPathInputFallowTarget.h"
 #include "tools/playtest/QuietTown.h"
@@ -386,6 +387,12 @@ TEST_F(PolicePlayTest, OnlyThePlayersKillsOfFairGameCountAndTheStarsClimbByTheCr
     brute.DestroyItem();
     bystander.DestroyItem();
     holdOfficers = true;
+    // A round that misses may set off a barrel beyond the targets, whose blast kills in its own name, not the
+    // player's: the town's barrels near the line of fire go first.
+    std::vector<LevelBarrel*> barrels;
+    driver->World().FindAll(barrels, false);
+    for (LevelBarrel* barrel : barrels)
+        if (glm::distance(barrel->GetObject().Position(), Feet()) < 60) barrel->DestroyItem();
     // The levels' rates are 2, 3, 4 and 5: each level rises on the kill after its rate; past the top nothing moves.
     struct Step {
         int kills;
