@@ -77,8 +77,9 @@ protected:
             EXPECT_LE(static_cast<int>(traffic.ActiveAiCarsOnScene.size()), traffic.MaxCount()) << clock;
             for (const auto& ref : traffic.ActiveAiCarsOnScene) {
                 LevelItemCar* car = ref.Get();
-                // A car on a random input drives where it will; those on their loops keep to the road.
-                if (!car || !car->AiIsEnable || car->Detonated ||
+                // A car on a random input drives where it will; those on their loops keep to the road. One that a crash
+                // left on its side or roof drives no more (the wreck rule takes only those more than upside down).
+                if (!car || !car->AiIsEnable || car->Detonated || car->GetObject().Up().y < 0.5f ||
                     car->ActiveStatus() != LevelItemCar::ActiveStatusType::BaseActive ||
                     !car->GetObject().GetComponent<AiCar::AiPathInput>())
                     continue;
