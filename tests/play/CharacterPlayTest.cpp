@@ -28,6 +28,7 @@
 #include "game/level/LevelMessages.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "tools/playtest/PlayDriver.h"
+#include "tools/playtest/QuietTown.h"
 
 namespace {
 
@@ -407,6 +408,10 @@ TEST(CharacterPlay, ABystanderWalksRoundTheKioskToItsFarSide) {
     Ask(driver, {{"do", "wait"}, {"frames", 10}});
     engine::Object& level = Level(driver);
     const engine::Vec3 kiosk{22, 0, -18};
+    // Only the walker goes about: the town's comers and goers could knock the player into a priced pick-up area,
+    // whose ad card would hold the game before it arrives.
+    playtest::QuietTown(driver.World());
+    playtest::IgnorePickUpAreas(driver.World(), kiosk, 60);
     const engine::Quat toKiosk = glm::inverse(engine::math::Euler({0, 20, 0}));
     engine::Ref<LevelItemCharacter> walker(Place(driver, level, "BystanderA", kiosk + engine::Vec3(0, 0, -4.5f)));
     // The player turns to watch, off to the right of where it starts.

@@ -728,7 +728,7 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
 // now.
 TEST_F(PolicePlayTest, APoliceCarGoesAfterThePlayerOnFootOnceHeLeavesHisCar) {
     engine::Ref<LevelItemCar> mine, police;
-    BeginChase(mine, police, 19);
+    BeginChase(mine, police, 20);
     if (HasFatalFailure()) return;
     auto* input = police->GetObject().GetComponent<AiCar::AiPathInputFallowTarget>();
     ASSERT_NE(input, nullptr) << "the police car does not chase";

@@ -192,7 +192,8 @@ bool LevelSpawner::SpawnOne() {
         if (_mustEquipChance >= static_cast<float>(r) && character->IsCanEquip()) {
             const SpawnItem& gun = GetRandomItem(_equip, world.Random());
             engine::Object* weapon = world.Instantiate(gun.Item, place, engine::Quat(1, 0, 0, 0), container);
-            character->TryEquip(weapon ? weapon->GetComponent<LevelItemEquip>() : nullptr);
+            // Refused (a kind that may not hold things): not left lying where every spawn would add one.
+            if (weapon && !character->TryEquip(weapon->GetComponent<LevelItemEquip>())) world.Destroy(*weapon);
         }
     }
     _list.emplace_back(*made);

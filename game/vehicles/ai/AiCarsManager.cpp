@@ -481,8 +481,11 @@ engine::Routine AiCarsManager::Spawn(engine::Vec3 position, engine::Quat rotatio
     engine::Ref<LevelItemCharacter> driverRef(*driver);
     engine::Ref<engine::Object> gunRef;
     if (engine::Object* gun = world.Instantiate(_ak47, position, engine::Quat(1, 0, 0, 0), holder)) {
-        gunRef = engine::Ref<engine::Object>(*gun);
-        driver->TryEquip(gun->GetComponent<LevelItemEquip>());
+        // A kind that cannot hold it would leave it lying at the spawn place for good, one more with every car.
+        if (driver->TryEquip(gun->GetComponent<LevelItemEquip>()))
+            gunRef = engine::Ref<engine::Object>(*gun);
+        else
+            world.Destroy(*gun);
     }
 
     LevelItemCar* made = nullptr;

@@ -46,6 +46,14 @@ protected:
         return out;
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 30), 1.0f / 30); }
+    // Things to hold that nobody holds.
+    int Lying() {
+        std::vector<LevelItemEquip*> all;
+        world->FindAll(all, true);
+        int n = 0;
+        for (LevelItemEquip* e : all) n += !e->GetObject().IsDestroying() && !e->Owner();
+        return n;
+    }
     static float Flat(Vec3 a, Vec3 b) { return glm::distance(Vec3(a.x, 0, a.z), Vec3(b.x, 0, b.z)); }
     int made = 0;
 };
@@ -162,7 +170,7 @@ TEST_F(SpawnersTest, CharactersAreArmedByTheDrawWhenTheyHaveAHandForIt) {
     for (LevelItemCharacter* c : Spawned()) allArmed += all.HasItem(c) && c->Equip.Get();
     EXPECT_EQ(allArmed, 3);
 
-    const int guns = Count<LevelItemEquip>("Pistol") + Count<LevelItemEquip>("Pistol(Clone)");
+    const int lying = Lying();
     LevelSpawner& armless = Spawner(R"("_items": [{"Item": "Game/Prefabs/Level/Items/Characters/Armless"}],
                                        "_equip": [)" +
                                     Pistol + R"(], "_maxCount": 2, "_mustEquipChance": 100)");
@@ -172,7 +180,18 @@ TEST_F(SpawnersTest, CharactersAreArmedByTheDrawWhenTheyHaveAHandForIt) {
         if (armless.HasItem(c)) {
             EXPECT_EQ(c->Equip.Get(), nullptr);
         }
-    EXPECT_EQ(Count<LevelItemEquip>("Pistol") + Count<LevelItemEquip>("Pistol(Clone)"), guns) << "no gun was made";
+    EXPECT_EQ(Lying(), lying) << "no gun was made";
+
+    // A hand, but a kind that may not hold things: the gun made for it goes rather than lying where it spawned.
+    Write("Game/Prefabs/Level/Items/Characters/Unholding.json",
+          R"({"base": "Game/Prefabs/Level/Items/Characters/Walker",
+              "components": {"LevelItemCharacter": {"_settings": {"CanEquip": false}}}})");
+    LevelSpawner& unholding = Spawner(R"("_items": [{"Item": "Game/Prefabs/Level/Items/Characters/Unholding"}],
+                                         "_equip": [)" +
+                                      Pistol + R"(], "_maxCount": 2, "_mustEquipChance": 100)");
+    Frames(3);
+    ASSERT_EQ(unholding.Count(), 2);
+    EXPECT_EQ(Lying(), lying) << "no gun was left";
 }
 
 TEST_F(SpawnersTest, ThePickWeighsEachEntryAndTakesTheLastWhenNoneWeighs) {

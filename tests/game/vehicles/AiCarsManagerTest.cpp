@@ -117,6 +117,21 @@ TEST_F(AiCarsManagerTest, SpawnsArmedDriversInCarsOnTheLoopUpToTheBudget) {
     EXPECT_EQ(static_cast<int>(Active(manager).size()), manager.MaxCount());
 }
 
+// A kind that may not hold things drives unarmed: the rifle made for him goes, rather than lying at the spawn
+// place for good, one more with every car the traffic makes.
+TEST_F(AiCarsManagerTest, ADriverWhoCannotHoldTheGunLeavesNoGunBehind) {
+    Write("Game/Prefabs/Level/Items/Characters/Unarmed.json",
+          R"({"base": "Game/Prefabs/Level/Items/Characters/Walker",
+              "components": {"LevelItemCharacter": {"_settings": {"CanEquip": false}}}})");
+    const int mapGuns = Alive<LevelItemEquip>();
+    AiCarsManager& manager = Manager(Fields(R"(["Game/Prefabs/Level/Items/Characters/Unarmed"])"));
+    Seconds(12);
+    const std::vector<LevelItemCar*> cars = Active(manager);
+    ASSERT_EQ(static_cast<int>(cars.size()), manager.MaxCount());
+    for (LevelItemCar* car : cars) EXPECT_NE(dynamic_cast<LevelItemCharacter*>(car->Driver()), nullptr);
+    EXPECT_EQ(Alive<LevelItemEquip>(), mapGuns);
+}
+
 // The walking mesh round a waypoint reaches past the lane, onto the pavements and the far side: a car is set down
 // on its lane. Where the mesh lies far off (here the court's, 10 m inside the loop), it is set down on its waypoint.
 TEST_F(AiCarsManagerTest, ACarIsSetDownOnItsLaneWhereverTheWalkingMeshReaches) {
