@@ -60,9 +60,11 @@ constexpr int MostObjectsAdded = 200;
 // People of the crowd whom the fire must have hurt by the end, and must have down as ragdolls at once in some frame.
 constexpr int LeastHurt = 20;
 constexpr int LeastDownAtOnce = 3;
-// The aim sweeps this far either side of the crowd's middle, at this many degrees a frame.
+// The aim sweeps this far either side of its centre (the crowd's middle, then its nearest), this many degrees a
+// frame.
 constexpr float SweepDegrees = 25;
 constexpr float SweepStep = 0.5f;
+constexpr int RetargetSeconds = 2;
 
 void Frames(playtest::PlayDriver& driver, int count) { Ask(driver, {{"do", "wait"}, {"frames", count}}); }
 
@@ -173,9 +175,30 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
     int settled = 0;
     float sweep = 1;
     Ask(driver, {{"do", "mouse"}, {"button", 0}, {"state", "down"}});
+    // Every two seconds the sweep is centred on the nearest of the crowd still alive, as a player keeps his fire on
+    // the people rather than on where they stood.
+    float sweepCentre = centre;
+    auto aimAtNearest = [&] {
+        const LevelItemCharacter* nearest = nullptr;
+        float best = 0;
+        for (const auto& ref : crowd) {
+            const LevelItemCharacter* c = ref.Get();
+            if (!c || c->IsDead) continue;
+            const float d = glm::distance(c->GetObject().Position(), player->GetObject().Position());
+            if (!nearest || d < best) {
+                nearest = c;
+                best = d;
+            }
+        }
+        if (!nearest) return;
+        const Vec3 at = nearest->GetObject().Position() + Vec3{0, 1.3f, 0};
+        Ask(driver, {{"do", "aim"}, {"at", {at.x, at.y, at.z}}});
+        sweepCentre = Yaw(camera->GetObject());
+    };
     for (auto _ : state)
         for (int f = 0; f < TimedFrames; ++f) {
-            const float off = Wrap(Yaw(camera->GetObject()) - centre);
+            if (f > 0 && f % (FramesPerSecond * RetargetSeconds) == 0) aimAtNearest();
+            const float off = Wrap(Yaw(camera->GetObject()) - sweepCentre);
             if (off * sweep > SweepDegrees) sweep = -sweep;
             Ask(driver, {{"do", "mouse"}, {"by", {sweep * SweepStep / perPixel, 0}}});
             const auto start = std::chrono::steady_clock::now();
