@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/common/PositionAndRotationHelper.h"
 
@@ -108,6 +110,27 @@ std::vector<WindowControllerWindow*> WindowController::Live() const {
     return out;
 }
 
+namespace {
+
+// A visible picture that catches the pointer over the whole of its canvas, as a window's backdrop or the death
+// screen: the game behind it is out of reach. The look area of a phone catches the pointer too, unseen.
+bool CoversGame(const engine::Object& o) {
+    const auto* picture = o.GetComponent<engine::Graphic>();
+    const auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!picture || !rect || !picture->RaycastTarget() || picture->GetColor().a <= 0) return false;
+    const engine::Object* top = nullptr;
+    for (const engine::Object* p = &o; p; p = p->Parent())
+        if (p->GetComponent<engine::Canvas>()) top = p;
+    const auto* whole = top ? top->GetComponent<engine::RectTransform>() : nullptr;
+    if (!whole) return false;
+    constexpr float Slack = 1;
+    const engine::UiRect mine = rect->CanvasBounds(), all = whole->CanvasBounds();
+    return mine.min.x <= all.min.x + Slack && mine.min.y <= all.min.y + Slack && mine.max.x >= all.max.x - Slack &&
+           mine.max.y >= all.max.y - Slack;
+}
+
+}  // namespace
+
 bool WindowController::TakesPress() const {
     auto* ui = GetWorld().GetSystem<engine::UiSystem>();
     if (!ui) return false;
@@ -120,12 +143,11 @@ bool WindowController::TakesPress() const {
         }
     for (const engine::Touch& t : in.Touches())
         if (t.phase == engine::TouchPhase::Began) pointers.push_back(t.fingerId);
-    const std::vector<WindowControllerWindow*> open = Live();
+    // What the pointer hovers is what it pressed on this frame, before the interface answered the press: a button
+    // that closes its screen on its press has by now closed it, and the press is still the screen's.
     for (int id : pointers)
         for (const engine::Object* o = ui->Pointers().Hovered(id); o; o = o->Parent())
-            if (std::any_of(open.begin(), open.end(),
-                            [&](const WindowControllerWindow* w) { return &w->GetObject() == o && o->ActiveSelf(); }))
-                return true;
+            if (o->GetComponent<WindowControllerWindow>() || CoversGame(*o)) return true;
     return false;
 }
 

@@ -145,8 +145,8 @@ public:
     void OnLanguageChange(ChangeLocalizationEvent&);
 
     std::vector<WindowControllerWindow*> Live() const;
-    // A press of the mouse or a finger this frame that landed on an open window: it is the window's, and the
-    // game's own controls must not answer it.
+    // A press of the mouse or a finger this frame that landed on an open window, or on any screen drawn over the
+    // whole game (the death screen): it is theirs, and the game's own controls must not answer it.
     bool TakesPress() const;
 
 protected:

@@ -31,6 +31,7 @@
 #include "game/characters/damage/LevelCharacterPart.h"
 #include "game/characters/deaths/CharacterDeathBottleMelon.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/DeathScreen.h"
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
@@ -44,6 +45,7 @@
 #include "game/firstperson/projectiles/Projectile.h"
 #include "game/firstperson/projectiles/ShotRecords.h"
 #include "game/firstperson/ui/CombatHud.h"
+#include "game/firstperson/ui/TouchButtons.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -477,6 +479,28 @@ TEST(WeaponsPlay, AClickOnAnOpenWindowStrikesNothingWithBareHands) {
     y.Fire(false);
     Frames(y.driver, 3);
     EXPECT_FALSE(hands.fireMelee) << "a click on the window struck";
+}
+
+// The death screen's buttons answer their press and hide the screen before the hands read the mouse: the press is
+// still the screen's, whichever respawn it asks for.
+TEST(WeaponsPlay, ARespawnClickOnTheDeathScreenFiresNothing) {
+    Yard y;
+    Vexmor::GameManager::Of(y.driver.World())->GetController<ProfileControllerWrapper>()->AddAdsCurrency(3);
+    FPC::LevelGun* held = y.TakePistolOnClearRange();
+    ASSERT_NE(held, nullptr) << "never offered";
+    auto* screen = First<FPC::PlayerDeathUI>(y.driver);
+    ASSERT_NE(screen, nullptr);
+    for (FPC::UIButton* button : {screen->respawnButton.Get(), screen->respawnButton2.Get()}) {
+        ASSERT_NE(button, nullptr);
+        const int before = held->AmmunitionCount();
+        y.Key("M");  // the desktop's key that kills the player
+        Ask(y.driver, {{"do", "wait"}, {"seconds", 3.5}});
+        ASSERT_TRUE(screen->Shown());
+        Ask(y.driver, {{"do", "click"}, {"id", playtest::PlayDriver::IdOf(button->GetObject())}});
+        Frames(y.driver, 10);
+        EXPECT_FALSE(screen->Shown()) << button->GetObject().Name();
+        EXPECT_EQ(held->AmmunitionCount(), before) << "the click on " << button->GetObject().Name() << " fired";
+    }
 }
 
 TEST(WeaponsPlay, EveryGunFiresReloadsAndHitsKickingAsItFiresAndMovingAsItReloads) {
