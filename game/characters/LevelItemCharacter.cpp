@@ -259,6 +259,12 @@ LevelItemEquip* LevelItemCharacter::TryEquip(LevelItemEquip* equip, bool needIns
     return equip;
 }
 
+LevelItemEquip* LevelItemCharacter::EquipOrDiscard(engine::Object& made) {
+    LevelItemEquip* held = TryEquip(made.GetComponent<LevelItemEquip>(), false);
+    if (!held) GetWorld().Destroy(made);
+    return held;
+}
+
 void LevelItemCharacter::DropEquip() {
     LevelItemEquip* e = Equip.Get();
     if (!e) return;

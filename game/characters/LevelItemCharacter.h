@@ -110,6 +110,9 @@ public:
     void SetEquipPoint(engine::Object* point) { _equipPoint = engine::Ref<engine::Object>(point); }
     bool TryEquip(LevelItemEquip* equip) { return TryEquip(equip, false) != nullptr; }
     LevelItemEquip* TryEquip(LevelItemEquip* equip, bool needInstantiate) override;
+    // Hands over an item made for this character; one it refuses (a kind that may not hold things, or no item at
+    // all) is removed, not left lying where it was made. The item held, if any.
+    LevelItemEquip* EquipOrDiscard(engine::Object& made);
     void DropEquip();
     void Highlight(bool /*value*/) override {}
 

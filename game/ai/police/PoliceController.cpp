@@ -392,10 +392,10 @@ void PoliceController::SpawnOfficer(StarInfo& star, LevelEntity& player) {
     if (!star.Equips.empty()) {
         const std::string& gun =
             star.Equips[static_cast<size_t>(random.Range(0, static_cast<int>(star.Equips.size())))];
-        engine::Object* weapon = world.Instantiate(gun, place, engine::Quat(1, 0, 0, 0), field);
-        auto* equip = weapon ? weapon->GetComponent<LevelItemEquip>() : nullptr;
-        KeepAwake(equip);
-        officer->TryEquip(equip);
+        if (engine::Object* weapon = world.Instantiate(gun, place, engine::Quat(1, 0, 0, 0), field)) {
+            KeepAwake(weapon->GetComponent<LevelItemEquip>());
+            officer->EquipOrDiscard(*weapon);
+        }
     }
     KeepAwake(officer);
     made->SetPosition(place);

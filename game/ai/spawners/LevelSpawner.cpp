@@ -11,7 +11,6 @@
 #include "game/ai/paths/WaypointPath.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/characters/body/CharacterMovement.h"
-#include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 
 namespace {
@@ -192,8 +191,7 @@ bool LevelSpawner::SpawnOne() {
         if (_mustEquipChance >= static_cast<float>(r) && character->IsCanEquip()) {
             const SpawnItem& gun = GetRandomItem(_equip, world.Random());
             engine::Object* weapon = world.Instantiate(gun.Item, place, engine::Quat(1, 0, 0, 0), container);
-            // Refused (a kind that may not hold things): not left lying where every spawn would add one.
-            if (weapon && !character->TryEquip(weapon->GetComponent<LevelItemEquip>())) world.Destroy(*weapon);
+            if (weapon) character->EquipOrDiscard(*weapon);
         }
     }
     _list.emplace_back(*made);

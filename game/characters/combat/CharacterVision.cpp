@@ -63,13 +63,15 @@ void CharacterInitializerAutoEquip::It() {
     if (_equips.empty()) return;
     const std::string& path = Vexmor::Utils::RandomElement(_equips, GetWorld().Random());
     auto* character = GetObject().GetComponent<LevelItemCharacter>();
-    Vexmor::LevelMaster* master = character ? character->Master() : nullptr;
+    if (!character) return;  // nobody to hold it
+    Vexmor::LevelMaster* master = character->Master();
     engine::Object* o = GetWorld().Instantiate(path, engine::Vec3(0), engine::Quat(1, 0, 0, 0),
                                                master ? master->LevelField() : nullptr);
     if (!o) return;
-    _q = engine::Ref<LevelItemEquip>(o->GetComponent<LevelItemEquip>());
-    if (character && _q.Get()) character->TryEquip(_q.Get());
-    o->SetActive(true);
+    if (LevelItemEquip* held = character->EquipOrDiscard(*o)) {
+        _q = engine::Ref<LevelItemEquip>(held);
+        o->SetActive(true);
+    }
 }
 
 void CharacterInCombatHandsExtraRotation::Describe(engine::Fields<CharacterInCombatHandsExtraRotation>& f) {

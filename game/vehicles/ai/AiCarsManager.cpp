@@ -480,13 +480,8 @@ engine::Routine AiCarsManager::Spawn(engine::Vec3 position, engine::Quat rotatio
     if (CharacterMovement* movement = driver->Movement()) movement->Teleport(position);
     engine::Ref<LevelItemCharacter> driverRef(*driver);
     engine::Ref<engine::Object> gunRef;
-    if (engine::Object* gun = world.Instantiate(_ak47, position, engine::Quat(1, 0, 0, 0), holder)) {
-        // A kind that cannot hold it would leave it lying at the spawn place for good, one more with every car.
-        if (driver->TryEquip(gun->GetComponent<LevelItemEquip>()))
-            gunRef = engine::Ref<engine::Object>(*gun);
-        else
-            world.Destroy(*gun);
-    }
+    if (engine::Object* gun = world.Instantiate(_ak47, position, engine::Quat(1, 0, 0, 0), holder))
+        if (driver->EquipOrDiscard(*gun)) gunRef = engine::Ref<engine::Object>(*gun);
 
     LevelItemCar* made = nullptr;
     if (LevelPoolController* pool = _poolController.Get())
