@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Start in this scene");
     cli.add_option("--seed", seed, "Seed of the random source");
     cli.add_option("--physics-threads", physicsThreads,
-                   "Threads solving physics (default: the cores less one, at most 4)")
+                   "Threads stepping physics (default: the cores less one, at most 4)")
         ->check(CLI::Range(0, 64));
     cli.add_flag("--verbose", verbose, "Log debug messages");
     try {

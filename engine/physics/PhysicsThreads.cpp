@@ -5,10 +5,10 @@
 
 namespace engine {
 
-void SetSolverThreads(PhysicsWorld& world, int threads) {
-    world.Impl().world->Threads().SetThreads(threads >= 1 ? threads : detail::SolverThreads::DefaultThreads());
+void SetPhysicsThreads(PhysicsWorld& world, int threads) {
+    world.Impl().threads.SetThreads(threads >= 1 ? threads : detail::StepThreads::DefaultThreads());
 }
 
-int SolverThreads(const PhysicsWorld& world) { return world.Impl().world->Threads().Threads(); }
+int PhysicsThreads(const PhysicsWorld& world) { return world.Impl().threads.Threads(); }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ WindowOptions WindowFor(const RuntimeOptions& options) {
 
 // The engine's subsystems; each states its order within a phase.
 void AddSystems(engine::World& world, engine::Window& window, const RuntimeOptions& options) {
-    SetSolverThreads(world.AddSystem<PhysicsSystem>().Simulation(), options.physicsThreads);
+    SetPhysicsThreads(world.AddSystem<PhysicsSystem>().Simulation(), options.physicsThreads);
     world.AddSystem<RenderSystem>(window, RenderSettings{.quality = options.startQuality.value_or(StartQuality())});
     world.AddSystem<UiSystem>(&world.Input()).SetDrawing(true);
     world.AddSystem<TweenSystem>(world);

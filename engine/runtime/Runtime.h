@@ -24,7 +24,7 @@ struct RuntimeOptions {
     PlatformKind platform = PlatformKind::Desktop;
     std::string scene;  // the first scene
     uint64_t seed = 1;
-    // Threads the physics solver may use; 0: the cores less one, at most four.
+    // Threads a physics step may use; 0: the cores less one, at most four.
     int physicsThreads = 0;
     bool fullScreen = true;
     IVec2 size{1280, 720};

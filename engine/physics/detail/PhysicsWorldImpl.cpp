@@ -82,10 +82,10 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-    world = std::make_unique<SteppedWorld>(&dispatcher, &broadphase, &solver, &configuration);
+    world = std::make_unique<SteppedWorld>(&dispatcher, &broadphase, &solver, &configuration, threads);
     world->setGravity(btVector3(0, -9.81f, 0));
     world->getSolverInfo().m_numIterations = DefaultSolverIterations;
-    world->Threads().SetThreads(SolverThreads::DefaultThreads());
+    threads.SetThreads(StepThreads::DefaultThreads());
     // Two friction directions at each contact point, each solved right after the point's push. Bullet's default is
     // one, along the way the point slides, solved after all pushes: a pile holds poorly across that way and its
     // friction is bounded by pushes not yet settled, so at the normal step a heap of ragdolls creeps on for seconds.

@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/LayeredBroadphase.h"
 #include "engine/physics/detail/SlotArray.h"
+#include "engine/physics/detail/StepDispatcher.h"
+#include "engine/physics/detail/StepThreads.h"
 #include "engine/physics/detail/SteppedWorld.h"
 
 namespace engine::detail {
@@ -120,8 +122,10 @@ struct PhysicsWorldImpl {
     PhysicsWorldImpl();
     ~PhysicsWorldImpl();
 
+    // First, as the dispatcher and the world's solve use them.
+    StepThreads threads;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    StepDispatcher dispatcher{&configuration, threads};
     LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<SteppedWorld> world;

@@ -19,32 +19,6 @@ size_t Root(std::vector<size_t>& parent, size_t i) {
 
 }  // namespace
 
-int SolverThreads::DefaultThreads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 4);
-}
-
-SolverThreads::~SolverThreads() { StopWorkers(); }
-
-void SolverThreads::SetThreads(int threads) {
-    threads = std::max(1, threads);
-    if (threads == _threads) return;
-    StopWorkers();
-    _threads = threads;
-}
-
-void SolverThreads::StopWorkers() {
-    {
-        const std::lock_guard lock(_mutex);
-        _stop = true;
-    }
-    _wake.notify_all();
-    for (std::thread& worker : _workers) worker.join();
-    _workers.clear();
-    _solvers.clear();
-    _stop = false;
-}
-
 void SolverThreads::Group(const SolverBatches& batches) {
     const size_t count = batches.batches.size();
     _parent.resize(count);
@@ -105,84 +79,38 @@ void SolverThreads::Group(const SolverBatches& batches) {
     _taskStart.push_back(count);
 }
 
-void SolverThreads::SolveTask(btConstraintSolver& solver, size_t task) {
+void SolverThreads::SolveBatch(btConstraintSolver& solver, size_t index) {
     SolverBatches& s = *_batches;
-    for (size_t i = _taskStart[task]; i < _taskStart[task + 1]; ++i) {
-        const SolverBatches::Batch& b = s.batches[_taskBatches[i]];
-        btCollisionObject** const bodies = s.bodies.data() + b.firstBody;
-        btPersistentManifold** const manifolds = s.manifolds.data() + b.firstManifold;
-        btTypedConstraint** const joints = s.joints.data() + b.firstJoint;
-        solver.solveGroup(b.bodies ? bodies : nullptr, static_cast<int>(b.bodies), b.manifolds ? manifolds : nullptr,
-                          static_cast<int>(b.manifolds), b.joints ? joints : nullptr, static_cast<int>(b.joints),
-                          *_info, _drawer, _dispatcher);
-    }
-}
-
-void SolverThreads::Drain(btConstraintSolver& solver) {
-    const size_t tasks = _taskStart.size() - 1;
-    for (size_t t = _next.fetch_add(1); t < tasks; t = _next.fetch_add(1)) {
-        SolveTask(solver, t);
-        if (_unsolved.fetch_sub(1) == 1) {
-            const std::lock_guard lock(_mutex);
-            _done.notify_all();
-        }
-    }
+    const SolverBatches::Batch& b = s.batches[index];
+    btCollisionObject** const bodies = s.bodies.data() + b.firstBody;
+    btPersistentManifold** const manifolds = s.manifolds.data() + b.firstManifold;
+    btTypedConstraint** const joints = s.joints.data() + b.firstJoint;
+    solver.solveGroup(b.bodies ? bodies : nullptr, static_cast<int>(b.bodies), b.manifolds ? manifolds : nullptr,
+                      static_cast<int>(b.manifolds), b.joints ? joints : nullptr, static_cast<int>(b.joints), *_info,
+                      _drawer, _dispatcher);
 }
 
 void SolverThreads::Solve(SolverBatches& batches, const btContactSolverInfo& info, btIDebugDraw* drawer,
                           btDispatcher* dispatcher) {
-    if (batches.batches.empty()) return;
     _batches = &batches;
     _info = &info;
     _drawer = drawer;
     _dispatcher = dispatcher;
-    Group(batches);
-    const size_t tasks = _taskStart.size() - 1;
-    const bool threaded =
-        _threads > 1 && tasks > 1 && batches.manifolds.size() + batches.joints.size() >= MinRowsForThreads;
-    _next = 0;
-    _unsolved = tasks;
-    if (!threaded) {
-        Drain(_own);
+    // A batch's result depends only on what it holds, so on one thread they are solved in their own order.
+    if (_threads.Threads() == 1 || batches.batches.size() < 2 ||
+        batches.manifolds.size() + batches.joints.size() < MinRowsForThreads) {
+        for (size_t b = 0; b < batches.batches.size(); ++b) SolveBatch(_own, b);
         return;
     }
-    // Made on first need, so that the many small worlds of tools and tests start none.
-    const size_t workers = std::min(static_cast<size_t>(_threads - 1), tasks - 1);
-    while (_workers.size() < workers) {
+    Group(batches);
+    // Made before the round: the list does not change while the workers read it.
+    while (_solvers.size() + 1 < static_cast<size_t>(_threads.Threads()))
         _solvers.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
-        // The worker is handed its solver itself: the list may grow, and move it, while the thread starts.
-        _workers.emplace_back([this, solver = _solvers.back().get(), round = _round] { Work(*solver, round); });
-    }
-    {
-        const std::lock_guard lock(_mutex);
-        ++_round;
-        _open = true;
-    }
-    _wake.notify_all();
-    Drain(_own);
-    // Waits for the tasks taken, not for every worker: on a busy machine one may wake only after the others have
-    // solved everything. Once the round is closed a late one takes nothing, so only those already inside are
-    // waited for.
-    std::unique_lock lock(_mutex);
-    _done.wait(lock, [&] { return _unsolved == 0; });
-    _open = false;
-    _done.wait(lock, [&] { return _inside == 0; });
-}
-
-void SolverThreads::Work(btConstraintSolver& solver, uint64_t seen) {
-    for (;;) {
-        {
-            std::unique_lock lock(_mutex);
-            _wake.wait(lock, [&] { return _stop || _round != seen; });
-            if (_stop) return;
-            seen = _round;
-            if (!_open) continue;
-            ++_inside;
-        }
-        Drain(solver);
-        const std::lock_guard lock(_mutex);
-        if (--_inside == 0) _done.notify_all();
-    }
+    auto solve = [this](size_t worker, size_t task) {
+        btConstraintSolver& solver = worker == 0 ? _own : *_solvers[worker - 1];
+        for (size_t i = _taskStart[task]; i < _taskStart[task + 1]; ++i) SolveBatch(solver, _taskBatches[i]);
+    };
+    _threads.Run(_taskStart.size() - 1, solve);
 }
 
 }  // namespace engine::detail

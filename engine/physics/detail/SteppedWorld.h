@@ -15,13 +15,10 @@ namespace engine::detail {
 class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
     SteppedWorld(btDispatcher* dispatcher, LayeredBroadphase* broadphase, btConstraintSolver* solver,
-                 btCollisionConfiguration* configuration)
+                 btCollisionConfiguration* configuration, StepThreads& threads)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
           _broadphase(*broadphase),
-          _threads(*solver) {}
-
-    SolverThreads& Threads() { return _threads; }
-    const SolverThreads& Threads() const { return _threads; }
+          _threads(*solver, threads) {}
 
     // A placed object's bounds, as Bullet's own update works them out, kept for the step's pass over the bounds.
     void RefreshAabb(btCollisionObject& object) {

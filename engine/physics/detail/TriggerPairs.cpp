@@ -3,7 +3,9 @@
 #include "engine/physics/detail/TriggerPairs.h"
 
 #include <new>
+#include <typeinfo>
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <LinearMath/btPoolAllocator.h>
@@ -202,6 +204,7 @@ public:
     void getAllContactManifolds(btManifoldArray& manifolds) override {
         if (_manifold) manifolds.push_back(_manifold);
     }
+    bool HasManifold() const { return _manifold != nullptr; }
 
 private:
     static btCollisionAlgorithmConstructionInfo Info(btCollisionDispatcher& dispatcher) {
@@ -251,6 +254,15 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         pair.m_algorithm = new (memory) TriggerAlgorithm(dispatcher);
     }
     static_cast<TriggerAlgorithm*>(pair.m_algorithm)->Test(*a, *b);
+}
+
+bool KeepsToItsManifold(const btBroadphasePair& pair) {
+    btCollisionAlgorithm* algorithm = pair.m_algorithm;
+    if (!algorithm) return false;
+    const std::type_info& kind = typeid(*algorithm);
+    if (kind == typeid(btConvexConvexAlgorithm)) return static_cast<btConvexConvexAlgorithm*>(algorithm)->getManifold();
+    if (kind == typeid(TriggerAlgorithm)) return static_cast<const TriggerAlgorithm*>(algorithm)->HasManifold();
+    return false;
 }
 
 }  // namespace engine::detail

@@ -15,6 +15,11 @@ namespace engine::detail {
 // the manifolds meets the same manifolds in the same order.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+// Whether processing the pair by NearCallback changes nothing but its own manifold: its algorithm, Bullet's for two
+// convex shapes or a trigger pair's, is made and holds its manifold, and makes or frees nothing more as it tests.
+// Such pairs may be processed side by side, and beside the others taken in turn.
+bool KeepsToItsManifold(const btBroadphasePair& pair);
+
 // Whether two convex shapes, rounded by their margins, meet: by Bullet's distance search between their cores, and as
 // the trigger pairs ask it, with spheres and capsules against each other and against a box worked out directly where
 // the answer is plain (the same answer).

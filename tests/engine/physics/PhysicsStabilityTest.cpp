@@ -1,6 +1,7 @@
 // What the sandbox stands on: stacks and ragdolls come to rest, fast things do not tunnel, ropes hold;
 // at the normal step and in slow motion.
 
+#include <array>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "tests/engine/physics/RagdollOnWorld.h"
 
 using namespace engine;
+using enginetest::AddBody;
 using enginetest::AddRagdoll;
 using enginetest::WidestJointGap;
 
@@ -193,13 +195,27 @@ TEST_P(StabilityPile, FiftyRagdollsAreStillWithinTenSeconds) {
 INSTANTIATE_TEST_SUITE_P(Paces, StabilityPile, ::testing::Values(Pace{"Normal", 0.02f}, Pace{"SlowMotion", 0.002f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Heaps of ragdolls apart from one another, two of them also on a kinematic bar that turns under them, stepped for
-// four seconds on the given number of solver threads; every limb's pose at the end.
+// Heaps of ragdolls apart from one another, two of them also on a kinematic bar that turns under them, two on a
+// slab of triangles, one in a trigger zone and one under crates of two boxes each, stepped for four seconds on the
+// given number of physics threads; every limb's and crate's pose at the end. Every kind of pair is there: those that
+// only update their contacts, and those that make and free things as they are tested (new pairs, triangles, shapes of
+// several parts).
 std::vector<Pose> HeapsOnThreads(int threads) {
     PhysicsWorld world;
-    SetSolverThreads(world, threads);
-    EXPECT_EQ(SolverThreads(world), threads);
+    SetPhysicsThreads(world, threads);
+    EXPECT_EQ(PhysicsThreads(world), threads);
     enginetest::AddGround(world, 50);
+    const std::array<Vec3, 4> corners{{{-3, 0.05f, -2}, {3, 0.05f, -2}, {3, 0.05f, 2}, {-3, 0.05f, 2}}};
+    const std::array<uint32_t, 6> triangles{0, 2, 1, 0, 3, 2};
+    AddBody(world, BodyKind::Static, {2, 0, 0}, {{ShapeDesc::Mesh(world.CreateMesh(corners, triangles)), {}}});
+    AddBody(world, BodyKind::Static, {12, 1.5f, 0}, {{ShapeDesc::Box({1.5f, 1.5f, 1.5f}), {}}}, true);
+    std::vector<BodyId> crates;
+    for (int i = 0; i < 3; ++i) {
+        const ShapeDesc half = ShapeDesc::Box({0.3f, 0.2f, 0.3f});
+        crates.push_back(AddBody(world, BodyKind::Dynamic,
+                                 {16.2f - 0.4f * static_cast<float>(i), 4.0f + static_cast<float>(i), 0},
+                                 {{half, {}}, {half, {0, 0.4f, 0}}}));
+    }
     BodyDesc bar;
     bar.kind = BodyKind::Kinematic;
     bar.pose.position = {-12, 0.3f, 0};
@@ -224,6 +240,7 @@ std::vector<Pose> HeapsOnThreads(int threads) {
     std::vector<Pose> poses;
     for (const auto& r : heaps)
         for (BodyId limb : r.limbs) poses.push_back(world.GetPose(limb));
+    for (BodyId crate : crates) poses.push_back(world.GetPose(crate));
     return poses;
 }
 
@@ -232,7 +249,7 @@ bool SamePoses(const std::vector<Pose>& a, const std::vector<Pose>& b) {
 }
 
 // Play tests replay seeds, so a step must not depend on how many threads solved it, nor on which came first.
-TEST(SolverThreads, AStepComesOutTheSameOnAnyNumberOfThreads) {
+TEST(PhysicsThreads, AStepComesOutTheSameOnAnyNumberOfThreads) {
     const std::vector<Pose> one = HeapsOnThreads(1);
     for (int threads : {1, 2, 4}) EXPECT_TRUE(SamePoses(one, HeapsOnThreads(threads))) << threads << " threads";
 }

@@ -166,20 +166,8 @@ TEST(PhysicsWorld, TriggersMeetWhatTheyTouchDeepInsideAndAtTheirEdge) {
     ColliderDesc groundShape;
     groundShape.shape = ShapeDesc::Mesh(world.CreateMesh(corners, triangles));
     world.AddCollider(ground, groundShape);
-    auto add = [&](BodyKind kind, Vec3 at, std::initializer_list<std::pair<ShapeDesc, Vec3>> shapes, bool trigger) {
-        BodyDesc d;
-        d.kind = kind;
-        d.pose.position = at;
-        const BodyId b = world.CreateBody(d);
-        for (const auto& [shape, local] : shapes) {
-            ColliderDesc c;
-            c.shape = shape;
-            c.local.position = local;
-            c.trigger = trigger;
-            world.AddCollider(b, c);
-        }
-        return b;
-    };
+    const auto add = [&](BodyKind kind, Vec3 at, std::initializer_list<std::pair<ShapeDesc, Vec3>> shapes,
+                         bool trigger) { return enginetest::AddBody(world, kind, at, shapes, trigger); };
     const BodyId zone = add(BodyKind::Static, {0, 5, 0}, {{ShapeDesc::Box({2, 1.5f, 2}), {}}}, true);
     struct Case {
         const char* what;

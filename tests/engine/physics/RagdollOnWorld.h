@@ -1,7 +1,10 @@
 #pragma once
-// Builds ground and the yardstick's ragdoll straight on a PhysicsWorld, and measures how far its joints stand open.
+// Builds ground, bodies of a few shapes and the yardstick's ragdoll straight on a PhysicsWorld, and measures how far
+// the ragdoll's joints stand open.
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Yardstick.h"
@@ -25,6 +28,25 @@ inline engine::BodyId AddGround(engine::PhysicsWorld& w, float halfWidth) {
     const BodyId body = w.CreateBody(ground);
     w.AddCollider(body, c);
     return body;
+}
+
+// A body of the given kind with a shape at each local position, all of them triggers or none.
+inline engine::BodyId AddBody(engine::PhysicsWorld& w, engine::BodyKind kind, engine::Vec3 at,
+                              std::initializer_list<std::pair<engine::ShapeDesc, engine::Vec3>> shapes,
+                              bool trigger = false) {
+    using namespace engine;
+    BodyDesc d;
+    d.kind = kind;
+    d.pose.position = at;
+    const BodyId b = w.CreateBody(d);
+    for (const auto& [shape, local] : shapes) {
+        ColliderDesc c;
+        c.shape = shape;
+        c.local.position = local;
+        c.trigger = trigger;
+        w.AddCollider(b, c);
+    }
+    return b;
 }
 
 inline WorldRagdoll AddRagdoll(engine::PhysicsWorld& w, const engine::Pose& pose, float sleepThreshold = 0.005f) {
