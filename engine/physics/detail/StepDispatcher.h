@@ -24,8 +24,11 @@ public:
 
 private:
     StepThreads& _threads;
-    // Each task's pairs of the second kind, by their place in the pair list.
+    // Each task's pairs of the second kind, by their place in the pair list, and how many of its pairs it tested.
     std::vector<std::vector<int>> _inTurn;
+    std::vector<size_t> _testedIn;
+    // Pairs tested in the last step: those with an awake body.
+    size_t _lastTested = 0;
 };
 
 }  // namespace engine::detail

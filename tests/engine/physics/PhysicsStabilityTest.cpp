@@ -225,7 +225,7 @@ std::vector<Pose> HeapsOnThreads(int threads) {
     world.AddCollider(barBody, barShape);
     std::vector<enginetest::WorldRagdoll> heaps;
     for (int heap = 0; heap < 8; ++heap) {
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const float x = heap < 2 ? -13.3f + 2.6f * static_cast<float>(heap) : static_cast<float>(heap) * 4.0f - 8;
             const Quat turn =
                 glm::angleAxis(0.7f * static_cast<float>(heap * 3 + k), glm::normalize(Vec3{0.3f, 1, 0.2f}));
