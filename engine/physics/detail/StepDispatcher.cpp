@@ -21,7 +21,9 @@ constexpr int PairsPerTask = 128;
 void StepDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                                btDispatcher* dispatcher) {
     // A time-of-impact pass keeps the least time in the shared info, and a deterministic one sorts the pairs first.
-    if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || info.m_deterministicOverlappingPairs) {
+    // On one thread there is nothing to share out, so nothing to count.
+    if (_threads.Threads() == 1 || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE ||
+        info.m_deterministicOverlappingPairs) {
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
         return;
     }
@@ -33,7 +35,7 @@ void StepDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, co
     };
     // Whether to share the pairs out goes by how many the last step tested: the count is known only once they are
     // passed over, and either way comes out the same.
-    if (_threads.Threads() == 1 || _lastTested < MinTestedForThreads) {
+    if (_lastTested < MinTestedForThreads) {
         _lastTested = 0;
         for (int i = 0; i < all.size(); ++i) {
             _lastTested += tested(all[i]);
