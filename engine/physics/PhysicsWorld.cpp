@@ -158,8 +158,11 @@ void PhysicsWorld::IgnorePair(BodyId a, BodyId b, bool ignore) {
     // A body never meets itself.
     if (a.index == b.index || ignore == w.Ignores(a.index, b.index)) return;
     if (ignore) {
-        ba.ignored.push_back(b.index);
-        bb.ignored.push_back(a.index);
+        const auto add = [](std::vector<uint32_t>& list, uint32_t index) {
+            list.insert(std::lower_bound(list.begin(), list.end(), index), index);
+        };
+        add(ba.ignored, b.index);
+        add(bb.ignored, a.index);
     } else {
         std::erase(ba.ignored, b.index);
         std::erase(bb.ignored, a.index);

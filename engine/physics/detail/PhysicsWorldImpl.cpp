@@ -177,8 +177,11 @@ bool PhysicsWorldImpl::Ignores(uint32_t a, uint32_t b) const {
     const std::vector<uint32_t>& la = bodies[a].ignored;
     const std::vector<uint32_t>& lb = bodies[b].ignored;
     if (la.empty() || lb.empty()) return false;
-    if (la.size() <= lb.size()) return std::find(la.begin(), la.end(), b) != la.end();
-    return std::find(lb.begin(), lb.end(), a) != lb.end();
+    // A ragdoll's limbs are made together, so their slots lie close: most other bodies fall outside the range.
+    const auto holds = [](const std::vector<uint32_t>& list, uint32_t index) {
+        return index >= list.front() && index <= list.back() && std::binary_search(list.begin(), list.end(), index);
+    };
+    return la.size() <= lb.size() ? holds(la, b) : holds(lb, a);
 }
 
 uint32_t PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int child) const {

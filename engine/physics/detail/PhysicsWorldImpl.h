@@ -67,7 +67,7 @@ struct BodyRecord {
     std::vector<uint32_t> triggers;
     std::vector<uint32_t> joints;
     // Slots of the bodies it must not meet, kept on both sides: a limb has its ragdoll's dozen, most bodies none,
-    // so the pair filter scans a short list where a shared set would hash every pair it sees.
+    // so the pair filter searches a short sorted list where a shared set would hash every pair it sees.
     std::vector<uint32_t> ignored;
     bool comSet = false;
     // Centre of mass in the body's space, after scale.

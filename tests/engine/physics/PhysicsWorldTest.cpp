@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,26 @@ TEST(PhysicsWorld, IgnoredPairsStayApartAndGoWithTheirBody) {
     EXPECT_FALSE(world.IsPairIgnored(a, b));
     world.Step();
     EXPECT_TRUE(Met(world, a, b));
+}
+
+// Pairs asked in any order of the bodies' making are each known, and only they.
+TEST(PhysicsWorld, ABodyIgnoringManyKnowsEachOfThem) {
+    PhysicsWorld world;
+    std::vector<BodyId> balls;
+    for (int i = 0; i < 6; ++i) balls.push_back(Ball(world, {3.0f * static_cast<float>(i), 0, 0}));
+    std::set<std::pair<int, int>> ignored = {{2, 4}, {2, 1}, {2, 5}, {2, 0}, {5, 0}, {5, 3}};
+    const auto check = [&] {
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) {
+                const bool asked = ignored.contains({i, j}) || ignored.contains({j, i});
+                EXPECT_EQ(world.IsPairIgnored(balls[i], balls[j]), asked) << i << " and " << j;
+            }
+    };
+    for (const auto& [i, j] : ignored) world.IgnorePair(balls[i], balls[j], true);
+    check();
+    world.IgnorePair(balls[1], balls[2], false);
+    ignored.erase({2, 1});
+    check();
 }
 
 // The layers that no chain of meeting layers links to layer 0.
