@@ -67,12 +67,14 @@ void MeshFilter::SetMesh(std::shared_ptr<Mesh> mesh) {
 
 RenderModel* MeshFilter::MutableModel(float maxEdge) {
     if (_ownModel) return _ownModel.get();
-    const RenderModel* shared = Model();
-    if (!shared) return nullptr;
-    auto own = std::make_shared<RenderModel>(*shared);
+    RenderContent* content = ContentOf(*this);
+    if (!Model() || !content) return nullptr;
+    // Splitting is the dear part, and every object of the model splits it alike: it is shared, and copied here.
+    const std::shared_ptr<const RenderModel> split = content->SplitModel(_model, maxEdge);
+    if (!split) return nullptr;
+    auto own = std::make_shared<RenderModel>(*split);
     for (RenderModelPart& part : own->parts) {
-        auto copy = std::make_shared<Mesh>(part.mesh->Data().Subdivided(maxEdge), part.mesh->Name());
-        // Too far off to show a change, the far look stays shared.
+        auto copy = std::make_shared<Mesh>(part.mesh->Data(), part.mesh->Name());
         copy->SetFarLook(part.mesh->SharedFarLook(), part.mesh->FarDistance());
         part.mesh = std::move(copy);
     }

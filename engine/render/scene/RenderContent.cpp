@@ -218,6 +218,22 @@ std::shared_ptr<const RenderModel> RenderContent::Model(std::string_view path) {
     return result;
 }
 
+std::shared_ptr<const RenderModel> RenderContent::SplitModel(std::string_view path, float maxEdge) {
+    std::pair<std::string, float> key{path, maxEdge};
+    if (auto it = _splitModels.find(key); it != _splitModels.end()) return it->second;
+    const std::shared_ptr<const RenderModel> model = Model(path);
+    if (!model) return nullptr;
+    auto split = std::make_shared<RenderModel>(*model);
+    for (RenderModelPart& part : split->parts) {
+        auto mesh = std::make_shared<Mesh>(part.mesh->Data().Subdivided(maxEdge), part.mesh->Name());
+        // Too far off to show a change, the far look stays the model's.
+        mesh->SetFarLook(part.mesh->SharedFarLook(), part.mesh->FarDistance());
+        part.mesh = std::move(mesh);
+    }
+    _splitModels.emplace(std::move(key), split);
+    return split;
+}
+
 std::vector<std::string> RenderContent::LoadedAssetPaths() const {
     std::vector<std::string> paths;
     for (const auto& [path, model] : _models) paths.push_back(path);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -58,6 +59,10 @@ public:
     // is "models/crate.far.glb", whose parts are drawn in place of the model's from its farDistance on; a bad far
     // look is logged and left out.
     std::shared_ptr<const RenderModel> Model(std::string_view path);
+    // The model with its edges split to at most maxEdge (see MeshData::Subdivided), worked out once for each length
+    // and shared like the model; null where Model is. Its meshes are to be copied, not changed: every car of a kind
+    // dents a copy of the same split.
+    std::shared_ptr<const RenderModel> SplitModel(std::string_view path, float maxEdge);
     // "images/smoke.png".
     std::shared_ptr<const Texture> Image(std::string_view path);
     // A material record ("materials/glass"), shared by all that name it. Null after a logged error.
@@ -72,6 +77,7 @@ private:
 
     Resources& _resources;
     std::map<std::string, std::shared_ptr<const RenderModel>, std::less<>> _models;
+    std::map<std::pair<std::string, float>, std::shared_ptr<const RenderModel>> _splitModels;
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> _images;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
     std::shared_ptr<Material> _default;

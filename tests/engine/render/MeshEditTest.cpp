@@ -12,6 +12,7 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/render/scene/RenderContent.h"
+#include "engine/render/scene/RenderSystem.h"
 #include "engine/scene/Object.h"
 
 using namespace engine;
@@ -80,6 +81,23 @@ TEST_F(MeshEdit, AMutableModelCopiesEveryPartForItsObjectAloneAndSplitsItsEdges)
     EXPECT_EQ(b.Model()->parts[1].mesh->Data().positions, shared.parts[1].mesh->Data().positions);
     EXPECT_EQ(shared.parts[1].mesh->LocalBounds().min.z, before);
     EXPECT_NEAR(own->parts[1].mesh->LocalBounds().min.z, before - 0.5f, 1e-4f);
+    // The other object's copy is split alike, from a split made once, and the bending reached neither.
+    RenderModel* other = b.MutableModel(0.3f);
+    ASSERT_NE(other, nullptr);
+    RenderContent& content = system->Content(*world);
+    const auto once = content.SplitModel("models/two.gltf", 0.3f);
+    EXPECT_EQ(content.SplitModel("models/two.gltf", 0.3f), once);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(other->parts[i].mesh, own->parts[i].mesh);
+        EXPECT_NE(other->parts[i].mesh, once->parts[i].mesh);
+        EXPECT_EQ(other->parts[i].mesh->Data().positions, once->parts[i].mesh->Data().positions);
+        EXPECT_EQ(other->parts[i].mesh->Data().indices, once->parts[i].mesh->Data().indices);
+    }
+    EXPECT_NE(other->parts[1].mesh->Data().positions, own->parts[1].mesh->Data().positions);
+    EXPECT_LT(content.SplitModel("models/two.gltf", 0.6f)->parts[1].mesh->Data().indices.size(),
+              once->parts[1].mesh->Data().indices.size())
+        << "each length splits apart";
 }
 
 TEST_F(MeshEdit, SplittingCutsEachEdgeAloneSoNeighbouringFacesStayClosed) {
