@@ -132,8 +132,10 @@ void Lifecycle::DestroyNow(Component& c) {
         if (c._awoken) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
     if (o._released) return;
-    if (c._hooks & hooks::TransformChanged)
+    if (c._hooks & hooks::TransformChanged) {
+        --o._ownListeners;
         for (Object* p = &o; p; p = p->_parent) --p->_transformListeners;
+    }
     c.ReleaseHandle();
     auto it = std::find_if(o._components.begin(), o._components.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != o._components.end()) {

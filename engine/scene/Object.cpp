@@ -64,10 +64,15 @@ void Object::MarkStale(bool tellOwn) {
     _worldDirty = true;
     // Working out a world pose works out its parents' first, so below a stale object everything is stale already: a
     // stale subtree that nobody listens to has nothing left to mark, and a skeleton written bone by bone from its
-    // root down is not walked again for each bone.
-    for (auto& child : _children)
-        if (!child->_worldDirty || child->_transformListeners > 0) child->MarkStale(true);
-    if (tellOwn && _transformListeners > 0) {
+    // root down is not walked again for each bone. Nor are the children of a body moved each step, whose meshes
+    // nobody reads between its moves: _staleBelow tells it without a visit to each. It is set before the walk, so
+    // that a pose worked out by a listener during the walk or after it clears it again.
+    if (!_staleBelow || _transformListeners > _ownListeners) {
+        _staleBelow = true;
+        for (auto& child : _children)
+            if (!child->_worldDirty || child->_transformListeners > 0) child->MarkStale(true);
+    }
+    if (tellOwn && _ownListeners > 0) {
         for (size_t i = 0; i < _components.size(); ++i) {
             Component& c = *_components[i];
             if ((c._hooks & hooks::TransformChanged) && !c._destroying)
@@ -128,6 +133,7 @@ void Object::WorkOutWorld() const {
     _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
     _worldDirty = false;
     _inverseDirty = true;
+    if (_parent) _parent->_staleBelow = false;
 }
 
 Mat4 Object::WorldToLocal() const {
@@ -329,8 +335,10 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     ref._object = this;
     if (!ref._type) ref._type = Types::Global().Of<Component>();
     _components.push_back(std::move(c));
-    if (ref._hooks & hooks::TransformChanged)
+    if (ref._hooks & hooks::TransformChanged) {
+        ++_ownListeners;
         for (Object* o = this; o; o = o->_parent) ++o->_transformListeners;
+    }
     if (_activeInHierarchy && !_released && GetWorld().BuildDepth() == 0) Lifecycle::EnableComponent(ref);
 }
 

@@ -167,8 +167,12 @@ private:
     Object* _parent = nullptr;
     std::vector<std::unique_ptr<Object>> _children;
     int _transformListeners = 0;  // components in this subtree that want OnTransformChanged
+    int _ownListeners = 0;        // those of them on this object itself
     mutable bool _worldDirty = true;
     mutable bool _inverseDirty = true;
+    // Every object below is stale: marking this one again need not visit them, unless one of them listens. A
+    // child's pose worked out clears it.
+    bool _staleBelow = true;
     // Writes to this object's own transform; its version adds its parents', so that a write marks no counter below.
     uint64_t _transformVersion = 0;
 

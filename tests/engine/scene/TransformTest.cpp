@@ -110,6 +110,40 @@ TEST_F(SceneTest, StaleBranchesFollowEveryWriteAbove) {
     EXPECT_NE(moved.TransformVersion(), version);
 }
 
+// The children of a body moved again and again, which nobody reads, are not visited at each move; yet they follow
+// it when read in between, when its own listener reads them as it hears of a move, and a listener added below
+// since hears the next move.
+TEST_F(SceneTest, UnreadChildrenOfAMovedBodyFollowIt) {
+    struct Reader : PoseListener {
+        Object* read = nullptr;
+        void OnTransformChanged() override {
+            ++heard;
+            if (read) read->Position();
+        }
+    };
+    Object& body = world->CreateObject("Body");
+    Object& mesh = world->CreateObject("Mesh", &body);
+    Object& eye = world->CreateObject("Eye", &mesh);
+    eye.SetLocalPosition({0, 1, 0});
+    auto& own = body.AddComponent<Reader>();
+    for (int i = 1; i <= 3; ++i) body.SetPosition({static_cast<float>(i), 0, 0});
+    ExpectNear(eye.Position(), {3, 1, 0});
+    body.SetPosition({4, 0, 0});
+    body.SetPosition({5, 0, 0});
+    ExpectNear(eye.Position(), {5, 1, 0});
+    own.read = &eye;
+    body.SetPosition({6, 0, 0});
+    own.read = nullptr;
+    body.SetPosition({7, 0, 0});
+    ExpectNear(eye.Position(), {7, 1, 0});
+    body.SetPosition({8, 0, 0});
+    auto& below = eye.AddComponent<PoseListener>();
+    body.SetPosition({9, 0, 0});
+    EXPECT_EQ(below.heard, 1);
+    EXPECT_EQ(own.heard, 9);
+    ExpectNear(mesh.Position(), {9, 0, 0});
+}
+
 // Each object knows how deep it hangs, from its making and through moves of its branch.
 TEST_F(SceneTest, DepthFollowsTheHierarchy) {
     Object& top = world->CreateObject("Top");
