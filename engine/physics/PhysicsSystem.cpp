@@ -286,6 +286,14 @@ struct Listeners {
     int count = 0;
 };
 
+// Whether any component of those objects takes contacts or triggers.
+bool Heard(const Listeners& objects) {
+    for (Handle h : objects)
+        if (auto* o = static_cast<Object*>(Tracked::Resolve(h)); o && (o->ComponentHooks() & hooks::Contacts))
+            return true;
+    return false;
+}
+
 using ContactHook = void (Component::*)(const Collision&);
 using TriggerHook = void (Component::*)(Collider&);
 
@@ -320,6 +328,9 @@ void PhysicsSystem::DeliverContacts() {
         Collider* cb = ColliderOf(e.colliderKeyB);
         Rigidbody* ra = RigidbodyOf(e.keyA);
         Rigidbody* rb = RigidbodyOf(e.keyB);
+        // Most pairs of a pile are limb on limb or limb on ground, where nobody listens: their points are not
+        // gathered at all.
+        if (!Heard(Listeners(ca, ra)) && !Heard(Listeners(cb, rb))) continue;
         sideA.clear();
         sideB.clear();
         // Most points of a pair are between its first two colliders; others are looked up.

@@ -141,6 +141,8 @@ void Lifecycle::DestroyNow(Component& c) {
     if (it != o._components.end()) {
         o.GetWorld()._graveyardComponents.push_back(std::move(*it));
         o._components.erase(it);
+        o._componentHooks = 0;
+        for (const auto& left : o._components) o._componentHooks |= left->_hooks;
     }
 }
 

@@ -335,6 +335,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     ref._object = this;
     if (!ref._type) ref._type = Types::Global().Of<Component>();
     _components.push_back(std::move(c));
+    _componentHooks |= ref._hooks;
     if (ref._hooks & hooks::TransformChanged) {
         ++_ownListeners;
         for (Object* o = this; o; o = o->_parent) ++o->_transformListeners;

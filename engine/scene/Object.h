@@ -144,6 +144,8 @@ public:
 
     // Bumped on every write to this object's or an ancestor's transform.
     uint64_t TransformVersion() const;
+    // The hooks its components ask for between them (see hooks::), kept as components come and go.
+    uint32_t ComponentHooks() const { return _componentHooks; }
 
 private:
     friend class World;
@@ -173,6 +175,7 @@ private:
     // Every object below is stale: marking this one again need not visit them, unless one of them listens. A
     // child's pose worked out clears it.
     bool _staleBelow = true;
+    uint32_t _componentHooks = 0;
     // Writes to this object's own transform; its version adds its parents', so that a write marks no counter below.
     uint64_t _transformVersion = 0;
 
