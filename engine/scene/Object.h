@@ -175,7 +175,6 @@ private:
     // Every object below is stale: marking this one again need not visit them, unless one of them listens. A
     // child's pose worked out clears it.
     bool _staleBelow = true;
-    uint32_t _componentHooks = 0;
     // Writes to this object's own transform; its version adds its parents', so that a write marks no counter below.
     uint64_t _transformVersion = 0;
 
@@ -197,6 +196,7 @@ private:
     engine::Scene* _scene;
     int _depth = 0;
     std::vector<std::unique_ptr<Component>> _components;
+    uint32_t _componentHooks = 0;
 };
 
 }  // namespace engine
