@@ -29,9 +29,11 @@ void StepDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, co
     }
     btBroadphasePairArray& all = pairs->getOverlappingPairArray();
     const btNearCallback near = getNearCallback();
-    const auto tested = [this](const btBroadphasePair& pair) {
-        return needsCollision(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
-                              static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    // A pair is tested when one of its bodies is awake. Only the count's size matters, so the near callback's own
+    // full check is not made a second time for it.
+    const auto tested = [](const btBroadphasePair& pair) {
+        return static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->isActive() ||
+               static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->isActive();
     };
     // Whether to share the pairs out goes by how many the last step tested: the count is known only once they are
     // passed over, and either way comes out the same.

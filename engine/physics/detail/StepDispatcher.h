@@ -27,7 +27,7 @@ private:
     // Each task's pairs of the second kind, by their place in the pair list, and how many of its pairs it tested.
     std::vector<std::vector<int>> _inTurn;
     std::vector<size_t> _testedIn;
-    // Pairs tested in the last step: those with an awake body.
+    // Pairs with an awake body in the last step: those the near callback tests.
     size_t _lastTested = 0;
 };
 
