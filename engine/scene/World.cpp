@@ -68,6 +68,14 @@ engine::Random& World::Random(std::string_view stream) {
     return it->second;
 }
 
+engine::Random& World::Unseeded() {
+    if (!_unseeded) {
+        std::random_device entropy;
+        _unseeded = std::make_unique<engine::Random>((uint64_t{entropy()} << 32) ^ entropy());
+    }
+    return *_unseeded;
+}
+
 engine::Preferences& World::Preferences() {
     if (!_preferences) {
         _dataFolder.Prepare();

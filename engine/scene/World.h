@@ -60,6 +60,9 @@ public:
     // A stream of the world's seed for one kind of user, made on first need: its draws leave the world's
     // sequence and every other stream as they were, so content added elsewhere shifts nobody's run.
     engine::Random& Random(std::string_view stream);
+    // A source drawn from the machine once, on first need, not from the seed: for what must differ between runs
+    // that share a seed, such as the ids of new saved objects. The machine's own source is slow to draw from.
+    engine::Random& Unseeded();
     engine::Resources& Resources() { return *_resources; }
     RoutineScheduler& Routines() { return *_routines; }
     TemplateLibrary& Templates() { return *_templates; }
@@ -212,6 +215,7 @@ private:
     Clock _clock;
     engine::Random _random;
     std::map<std::string, engine::Random, std::less<>> _streams;
+    std::unique_ptr<engine::Random> _unseeded;
     std::unique_ptr<engine::Resources> _resources;
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TemplateLibrary> _templates;

@@ -10,6 +10,7 @@ using namespace engine;
 namespace {
 std::vector<uint64_t> Draws(Random& r, int n) {
     std::vector<uint64_t> out;
+    out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) out.push_back(r.Next());
     return out;
 }
@@ -33,4 +34,14 @@ TEST(Random, NamedStreamsRepeatAndLeaveEveryOtherSequenceAsItWas) {
     EXPECT_NE(Draws(fresh.Random("rope"), 3), before);
     EXPECT_NE(Draws(fresh.Random(), 3), before);
     EXPECT_EQ(&fresh.Random("walkers"), &fresh.Random("walkers"));
+}
+
+// The unseeded source differs between worlds that share a seed and leaves the seeded sequences as they were.
+TEST(Random, TheUnseededSourceDiffersBetweenWorldsOfOneSeed) {
+    World a(WorldSettings{"", 7});
+    World b(WorldSettings{"", 7});
+    EXPECT_NE(Draws(a.Unseeded(), 4), Draws(b.Unseeded(), 4));
+    EXPECT_EQ(&a.Unseeded(), &a.Unseeded());
+    EXPECT_EQ(Draws(a.Random(), 20), Draws(b.Random(), 20));
+    EXPECT_EQ(Draws(a.Random("walkers"), 20), Draws(b.Random("walkers"), 20));
 }

@@ -1,6 +1,7 @@
 // Saving a map and finding it again at the next launch.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,17 @@ TEST_F(MapSaveTest, BadRecordsAreSkippedWithAWarningAndTheRestIsRestored) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "impossible pose"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "unknown kind"));
+}
+
+// A new id is 32 lowercase hexadecimal digits in groups of 8, 4, 4, 4 and 12, and a second one replaces it.
+TEST(UniqueIDTest, ANewIdIsAHyphenatedHexGuidAndReplacesTheOld) {
+    engine::World world;
+    auto& unique = world.CreateObject("Crate").AddComponent<UniqueID>();
+    unique.GenerateID();
+    const std::string first = unique.ID();
+    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
+        << first;
+    unique.GenerateID();
+    EXPECT_NE(unique.ID(), first);
+    EXPECT_EQ(unique.ID().size(), 36u);
 }
