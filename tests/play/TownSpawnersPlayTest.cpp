@@ -13,6 +13,7 @@
 #include "game/ai/spawners/LevelSpawner.h"
 #include "game/characters/LevelItemCharacter.h"
 #include "game/firstperson/LevelItemPlayer.h"
+#include "game/firstperson/health/HealthManager.h"
 
 namespace {
 
@@ -43,17 +44,20 @@ protected:
         for (LevelSpawner* s : Spawners())
             EXPECT_LE(static_cast<int>(Of(*s).size()), s->MaxCount()) << s->GetObject().Name();
     }
-    // Walks with the forward key held, turning towards the goal by the mouse now and then.
+    // Walks with the forward key, turning towards the goal by the mouse between stretches. The key is let go while
+    // the view turns, since turning by the mouse takes frames of its own, and a stretch is shorter near the goal,
+    // so that the walk does not circle it.
     void WalkTo(Vec3 goal, double most) {
-        Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
         for (double t = 0; t < most; t += 1) {
             const Vec3 at = Feet();
-            if (glm::distance(Vec3(at.x, 0, at.z), Vec3(goal.x, 0, goal.z)) < 3) break;
+            const float left = glm::distance(Vec3(at.x, 0, at.z), Vec3(goal.x, 0, goal.z));
+            if (left < 3) break;
             Ask({{"do", "aim"}, {"at", {goal.x, at.y + 0.2f, goal.z}}});
-            Wait(1);
+            Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
+            Wait(std::clamp(left / 8.0, 0.2, 1.0));
+            Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
             WithinLimits();
         }
-        Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
         Wait(0.5);
     }
 };
@@ -74,7 +78,10 @@ TEST_F(TownSpawnersPlayTest, ThePeopleOfTheSpawnersAreReplacedAroundAPlayerWhoWa
         EXPECT_LT(glm::distance(c->GetObject().Position(), courtyard.GetObject().Position()), 60)
             << "people about the courtyard";
 
-    // From the square through its south gap, across the street, between the two blocks into the courtyard.
+    // From the square through its south gap, across the street, between the two blocks into the courtyard. The
+    // town's toughs may set on a passer-by, and whether they kill him on the way turns on every draw of the town:
+    // the walk is kept alive, as what it tells of is the spawners.
+    One<LevelItemPlayer>()->healthManager->SetImmortal(true);
     WalkTo({0, 0, -62}, 20);
     WalkTo({0, 0, -120}, 30);
     ASSERT_LT(glm::distance(Feet(), Vec3(0, Feet().y, -120)), 6) << "walked to the courtyard";

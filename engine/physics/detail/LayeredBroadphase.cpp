@@ -7,6 +7,32 @@ namespace engine::detail {
 namespace {
 // Unique ids key the shared pair cache, so the apart tree counts from far above any the main tree reaches.
 constexpr int ApartIds = 1 << 30;
+
+// The pairs a moved leaf meets, added as Bullet's own search for a moved proxy adds them.
+struct NewPairs final : btDbvt::ICollide {
+    explicit NewPairs(btDbvtBroadphase& tree) : tree(tree) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        if (a == b) return;
+        tree.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data));
+        ++tree.m_newpairs;
+    }
+    btDbvtBroadphase& tree;
+};
+
+void Unlink(btDbvtProxy& item, btDbvtProxy*& list) {
+    if (item.links[0])
+        item.links[0]->links[1] = item.links[1];
+    else
+        list = item.links[1];
+    if (item.links[1]) item.links[1]->links[0] = item.links[0];
+}
+
+void Link(btDbvtProxy& item, btDbvtProxy*& list) {
+    item.links[0] = nullptr;
+    item.links[1] = list;
+    if (list) list->links[0] = &item;
+    list = &item;
+}
 }  // namespace
 
 LayeredBroadphase::LayeredBroadphase() : _apart(_main.getOverlappingPairCache()) { _apart.m_gid = ApartIds; }
@@ -44,9 +70,41 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* dispatcher) {
     btDbvtBroadphase& tree = TreeOf(proxy);
-    tree.setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object && object->isStaticOrKinematicObject())
+        SetPlacedAabb(tree, *static_cast<btDbvtProxy*>(proxy), aabbMin, aabbMax);
+    else
+        tree.setAabb(proxy, aabbMin, aabbMax, dispatcher);
     // Bullet moves a proxy whose bounds are set into the moving set.
     if (!_movingStale) MovingOf(tree).Add(*proxy);
+}
+
+void LayeredBroadphase::SetPlacedAabb(btDbvtBroadphase& tree, btDbvtProxy& proxy, const btVector3& aabbMin,
+                                      const btVector3& aabbMax) {
+    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    bool remade = true;
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT) {
+        // From the still set into the moving one.
+        tree.m_sets[1].remove(proxy.leaf);
+        box.Expand(btVector3(PlacedMargin, PlacedMargin, PlacedMargin));
+        proxy.leaf = tree.m_sets[0].insert(box, &proxy);
+    } else {
+        ++tree.m_updates_call;
+        // Made again, wider, only once the bounds leave the leaf.
+        remade = tree.m_sets[0].update(proxy.leaf, box, PlacedMargin);
+        if (remade) ++tree.m_updates_done;
+    }
+    Unlink(proxy, tree.m_stageRoots[proxy.stage]);
+    proxy.m_aabbMin = aabbMin;
+    proxy.m_aabbMax = aabbMax;
+    proxy.stage = tree.m_stageCurrent;
+    Link(proxy, tree.m_stageRoots[tree.m_stageCurrent]);
+    if (!remade) return;
+    tree.m_needcleanup = true;
+    if (tree.m_deferedcollide) return;
+    NewPairs pairs(tree);
+    tree.m_sets[1].collideTTpersistentStack(tree.m_sets[1].m_root, proxy.leaf, pairs);
+    tree.m_sets[0].collideTTpersistentStack(tree.m_sets[0].m_root, proxy.leaf, pairs);
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {

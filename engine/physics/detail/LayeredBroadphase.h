@@ -17,6 +17,13 @@ namespace engine::detail {
 // never meet. A query walks only the trees that hold the layers it may hit.
 class LayeredBroadphase final : public btBroadphaseInterface {
 public:
+    // Metres by which the tree's leaf of a body that the solver does not move (an animated limb, a moved static
+    // body, a trigger) reaches past its bounds, against Bullet's 5 cm for every proxy. Such a body is placed each
+    // frame, and a walking limb leaves a 5 cm leaf at nearly every frame: each time the leaf is made again and
+    // both trees are searched for its new pairs. Those bodies meet only dynamic bodies and triggers, so the wider
+    // leaf adds few pairs; a solved body keeps Bullet's margin, as in a heap wider leaves would pair every limb.
+    static constexpr btScalar PlacedMargin = 0.2f;
+
     LayeredBroadphase();
 
     // Proxies made from now on follow these (see LayersApart); the caller remakes those already made on layers that
@@ -92,6 +99,9 @@ private:
     }
 
     btDbvtBroadphase& TreeOf(const btBroadphaseProxy* proxy);
+    // Bullet's own setting of a proxy's bounds, but with its leaf kept wider (see PlacedMargin).
+    static void SetPlacedAabb(btDbvtBroadphase& tree, btDbvtProxy& proxy, const btVector3& aabbMin,
+                              const btVector3& aabbMax);
     MovingBounds& MovingOf(const btDbvtBroadphase& tree) const { return &tree == &_main ? _mainMoving : _apartMoving; }
     // Bullet moves proxies out of the moving set as it finds pairs; the bounds are made again when next asked.
     void RefreshMoving() const;

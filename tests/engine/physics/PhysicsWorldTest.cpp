@@ -400,6 +400,41 @@ TEST(PhysicsWorld, AKinematicBodyIsFoundWhereItWasLastPutOrWent) {
     EXPECT_FALSE(foundAt(4));
 }
 
+// A body the solver does not move keeps a wider leaf in the bounds tree, made again only once its bounds leave it:
+// moved by small steps from rest, a placed ball and a placed trigger still meet a resting ball as they reach it and
+// part from it as they leave, and a ray finds the placed ball where it is at every step.
+TEST(PhysicsWorld, APlacedBodyMovedBySmallStepsMeetsAndLeavesWhatItReaches) {
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "kinematic ball");
+        PhysicsWorld world;
+        const BodyId rest = Ball(world, {0, 1, 0});
+        const BodyId placed =
+            Sphere(world, trigger ? BodyKind::Static : BodyKind::Kinematic, 0, {-3, 1, 0}, 0.5f, trigger);
+        for (int i = 0; i < 5; ++i) world.Step();
+        auto met = [&] {
+            return trigger ? Triggered(world, placed, rest, EventPhase::Begin) ||
+                                 Triggered(world, placed, rest, EventPhase::Stay)
+                           : Met(world, placed, rest);
+        };
+        float x = -3;
+        int firstMet = 0;
+        for (int i = 1; i <= 300 && x < 3; ++i) {
+            x += 0.02f;
+            world.SetPose(placed, {{x, 1, 0}, Quat(1, 0, 0, 0)});
+            world.Step();
+            const auto hit = world.Raycast({x, 5, 0}, {0, -1, 0}, 10);
+            ASSERT_TRUE(hit && (hit->body == placed || (std::abs(x) < 0.5f && hit->body == rest))) << "at " << x;
+            world.SetPose(rest, {{0, 1, 0}, Quat(1, 0, 0, 0)});
+            if (met() && !firstMet) firstMet = i;
+            if (std::abs(x) > 1.1f) {
+                EXPECT_FALSE(met()) << "at " << x;
+            }
+        }
+        EXPECT_GT(firstMet, 0) << "met the resting ball";
+        EXPECT_NEAR(-3 + 0.02f * static_cast<float>(firstMet), -1.0f, 0.1f) << "as their spheres first touch";
+    }
+}
+
 }  // namespace
 
 namespace {
