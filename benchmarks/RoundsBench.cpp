@@ -76,14 +76,15 @@ public:
         return false;
     }
 
-    // From the lobby into the town, past whatever window the lobby shows first; false when it never gets there.
+    // From the lobby into the town, past whatever window the lobby shows first; false when it never gets there. A
+    // chase's random input may leave the town for the lobby and, by its last clicks there, start the town again.
     bool IntoTown() {
-        for (int tries = 0; tries < 5 && !Click({"Play"}); ++tries) {
+        for (int tries = 0; tries < 5 && Scene() != "Tervansk" && !Click({"Play"}); ++tries) {
             Click({"<icon=close>", "Close", "Back  [Esc]", "No", "Cancel", "Resume  [Esc]"});
             Wait(0.6);
         }
         Wait(1);
-        if (!Click({"Tervansk"}) || !Click({"Play"})) return false;
+        if (Scene() != "Tervansk" && (!Click({"Tervansk"}) || !Click({"Play"}))) return false;
         Wait(3);
         return Scene() == "Tervansk";
     }
