@@ -7,6 +7,7 @@
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/common/PositionAndRotationHelper.h"
 
@@ -24,6 +25,13 @@ void WindowControllerWindow::Awake() {
 }
 
 bool WindowControllerWindow::IsCurrent() const { return _controller && _controller->IsCurrent(*this); }
+
+bool WindowControllerWindow::WantsPointer() const {
+    if (!GetObject().ActiveSelf() || _isClosing) return false;
+    std::vector<engine::Selectable*> controls;
+    GetObject().GetComponentsInChildren(controls);
+    return std::any_of(controls.begin(), controls.end(), [](const auto* c) { return c->IsActiveAndEnabled(); });
+}
 
 void WindowControllerWindow::Show(std::shared_ptr<WindowControllerWindowSettings> settings) {
     _settings = settings ? std::move(settings) : std::make_shared<WindowControllerWindowSettings>();
@@ -149,6 +157,11 @@ bool WindowController::TakesPress() const {
         for (const engine::Object* o = ui->Pointers().Hovered(id); o; o = o->Parent())
             if (o->GetComponent<WindowControllerWindow>() || CoversGame(*o)) return true;
     return false;
+}
+
+bool WindowController::WantsPointer() const {
+    auto live = Live();
+    return std::any_of(live.begin(), live.end(), [](const auto* w) { return w->WantsPointer(); });
 }
 
 WindowControllerWindow& WindowController::Make(const std::string& typeName) {

@@ -28,6 +28,8 @@ public:
     int SortingOrder() const { return _sortingOrder; }
     bool IsReady() const { return _isReady; }
     bool IsCurrent() const;
+    // Open and showing a control to press (a button, a toggle, a slider), which a pointer must be able to reach.
+    bool WantsPointer() const;
 
     template <class S>
     S* SettingsAs() const {
@@ -148,6 +150,8 @@ public:
     // A press of the mouse or a finger this frame that landed on an open window, or on any screen drawn over the
     // whole game (the death screen): it is theirs, and the game's own controls must not answer it.
     bool TakesPress() const;
+    // Some open window wants the pointer: a cursor held for looking must be let go while one does.
+    bool WantsPointer() const;
 
 protected:
     void OnAwake() override;

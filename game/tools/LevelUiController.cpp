@@ -257,10 +257,10 @@ void LevelUiController::Update() {
     if (GetWorld().Platform().IsPhone()) return;
     auto& input = GetWorld().Input();
     MenuKeys::NoteEscapePress(GetWorld());
-    // While the pause or settings window is up its own keys rule; Escape there closes it.
     auto* windows = Vexmor::GameManager::FindController<Vexmor::WindowController>(GetWorld());
+    FreeCursorForWindows(windows && windows->WantsPointer());
+    // While the pause or settings window is up its own keys rule; Escape there closes it.
     const bool menuOpen = windows && (windows->IsOpen<WindowPause>() || windows->IsOpen<WindowSettings>());
-    FreeCursorForMenu(menuOpen);
     // Screenshots are taken over the menus too.
     if (bool clean = false; tools::ScreenshotKeyReleased(GetWorld(), clean)) TakeScreenshot(clean);
     if (menuOpen) return;
@@ -270,17 +270,22 @@ void LevelUiController::Update() {
     if (input.GetKeyUp("Q")) OnCLickTimeSlow();
 }
 
-void LevelUiController::FreeCursorForMenu(bool menuOpen) {
+void LevelUiController::FreeCursorForWindows(bool wanted) {
     auto& input = GetWorld().Input();
-    // A window's buttons are pressed with the cursor, which first-person look keeps locked and hidden.
-    if (menuOpen && !_cursorFreedForMenu) {
-        _cursorFreedForMenu = true;
-        _cursorLockedBeforeMenu = input.CursorLocked();
-        input.SetCursorLocked(false);
-        input.SetCursorVisible(true);
-    } else if (!menuOpen && _cursorFreedForMenu) {
-        _cursorFreedForMenu = false;
-        if (_cursorLockedBeforeMenu && _mode == GamePlayMode::PlayerMode) {
+    if (wanted) {
+        // A window's buttons are pressed with the cursor, which first-person look keeps locked and hidden. Whatever
+        // locks it while the window is up (Shift let go, the end of the death screen) only says how play wants it
+        // once the windows are gone.
+        if (!_cursorFreedForWindows) _cursorLockedBeforeWindows = false;
+        _cursorFreedForWindows = true;
+        if (input.CursorLocked()) {
+            _cursorLockedBeforeWindows = true;
+            input.SetCursorLocked(false);
+            input.SetCursorVisible(true);
+        }
+    } else if (_cursorFreedForWindows) {
+        _cursorFreedForWindows = false;
+        if (_cursorLockedBeforeWindows && _mode == GamePlayMode::PlayerMode) {
             input.SetCursorLocked(true);
             input.SetCursorVisible(false);
         }

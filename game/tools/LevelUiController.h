@@ -77,7 +77,8 @@ protected:
     void OnOnDestroy() override;
 
 private:
-    void FreeCursorForMenu(bool menuOpen);
+    // Frees the cursor while a window wants the pointer and captures it again, as play had it, once none does.
+    void FreeCursorForWindows(bool wanted);
     void OnShowFpsChanged(Vexmor::FileStorageString::ValueChange& change);
     void ReturnBattleText(engine::Object& text);
     // The frame-rate label follows the profile's frame-rate option, also when it changes.
@@ -98,6 +99,6 @@ private:
     engine::Ref<LevelItemSelectionUi> _menu;
     std::vector<engine::Ref<engine::Object>> _battleTextList;
     GamePlayMode _mode = GamePlayMode::PlayerMode;
-    bool _cursorFreedForMenu = false, _cursorLockedBeforeMenu = false;
+    bool _cursorFreedForWindows = false, _cursorLockedBeforeWindows = false;
     engine::Random _random{static_cast<uint64_t>(std::random_device{}())};
 };

@@ -46,6 +46,7 @@
 #include "game/firstperson/projectiles/ShotRecords.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/firstperson/ui/TouchButtons.h"
+#include "game/level/flow/WindowLoading.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -178,6 +179,13 @@ struct Yard {
     }
     void Key(const std::string& key) { Ask(driver, {{"do", "key"}, {"key", key}, {"state", "tap"}}); }
     void Fire(bool down) { Ask(driver, {{"do", "mouse"}, {"button", 0}, {"state", down ? "down" : "up"}}); }
+    // A click of the left button, held for three frames, and the frames after it that a shot takes to tell.
+    void Click() {
+        Fire(true);
+        Frames(driver, 3);
+        Fire(false);
+        Frames(driver, 10);
+    }
     FPC::LevelGun* Held() const { return hand ? dynamic_cast<FPC::LevelGun*>(hand->CurrentLevelItem()) : nullptr; }
     // The limb of c whose centre lies nearest the point under the crosshair, whether the ray struck the limb itself
     // or the standing body's receiver.
@@ -429,22 +437,73 @@ TEST(WeaponsPlay, ThePauseWindowFreesTheCursorAndAClickOnItFiresNothing) {
     const engine::Input& input = y.driver.World().Input();
     ASSERT_TRUE(input.CursorLocked());
     const int before = held->AmmunitionCount();
-    auto click = [&] {
-        y.Fire(true);
-        Frames(y.driver, 3);
-        y.Fire(false);
-        Frames(y.driver, 10);
-    };
     y.Key("Backspace");
     Frames(y.driver, 5);
     EXPECT_FALSE(input.CursorLocked()) << "the pause window's buttons cannot be reached";
-    click();
+    y.Click();
     EXPECT_EQ(held->AmmunitionCount(), before) << "a click on the pause window fired the gun";
     y.Key("Escape");
     Frames(y.driver, 10);
     EXPECT_TRUE(input.CursorLocked()) << "resuming leaves the look without its cursor lock";
-    click();
+    y.Click();
     EXPECT_EQ(held->AmmunitionCount(), before - 1);
+}
+
+// The rent offer of a gun whose time is up, and the ad card it opens over itself when the tickets fall short, are
+// pressed with the mouse: the cursor is free from the first window's opening to the last one's closing, and then
+// locked for looking again. A notice with nothing to press leaves it locked.
+TEST(WeaponsPlay, WindowsWithButtonsFreeTheCursorUntilTheLastOfThemCloses) {
+    Yard y;
+    auto* manager = Vexmor::GameManager::Of(y.driver.World());
+    auto& profile = *manager->GetController<ProfileControllerWrapper>();
+    auto& windows = *manager->GetController<Vexmor::WindowController>();
+    const engine::Input& input = y.driver.World().Input();
+    auto click = [&](Vexmor::WindowControllerWindow& w, const char* path) {
+        Ask(y.driver, {{"do", "click"}, {"id", playtest::PlayDriver::IdOf(*w.GetObject().Find(path))}});
+        Frames(y.driver, 10);
+    };
+    windows.Show<WindowNetworkNotReachable>();
+    Frames(y.driver, 5);
+    EXPECT_TRUE(input.CursorLocked()) << "a notice with nothing to press took the look's cursor";
+    profile.AddAdsCurrency(3);
+    engine::Object* area = y.OfferArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(y.WalkThrough(*area)) << "walking in gave no gun";
+    FPC::LevelGun* held = y.Held();
+    ASSERT_EQ(profile.GetAdsCurrency(), 0);
+    ASSERT_TRUE(input.CursorLocked());
+    Ask(y.driver, {{"do", "wait"}, {"seconds", held->RentTime() + 1.5}});
+    ASSERT_TRUE(windows.IsOpen<WindowGunOffer>()) << "the expired rent offers nothing";
+    EXPECT_FALSE(input.CursorLocked()) << "the offer's buttons cannot be reached";
+    EXPECT_TRUE(input.CursorVisible());
+    WindowGunOffer& offer = *windows.Get<WindowGunOffer>();
+    // The free cursor over the rent button lights it up.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 0.5}});
+    const engine::UiRect rent =
+        offer.GetObject().Find("Panel/Rent")->GetComponent<engine::RectTransform>()->CanvasBounds();
+    const float scale = offer.Canvases().front()->ScaleFactor();
+    const engine::Vec2 centre = (rent.min + rent.max) * 0.5f * scale;
+    Ask(y.driver, {{"do", "mouse"}, {"at", {centre.x, static_cast<float>(input.ScreenSize().y) - centre.y}}});
+    Frames(y.driver, 2);
+    Shot(y.driver, "rent-offer-cursor");
+    click(offer, "Panel/Rent");
+    ASSERT_TRUE(windows.IsOpen<WindowAdCard>()) << "no tickets offer no ad";
+    EXPECT_FALSE(input.CursorLocked());
+    // Closed before its countdown ends (once it has come in), the card pays nothing and the offer under it still
+    // wants the mouse.
+    Ask(y.driver, {{"do", "wait"}, {"seconds", 1}});
+    click(*windows.Get<WindowAdCard>(), "Panel/Close");
+    ASSERT_FALSE(windows.IsOpen<WindowAdCard>());
+    ASSERT_TRUE(windows.IsOpen<WindowGunOffer>());
+    EXPECT_FALSE(input.CursorLocked()) << "the card took the offer's cursor with it";
+    profile.AddAdsCurrency(1);
+    click(offer, "Panel/Rent");
+    ASSERT_FALSE(windows.IsOpen<WindowGunOffer>());
+    EXPECT_TRUE(input.CursorLocked()) << "play goes on without its cursor lock";
+    EXPECT_FALSE(input.CursorVisible());
+    const int before = held->AmmunitionCount();
+    y.Click();
+    EXPECT_EQ(held->AmmunitionCount(), before - 1) << "the renewed gun does not fire";
 }
 
 // Bare hands hear the press itself rather than a held trigger: the press must not reach them while paused.
