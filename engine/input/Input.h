@@ -76,6 +76,9 @@ public:
     bool CursorLocked() const { return _cursorLocked; }
     void SetCursorVisible(bool visible) { _cursorVisible = visible; }
     bool CursorVisible() const { return _cursorVisible; }
+    // The mouse is a pointer of its own at MousePosition: neither a finger nor a cursor locked for looking, whose
+    // position is nowhere the player points.
+    bool MousePoints() const { return !_mouseIsFinger && !_cursorLocked; }
 
     // Fingers in the order they touched down.
     const std::vector<Touch>& Touches() const { return _touches; }

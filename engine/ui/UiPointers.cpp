@@ -134,7 +134,8 @@ void UiPointers::Leave(int id, Pointer& p) {
 
 void UiPointers::Process(UiSystem& ui, const Input& input) {
     for (auto& [id, p] : _pointers) p.seen = false;
-    if (!input.MouseIsFinger()) {
+    // A cursor locked for looking is no pointer until it is let go: what it hovered or held is left.
+    if (input.MousePoints()) {
         Pointer& mouse = _pointers[MousePointerId];
         mouse.seen = true;
         const Vec2 position = input.MousePosition();

@@ -1,6 +1,6 @@
 #pragma once
 // Turns the mouse and each finger into pointer events on interface elements: enter and exit as the front-most
-// element under them changes, down, up, click, drag, and the wheel.
+// element under them changes, down, up, click, drag, and the wheel. A locked cursor points at nothing.
 
 #include <map>
 #include <vector>

@@ -33,6 +33,11 @@ bool ClickHandlerBase::CheckClick(engine::Vec2 pos) const {
     return ui && ui->FrontMost(pos) == &GetObject();
 }
 
+bool ClickHandlerBase::CheckMouse() const {
+    const engine::Input& input = GetWorld().Input();
+    return input.MousePoints() && CheckClick(input.MousePosition());
+}
+
 engine::Input* ClickHandlerBase::Input() const { return &GetWorld().Input(); }
 
 bool ClickHandlerBase::IsPhone() const { return GetWorld().Platform().IsPhone(); }
@@ -78,7 +83,7 @@ void ClickHandler::Update() {
     engine::Vec2 mouse = input->MousePosition();
     _delta = detail::Direction(_position, mouse);
     _position = mouse;
-    if (input->GetMouseButtonDown(0) && CheckClick(_position)) PressDown();
+    if (input->GetMouseButtonDown(0) && CheckMouse()) PressDown();
     if (!_click) return;
     if (input->GetMouseButtonUp(0)) {
         PressUp();
@@ -105,7 +110,7 @@ void ClickHandlerWrapper::Update() {
     engine::Vec2 mouse = input->MousePosition();
     _delta = detail::Direction(_position, mouse);
     _position = mouse;
-    if (CheckClick(_position)) {
+    if (CheckMouse()) {
         if (!_click) PressDown();
         Press();
     } else {
@@ -121,7 +126,7 @@ void ClickHandlerSimplified::Update() {
     engine::Input* input = Input();
     if (!input) return;
     if (!IsPhone()) {
-        if (input->GetMouseButtonDown(0) && (CheckClick(input->MousePosition()) || _forceClick)) {
+        if (input->GetMouseButtonDown(0) && (CheckMouse() || _forceClick)) {
             _click = true;
             Press();
             return;
@@ -204,7 +209,7 @@ void ClickHandlerExtended::RunUpdate() {
     if (input->GetMouseButtonDown(0)) {
         _lastClick = mouse;
         _touches.clear();
-        if (CheckClick(mouse)) {
+        if (CheckMouse()) {
             auto record = std::make_shared<Touch>();
             record->TouchSource.phase = engine::TouchPhase::Began;
             record->TouchSource.tapCount = 0;

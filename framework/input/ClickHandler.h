@@ -30,6 +30,8 @@ public:
 protected:
     // The front-most interface graphic under the point is the handler's own object.
     bool CheckClick(engine::Vec2 pos) const;
+    // The same for the mouse, which presses nothing while its cursor is locked for looking.
+    bool CheckMouse() const;
     engine::Input* Input() const;
     bool IsPhone() const;
 };

@@ -76,6 +76,8 @@ TEST_F(CarHudPlayTest, OnTheDesktopAClickOnTheRepairButtonRepairsTheDamagedCar) 
     Ask({{"do", "key"}, {"key", "W"}, {"state", "down"}});
     Wait(0.5);
     Ask({{"do", "key"}, {"key", "W"}, {"state", "up"}});
+    // The HUD's buttons are the mouse's once Shift frees the cursor.
+    FreeCursor(true);
     DriveAndDamage("Leave  [E]");
     Profile().AddAdsCurrency(12);
     const int tickets = Profile().GetAdsCurrency();
@@ -91,6 +93,7 @@ TEST_F(CarHudPlayTest, OnTheDesktopAClickOnTheRepairButtonRepairsTheDamagedCar) 
     Key("E");
     Wait(0.3);
     EXPECT_FALSE(HasControl("Repair")) << "no repair button once the player is out";
+    FreeCursor(false);
 }
 
 TEST_F(CarHudPlayTest, OnThePhoneATapOnTheRepairButtonRepairsTheDamagedCar) {

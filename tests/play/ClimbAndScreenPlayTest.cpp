@@ -66,7 +66,7 @@ protected:
         for (float y = 0.2f; y > -0.05f; y -= 0.04f) {
             AimAt(Vec3{0, y, -12.4f});
             Wait(0.1);
-            if (HasControl("Take")) return true;
+            if (One<FPC::UIManager>()->interactUI->ActiveInHierarchy()) return true;
         }
         return false;
     }

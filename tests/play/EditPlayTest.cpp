@@ -74,6 +74,11 @@ protected:
     }
     void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
     std::string Mode() { return Ask({{"do", "status"}})["mode"].get<std::string>(); }
+    // Holds Left Shift, which frees a desktop's cursor in Play for the mouse to reach the HUD, or lets it go.
+    void FreeCursor(bool free) {
+        Ask({{"do", "key"}, {"key", "Left Shift"}, {"state", free ? "down" : "up"}});
+        Ask({{"do", "wait"}, {"frames", 2}});
+    }
     // Clicks the control whose label is the text, by finger on a phone and by mouse elsewhere.
     bool Click(const std::string& label) {
         Json controls = Ask({{"do", "controls"}})["controls"];
@@ -725,7 +730,8 @@ TEST_P(EditPlayTest, AThrusterDroppedOnACarPushesItWhileTheThrustControlIsHeld) 
     Wait(1);
     ASSERT_TRUE(car->HasDriver());
     const Vec3 parked = car->GetObject().Position();
-    // The thrust control, held, with neither gas nor key.
+    // The thrust control, held, with neither gas nor key; a desktop reaches it with the cursor that Shift frees.
+    if (!Phone()) FreeCursor(true);
     const auto thrust = ControlAt("THRUST");
     ASSERT_TRUE(thrust) << "the thrust control shows while driving a car with a thruster";
     const Vec2 at = *thrust;
@@ -734,6 +740,7 @@ TEST_P(EditPlayTest, AThrusterDroppedOnACarPushesItWhileTheThrustControlIsHeld) 
     Wait(0.6);
     Shot("thruster-car-" + std::string(Phone() ? "phone" : "desktop"));
     Release(at);
+    if (!Phone()) FreeCursor(false);
     EXPECT_GT(glm::distance(parked, car->GetObject().Position()), 3) << "pushed by its thruster";
     EXPECT_TRUE(car->HasDriver());
 }

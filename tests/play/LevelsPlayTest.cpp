@@ -361,9 +361,12 @@ TEST_F(LevelsPlayTest, TheTownStartsFacingTheFreePistolAndTheHudShowsItsKeysOnAD
         // Above the slot bar, which covers the bottom of the screen.
         EXPECT_NEAR(pistol["screen"][0].get<float>(), 640, 160);
         EXPECT_LT(pistol["screen"][1].get<float>(), 630);
+        // A desktop's mouse reaches the HUD once Shift frees the cursor.
+        if (desktop) FreeCursor(true);
         EXPECT_TRUE(HasControl(desktop ? "Edit  [Esc]" : "Edit"));
         EXPECT_TRUE(HasControl(desktop ? "Slow  [Q]" : "Slow"));
         if (desktop) {
+            FreeCursor(false);
             Key("Escape");
             Wait(1);
             EXPECT_TRUE(HasControl("Play  [Esc]"));

@@ -55,6 +55,12 @@ protected:
     }
     void Wait(double seconds) { Ask({{"do", "wait"}, {"seconds", seconds}}); }
     void Key(const char* key) { Ask({{"do", "key"}, {"key", key}, {"state", "tap"}}); }
+    // Holds Left Shift, which frees the cursor in Play on a desktop as a player does to reach the HUD with the mouse,
+    // or lets it go, which locks the cursor for looking again.
+    void FreeCursor(bool free) {
+        Ask({{"do", "key"}, {"key", "Left Shift"}, {"state", free ? "down" : "up"}});
+        Ask({{"do", "wait"}, {"frames", 2}});
+    }
     // A picture for looking at, written when TERVANSK_SHOTS names a folder.
     void Shot(const std::string& name) {
         const char* dir = std::getenv("TERVANSK_SHOTS");

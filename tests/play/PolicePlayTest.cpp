@@ -575,9 +575,12 @@ TEST_F(PolicePlayTest, TheDeathScreenCoversTheWantedHudTheModeButtonsAndTheScree
     TakeGun();
     ASSERT_TRUE(ShootDead(Target(0)));
     const LevelUiScreenPointerControllerItem& pointer = PointerFarAhead();
+    // In play the mouse reaches the HUD's buttons once Shift frees the cursor; the death screen frees it itself.
+    FreeCursor(true);
     const Json edit = ControlStarting("Edit");
     ASSERT_FALSE(edit.is_null());
     ASSERT_TRUE(HasControlStarting("Slow"));
+    FreeCursor(false);
     Key("M");  // the desktop key that kills the player
     Wait(0.5);
     engine::Object& screen = *One<FPC::PlayerDeathUI>()->GetObject().Find("Screen");

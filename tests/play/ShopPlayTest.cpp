@@ -135,7 +135,10 @@ TEST_F(ShopPlayTest, TheHudTicketCounterOpensTheTicketsWindowAndCountsTheGain) {
     Launch();
     Json counters = Ask({{"do", "find"}, {"type", "LevelAdsCurrencyPanel"}})["objects"];
     ASSERT_EQ(counters.size(), 1u);
+    // Shift frees the cursor for the HUD; let go over the window, the window keeps it free.
+    FreeCursor(true);
     Ask({{"do", "click"}, {"id", counters[0]["id"]}});
+    FreeCursor(false);
     ASSERT_TRUE(Windows().IsOpen<WindowMoney>());
     Press<WindowMoney>("Panel/Tickets/Tiles/Small");
     EndCard(true);

@@ -35,6 +35,7 @@
 #include "game/firstperson/health/HealthManager.h"
 #include "game/firstperson/interaction/AimAssist.h"
 #include "game/firstperson/interaction/CameraRayCast.h"
+#include "game/firstperson/inventory/InventoryViews.h"
 #include "game/firstperson/items/FirstPersonAim.h"
 #include "game/firstperson/items/Gun.h"
 #include "game/firstperson/items/ItemManager.h"
@@ -504,6 +505,64 @@ TEST(WeaponsPlay, WindowsWithButtonsFreeTheCursorUntilTheLastOfThemCloses) {
     const int before = held->AmmunitionCount();
     y.Click();
     EXPECT_EQ(held->AmmunitionCount(), before - 1) << "the renewed gun does not fire";
+}
+
+// While the cursor is locked for looking its hidden pointer presses nothing of the HUD, wherever it drifted: a click
+// over the mode button fires the gun and leaves the game in Play. Held Shift frees the cursor, and then the HUD's
+// buttons answer the mouse.
+TEST(WeaponsPlay, ALockedCursorPressesNoHudButtonUntilShiftFreesIt) {
+    Yard y;
+    FPC::LevelGun* held = y.TakePistolOnClearRange();
+    ASSERT_NE(held, nullptr) << "never offered";
+    const engine::Input& input = y.driver.World().Input();
+    ASSERT_TRUE(input.CursorLocked());
+    auto mode = [&]() -> Json {
+        const Json controls = Ask(y.driver, {{"do", "controls"}})["controls"];
+        for (const Json& c : controls)
+            if (c["path"] == "Level/Hud/Play/Mode") return c;
+        return nullptr;
+    };
+    EXPECT_TRUE(mode().is_null()) << "a locked cursor reaches the HUD";
+    Ask(y.driver, {{"do", "key"}, {"key", "Left Shift"}, {"state", "down"}});
+    Frames(y.driver, 2);
+    const Json button = mode();
+    ASSERT_FALSE(button.is_null()) << "a free cursor does not reach the mode button";
+    Ask(y.driver, {{"do", "key"}, {"key", "Left Shift"}, {"state", "up"}});
+    Frames(y.driver, 2);
+    ASSERT_TRUE(input.CursorLocked());
+    const Json& r = button["rect"];
+    const Json over = {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
+    Ask(y.driver, {{"do", "mouse"}, {"at", over}});
+    Frames(y.driver, 2);
+    Shot(y.driver, "hud-under-locked-cursor");
+    const int before = held->AmmunitionCount();
+    y.Click();
+    EXPECT_EQ(Ask(y.driver, {{"do", "status"}})["mode"], "Play") << "the hidden pointer pressed the mode button";
+    EXPECT_EQ(held->AmmunitionCount(), before - 1);
+    // Nor a slot of the inventory bar, which answers the mouse on its own: a locked one would ask for its price.
+    Inventory::InventoryPlayModeSlot* locked = nullptr;
+    std::vector<Inventory::InventoryPlayModeSlot*> slots;
+    y.driver.World().FindAll(slots);
+    for (auto* slot : slots)
+        if (slot->_ticketsView && slot->_ticketsView->ActiveSelf()) locked = slot;
+    ASSERT_NE(locked, nullptr) << "no locked slot on the bar";
+    const auto* rect = locked->GetComponent<engine::RectTransform>();
+    const engine::UiRect bounds = rect->CanvasBounds();
+    const engine::Vec2 slot = (bounds.min + bounds.max) * 0.5f * rect->GetCanvas()->RootCanvas().ScaleFactor();
+    Ask(y.driver, {{"do", "mouse"}, {"at", {slot.x, static_cast<float>(input.ScreenSize().y) - slot.y}}});
+    y.Click();
+    auto& windows = *Vexmor::GameManager::Of(y.driver.World())->GetController<Vexmor::WindowController>();
+    EXPECT_FALSE(windows.IsOpen<WindowAdCard>()) << "the hidden pointer pressed a locked slot";
+    EXPECT_EQ(held->AmmunitionCount(), before - 2);
+    Ask(y.driver, {{"do", "key"}, {"key", "Left Shift"}, {"state", "down"}});
+    Frames(y.driver, 2);
+    Ask(y.driver, {{"do", "mouse"}, {"at", over}});
+    Frames(y.driver, 2);
+    Shot(y.driver, "hud-under-free-cursor");
+    Ask(y.driver, {{"do", "click"}, {"id", button["id"]}});
+    Frames(y.driver, 5);
+    EXPECT_EQ(Ask(y.driver, {{"do", "status"}})["mode"], "Edit");
+    Ask(y.driver, {{"do", "key"}, {"key", "Left Shift"}, {"state", "up"}});
 }
 
 // Bare hands hear the press itself rather than a held trigger: the press must not reach them while paused.

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Types.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/scene/Camera.h"
@@ -379,7 +380,8 @@ struct PlayDriver::Requests {
         return Json::object();
     }
 
-    // A control a press would reach now: active, interactable, on an overlay canvas, and front-most at its centre.
+    // A control a press would reach now: active, interactable, on an overlay canvas, and front-most at its centre;
+    // none while the mouse is the pointer and its cursor is locked for looking.
     struct Control {
         engine::Selectable* selectable;
         engine::Vec4 rect;  // x, y from the top left, width, height, in pixels
@@ -390,6 +392,7 @@ struct PlayDriver::Requests {
         std::vector<Control> out;
         auto* ui = d.World().GetSystem<engine::UiSystem>();
         if (!ui) return out;
+        if (d._options.platform != engine::PlatformKind::Phone && !d.World().Input().MousePoints()) return out;
         ui->UpdateLayout();
         std::vector<engine::Selectable*> all;
         d.World().FindAll(all);

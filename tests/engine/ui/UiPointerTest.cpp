@@ -120,6 +120,32 @@ TEST_F(UiTest, MousePressReleaseClickDragAndHover) {
     MouseButton(false, {300, 100});
     Step();
     EXPECT_EQ(log, "A:down A:exit B:enter A:begindrag A:drag A:up A:enddrag");
+
+    // A cursor locked for looking is hidden: wherever it drifts it hovers and presses nothing, and what it hovered
+    // or held is left as it locks. Let go, it points again where it is.
+    log.clear();
+    MouseTo({100, 100});
+    MouseButton(true, {100, 100});
+    Step();
+    input.SetCursorLocked(true);
+    Step();
+    EXPECT_EQ(log, "B:exit A:enter A:down A:up A:exit") << "the press held as the cursor locked clicked";
+    log.clear();
+    MouseButton(false, {100, 100});
+    MouseTo({300, 100});
+    const auto clickOnB = [&] {
+        MouseButton(true, {300, 100});
+        Step();
+        MouseButton(false, {300, 100});
+        Step();
+    };
+    clickOnB();
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(ui->Pointers().Hovered(MousePointerId), nullptr);
+    input.SetCursorLocked(false);
+    Step();
+    clickOnB();
+    EXPECT_EQ(log, "B:enter B:down B:up B:click");
 }
 
 TEST_F(UiTest, EachFingerIsItsOwnPointer) {
