@@ -49,8 +49,10 @@ using engine::Vec3;
 constexpr int Characters = 50;
 constexpr int FramesPerSecond = 60;
 constexpr int TimedFrames = 20 * FramesPerSecond;
-// At most one in five of the crowd removed in any timed frame.
-constexpr int MostGone = Characters / 5;
+// At least two in five of the crowd on their feet in every timed frame, so that the fire is into a crowd throughout.
+// How many the 20 s kill and remove swings as widely as how many lie at once: from 9 to 19 of the 50 between
+// bounds trees whose leaves differ by a few centimetres, with about as many hurt in each.
+constexpr int LeastStanding = Characters * 2 / 5;
 // Rounds the player must have fired by the end: a rifle that fell silent (its holder killed or arrested) times no
 // fire. With its reloads the AK47 fires about six rounds a second.
 constexpr int LeastRounds = 100;
@@ -168,7 +170,7 @@ void TwentySecondsOfFireIntoACrowd(benchmark::State& state) try {
     // by the people it hurts, and by some of them down at once.
     census.Some("hurt", LeastHurt);
     census.Some("ragdoll", LeastDownAtOnce);
-    census.Every("gone", 0, MostGone);
+    census.Every("standing", LeastStanding);
     census.Every("objects added", INT_MIN, MostObjectsAdded);
     census.Some("rounds fired", LeastRounds);
     std::vector<double> frames;
