@@ -82,6 +82,9 @@ void LevelUiController::OnStart() {
 }
 
 void LevelUiController::OnOnDestroy() {
+    // The level's look held the cursor; the scene after it (the lobby) is played with a free one.
+    GetWorld().Input().SetCursorLocked(false);
+    GetWorld().Input().SetCursorVisible(true);
     if (auto* analytics = Vexmor::GameManager::FindController<AnalyticsCollector>(GetWorld()))
         if (auto* activity = analytics->PlayerActivity(); activity && _mode == GamePlayMode::EditMode)
             activity->StopEditMode();

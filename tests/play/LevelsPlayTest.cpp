@@ -241,6 +241,21 @@ TEST_F(LevelsPlayTest, TheLobbyOpensAMapAndTheMapLeavesForTheLobby) {
     Wait(1);
     EXPECT_EQ(Scene(), "Lobby");
     EXPECT_TRUE(Playing("SND_music_main_menu"));
+
+    // However the map is left, the lobby's cursor is free for its buttons: here the map leaves straight from play,
+    // its cursor locked for looking, as it does when the windows that freed the cursor close before the lobby comes.
+    Click("Play");
+    Wait(1);
+    Click("Yard");
+    Click("Play");
+    Wait(3);
+    ASSERT_EQ(Scene(), "Yard");
+    ASSERT_TRUE(driver->World().Input().CursorLocked());
+    One<LevelMasterWrapper>()->Exit();
+    Wait(1);
+    ASSERT_EQ(Scene(), "Lobby");
+    EXPECT_FALSE(driver->World().Input().CursorLocked());
+    EXPECT_TRUE(HasControl("Play")) << "the lobby's buttons cannot be pressed";
 }
 
 TEST_F(LevelsPlayTest, ABarrelSetsOffTheWholeRowAndShakesThePlayersView) {
