@@ -28,9 +28,9 @@ bool WindowControllerWindow::IsCurrent() const { return _controller && _controll
 
 bool WindowControllerWindow::WantsPointer() const {
     if (!GetObject().ActiveSelf() || _isClosing) return false;
-    std::vector<engine::Selectable*> controls;
-    GetObject().GetComponentsInChildren(controls);
-    return std::any_of(controls.begin(), controls.end(), [](const auto* c) { return c->IsActiveAndEnabled(); });
+    _controls.clear();
+    GetObject().GetComponentsInChildren(_controls);
+    return std::any_of(_controls.begin(), _controls.end(), [](const auto* c) { return c->IsActiveAndEnabled(); });
 }
 
 void WindowControllerWindow::Show(std::shared_ptr<WindowControllerWindowSettings> settings) {
@@ -160,8 +160,11 @@ bool WindowController::TakesPress() const {
 }
 
 bool WindowController::WantsPointer() const {
-    auto live = Live();
-    return std::any_of(live.begin(), live.end(), [](const auto* w) { return w->WantsPointer(); });
+    // Asked every frame of play: the windows kept hidden are passed over without a list of the live ones.
+    return std::any_of(_windows.begin(), _windows.end(), [](const auto& ref) {
+        const WindowControllerWindow* w = ref.Get();
+        return w && !w->GetObject().IsDestroying() && w->WantsPointer();
+    });
 }
 
 WindowControllerWindow& WindowController::Make(const std::string& typeName) {

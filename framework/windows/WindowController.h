@@ -14,6 +14,10 @@
 #include "framework/localization/Localization.h"
 #include "framework/managers/GameManager.h"
 
+namespace engine {
+class Selectable;
+}
+
 namespace Vexmor {
 
 class WindowController;
@@ -70,6 +74,8 @@ private:
     std::vector<engine::Ref<engine::Canvas>> _canvases;
     std::vector<int> _canvasLayers;
     bool _isClosing = false;
+    // WantsPointer's list of the window's controls, kept for its room: it is asked every frame of play.
+    mutable std::vector<engine::Selectable*> _controls;
     int _sortingOrder = 0;
     bool _isReady = false;
     std::shared_ptr<WindowControllerWindowSettings> _settings;
