@@ -2,6 +2,7 @@
 
 #include "engine/physics/detail/TriggerPairs.h"
 
+#include <algorithm>
 #include <new>
 #include <typeinfo>
 
@@ -235,10 +236,31 @@ bool ConvexShapesMeet(const btConvexShape& a, const btTransform& ta, const btCon
     return ConvexMeetBySearch(a, ta, b, tb);
 }
 
+bool NothingToFind(const btBroadphasePair& pair) {
+    const btBroadphaseProxy& p = *pair.m_pProxy0;
+    const btBroadphaseProxy& q = *pair.m_pProxy1;
+    btVector3 gaps = q.m_aabbMin - p.m_aabbMax;
+    gaps.setMax(p.m_aabbMin - q.m_aabbMax);
+    const btScalar gap = std::max({gaps.x(), gaps.y(), gaps.z()});
+    // Most pairs of a heap have bounds that meet; those are left to Bullet before anything more is read.
+    if (gap <= 0) return false;
+    btCollisionAlgorithm* algorithm = pair.m_algorithm;
+    if (!algorithm || typeid(*algorithm) != typeid(btConvexConvexAlgorithm)) return false;
+    const btPersistentManifold* manifold = static_cast<btConvexConvexAlgorithm*>(algorithm)->getManifold();
+    if (!manifold || manifold->getNumContacts() > 0 || gap <= manifold->getContactBreakingThreshold()) return false;
+    // A sleeping body's bounds are left as they were when it fell asleep, which its last move may have passed.
+    const auto boundsHold = [](const btBroadphaseProxy& proxy) {
+        const auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        return o->isActive() || o->isStaticOrKinematicObject();
+    };
+    return boundsHold(p) && boundsHold(q);
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!HandlesTriggerPair(*a, *b)) {
+        if (NothingToFind(pair)) return;
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }

@@ -15,6 +15,13 @@ namespace engine::detail {
 // the manifolds meets the same manifolds in the same order.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+// Whether Bullet's test of the pair would leave it as it is, known from the proxies' bounds alone: a pair of two
+// convex shapes whose bounds lie farther apart than its manifold's breaking distance, with no point kept to
+// refresh. Bullet adds a point only nearer than that distance, and a proxy's bounds hold its shape (widened by the
+// contact threshold, and for a moving body over its predicted motion). In a heap nearly half the pairs are such,
+// kept by the broadphase's wider leaves.
+bool NothingToFind(const btBroadphasePair& pair);
+
 // Whether processing the pair by NearCallback changes nothing but its own manifold: its algorithm, Bullet's for two
 // convex shapes or a trigger pair's, is made and holds its manifold, and makes or frees nothing more as it tests.
 // Such pairs may be processed side by side, and beside the others taken in turn.
