@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -204,8 +205,17 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         const uint32_t collider = world.ColliderOf(other, child);
         if (collider == UINT32_MAX) return;
         const ColliderId id = world.ColliderHandle(collider);
-        if (std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
+        // A short list is searched; a long one (a crowd's limbs in a wide ball) keeps a set beside it, as searching
+        // each time made the query quadratic in what it finds.
+        if (found.size() < SearchedUpTo) {
+            if (std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
+            return;
+        }
+        if (seen.empty())
+            for (const ColliderId& f : found) seen.insert(f.index);
+        if (seen.insert(id.index).second) found.push_back(id);
     }
+    static constexpr size_t SearchedUpTo = 32;
 
     // The proxy's bounds hold the shape, so their farthest corner inside the ball puts all of it there.
     bool WhollyInBall(const btBroadphaseProxy& proxy) const {
@@ -220,6 +230,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     // Filled from Bullet's const filter too, for the shapes listed without a contact search.
     mutable std::vector<ColliderId> found;
+    // The colliders' slots in `found`, once it is long.
+    mutable std::unordered_set<uint32_t> seen;
     btVector3 ballCentre{0, 0, 0};
     btScalar ballRadius = 0;
 };

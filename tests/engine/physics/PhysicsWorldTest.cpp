@@ -309,6 +309,33 @@ TEST(PhysicsWorld, AWideOverlapSphereListsWhatLiesWhollyInsideIt) {
     EXPECT_EQ(solid.size(), 5u);
 }
 
+// A query that finds many colliders, each by more than one contact point, lists each once: here small squares of
+// two triangles inside the probe, each triangle touching it.
+TEST(PhysicsWorld, AnOverlapFindingManyCollidersListsEachOnce) {
+    PhysicsWorld world;
+    const std::array<Vec3, 4> corners{{{-0.4f, 0, -0.4f}, {0.4f, 0, -0.4f}, {0.4f, 0, 0.4f}, {-0.4f, 0, 0.4f}}};
+    const std::array<uint32_t, 6> triangles{0, 2, 1, 0, 3, 2};
+    const MeshId square = world.CreateMesh(corners, triangles);
+    for (int i = 0; i < 80; ++i) {
+        BodyDesc d;
+        d.kind = BodyKind::Static;
+        d.pose.position = {static_cast<float>(i % 10) - 4.5f, i < 40 ? 2.0f : -2.0f,
+                           static_cast<float>(i / 10 % 4) - 1.5f};
+        ColliderDesc c;
+        c.shape = ShapeDesc::Mesh(square);
+        world.AddCollider(world.CreateBody(d), c);
+    }
+    world.Step();
+    for (const std::vector<ColliderId>& found :
+         {world.OverlapBox({0, 0, 0}, {6, 6, 6}, Quat(1, 0, 0, 0)), world.OverlapSphere({0, 0, 0}, 8)}) {
+        std::vector<uint32_t> slots;
+        for (ColliderId c : found) slots.push_back(c.index);
+        std::sort(slots.begin(), slots.end());
+        EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end()) << "a collider listed twice";
+        EXPECT_EQ(found.size(), 80u);
+    }
+}
+
 // The last step's counts are of the work done: a jointed pair resting on the ground is two awake bodies, its
 // joint and its contacts with the ground; once it sleeps the solver is handed nothing, and a refused step counts
 // nothing.
