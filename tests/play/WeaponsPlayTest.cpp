@@ -53,6 +53,7 @@
 #include "game/level/profile/ProfileControllerWrapper.h"
 #include "game/meta/windows/AdWindows.h"
 #include "game/meta/windows/ShopWindows.h"
+#include "game/meta/windows/WindowGift.h"
 #include "game/meta/windows/WindowGunOffer.h"
 #include "game/tools/LevelSlowMoButton.h"
 #include "game/tools/LevelUiController.h"
@@ -505,6 +506,39 @@ TEST(WeaponsPlay, WindowsWithButtonsFreeTheCursorUntilTheLastOfThemCloses) {
     const int before = held->AmmunitionCount();
     y.Click();
     EXPECT_EQ(held->AmmunitionCount(), before - 1) << "the renewed gun does not fire";
+}
+
+// I frees and locks the cursor from the cursor as it is: pressed while a window held the cursor free, it says how
+// play wants the cursor once the window is gone, and the next presses go on from there.
+TEST(WeaponsPlay, TheCursorKeyGoesOnFromTheCursorAWindowLeft) {
+    Yard y;
+    auto& windows = *Vexmor::GameManager::Of(y.driver.World())->GetController<Vexmor::WindowController>();
+    const engine::Input& input = y.driver.World().Input();
+    ASSERT_TRUE(input.CursorLocked());
+    y.Key("I");
+    Frames(y.driver, 2);
+    EXPECT_FALSE(input.CursorLocked()) << "I did not free the cursor";
+    y.Key("I");
+    Frames(y.driver, 2);
+    ASSERT_TRUE(input.CursorLocked()) << "I did not lock it again";
+    auto gift = std::make_shared<WindowGift::WindowRewardSettings>();
+    gift->Title = "A gift";
+    WindowGift& window = windows.Show<WindowGift>(gift);
+    Frames(y.driver, 5);
+    ASSERT_FALSE(input.CursorLocked()) << "the gift's button cannot be reached";
+    y.Key("I");
+    Frames(y.driver, 5);
+    EXPECT_FALSE(input.CursorLocked()) << "the window lost the cursor while it is up";
+    windows.Close(&window);
+    Frames(y.driver, 5);
+    ASSERT_FALSE(windows.IsOpen<WindowGift>());
+    EXPECT_TRUE(input.CursorLocked()) << "play wanted it locked once the window was gone";
+    y.Key("I");
+    Frames(y.driver, 2);
+    EXPECT_FALSE(input.CursorLocked()) << "the press after the window did nothing";
+    y.Key("I");
+    Frames(y.driver, 2);
+    EXPECT_TRUE(input.CursorLocked());
 }
 
 // While the cursor is locked for looking its hidden pointer presses nothing of the HUD, wherever it drifted: a click

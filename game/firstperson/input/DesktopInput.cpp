@@ -47,10 +47,7 @@ void MouseCameraInput::Awake() {
     });
 }
 
-void MouseCameraInput::Start() {
-    _cursorLocked = false;
-    ToggleLockCursor();
-}
+void MouseCameraInput::Start() { SetCursorLocked(true); }
 
 void MouseCameraInput::Update() {
     if (!_inputManager) return;
@@ -64,11 +61,14 @@ void MouseCameraInput::Update() {
     if (in.GetKeyDown(inventory)) hub.ToggleInventoryUI();
 }
 
-void MouseCameraInput::ToggleLockCursor() {
-    _cursorLocked = !_cursorLocked;
+// From the cursor as it is: windows, Shift and the modes lock and free it too, and a toggle of a kept state of its
+// own then did nothing at the next press.
+void MouseCameraInput::ToggleLockCursor() { SetCursorLocked(!GetWorld().Input().CursorLocked()); }
+
+void MouseCameraInput::SetCursorLocked(bool locked) {
     engine::Input& in = GetWorld().Input();
-    in.SetCursorLocked(_cursorLocked);
-    in.SetCursorVisible(!_cursorLocked);
+    in.SetCursorLocked(locked);
+    in.SetCursorVisible(!locked);
 }
 
 }  // namespace FPC

@@ -35,11 +35,10 @@ public:
     void Start() override;
     void Update() override;
     void ToggleLockCursor();
-    bool CursorLocked() const { return _cursorLocked; }
 
 private:
+    void SetCursorLocked(bool locked);
     engine::Ref<InputManager> _inputManager;
-    bool _cursorLocked = false;
 };
 
 class EditorScreenSwipeInput : public engine::Component {};
