@@ -60,6 +60,28 @@ protected:
         }
     }
 
+    // A kinematic body the game set down where it is has its last transform set there too, so Bullet's velocity
+    // from the one to the other, worked out for every limb of a standing crowd at each step (a turn undone, through
+    // a quaternion and an arccosine), comes to nothing. Such a body is given none without the working out; one
+    // moved otherwise keeps Bullet's. A velocity is set only when it changes, since each setting counts as a
+    // change of the body.
+    void saveKinematicState(btScalar timeStep) override {
+        const btVector3 none(0, 0, 0);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            if (timeStep == 0 || body->getMotionState() ||
+                !(body->getInterpolationWorldTransform() == body->getWorldTransform())) {
+                body->saveKinematicState(timeStep);
+                continue;
+            }
+            if (body->getLinearVelocity() != none) body->setLinearVelocity(none);
+            if (body->getAngularVelocity() != none) body->setAngularVelocity(none);
+            if (body->getInterpolationLinearVelocity() != none) body->setInterpolationLinearVelocity(none);
+            if (body->getInterpolationAngularVelocity() != none) body->setInterpolationAngularVelocity(none);
+        }
+    }
+
     // Bullet sweeps a fast body twice a step: for its predictive contacts, and again as it moves it, to clamp the
     // motion at the first hit. Where the first sweep met nothing the path is clear, and the body moves unswept;
     // the others keep Bullet's clamp. Slot order is kept, so that a run repeats.

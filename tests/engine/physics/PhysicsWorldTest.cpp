@@ -336,6 +336,23 @@ TEST(PhysicsWorld, AnOverlapFindingManyCollidersListsEachOnce) {
     }
 }
 
+// A kinematic body that the game sets down, turned anyhow, goes into the step with no velocity at all, as Bullet's
+// working out of it from its last transform gives, without that working out.
+TEST(PhysicsWorld, AKinematicBodySetDownByTheGameHasNoVelocity) {
+    PhysicsWorld world;
+    const BodyId limb = Sphere(world, BodyKind::Kinematic, 0, {0, 1, 0}, 0.2f, false);
+    int turns = 0;
+    for (int i = 0; i < 200; ++i) {
+        const float a = 0.37f * static_cast<float>(i);
+        const Quat turn = glm::normalize(Quat(std::cos(a), std::sin(a * 1.3f), std::sin(a * 0.7f), std::cos(a * 2.1f)));
+        world.SetPose(limb, {{std::sin(a), 1, std::cos(a)}, turn});
+        world.Step();
+        turns += world.AngularVelocity(limb) != Vec3(0);
+        EXPECT_EQ(world.Velocity(limb), Vec3(0)) << i;
+    }
+    EXPECT_EQ(turns, 0) << "steps in which the body was left turning";
+}
+
 // The last step's counts are of the work done: a jointed pair resting on the ground is two awake bodies, its
 // joint and its contacts with the ground; once it sleeps the solver is handed nothing, and a refused step counts
 // nothing.
