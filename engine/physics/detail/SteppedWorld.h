@@ -67,9 +67,10 @@ protected:
     // change of the body.
     void saveKinematicState(btScalar timeStep) override {
         const btVector3 none(0, 0, 0);
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        // A body changes kind only by being made again (a static one never), so the kinematic ones are all here.
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
             if (timeStep == 0 || body->getMotionState() ||
                 !(body->getInterpolationWorldTransform() == body->getWorldTransform())) {
                 body->saveKinematicState(timeStep);
