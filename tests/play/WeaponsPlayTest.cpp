@@ -20,6 +20,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -47,6 +48,7 @@
 #include "game/firstperson/projectiles/ShotRecords.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/firstperson/ui/TouchButtons.h"
+#include "game/level/data/GameData.h"
 #include "game/level/flow/WindowLoading.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/pickup/ItemPickUpArea.h"
@@ -479,6 +481,12 @@ TEST(WeaponsPlay, WindowsWithButtonsFreeTheCursorUntilTheLastOfThemCloses) {
     EXPECT_FALSE(input.CursorLocked()) << "the offer's buttons cannot be reached";
     EXPECT_TRUE(input.CursorVisible());
     WindowGunOffer& offer = *windows.Get<WindowGunOffer>();
+    // It shows the gun, as the inventory's slot does.
+    const engine::Object* picture = offer.GetObject().Find("Panel/Preview/Picture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->ActiveInHierarchy());
+    EXPECT_EQ(picture->GetComponent<engine::Image>()->Picture(), held->Data()->Picture());
+    EXPECT_FALSE(offer.GetObject().Find("Panel/Preview/Glyph")->ActiveSelf()) << "the mark for a gun without a picture";
     // The free cursor over the rent button lights it up.
     Ask(y.driver, {{"do", "wait"}, {"seconds", 0.5}});
     const engine::UiRect rent =

@@ -7,10 +7,12 @@
 
 #include "engine/render/scene/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/time/TimeController.h"
 #include "game/firstperson/LevelInventoryController.h"
+#include "game/level/data/GameData.h"
 #include "game/level/items/LevelItemEquip.h"
 #include "game/level/master/LevelMasterWrapper.h"
 #include "game/level/profile/ProfileControllerWrapper.h"
@@ -40,6 +42,8 @@ void WindowGunOffer::Describe(engine::Fields<WindowGunOffer>& f) {
     f.Add("_panel", &WindowGunOffer::_panel);
     f.Add("_title", &WindowGunOffer::_title);
     f.Add("_gunContainer", &WindowGunOffer::_gunContainer);
+    f.Add("_gunPicture", &WindowGunOffer::_gunPicture);
+    f.Add("_noPicture", &WindowGunOffer::_noPicture);
     f.Add("_containerTransforms", &WindowGunOffer::_containerTransforms);
     f.Add("_closePanel", &WindowGunOffer::_closePanel);
     f.Add("_offerRentCost", &WindowGunOffer::_offerRentCost);
@@ -77,6 +81,13 @@ void WindowGunOffer::OnShow() {
 }
 
 void WindowGunOffer::ShowPreview() {
+    const Data::LevelItem* data = Gun() ? Gun()->Item().Data() : nullptr;
+    const std::string picture = data ? data->Picture() : std::string();
+    if (engine::Image* p = _gunPicture.Get()) {
+        p->SetPicture(picture);
+        p->GetObject().SetActive(!picture.empty());
+    }
+    if (engine::Object* mark = _noPicture.Get()) mark->SetActive(picture.empty() || !_gunPicture.Get());
     engine::Object* container = _gunContainer.Get();
     if (!container) return;
     while (container->ChildCount() > 0) GetWorld().DestroyImmediate(container->Child(container->ChildCount() - 1));

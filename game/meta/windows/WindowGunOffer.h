@@ -12,6 +12,7 @@
 
 namespace engine {
 class CanvasGroup;
+class Image;
 class RectTransform;
 class Text;
 class Selectable;
@@ -53,6 +54,9 @@ private:
     engine::Ref<engine::RectTransform> _panel;
     engine::Ref<engine::Text> _title;
     engine::Ref<engine::Object> _gunContainer;
+    // The gun's picture, as its inventory slot shows it, and the mark shown in its place for a gun without one.
+    engine::Ref<engine::Image> _gunPicture;
+    engine::Ref<engine::Object> _noPicture;
     std::vector<GunContainerTransform> _containerTransforms;
     engine::Ref<engine::Selectable> _closePanel;
     engine::Ref<engine::Text> _offerRentCost;
