@@ -219,6 +219,13 @@ private:
     bool _met = false;
 };
 
+// The manifold of Bullet's algorithm for two convex shapes; null for a pair with another algorithm or none yet.
+const btPersistentManifold* ConvexManifold(const btBroadphasePair& pair) {
+    btCollisionAlgorithm* algorithm = pair.m_algorithm;
+    if (!algorithm || typeid(*algorithm) != typeid(btConvexConvexAlgorithm)) return nullptr;
+    return static_cast<btConvexConvexAlgorithm*>(algorithm)->getManifold();
+}
+
 }  // namespace
 
 bool ConvexMeetBySearch(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
@@ -244,9 +251,7 @@ bool NothingToFind(const btBroadphasePair& pair) {
     const btScalar gap = std::max({gaps.x(), gaps.y(), gaps.z()});
     // Most pairs of a heap have bounds that meet; those are left to Bullet before anything more is read.
     if (gap <= 0) return false;
-    btCollisionAlgorithm* algorithm = pair.m_algorithm;
-    if (!algorithm || typeid(*algorithm) != typeid(btConvexConvexAlgorithm)) return false;
-    const btPersistentManifold* manifold = static_cast<btConvexConvexAlgorithm*>(algorithm)->getManifold();
+    const btPersistentManifold* manifold = ConvexManifold(pair);
     if (!manifold || manifold->getNumContacts() > 0 || gap <= manifold->getContactBreakingThreshold()) return false;
     // A sleeping body's bounds are left as they were when it fell asleep, which its last move may have passed.
     const auto boundsHold = [](const btBroadphaseProxy& proxy) {
@@ -279,12 +284,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }
 
 bool KeepsToItsManifold(const btBroadphasePair& pair) {
+    if (ConvexManifold(pair)) return true;
     btCollisionAlgorithm* algorithm = pair.m_algorithm;
-    if (!algorithm) return false;
-    const std::type_info& kind = typeid(*algorithm);
-    if (kind == typeid(btConvexConvexAlgorithm)) return static_cast<btConvexConvexAlgorithm*>(algorithm)->getManifold();
-    if (kind == typeid(TriggerAlgorithm)) return static_cast<const TriggerAlgorithm*>(algorithm)->HasManifold();
-    return false;
+    return algorithm && typeid(*algorithm) == typeid(TriggerAlgorithm) &&
+           static_cast<const TriggerAlgorithm*>(algorithm)->HasManifold();
 }
 
 }  // namespace engine::detail
