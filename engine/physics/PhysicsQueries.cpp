@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/physics/detail/SweptBounds.h"
 
 namespace engine {
 
@@ -97,6 +98,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!Considered(world, proxy, filter, skip)) return false;
         if (!ray) return true;
+        if (!detail::SweptBounds{ray->first, ray->second}.MayHitBefore(*proxy, all ? 1 : m_closestHitFraction))
+            return false;
         // Large boxes, alone or as every part of a compound, are answered here exactly: Bullet's cast misses a
         // large floor box now and then and lands anywhere within its margin.
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -148,10 +151,12 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const Impl& w, QueryFilter f, float length, BodyId skip = {})
-        : world(w), filter(f), length(length), skip(skip) {}
+    SweepCallback(const Impl& w, QueryFilter f, float length, const detail::SweptBounds& path, BodyId skip = {})
+        : world(w), filter(f), length(length), path(path), skip(skip) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Considered(world, proxy, filter, skip); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Considered(world, proxy, filter, skip) && path.MayHitBefore(*proxy, m_closestHitFraction);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction * length <= StartInside) return m_closestHitFraction;
@@ -168,6 +173,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const Impl& world;
     QueryFilter filter;
     float length;
+    detail::SweptBounds path;
     BodyId skip;
     bool hit = false;
     RayHit best;
@@ -318,7 +324,9 @@ std::optional<RayHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 d
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * maxDistance));
-    SweepCallback callback(*_impl, filter, maxDistance, skip);
+    const detail::SweptBounds path{from.getOrigin(), to.getOrigin(),
+                                   detail::SweptBounds::ReachOf(sphere, btQuaternion::getIdentity())};
+    SweepCallback callback(*_impl, filter, maxDistance, path, skip);
     const detail::LayeredBroadphase::Scope held(_impl->broadphase, filter.layerMask);
     _impl->world->convexSweepTest(&sphere, from, to, callback);
     if (!callback.hit) return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/physics/detail/SweptBounds.h"
 
 namespace engine::detail {
 
@@ -25,10 +26,12 @@ bool Meets(const PhysicsWorldImpl& w, const Capsule& c, const btCollisionObject*
 }
 
 struct Sweep final : btCollisionWorld::ConvexResultCallback {
-    Sweep(const PhysicsWorldImpl& w, const Capsule& c, btVector3 dir) : world(w), capsule(c), direction(dir) {}
+    Sweep(const PhysicsWorldImpl& w, const Capsule& c, btVector3 dir, const SweptBounds& path)
+        : world(w), capsule(c), direction(dir), path(path) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Meets(world, capsule, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Meets(world, capsule, static_cast<const btCollisionObject*>(proxy->m_clientObject)) &&
+               path.MayHitBefore(*proxy, m_closestHitFraction);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -49,6 +52,7 @@ struct Sweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorldImpl& world;
     const Capsule& capsule;
     btVector3 direction;
+    SweptBounds path;
     bool hit = false;
     float fraction = 1.0f;
     btVector3 hitNormal{0, 1, 0};
@@ -113,7 +117,8 @@ std::optional<SweepHit> SweepCapsule(const PhysicsWorld& world, const Capsule& c
     btCapsuleShape shape = MakeShape(capsule);
     const btTransform start(btQuaternion::getIdentity(), ToBt(from));
     const btTransform end(btQuaternion::getIdentity(), ToBt(from + direction * distance));
-    Sweep callback(w, capsule, ToBt(direction));
+    Sweep callback(w, capsule, ToBt(direction),
+                   SweptBounds{start.getOrigin(), end.getOrigin(), SweptBounds::ReachOf(shape, start.getRotation())});
     const LayeredBroadphase::Scope held(
         w.broadphase, w.layerMasks[static_cast<size_t>(std::clamp(capsule.layer, 0, LayerCount - 1))]);
     w.world->convexSweepTest(&shape, start, end, callback, 0.0f);
