@@ -10,6 +10,7 @@
 #include <hb.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/text/OutlineField.h"
 
 namespace engine {
 namespace {
@@ -120,7 +121,6 @@ struct Font::Impl {
         if (!FT_IS_SCALABLE(face)) throw FontError(fmt::format("{}: has no outlines to scale", path));
         FT_UInt spread = static_cast<FT_UInt>(FieldSpread);
         Check(FT_Property_Set(library, "bsdf", "spread", &spread), "cannot set the distance field's reach");
-        Check(FT_Property_Set(library, "sdf", "spread", &spread), "cannot set the distance field's reach");
         Check(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(FieldPixelsPerEm)), "cannot be sized");
 
         unitsPerEm = face->units_per_EM > 0 ? static_cast<float>(face->units_per_EM) : 1000.0f;
@@ -173,38 +173,46 @@ struct Font::Impl {
         FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
         if (!error && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_contours == 0)
             return glyph;
-        // The field straight from the outline has the cleaner edges, but it cannot handle overlapping contours
-        // or, now and then, an odd outline: those go through a coverage bitmap first.
+        // The field is worked out from the outline itself, which gives the cleaner edges, but not for contours
+        // that overlap or, now and then, an odd outline: those go through a coverage bitmap first.
         const bool overlaps = !error && (face->glyph->outline.flags & FT_OUTLINE_OVERLAP);
-        if (!error && !overlaps) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF);
-        if (overlaps || (error && !FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))) {
-            error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-            if (!error) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF);
+        FieldImage image;
+        const bool fromOutline = !error && !overlaps && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+                                 FieldFromOutline(face->glyph->outline, static_cast<int>(FieldSpread), image);
+        if (!fromOutline) {
+            if (!error || !FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
+                error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+                if (!error) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF);
+            }
+            if (error) {
+                GlyphFault(index, FreeTypeMessage(error));
+                return glyph;
+            }
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            image.width = static_cast<int>(bitmap.width);
+            image.height = static_cast<int>(bitmap.rows);
+            image.left = face->glyph->bitmap_left;
+            image.top = face->glyph->bitmap_top;
+            // FreeType's rows run top down.
+            image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+            for (int row = 0; row < image.height; ++row) {
+                const std::uint8_t* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+                std::copy(from, from + image.width,
+                          image.pixels.begin() + static_cast<std::ptrdiff_t>(image.height - 1 - row) * image.width);
+            }
         }
-        if (error) {
-            GlyphFault(index, FreeTypeMessage(error));
-            return glyph;
-        }
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        const int width = static_cast<int>(bitmap.width);
-        const int height = static_cast<int>(bitmap.rows);
+        const int width = image.width;
+        const int height = image.height;
         if (width == 0 || height == 0) return glyph;
-
-        // FreeType's rows run top down; the atlas wants them bottom up.
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        for (int row = 0; row < height; ++row) {
-            const std::uint8_t* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            std::copy(from, from + width, pixels.begin() + static_cast<std::ptrdiff_t>(height - 1 - row) * width);
-        }
         GlyphAtlas::Region region;
         try {
-            region = atlas.Add(width, height, pixels);
+            region = atlas.Add(width, height, image.pixels);
         } catch (const std::invalid_argument& e) {
             GlyphFault(index, e.what());
             return glyph;
         }
-        const float left = static_cast<float>(face->glyph->bitmap_left);
-        const float top = static_cast<float>(face->glyph->bitmap_top);
+        const auto left = static_cast<float>(image.left);
+        const auto top = static_cast<float>(image.top);
         glyph.planeMin = Vec2{left, top - static_cast<float>(height)} / FieldPixelsPerEm;
         glyph.planeMax = Vec2{left + static_cast<float>(width), top} / FieldPixelsPerEm;
         glyph.page = region.page;
