@@ -62,8 +62,8 @@ expect() {
 # A press long enough to span a frame of the slowest software rendering: on a phone the mouse is a finger.
 tap() { xdotool mousemove "$1" "$2" sleep 0.2 mousedown 1 sleep 0.4 mouseup 1; }
 
-# The first start: consent, the frame-rate test and the town. The window fills the display, so screen places are
-# window places.
+# The first start: consent, the frame-rate test and the town, then the seconds given for the town to settle. The
+# window fills the display, so screen places are window places.
 first_start() {
     expect "scene Start is loaded" 60 "the start screen"
     sleep 1
@@ -72,7 +72,7 @@ first_start() {
     expect "scene FpsTest is loaded" 30 "the frame-rate test"
     expect "Device detected as" 60 "a measured device"
     expect "scene Tervansk is loaded" 90 "the town"
-    sleep 2
+    sleep "$1"
 }
 
 # SDL turns a terminate signal into the same quit as a click on the window's close button.
@@ -90,7 +90,9 @@ quit() {
 
 echo "smoke: desktop"
 launch desktop
-first_start
+# The drive races the town's people for the hatchback, so it starts a second after the town: with two, a townsperson
+# often drives it off first.
+first_start 1
 # A drive, first, before a townsperson takes the hatchback parked behind the start and to its left: back up level
 # with it, step toward it, look down at it and turn toward it a little at a time until F takes it; drive off and
 # get out at speed.
@@ -122,7 +124,8 @@ quit
 
 echo "smoke: phone"
 launch phone
-first_start
+# The phone's touch controls come up after the town.
+first_start 2
 plays=$(grep -c "Play mode" "$log")
 tap 113 93  # "Edit"
 expect "Edit mode" 10 "Edit mode"
