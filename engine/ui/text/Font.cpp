@@ -173,12 +173,19 @@ struct Font::Impl {
         FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
         if (!error && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_contours == 0)
             return glyph;
+        // Nothing is drawn for a glyph whose field could not go on an atlas page.
+        const int mostSide = atlas.PageSize() - 2;
+        if (!error && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+            !FieldFits(face->glyph->outline, static_cast<int>(FieldSpread), mostSide)) {
+            GlyphFault(index, "its outline is larger than an atlas page");
+            return glyph;
+        }
         // The field is worked out from the outline itself, which gives the cleaner edges, but not for contours
         // that overlap or, now and then, an odd outline: those go through a coverage bitmap first.
         const bool overlaps = !error && (face->glyph->outline.flags & FT_OUTLINE_OVERLAP);
         FieldImage image;
         const bool fromOutline = !error && !overlaps && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
-                                 FieldFromOutline(face->glyph->outline, static_cast<int>(FieldSpread), image);
+                                 FieldFromOutline(face->glyph->outline, static_cast<int>(FieldSpread), mostSide, image);
         if (!fromOutline) {
             if (!error || !FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
                 error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);

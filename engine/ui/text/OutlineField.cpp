@@ -29,13 +29,14 @@ struct Lines {
         }
         pen = p;
     }
-    // A curve's pieces: its second differences bound how far a chord of each piece strays from it.
+    // A curve's pieces: its second differences bound how far a chord of each piece strays from it, `bend` over the
+    // square of the pieces.
     static int Pieces(float bend) {
         return std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / Tolerance))), 1, MostPieces);
     }
     void Conic(Point c, Point p) {
         const Point a = pen;
-        const float bend = std::hypot(a.x - 2 * c.x + p.x, a.y - 2 * c.y + p.y) / 8;
+        const float bend = std::hypot(a.x - 2 * c.x + p.x, a.y - 2 * c.y + p.y) / 4;
         const int n = Pieces(bend);
         for (int i = 1; i <= n; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
@@ -77,8 +78,16 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 }  // namespace
 
-bool FieldFromOutline(const FT_Outline_& outline, int spread, FieldImage& out) {
-    if (outline.n_points <= 0 || outline.n_contours <= 0) return false;
+bool FieldFits(const FT_Outline_& outline, int spread, int mostSide) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(const_cast<FT_Outline*>(&outline), &box);
+    const double wide = std::ceil(static_cast<double>(box.xMax) / 64) - std::floor(static_cast<double>(box.xMin) / 64);
+    const double tall = std::ceil(static_cast<double>(box.yMax) / 64) - std::floor(static_cast<double>(box.yMin) / 64);
+    return wide + 2 * spread <= mostSide && tall + 2 * spread <= mostSide;
+}
+
+bool FieldFromOutline(const FT_Outline_& outline, int spread, int mostSide, FieldImage& out) {
+    if (outline.n_points <= 0 || outline.n_contours <= 0 || !FieldFits(outline, spread, mostSide)) return false;
     // Each contour closes back on its start, as the decomposition draws it.
     Lines lines;
     const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
@@ -86,7 +95,7 @@ bool FieldFromOutline(const FT_Outline_& outline, int spread, FieldImage& out) {
         return false;
 
     FT_BBox box;
-    FT_Outline_Get_CBox(&outline, &box);
+    FT_Outline_Get_CBox(const_cast<FT_Outline*>(&outline), &box);
     const int x0 = static_cast<int>(std::floor(static_cast<float>(box.xMin) / 64)) - spread;
     const int y0 = static_cast<int>(std::floor(static_cast<float>(box.yMin) / 64)) - spread;
     const int x1 = static_cast<int>(std::ceil(static_cast<float>(box.xMax) / 64)) + spread;

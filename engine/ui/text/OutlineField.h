@@ -17,10 +17,14 @@ struct FieldImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// The field of an outline given in 26.6 pixels, reaching `spread` pixels out from its bounds on every side. Curves
-// are flattened to within a fiftieth of a pixel and every pixel takes its distance to the nearest line, its sign
-// from the outline's fill rule. Contours that overlap each other give a wrong field inside the overlap: their
-// glyphs go through a coverage bitmap first. False for an outline that has no points.
-bool FieldFromOutline(const FT_Outline_& outline, int spread, FieldImage& out);
+// Whether the field of an outline given in 26.6 pixels, reaching `spread` pixels out from its bounds on every side,
+// is at most `mostSide` pixels wide and tall: a damaged outline may reach millions of pixels.
+bool FieldFits(const FT_Outline_& outline, int spread, int mostSide);
+
+// That field. Curves are flattened to within a fiftieth of a pixel and every pixel takes its distance to the nearest
+// line, its sign from the outline's fill rule. Contours that overlap each other give a wrong field inside the
+// overlap: their glyphs go through a coverage bitmap first. False for an outline that has no points or whose field
+// does not fit.
+bool FieldFromOutline(const FT_Outline_& outline, int spread, int mostSide, FieldImage& out);
 
 }  // namespace engine

@@ -38,7 +38,7 @@ struct Face {
 // The loaded glyph's field, ours against FreeType's, pixel by pixel.
 void CompareLoaded(FT_GlyphSlot slot) {
     FieldImage mine;
-    ASSERT_TRUE(FieldFromOutline(slot->outline, static_cast<int>(Font::FieldSpread), mine));
+    ASSERT_TRUE(FieldFromOutline(slot->outline, static_cast<int>(Font::FieldSpread), 1024, mine));
     ASSERT_EQ(FT_Render_Glyph(slot, FT_RENDER_MODE_SDF), 0);
     const FT_Bitmap& theirs = slot->bitmap;
     ASSERT_EQ(mine.width, static_cast<int>(theirs.width));
@@ -74,7 +74,7 @@ void CompareLoaded(FT_GlyphSlot slot) {
 // turning, and gets a contour turned the other way wrong.
 void CompareSign(FT_GlyphSlot slot) {
     FieldImage mine;
-    ASSERT_TRUE(FieldFromOutline(slot->outline, static_cast<int>(Font::FieldSpread), mine));
+    ASSERT_TRUE(FieldFromOutline(slot->outline, static_cast<int>(Font::FieldSpread), 1024, mine));
     ASSERT_EQ(FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL), 0);
     const FT_Bitmap& cover = slot->bitmap;
     const int dx = slot->bitmap_left - mine.left, dy = mine.top - slot->bitmap_top;
@@ -135,10 +135,29 @@ TEST(OutlineField, IsFreeTypesFieldOfTheOutlineWithTheSignOfItsCoverage) {
     CompareSign(icons.face->glyph);
 }
 
-TEST(OutlineField, AnOutlineWithoutPointsHasNoField) {
+// An outline without points, and one of a damaged font that reaches a million pixels, give no field, and the large
+// one takes no memory for it.
+TEST(OutlineField, AnOutlineWithoutPointsOrTooLargeHasNoField) {
     FT_Outline empty{};
     FieldImage image;
-    EXPECT_FALSE(FieldFromOutline(empty, 8, image));
+    EXPECT_FALSE(FieldFromOutline(empty, 8, 1024, image));
+
+    FT_Vector points[3] = {{0, 0}, {64L * 1000000, 0}, {0, 64L * 30}};
+    char tags[3] = {FT_CURVE_TAG_ON, FT_CURVE_TAG_ON, FT_CURVE_TAG_ON};
+    short ends[1] = {2};
+    FT_Outline huge{};
+    huge.n_points = 3;
+    huge.n_contours = 1;
+    huge.points = points;
+    huge.tags = tags;
+    huge.contours = ends;
+    EXPECT_FALSE(FieldFits(huge, 8, 1024));
+    EXPECT_FALSE(FieldFromOutline(huge, 8, 1024, image));
+    EXPECT_TRUE(image.pixels.empty());
+    points[1].x = 64L * 900;
+    EXPECT_TRUE(FieldFromOutline(huge, 8, 1024, image));
+    EXPECT_EQ(image.width, 900 + 16);
+    EXPECT_EQ(image.height, 30 + 16);
 }
 
 }  // namespace
