@@ -16,11 +16,11 @@ namespace engine::detail {
 struct SweptBounds {
     btVector3 from, to, reach{0, 0, 0};
 
-    // The fraction of the way at which the cast enters the object's bounds, 0 if it starts in them; above 1 when it
+    // The fraction of the way at which the cast enters the proxy's bounds, 0 if it starts in them; above 1 when it
     // never does.
-    btScalar Entry(const btCollisionObject& object) const {
+    btScalar Entry(const btBroadphaseProxy& proxy) const {
         btVector3 low, high;
-        Bounds(object, low, high);
+        Bounds(proxy, low, high);
         low -= reach;
         high += reach;
         constexpr btScalar Never = 2;
@@ -43,8 +43,8 @@ struct SweptBounds {
     // The proxy's bounds, which hold the shape where it was last placed. A body the solver moves (and the last move
     // of one that fell asleep) comes after the step has set its bounds, so those are worked out again, as Bullet
     // works them out.
-    static void Bounds(const btCollisionObject& object, btVector3& low, btVector3& high) {
-        const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    static void Bounds(const btBroadphaseProxy& proxy, btVector3& low, btVector3& high) {
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
         if (object.isStaticOrKinematicObject()) {
             low = proxy.m_aabbMin;
             high = proxy.m_aabbMax;
@@ -57,9 +57,7 @@ struct SweptBounds {
     }
 
     // Whether the cast may still hit the proxy at a fraction below `nearest`.
-    bool MayHitBefore(const btBroadphaseProxy& proxy, btScalar nearest) const {
-        return Entry(*static_cast<const btCollisionObject*>(proxy.m_clientObject)) < nearest;
-    }
+    bool MayHitBefore(const btBroadphaseProxy& proxy, btScalar nearest) const { return Entry(proxy) < nearest; }
 
     // The reach of a convex shape held at this turn.
     static btVector3 ReachOf(const btConvexShape& shape, const btQuaternion& turn) {

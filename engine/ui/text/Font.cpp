@@ -174,7 +174,7 @@ struct Font::Impl {
         if (!error && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_contours == 0)
             return glyph;
         // Nothing is drawn for a glyph whose field could not go on an atlas page.
-        const int mostSide = atlas.PageSize() - 2;
+        const int mostSide = atlas.LargestImageSide();
         if (!error && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
             !FieldFits(face->glyph->outline, static_cast<int>(FieldSpread), mostSide)) {
             GlyphFault(index, "its outline is larger than an atlas page");
@@ -187,7 +187,7 @@ struct Font::Impl {
         const bool fromOutline = !error && !overlaps && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
                                  FieldFromOutline(face->glyph->outline, static_cast<int>(FieldSpread), mostSide, image);
         if (!fromOutline) {
-            if (!error || !FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
+            if (!error) {
                 error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
                 if (!error) error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF);
             }

@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-// Empty pixels between images, so that filtering at a glyph's edge never reads its neighbour.
-constexpr int Gutter = 1;
 // A shelf takes images up to this much shorter than itself before a closer-fitting shelf is opened.
 constexpr float ShelfSlack = 1.25f;
 
@@ -27,7 +25,7 @@ const GlyphAtlas::Page& GlyphAtlas::GetPage(int index) const {
 }
 
 GlyphAtlas::Region GlyphAtlas::Add(int width, int height, std::span<const std::uint8_t> pixels) {
-    if (width <= 0 || height <= 0 || width + 2 * Gutter > _pageSize || height + 2 * Gutter > _pageSize)
+    if (width <= 0 || height <= 0 || width > LargestImageSide() || height > LargestImageSide())
         throw std::invalid_argument(
             fmt::format("glyph image of {}x{} does not fit an atlas page of {}", width, height, _pageSize));
     if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))

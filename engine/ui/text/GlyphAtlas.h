@@ -34,6 +34,8 @@ public:
     Region Add(int width, int height, std::span<const std::uint8_t> pixels);
 
     int PageSize() const { return _pageSize; }
+    // The widest and tallest image a page takes, with its gutter.
+    int LargestImageSide() const { return _pageSize - 2 * Gutter; }
     int PageCount() const { return static_cast<int>(_pages.size()); }
     const Page& GetPage(int index) const;
     // Goes up whenever any page changes or a page is opened.
@@ -43,6 +45,9 @@ public:
     Vec2 ToUv(Vec2 pixel) const { return pixel / static_cast<float>(_pageSize); }
 
 private:
+    // Empty pixels between images, so that filtering at a glyph's edge never reads its neighbour.
+    static constexpr int Gutter = 1;
+
     // A row of images of similar height, filled left to right.
     struct Shelf {
         int page, y, height, usedWidth;

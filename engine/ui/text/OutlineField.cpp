@@ -76,14 +76,24 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
     return 0;
 }
 
+// The outline's control box in whole pixels, rounded outwards.
+struct PixelBox {
+    FT_Pos x0, y0, x1, y1;
+};
+FT_Pos FloorPixel(FT_Pos v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
+FT_Pos CeilPixel(FT_Pos v) { return -FloorPixel(-v); }
+PixelBox PixelsOf(const FT_Outline& outline) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(const_cast<FT_Outline*>(&outline), &box);
+    return {FloorPixel(box.xMin), FloorPixel(box.yMin), CeilPixel(box.xMax), CeilPixel(box.yMax)};
+}
+
 }  // namespace
 
 bool FieldFits(const FT_Outline_& outline, int spread, int mostSide) {
-    FT_BBox box;
-    FT_Outline_Get_CBox(const_cast<FT_Outline*>(&outline), &box);
-    const double wide = std::ceil(static_cast<double>(box.xMax) / 64) - std::floor(static_cast<double>(box.xMin) / 64);
-    const double tall = std::ceil(static_cast<double>(box.yMax) / 64) - std::floor(static_cast<double>(box.yMin) / 64);
-    return wide + 2 * spread <= mostSide && tall + 2 * spread <= mostSide;
+    const PixelBox box = PixelsOf(outline);
+    const FT_Pos most = FT_Pos{mostSide} - 2 * FT_Pos{spread};
+    return box.x1 - box.x0 <= most && box.y1 - box.y0 <= most;
 }
 
 bool FieldFromOutline(const FT_Outline_& outline, int spread, int mostSide, FieldImage& out) {
@@ -94,12 +104,11 @@ bool FieldFromOutline(const FT_Outline_& outline, int spread, int mostSide, Fiel
     if (FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &lines) != 0 || lines.from.empty())
         return false;
 
-    FT_BBox box;
-    FT_Outline_Get_CBox(const_cast<FT_Outline*>(&outline), &box);
-    const int x0 = static_cast<int>(std::floor(static_cast<float>(box.xMin) / 64)) - spread;
-    const int y0 = static_cast<int>(std::floor(static_cast<float>(box.yMin) / 64)) - spread;
-    const int x1 = static_cast<int>(std::ceil(static_cast<float>(box.xMax) / 64)) + spread;
-    const int y1 = static_cast<int>(std::ceil(static_cast<float>(box.yMax) / 64)) + spread;
+    // It fits, so its corners are within an atlas page of each other; an outline lies within FreeType's reach of
+    // its glyph's origin.
+    const PixelBox box = PixelsOf(outline);
+    const int x0 = static_cast<int>(box.x0) - spread, y0 = static_cast<int>(box.y0) - spread;
+    const int x1 = static_cast<int>(box.x1) + spread, y1 = static_cast<int>(box.y1) + spread;
     const int w = x1 - x0, h = y1 - y0;
     out.width = w;
     out.height = h;

@@ -1,9 +1,11 @@
-// The distance field worked out from a glyph's outline is FreeType's own field of that outline, to a level or two,
-// laid out as FreeType lays it out: for the cubic curves of an OpenType font and the conic ones of a TrueType font.
+// The distance field worked out from a glyph's outline is FreeType's own field of that outline, to 3 levels of 255,
+// laid out as FreeType lays it out, with the sign of the glyph's coverage: for the cubic curves of an OpenType font
+// and the conic ones of a TrueType font.
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -35,33 +37,52 @@ struct Face {
     }
 };
 
-// The loaded glyph's field, ours against FreeType's, pixel by pixel.
-void CompareLoaded(FT_GlyphSlot slot) {
-    FieldImage mine;
-    ASSERT_TRUE(FieldFromOutline(slot->outline, static_cast<int>(Font::FieldSpread), 1024, mine));
-    ASSERT_EQ(FT_Render_Glyph(slot, FT_RENDER_MODE_SDF), 0);
-    const FT_Bitmap& theirs = slot->bitmap;
-    ASSERT_EQ(mine.width, static_cast<int>(theirs.width));
-    ASSERT_EQ(mine.height, static_cast<int>(theirs.rows));
-    ASSERT_EQ(mine.left, slot->bitmap_left);
-    ASSERT_EQ(mine.top, slot->bitmap_top);
-    // FreeType's own field has a lone wrong pixel here and there, well off from all four of its neighbours (a level
-    // of about 160 among 95s beside a corner): ours is then the neighbours' mean.
-    auto theirsAt = [&](int row, int col) { return static_cast<int>(theirs.buffer[row * theirs.pitch + col]); };
+FieldImage OursOf(FT_GlyphSlot slot) {
+    FieldImage ours;
+    EXPECT_TRUE(FieldFromOutline(slot->outline, static_cast<int>(Font::FieldSpread), 1024, ours));
+    return ours;
+}
+
+// FreeType's own field of the loaded glyph, laid out as ours (rows bottom up); the slot then holds it.
+FieldImage TheirsOf(FT_GlyphSlot slot) {
+    FieldImage theirs;
+    EXPECT_EQ(FT_Render_Glyph(slot, FT_RENDER_MODE_SDF), 0);
+    const FT_Bitmap& b = slot->bitmap;
+    theirs.width = static_cast<int>(b.width);
+    theirs.height = static_cast<int>(b.rows);
+    theirs.left = slot->bitmap_left;
+    theirs.top = slot->bitmap_top;
+    theirs.pixels.resize(static_cast<size_t>(theirs.width) * static_cast<size_t>(theirs.height));
+    for (int row = 0; row < theirs.height; ++row)
+        for (int col = 0; col < theirs.width; ++col)
+            theirs.pixels[static_cast<size_t>(theirs.height - 1 - row) * static_cast<size_t>(theirs.width) +
+                          static_cast<size_t>(col)] = b.buffer[row * b.pitch + col];
+    return theirs;
+}
+
+std::uint8_t At(const FieldImage& f, int row, int col) {
+    return f.pixels.at(static_cast<size_t>(row) * static_cast<size_t>(f.width) + static_cast<size_t>(col));
+}
+
+// Ours against FreeType's, pixel by pixel. FreeType's own field has a lone wrong pixel here and there, well off from
+// all four of its neighbours (a level of about 160 among 95s beside a corner): ours is then the neighbours' mean.
+void CompareFields(const FieldImage& mine, const FieldImage& theirs) {
+    ASSERT_EQ(mine.width, theirs.width);
+    ASSERT_EQ(mine.height, theirs.height);
+    ASSERT_EQ(mine.left, theirs.left);
+    ASSERT_EQ(mine.top, theirs.top);
     int off = 0;
     long total = 0;
     for (int row = 0; row < mine.height; ++row)
         for (int col = 0; col < mine.width; ++col) {
-            // Theirs run top down, ours bottom up.
-            const int a = theirsAt(row, col);
-            const int b = mine.pixels.at(static_cast<size_t>(mine.height - 1 - row) * static_cast<size_t>(mine.width) +
-                                         static_cast<size_t>(col));
+            const int a = At(theirs, row, col), b = At(mine, row, col);
             total += std::abs(a - b);
             if (std::abs(a - b) <= 3) continue;
             ++off;
             ASSERT_TRUE(row > 0 && col > 0 && row + 1 < mine.height && col + 1 < mine.width) << row << ", " << col;
-            const int around =
-                (theirsAt(row - 1, col) + theirsAt(row + 1, col) + theirsAt(row, col - 1) + theirsAt(row, col + 1)) / 4;
+            const int around = (At(theirs, row - 1, col) + At(theirs, row + 1, col) + At(theirs, row, col - 1) +
+                                At(theirs, row, col + 1)) /
+                               4;
             EXPECT_LE(std::abs(b - around), 6) << "at " << row << ", " << col << ": ours " << b << ", theirs " << a;
             EXPECT_GT(std::abs(a - around), 20) << "at " << row << ", " << col;
         }
@@ -69,17 +90,13 @@ void CompareLoaded(FT_GlyphSlot slot) {
     EXPECT_LT(static_cast<double>(total) / (mine.width * mine.height), 0.75);
 }
 
-// The loaded glyph's field against its coverage, drawn by FreeType's rasteriser at the same size: wherever a pixel is
-// plainly inside or plainly outside, the field says so. FreeType's own field takes the sign from each contour's
-// turning, and gets a contour turned the other way wrong.
-void CompareSign(FT_GlyphSlot slot) {
-    FieldImage mine;
-    ASSERT_TRUE(FieldFromOutline(slot->outline, static_cast<int>(Font::FieldSpread), 1024, mine));
-    ASSERT_EQ(FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL), 0);
+// Pixels of the loaded glyph's coverage, drawn by FreeType's rasteriser at the same size, that are plainly inside or
+// plainly outside while the field says otherwise; the slot then holds the coverage. Plainly: the pixel and its four
+// neighbours all nearly full or nearly empty, as a pixel mostly covered may have its centre in a notch.
+int WrongSigns(FT_GlyphSlot slot, const FieldImage& field) {
+    EXPECT_EQ(FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL), 0);
     const FT_Bitmap& cover = slot->bitmap;
-    const int dx = slot->bitmap_left - mine.left, dy = mine.top - slot->bitmap_top;
-    // Plainly: the pixel and its four neighbours all nearly full or nearly empty, as a pixel mostly covered may
-    // have its centre in a notch.
+    const int dx = slot->bitmap_left - field.left, dy = field.top - slot->bitmap_top;
     const int w = static_cast<int>(cover.width), h = static_cast<int>(cover.rows);
     auto at = [&](int row, int col) {
         return row < 0 || col < 0 || row >= h || col >= w ? 0 : static_cast<int>(cover.buffer[row * cover.pitch + col]);
@@ -92,47 +109,65 @@ void CompareSign(FT_GlyphSlot slot) {
             const int most =
                 std::max({at(row, col), at(row - 1, col), at(row + 1, col), at(row, col - 1), at(row, col + 1)});
             if (least < 224 && most > 32) continue;
-            const int field =
-                mine.pixels.at(static_cast<size_t>(mine.height - 1 - (row + dy)) * static_cast<size_t>(mine.width) +
-                               static_cast<size_t>(col + dx));
-            wrong += (least >= 224) != (field >= 128);
+            wrong += (least >= 224) != (At(field, field.height - 1 - (row + dy), col + dx) >= 128);
         }
-    EXPECT_EQ(wrong, 0);
+    return wrong;
 }
 
-// Glyphs by index through the font, every one with an outline compared; how many were.
-int CompareGlyphs(const std::string& path, int step, bool againstTheirField) {
+bool Load(FT_Face face, FT_Long index) {
+    return FT_Load_Glyph(face, static_cast<FT_UInt>(index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
+}
+
+struct Compared {
+    int glyphs = 0, againstTheirs = 0;
+};
+
+// Glyphs by index through the font, every one with an outline compared with its coverage, and with FreeType's field
+// where that field has the coverage's sign (an icon's contour turned the other way gets FreeType's sign wrong).
+Compared CompareGlyphs(const std::string& path, int step) {
     Face f(path);
-    if (!f.face) return 0;
-    int compared = 0;
+    Compared compared;
+    if (!f.face) return compared;
     for (FT_Long index = 1; index < f.face->num_glyphs; index += step) {
         SCOPED_TRACE(path + " glyph " + std::to_string(index));
-        if (FT_Load_Glyph(f.face, static_cast<FT_UInt>(index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-            f.face->glyph->outline.n_contours == 0 || (f.face->glyph->outline.flags & FT_OUTLINE_OVERLAP))
+        if (!Load(f.face, index) || f.face->glyph->outline.n_contours == 0 ||
+            (f.face->glyph->outline.flags & FT_OUTLINE_OVERLAP))
             continue;
-        if (againstTheirField) {
-            CompareLoaded(f.face->glyph);
-            FT_Load_Glyph(f.face, static_cast<FT_UInt>(index), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+        const FieldImage mine = OursOf(f.face->glyph);
+        const FieldImage theirs = TheirsOf(f.face->glyph);
+        EXPECT_TRUE(Load(f.face, index));
+        if (WrongSigns(f.face->glyph, theirs) == 0) {
+            CompareFields(mine, theirs);
+            ++compared.againstTheirs;
         }
-        CompareSign(f.face->glyph);
-        ++compared;
+        EXPECT_TRUE(Load(f.face, index));
+        EXPECT_EQ(WrongSigns(f.face->glyph, mine), 0);
+        ++compared.glyphs;
     }
     return compared;
 }
 
-// The text fonts' glyphs against FreeType's field and their coverage; the icons, some of whose contours turn the
-// other way, against their coverage.
+// The text fonts' cubic curves and the icon font's conic ones.
 TEST(OutlineField, IsFreeTypesFieldOfTheOutlineWithTheSignOfItsCoverage) {
-    EXPECT_GT(CompareGlyphs(InterRegular, 23, true), 50);
-    EXPECT_GT(CompareGlyphs(InterBold, 29, true), 50);
-    EXPECT_GT(CompareGlyphs(IconFont, 61, false), 20);
+    // Many of the icons' outlines are marked as overlapping, and go through their coverage.
+    for (const auto& [path, step] : {std::pair{InterRegular, 23}, {InterBold, 29}, {IconFont, 29}}) {
+        const Compared compared = CompareGlyphs(path, step);
+        EXPECT_GT(compared.glyphs, 50) << path;
+        // Of the text fonts every glyph, of the icons most.
+        EXPECT_GE(compared.againstTheirs, compared.glyphs * 4 / 5) << path;
+    }
     // An icon of whose three contours one turns the other way: FreeType's own field has most of the space beside
     // that one inside.
     Face icons(IconFont);
     const FT_UInt compass = FT_Get_Name_Index(icons.face, "math-compass");
     ASSERT_NE(compass, 0u);
-    ASSERT_EQ(FT_Load_Glyph(icons.face, compass, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
-    CompareSign(icons.face->glyph);
+    ASSERT_TRUE(Load(icons.face, compass));
+    const FieldImage mine = OursOf(icons.face->glyph);
+    const FieldImage theirs = TheirsOf(icons.face->glyph);
+    ASSERT_TRUE(Load(icons.face, compass));
+    EXPECT_GT(WrongSigns(icons.face->glyph, theirs), 100);
+    ASSERT_TRUE(Load(icons.face, compass));
+    EXPECT_EQ(WrongSigns(icons.face->glyph, mine), 0);
 }
 
 // An outline without points, and one of a damaged font that reaches a million pixels, give no field, and the large
