@@ -88,16 +88,21 @@ PixelBox PixelsOf(const FT_Outline& outline) {
     return {FloorPixel(box.xMin), FloorPixel(box.yMin), CeilPixel(box.xMax), CeilPixel(box.yMax)};
 }
 
-}  // namespace
-
-bool FieldFits(const FT_Outline_& outline, int spread, int mostSide) {
-    const PixelBox box = PixelsOf(outline);
+bool Fits(const PixelBox& box, int spread, int mostSide) {
     const FT_Pos most = FT_Pos{mostSide} - 2 * FT_Pos{spread};
     return box.x1 - box.x0 <= most && box.y1 - box.y0 <= most;
 }
 
+}  // namespace
+
+bool FieldFits(const FT_Outline_& outline, int spread, int mostSide) {
+    return Fits(PixelsOf(outline), spread, mostSide);
+}
+
 bool FieldFromOutline(const FT_Outline_& outline, int spread, int mostSide, FieldImage& out) {
-    if (outline.n_points <= 0 || outline.n_contours <= 0 || !FieldFits(outline, spread, mostSide)) return false;
+    if (outline.n_points <= 0 || outline.n_contours <= 0) return false;
+    const PixelBox box = PixelsOf(outline);
+    if (!Fits(box, spread, mostSide)) return false;
     // Each contour closes back on its start, as the decomposition draws it.
     Lines lines;
     const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
@@ -106,7 +111,6 @@ bool FieldFromOutline(const FT_Outline_& outline, int spread, int mostSide, Fiel
 
     // It fits, so its corners are within an atlas page of each other; an outline lies within FreeType's reach of
     // its glyph's origin.
-    const PixelBox box = PixelsOf(outline);
     const int x0 = static_cast<int>(box.x0) - spread, y0 = static_cast<int>(box.y0) - spread;
     const int x1 = static_cast<int>(box.x1) + spread, y1 = static_cast<int>(box.y1) + spread;
     const int w = x1 - x0, h = y1 - y0;
