@@ -35,7 +35,7 @@ void Link(btDbvtProxy& item, btDbvtProxy*& list) {
 }
 }  // namespace
 
-LayeredBroadphase::LayeredBroadphase() : _apart(_main.getOverlappingPairCache()) { _apart.m_gid = ApartIds; }
+LayeredBroadphase::LayeredBroadphase() { _apart.m_gid = ApartIds; }
 
 bool LayeredBroadphase::InApartTree(const btBroadphaseProxy& proxy) const { return proxy.m_uniqueId > ApartIds; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/MovingBounds.h"
+#include "engine/physics/detail/PairCache.h"
 
 namespace engine::detail {
 
@@ -72,8 +73,8 @@ public:
                  const btVector3& aabbMin, const btVector3& aabbMax) override;
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
-    btOverlappingPairCache* getOverlappingPairCache() override { return _main.getOverlappingPairCache(); }
-    const btOverlappingPairCache* getOverlappingPairCache() const override { return _main.getOverlappingPairCache(); }
+    btOverlappingPairCache* getOverlappingPairCache() override { return &_pairs; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &_pairs; }
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void resetPool(btDispatcher* dispatcher) override;
     void printStats() override {}
@@ -108,8 +109,10 @@ private:
     bool WalksMain() const { return (_queryLayers & ~_apartLayers) != 0; }
     bool WalksApart() const { return (_queryLayers & _apartLayers) != 0; }
 
-    btDbvtBroadphase _main;
-    btDbvtBroadphase _apart;
+    // Both trees' pairs; made before them and gone after them.
+    PairCache _pairs;
+    btDbvtBroadphase _main{&_pairs};
+    btDbvtBroadphase _apart{&_pairs};
     uint32_t _apartLayers = 0;
     // What queries may hit just now: state of the query in flight, as Bullet's own ray stacks are.
     mutable uint32_t _queryLayers = AllLayers;
