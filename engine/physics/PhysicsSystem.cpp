@@ -135,33 +135,53 @@ void PhysicsSystem::Untrack(const WheelCollider& wheel) { std::erase(_wheels, wh
 void PhysicsSystem::OweMove(Rigidbody& body) {
     if (body._moveOwed) return;
     body._moveOwed = true;
-    _owedMoves.push_back(KeyOf(body));
+    const int list = std::clamp(body._appliedLayer, 0, LayerCount - 1);
+    _owedMoves[static_cast<size_t>(list)].push_back(KeyOf(body));
+    _owedLists |= uint64_t{1} << list;
 }
 
 void PhysicsSystem::OweMove(Collider& collider) {
     if (collider._moveOwed) return;
     collider._moveOwed = true;
-    _owedMoves.push_back(KeyOf(collider));
+    const int list = OwedListOf(collider);
+    _owedMoves[static_cast<size_t>(list)].push_back(KeyOf(collider));
+    _owedLists |= uint64_t{1} << list;
 }
 
-void PhysicsSystem::SyncMoves() const {
-    if (_syncing || _owedMoves.empty()) return;
+int PhysicsSystem::OwedListOf(const Collider& collider) const {
+    // A collider of its own body moves that body, and one on its body's own object moves with it. Any other may
+    // find another body when its move is passed on, so every query waits for it.
+    if (collider._ownBody && _world.IsValid(collider._ownBody))
+        return std::clamp(_world.Layer(collider._ownBody), 0, LayerCount - 1);
+    const auto* joined = static_cast<const Rigidbody*>(Tracked::Resolve(collider._attached));
+    if (joined && &joined->GetObject() == &collider.GetObject())
+        return std::clamp(joined->_appliedLayer, 0, LayerCount - 1);
+    return AnyLayer;
+}
+
+void PhysicsSystem::SyncMoves(uint32_t layers) const {
+    const uint64_t lists = (uint64_t{layers} | (uint64_t{1} << AnyLayer)) & _owedLists;
+    if (_syncing || lists == 0) return;
     _syncing = true;
-    // Taken out first, so that a move owed while these pass theirs on waits for the next read. The two lists
-    // trade places and both keep their room, so that a busy frame allocates nothing here.
-    _passing.swap(_owedMoves);
-    for (uint64_t key : _passing) {
-        if (Rigidbody* rb = RigidbodyOf(key)) {
-            if (!rb->_moveOwed) continue;
-            rb->_moveOwed = false;
-            if (rb->_body) Lifecycle::Guard(*rb, "OnTransformChanged", [rb] { rb->PushPose(); });
-        } else if (Collider* c = ColliderOf(key)) {
-            if (!c->_moveOwed) continue;
-            c->_moveOwed = false;
-            Lifecycle::Guard(*c, "OnTransformChanged", [c] { c->ApplyMove(); });
+    for (int list = 0; list <= AnyLayer; ++list) {
+        if (!((lists >> list) & 1u)) continue;
+        // Taken out first, so that a move owed while these pass theirs on waits for the next read. The two lists
+        // trade places and both keep their room, so that a busy frame allocates nothing here.
+        _passing.swap(_owedMoves[static_cast<size_t>(list)]);
+        _owedLists &= ~(uint64_t{1} << list);
+        for (uint64_t key : _passing) {
+            if (Rigidbody* rb = RigidbodyOf(key)) {
+                if (!rb->_moveOwed) continue;
+                rb->_moveOwed = false;
+                if (rb->_body) Lifecycle::Guard(*rb, "OnTransformChanged", [rb] { rb->PushPose(); });
+            } else if (Collider* c = ColliderOf(key)) {
+                if (!c->_moveOwed) continue;
+                c->_moveOwed = false;
+                Lifecycle::Guard(*c, "OnTransformChanged", [c] { c->ApplyMove(); });
+            }
         }
+        _passing.clear();
     }
-    _passing.clear();
     _syncing = false;
 }
 
@@ -392,14 +412,14 @@ RaycastHit PhysicsSystem::Convert(const RayHit& hit) const {
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                                  TriggerRule triggers, const Rigidbody* skip) const {
-    SyncMoves();
+    SyncMoves(layerMask);
     auto hit = _world.Raycast(origin, direction, maxDistance, {layerMask, triggers}, skip ? skip->Id() : BodyId{});
     if (!hit) return std::nullopt;
     return Convert(*hit);
 }
 
 std::optional<RaycastHit> PhysicsSystem::Linecast(Vec3 from, Vec3 to, uint32_t layerMask, TriggerRule triggers) const {
-    SyncMoves();
+    SyncMoves(layerMask);
     auto hit = _world.Linecast(from, to, {layerMask, triggers});
     if (!hit) return std::nullopt;
     return Convert(*hit);
@@ -407,7 +427,7 @@ std::optional<RaycastHit> PhysicsSystem::Linecast(Vec3 from, Vec3 to, uint32_t l
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                                   TriggerRule triggers) const {
-    SyncMoves();
+    SyncMoves(layerMask);
     std::vector<RaycastHit> out;
     for (const RayHit& h : _world.RaycastAll(origin, direction, maxDistance, {layerMask, triggers}))
         out.push_back(Convert(h));
@@ -417,7 +437,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
 std::optional<RaycastHit> PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                     uint32_t layerMask, TriggerRule triggers,
                                                     const Rigidbody* skip) const {
-    SyncMoves();
+    SyncMoves(layerMask);
     auto hit =
         _world.SphereCast(origin, radius, direction, maxDistance, {layerMask, triggers}, skip ? skip->Id() : BodyId{});
     if (!hit) return std::nullopt;
@@ -435,18 +455,18 @@ std::vector<Collider*> Components(const PhysicsWorld& w, const std::vector<Colli
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask,
                                                     TriggerRule triggers) const {
-    SyncMoves();
+    SyncMoves(layerMask);
     return Components(_world, _world.OverlapSphere(centre, radius, {layerMask, triggers}));
 }
 
 bool PhysicsSystem::CheckSphere(Vec3 centre, float radius, uint32_t layerMask, TriggerRule triggers) const {
-    SyncMoves();
+    SyncMoves(layerMask);
     return _world.CheckSphere(centre, radius, {layerMask, triggers});
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapBox(Vec3 centre, Vec3 halfExtents, Quat rotation, uint32_t layerMask,
                                                  TriggerRule triggers) const {
-    SyncMoves();
+    SyncMoves(layerMask);
     return Components(_world, _world.OverlapBox(centre, halfExtents, rotation, {layerMask, triggers}));
 }
 

@@ -2,6 +2,8 @@
 // The scene's physics: owns the PhysicsWorld, steps it in the frame's physics steps, writes the bodies'
 // poses back to their objects and delivers contacts, triggers and broken joints to the components.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +51,11 @@ public:
     const PhysicsWorld& SimulationUnsynced() const { return _world; }
     // A body or collider whose object moved passes the move on when the simulation is next read, queried or
     // stepped, not at each write: a walking character's root, its turn and its limbs' pose copy each move every
-    // limb in a frame, and the simulation needs only where they end.
+    // limb in a frame, and the simulation needs only where they end. A query waits only for the moves of bodies on
+    // the layers it may hit: a look along the ground for walls places no limb of the crowd that then moves again.
     void OweMove(Rigidbody& body);
     void OweMove(Collider& collider);
-    void SyncMoves() const;
+    void SyncMoves(uint32_t layers = AllLayers) const;
 
     // Layers 0 to 31; at first they meet as the content's layer table says, or all meet each other.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
@@ -124,8 +127,12 @@ private:
     void StepWheels(float dt);
 
     PhysicsWorld _world;
-    // Keys of the bodies and colliders that owe a move, in the order they first moved.
-    mutable std::vector<uint64_t> _owedMoves;
+    // Keys of the bodies and colliders that owe a move, by the layer of the body they move, in the order they first
+    // moved; the last list holds the moves that may reach a body on any layer. A bit for each list that holds any.
+    static constexpr int AnyLayer = LayerCount;
+    int OwedListOf(const Collider& collider) const;
+    mutable std::array<std::vector<uint64_t>, LayerCount + 1> _owedMoves;
+    mutable uint64_t _owedLists = 0;
     mutable std::vector<uint64_t> _passing;  // the list being passed on
     mutable bool _syncing = false;
     bool _writingBack = false;

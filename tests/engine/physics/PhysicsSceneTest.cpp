@@ -152,6 +152,45 @@ TEST_F(PhysicsTest, OwedMovesReachWhatReadsTheSimulationNext) {
     EXPECT_EQ(hit->rigidbody, nullptr);
 }
 
+// A query waits for the moves of the bodies it may hit, and only for those: what it finds stands where it was put,
+// and a body on a layer it cannot hit is placed when something that may hit it asks.
+TEST_F(PhysicsTest, AQueryWaitsForTheMovesOfTheLayersItMayHit) {
+    Object& crate = Box("Crate", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    crate.SetLayer(3);
+    crate.GetComponent<Rigidbody>()->SetKinematic(true);
+    Object& post = Box("Post", {0, 0, 10}, {1, 1, 1}, 1.0f);
+    post.SetLayer(5);
+    post.GetComponent<Rigidbody>()->SetKinematic(true);
+    // A collider of its own below the crate, which moves it as a part of the crate's body.
+    Object& lid = world->CreateObject("Lid");
+    lid.SetParent(&crate);
+    lid.SetLocalPosition({0, 1, 0});
+    lid.AddComponent<BoxCollider>().SetSize({1, 0.2f, 1});
+    Steps(1);
+    const BodyId postBody = post.GetComponent<Rigidbody>()->Id();
+    ASSERT_TRUE(postBody);
+
+    crate.SetPosition({5, 0, 0});
+    post.SetPosition({0, 0, 15});
+    lid.SetLocalPosition({0, 2, 0});
+    auto hit = Physics().Raycast({5, 5, 0}, {0, -1, 0}, 10, 1u << 3);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->GetObject(), &lid);
+    EXPECT_NEAR(hit->distance, 2.9f, 1e-3f) << "the lid's own move reached the crate's body";
+    EXPECT_NEAR(Physics().SimulationUnsynced().GetPose(postBody).position.z, 10.0f, 1e-4f)
+        << "a body on a layer the ray cannot hit waited";
+    EXPECT_FALSE(Physics().Raycast({0, 5, 10}, {0, -1, 0}, 10, 1u << 5));
+    hit = Physics().Raycast({0, 5, 15}, {0, -1, 0}, 10, 1u << 5);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->GetObject(), &post);
+
+    // Every layer's moves reach what reads the simulation.
+    crate.SetPosition({8, 0, 0});
+    post.SetPosition({0, 0, 20});
+    EXPECT_NEAR(Physics().Simulation().GetPose(postBody).position.z, 20.0f, 1e-4f);
+    EXPECT_TRUE(Physics().Raycast({8, 5, 0}, {0, -1, 0}, 10, 1u << 3));
+}
+
 TEST_F(PhysicsTest, CollidersFollowReparentingAndBodiesComingAndGoing) {
     Object& a = Box("A", {0, 0, 0}, {1, 1, 1}, 1.0f);
     Object& b = Box("B", {5, 0, 0}, {1, 1, 1}, 1.0f);
