@@ -185,7 +185,19 @@ void Collider::OnTransformChanged() {
         if (_ownBody) ApplyMove();
         return;
     }
+    // Its body's move carries it: the pose copy of every animated limb would owe one move for the body and one that
+    // does nothing for each collider on it.
+    if (MovesWithItsBody() && sys.SimulationUnsynced().IsValid(_id)) return;
     sys.OweMove(*this);
+}
+
+bool Collider::MovesWithItsBody() const {
+    // On its body's own object, while that body still simulates, the collider moves with it and that body is the
+    // nearest: the search up the parents, which every pose copy of an animated limb would pay, tells nothing new.
+    const Object& self = GetObject();
+    const auto* joined = static_cast<const Rigidbody*>(Tracked::Resolve(_attached));
+    return !_ownBody && joined && &joined->GetObject() == &self && joined->Enabled() && self.ActiveInHierarchy() &&
+           !self.IsDestroying();
 }
 
 void Collider::ApplyMove() {
@@ -213,13 +225,8 @@ void Collider::ApplyMove() {
         }
         return;
     }
-    // On its body's own object, while that body still simulates, the collider moves with it and that body is the
-    // nearest: the search up the parents, which every pose copy of an animated limb would pay, tells nothing new.
-    auto* joined = static_cast<Rigidbody*>(Tracked::Resolve(_attached));
-    if (joined && &joined->GetObject() == &self && joined->Enabled() && self.ActiveInHierarchy() &&
-        !self.IsDestroying())
-        return;
-    Rigidbody* rb = NearestBody(self, joined);
+    if (MovesWithItsBody()) return;
+    Rigidbody* rb = NearestBody(self, static_cast<Rigidbody*>(Tracked::Resolve(_attached)));
     if (!rb || rb->GetHandle() != _attached) {
         Rebuild();
         return;

@@ -72,6 +72,8 @@ private:
     void Remove();
     // Follows the object's move: the body it owns, or its place on the body it joins.
     void ApplyMove();
+    // Whether a move of its object reaches the simulation with its body's move, with nothing of its own to pass on.
+    bool MovesWithItsBody() const;
     Placement PlaceOn(const Rigidbody* body) const;
     void LoadMaterial();
 
