@@ -200,6 +200,14 @@ bool Collider::MovesWithItsBody() const {
            !self.IsDestroying();
 }
 
+int Collider::MovedLayer() const {
+    // A body of its own moves only itself, unless a rigid body above has since taken the collider up. One joined to a
+    // body on its own object owes nothing while it moves with it; any other may find another body.
+    const PhysicsWorld& w = System()->SimulationUnsynced();
+    if (!_ownBody || !w.IsValid(_ownBody) || (JoinsRigidbody() && NearestBody(GetObject()))) return -1;
+    return w.Layer(_ownBody);
+}
+
 void Collider::ApplyMove() {
     if (!_id) return;
     PhysicsSystem& sys = *System();

@@ -74,6 +74,9 @@ private:
     void ApplyMove();
     // Whether a move of its object reaches the simulation with its body's move, with nothing of its own to pass on.
     bool MovesWithItsBody() const;
+    // The layer in the simulation of the one body that passing its move on can change, or -1 when it may reach
+    // another body.
+    int MovedLayer() const;
     Placement PlaceOn(const Rigidbody* body) const;
     void LoadMaterial();
 
@@ -92,6 +95,7 @@ private:
     // Where on its body it was last placed, so that moves of the whole body cost nothing here.
     Pose _appliedLocal;
     bool _moveOwed = false;  // listed with the system, to be applied on its next read
+    int _owedList = 0;       // the system's list it waits in while owed
 };
 
 }  // namespace engine

@@ -141,22 +141,18 @@ void PhysicsSystem::OweMove(Rigidbody& body) {
 }
 
 void PhysicsSystem::OweMove(Collider& collider) {
-    if (collider._moveOwed) return;
+    if (collider._moveOwed && collider._owedList == AnyLayer) return;
+    const int layer = collider.MovedLayer();
+    int list = layer < 0 ? AnyLayer : std::clamp(layer, 0, LayerCount - 1);
+    if (collider._moveOwed) {
+        if (collider._owedList == list) return;
+        // Moved again towards another body: it waits in both lists, and whichever is passed on first applies it.
+        list = AnyLayer;
+    }
     collider._moveOwed = true;
-    const int list = OwedListOf(collider);
+    collider._owedList = list;
     _owedMoves[static_cast<size_t>(list)].push_back(KeyOf(collider));
     _owedLists |= uint64_t{1} << list;
-}
-
-int PhysicsSystem::OwedListOf(const Collider& collider) const {
-    // A collider of its own body moves that body, and one on its body's own object moves with it. Any other may
-    // find another body when its move is passed on, so every query waits for it.
-    if (collider._ownBody && _world.IsValid(collider._ownBody))
-        return std::clamp(_world.Layer(collider._ownBody), 0, LayerCount - 1);
-    const auto* joined = static_cast<const Rigidbody*>(Tracked::Resolve(collider._attached));
-    if (joined && &joined->GetObject() == &collider.GetObject())
-        return std::clamp(joined->_appliedLayer, 0, LayerCount - 1);
-    return AnyLayer;
 }
 
 void PhysicsSystem::SyncMoves(uint32_t layers) const {

@@ -130,7 +130,6 @@ private:
     // Keys of the bodies and colliders that owe a move, by the layer of the body they move, in the order they first
     // moved; the last list holds the moves that may reach a body on any layer. A bit for each list that holds any.
     static constexpr int AnyLayer = LayerCount;
-    int OwedListOf(const Collider& collider) const;
     mutable std::array<std::vector<uint64_t>, LayerCount + 1> _owedMoves;
     mutable uint64_t _owedLists = 0;
     mutable std::vector<uint64_t> _passing;  // the list being passed on

@@ -189,6 +189,19 @@ TEST_F(PhysicsTest, AQueryWaitsForTheMovesOfTheLayersItMayHit) {
     post.SetPosition({0, 0, 20});
     EXPECT_NEAR(Physics().Simulation().GetPose(postBody).position.z, 20.0f, 1e-4f);
     EXPECT_TRUE(Physics().Raycast({8, 5, 0}, {0, -1, 0}, 10, 1u << 3));
+
+    // A collider of its own body on another layer, moved before and after it is put below the crate: its move now
+    // joins it to the crate, which a ray on the crate's layer must find.
+    Object& tag = Box("Tag", {0, 0, 30}, {1, 0.2f, 1});
+    tag.SetLayer(5);
+    Steps(1);
+    tag.SetPosition({0, 0, 31});
+    tag.SetParent(&crate);
+    tag.SetPosition({8, 3, 0});
+    hit = Physics().Raycast({8, 5, 0}, {0, -1, 0}, 10, 1u << 3);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->GetObject(), &tag);
+    EXPECT_EQ(hit->rigidbody, crate.GetComponent<Rigidbody>());
 }
 
 TEST_F(PhysicsTest, CollidersFollowReparentingAndBodiesComingAndGoing) {
