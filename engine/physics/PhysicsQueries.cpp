@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -180,7 +179,14 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const Impl& w, QueryFilter f, const btCollisionObject* probe) : world(w), filter(f), probe(probe) {}
+    OverlapCallback(const Impl& w, QueryFilter f, const btCollisionObject* probe) : world(w), filter(f), probe(probe) {
+        w.listedBy.resize(std::max<size_t>(w.listedBy.size(), w.colliders.Capacity()));
+        stamp = ++w.listStamp;
+        if (stamp == 0) {
+            std::fill(w.listedBy.begin(), w.listedBy.end(), 0u);
+            stamp = ++w.listStamp;
+        }
+    }
 
     // A probe that is a ball: a single convex shape whose bounds lie wholly inside it touches it, and is listed
     // without Bullet's contact search, in the same place of the list (a crowd's fear or sight radius holds dozens).
@@ -209,19 +215,10 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
     void Add(const btCollisionObject* other, int child) const {
         const uint32_t collider = world.ColliderOf(other, child);
-        if (collider == UINT32_MAX) return;
-        const ColliderId id = world.ColliderHandle(collider);
-        // A short list is searched; a long one (a crowd's limbs in a wide ball) keeps a set beside it, as searching
-        // each time made the query quadratic in what it finds.
-        if (found.size() < SearchedUpTo) {
-            if (std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
-            return;
-        }
-        if (seen.empty())
-            for (const ColliderId& f : found) seen.insert(f.index);
-        if (seen.insert(id.index).second) found.push_back(id);
+        if (collider == UINT32_MAX || world.listedBy[collider] == stamp) return;
+        world.listedBy[collider] = stamp;
+        found.push_back(world.ColliderHandle(collider));
     }
-    static constexpr size_t SearchedUpTo = 32;
 
     // The proxy's bounds hold the shape, so their farthest corner inside the ball puts all of it there.
     bool WhollyInBall(const btBroadphaseProxy& proxy) const {
@@ -236,8 +233,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     // Filled from Bullet's const filter too, for the shapes listed without a contact search.
     mutable std::vector<ColliderId> found;
-    // The colliders' slots in `found`, once it is long.
-    mutable std::unordered_set<uint32_t> seen;
+    uint32_t stamp = 0;
     btVector3 ballCentre{0, 0, 0};
     btScalar ballRadius = 0;
 };

@@ -63,7 +63,9 @@ UiRect RectTransform::CanvasBounds() const {
     return r;
 }
 
-Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const { return Vec2(_canvasToLocal * Vec4(canvasPoint, 0, 1)); }
+Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
+    return Vec2(glm::inverse(_canvasMatrix) * Vec4(canvasPoint, 0, 1));
+}
 
 Canvas* RectTransform::GetCanvas() const {
     for (Object* o = &GetObject(); o; o = o->Parent())

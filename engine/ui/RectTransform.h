@@ -52,7 +52,8 @@ public:
     void CanvasCorners(Vec2 out[4]) const;
     // The smallest canvas-aligned rectangle around it.
     UiRect CanvasBounds() const;
-    // A canvas point in the rectangle's own space.
+    // A canvas point in the rectangle's own space. Worked out when asked: a layout of every element each frame would
+    // invert a matrix for each, and few are ever asked.
     Vec2 CanvasToLocal(Vec2 canvasPoint) const;
 
     // The canvas whose layout this element belongs to (the nearest above), or null.
@@ -76,7 +77,6 @@ private:
 
     UiRect _rect;
     Mat4 _canvasMatrix{1};
-    Mat4 _canvasToLocal{1};
     // The object's own transform at the last layout.
     Vec3 _laidPosition{0}, _laidScale{1};
     Quat _laidRotation{1, 0, 0, 0};

@@ -61,7 +61,6 @@ void UiLayout::Run(Canvas& root, const UiRect& rootRect) {
                                                               : root.GetObject().AddComponent<RectTransform>();
     rt._rect = rootRect;
     rt._canvasMatrix = Mat4{1};
-    rt._canvasToLocal = Mat4{1};
     _cache.draws.push_back({Ref<Canvas>(root), 0, 0});
     Frame frame;
     frame.rect = rootRect;
@@ -96,7 +95,6 @@ void UiLayout::Node(Object& object, const Frame& parent) {
         rt->_laidRotation = object.LocalRotation();
         rt->_laidScale = object.LocalScale();
         rt->_canvasMatrix = parent.matrix * local;
-        rt->_canvasToLocal = glm::inverse(rt->_canvasMatrix);
         frame.matrix = rt->_canvasMatrix;
         frame.rect = rt->_rect;
     } else {

@@ -157,6 +157,9 @@ struct PhysicsWorldImpl {
     StepCounts counts;
     // Static bodies moved since the last step; one pass over the manifolds wakes what touched them all.
     std::vector<uint32_t> movedStatics;
+    // The stamp of the overlap query that last listed each collider slot, so that a query lists each once.
+    mutable std::vector<uint32_t> listedBy;
+    mutable uint32_t listStamp = 0;
 
     // Handles: these throw on a stale one, as using a gone thing is a caller's fault.
     BodyRecord& Body(BodyId id);
