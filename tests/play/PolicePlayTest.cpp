@@ -731,7 +731,7 @@ TEST_F(PolicePlayTest, APoliceCarChasesThePlayersCarAndItsCrewGetsOutNearHim) {
 // now.
 TEST_F(PolicePlayTest, APoliceCarGoesAfterThePlayerOnFootOnceHeLeavesHisCar) {
     engine::Ref<LevelItemCar> mine, police;
-    BeginChase(mine, police, 20);
+    BeginChase(mine, police, 21);
     if (HasFatalFailure()) return;
     auto* input = police->GetObject().GetComponent<AiCar::AiPathInputFallowTarget>();
     ASSERT_NE(input, nullptr) << "the police car does not chase";

@@ -1,5 +1,5 @@
 #pragma once
-// Bullet's tree broadphase twice over: the layers that can meet the default layer in one tree, the rest apart.
+// Bullet's tree broadphase three times over: the layers that can meet the default layer in two trees, the rest apart.
 
 #include <cstdint>
 
@@ -15,7 +15,10 @@ namespace engine::detail {
 // Layers that the collision matrix cuts off from the default layer (such as a group of triggers that meet only each
 // other) and bodies that meet nothing live in a tree of their own, so a crowd of limbs never walks the trigger
 // spheres that sit around each of them. Both trees feed one pair cache; no pair can cross them, as their layers
-// never meet. A query walks only the trees that hold the layers it may hit.
+// never meet. A query walks only the trees that hold the layers it may hit. Of the layers that meet the default
+// layer, kinematic bodies that have contacts (animated limbs, controllers' capsules) live in a tree of their own: they
+// meet only dynamic bodies and triggers, so a walking limb whose leaf is made again searches the main tree alone, not
+// the crowd's other limbs that it can never meet.
 class LayeredBroadphase final : public btBroadphaseInterface {
 public:
     // Metres by which the tree's leaf of a body that the solver does not move (an animated limb, a moved static
@@ -31,7 +34,6 @@ public:
     // moved.
     void SetApartLayers(uint32_t layers) { _apartLayers = layers; }
     uint32_t ApartLayers() const { return _apartLayers; }
-    bool InApartTree(const btBroadphaseProxy& proxy) const;
 
     // Holds the queries made while it lives to the trees that hold these layers; all of them otherwise.
     class Scope {
@@ -52,8 +54,8 @@ public:
     bool AnyInBox(const btVector3& low, const btVector3& high, Found&& found) const {
         const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
         RefreshMoving();
-        for (const btDbvtBroadphase* tree : {&_main, &_apart}) {
-            if (tree == &_main ? !WalksMain() : !WalksApart()) continue;
+        for (const btDbvtBroadphase* tree : {&_main, &_solids, &_apart}) {
+            if (tree == &_apart ? !WalksApart() : !WalksMain()) continue;
             if (AnyInBox(tree->m_sets[btDbvtBroadphase::FIXED_SET].m_root, box, found)) return true;
             if (MovingOf(*tree).Near(_queryLayers, low, high) &&
                 AnyInBox(tree->m_sets[btDbvtBroadphase::DYNAMIC_SET].m_root, box, found))
@@ -99,24 +101,33 @@ private:
         return false;
     }
 
+    const btDbvtBroadphase& TreeOf(const btBroadphaseProxy* proxy) const;
     btDbvtBroadphase& TreeOf(const btBroadphaseProxy* proxy);
-    // Bullet's own setting of a proxy's bounds, but with its leaf kept wider (see PlacedMargin).
-    static void SetPlacedAabb(btDbvtBroadphase& tree, btDbvtProxy& proxy, const btVector3& aabbMin,
+    // Bullet's own setting of a proxy's bounds, but with its leaf kept wider (see PlacedMargin). True when the leaf
+    // was made again and its new pairs are to be found.
+    static bool SetPlacedAabb(btDbvtBroadphase& tree, btDbvtProxy& proxy, const btVector3& aabbMin,
                               const btVector3& aabbMax);
-    MovingBounds& MovingOf(const btDbvtBroadphase& tree) const { return &tree == &_main ? _mainMoving : _apartMoving; }
+    // Adds the pairs of the proxy of `tree` with the leaves of `in` that its leaf meets, still ones first, as Bullet's
+    // own search does.
+    static void FindPairs(btDbvtBroadphase& in, btDbvtBroadphase& tree, const btDbvtProxy& proxy);
+    MovingBounds& MovingOf(const btDbvtBroadphase& tree) const {
+        return &tree == &_main ? _mainMoving : &tree == &_solids ? _solidsMoving : _apartMoving;
+    }
     // Bullet moves proxies out of the moving set as it finds pairs; the bounds are made again when next asked.
     void RefreshMoving() const;
     bool WalksMain() const { return (_queryLayers & ~_apartLayers) != 0; }
     bool WalksApart() const { return (_queryLayers & _apartLayers) != 0; }
 
-    // Both trees' pairs; made before them and gone after them.
+    // The trees' pairs; made before them and gone after them.
     PairCache _pairs;
     btDbvtBroadphase _main{&_pairs};
+    btDbvtBroadphase _solids{&_pairs};
     btDbvtBroadphase _apart{&_pairs};
     uint32_t _apartLayers = 0;
     // What queries may hit just now: state of the query in flight, as Bullet's own ray stacks are.
     mutable uint32_t _queryLayers = AllLayers;
     mutable MovingBounds _mainMoving;
+    mutable MovingBounds _solidsMoving;
     mutable MovingBounds _apartMoving;
     mutable bool _movingStale = true;
 };

@@ -479,6 +479,52 @@ TEST(PhysicsWorld, APlacedBodyMovedBySmallStepsMeetsAndLeavesWhatItReaches) {
     }
 }
 
+// Kinematic bodies with contacts keep a tree of their own, which they never search: whichever side has stood still
+// long enough to rest in its tree's still set, the other one moving in meets it, and queries find both.
+TEST(PhysicsWorld, WhatMovesIntoAStillBodyMeetsItWhicheverKindEachIs) {
+    struct Case {
+        const char* name;
+        BodyKind moverKind;
+        bool moverTrigger;
+        BodyKind stillKind;
+        bool stillTrigger;
+    };
+    const Case cases[] = {
+        {"kinematic into a sleeping dynamic", BodyKind::Kinematic, false, BodyKind::Dynamic, false},
+        {"dynamic into a still kinematic", BodyKind::Dynamic, false, BodyKind::Kinematic, false},
+        {"kinematic into a static trigger", BodyKind::Kinematic, false, BodyKind::Static, true},
+        {"kinematic trigger into a still kinematic", BodyKind::Kinematic, true, BodyKind::Kinematic, false},
+        {"static trigger moved into a still kinematic", BodyKind::Static, true, BodyKind::Kinematic, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        const BodyId still = Sphere(world, c.stillKind, 0, {0, 1, 0}, 0.5f, c.stillTrigger);
+        const BodyId mover = Sphere(world, c.moverKind, 0, {-3, 1, 0}, 0.5f, c.moverTrigger);
+        for (const BodyId b : {still, mover})
+            if (world.Kind(b) == BodyKind::Dynamic) world.SetUseGravity(b, false);
+        if (c.stillKind == BodyKind::Dynamic) world.Sleep(still);
+        for (int i = 0; i < 5; ++i) world.Step();
+        const bool trigger = c.moverTrigger || c.stillTrigger;
+        bool met = false;
+        for (int i = 0; i < 150 && !met; ++i) {
+            if (c.moverKind == BodyKind::Dynamic)
+                world.SetVelocity(mover, {1, 0, 0});
+            else
+                world.SetPose(mover, {{-3 + 0.02f * static_cast<float>(i + 1), 1, 0}, Quat(1, 0, 0, 0)});
+            world.Step();
+            met = trigger ? Triggered(world, mover, still, EventPhase::Begin) : Met(world, mover, still);
+        }
+        EXPECT_TRUE(met);
+        if (c.stillKind == BodyKind::Dynamic) {
+            EXPECT_FALSE(world.IsSleeping(still)) << "woken by the push";
+        }
+        const auto hit = world.Raycast({0, 5, 0}, {0, -1, 0}, 10, QueryFilter{AllLayers, TriggerRule::Hit});
+        ASSERT_TRUE(hit);
+        EXPECT_TRUE(hit->body == still || hit->body == mover);
+    }
+}
+
 }  // namespace
 
 namespace {
