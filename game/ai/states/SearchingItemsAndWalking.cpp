@@ -93,9 +93,9 @@ void SearchingItemsAndWalking::ItemSearching() {
     for (const auto& ref : around) {
         LevelEntity* e = ref.Get();
         if (!e) continue;
-        if (auto* li = dynamic_cast<LevelItem*>(e); li && li->IsDestroyed()) continue;
-        if (auto* part = dynamic_cast<LevelCharacterPartSelfHealth*>(e); part && !greetingDrawn) {
-            if (part->IsDestroyed() || part->GetObject().IsDestroying()) continue;
+        // Someone nearby is only greeted, by one draw a scan; most of what a scan finds is people.
+        if (auto* part = dynamic_cast<LevelCharacterPartSelfHealth*>(e)) {
+            if (greetingDrawn || part->IsDestroyed() || part->GetObject().IsDestroying()) continue;
             if (AiDraw::Draw(world) >= GreetDraw) {
                 b->StartState(
                     std::make_shared<RandomEmotion>(std::vector<std::string>{"Greetings"}, &part->GetObject()));
@@ -103,7 +103,9 @@ void SearchingItemsAndWalking::ItemSearching() {
                 return;
             }
             greetingDrawn = true;
+            continue;
         }
+        if (auto* li = dynamic_cast<LevelItem*>(e); li && li->IsDestroyed()) continue;
         if (!m->CanReachArea(e->BottomPosition())) continue;
         if (auto* equip = dynamic_cast<LevelItemEquip*>(e); equip && !equip->Owner() && DoINeedToFindEquip()) {
             if (equip->IsDestroyed()) continue;
