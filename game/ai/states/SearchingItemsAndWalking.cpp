@@ -105,15 +105,21 @@ void SearchingItemsAndWalking::ItemSearching() {
             greetingDrawn = true;
             continue;
         }
-        if (auto* li = dynamic_cast<LevelItem*>(e); li && li->IsDestroyed()) continue;
+        auto* item = dynamic_cast<LevelItem*>(e);
+        if (!item || item->IsDestroyed()) continue;
+        // Only a free gun, when one is wanted, or a car without a driver is gone for: the navigation is asked whether
+        // it can be reached only then, not for each prop around.
+        auto* equip = dynamic_cast<LevelItemEquip*>(item);
+        auto* car = equip ? nullptr : dynamic_cast<LevelItemCar*>(item);
+        const bool gun = equip && !equip->Owner() && DoINeedToFindEquip();
+        if (!gun && !(car && !car->HasDriver())) continue;
         if (!m->CanReachArea(e->BottomPosition())) continue;
-        if (auto* equip = dynamic_cast<LevelItemEquip*>(e); equip && !equip->Owner() && DoINeedToFindEquip()) {
-            if (equip->IsDestroyed()) continue;
+        if (gun) {
             if (!ai->IsCanSee(equip->Position())) continue;
             if (c->GetEquipPart()) _closesItem = engine::Ref<LevelItem>(equip);
             return;
         }
-        if (auto* car = dynamic_cast<LevelItemCar*>(e); car && !car->HasDriver() && ai->IsCanSee(car->Position())) {
+        if (ai->IsCanSee(car->Position())) {
             _closesItem = engine::Ref<LevelItem>(car);
             return;
         }
