@@ -164,19 +164,14 @@ std::optional<engine::RaycastHit> Projectile::Ray(float moveDelta) const {
     auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
     if (!physics) return std::nullopt;
     const LevelEntity* owner = _owner.Get();
-    const auto strikes = [&](const engine::RaycastHit& h) {
-        if (!h.collider || &h.collider->GetObject() == &GetObject()) return false;
+    for (const engine::RaycastHit& h :
+         physics->RaycastAll(_prevPos, Unit(Direction), Travel(moveDelta), _layerMask.bits)) {
+        if (!h.collider || &h.collider->GetObject() == &GetObject()) continue;
         // A shot flies on through the one who fired it.
-        return !IsShooter(DamageableOf(&h.collider->GetObject()), owner);
-    };
-    // The nearest hit is nearly always the one: every hit along the way is listed only when it is not. A ray that
-    // keeps only its nearest hit walks no farther into the town's trees than that.
-    const engine::Vec3 way = Unit(Direction);
-    const float reach = Travel(moveDelta);
-    auto nearest = physics->Raycast(_prevPos, way, reach, _layerMask.bits);
-    if (!nearest || strikes(*nearest)) return nearest;
-    for (const engine::RaycastHit& h : physics->RaycastAll(_prevPos, way, reach, _layerMask.bits))
-        if (strikes(h)) return h;
+        IWeaponDamageable* d = DamageableOf(&h.collider->GetObject());
+        if (IsShooter(d, owner)) continue;
+        return h;
+    }
     return std::nullopt;
 }
 
