@@ -8,6 +8,7 @@
 
 #include "engine/physics/detail/IslandSolver.h"
 #include "engine/physics/detail/LayeredBroadphase.h"
+#include "engine/physics/detail/ListPlaces.h"
 #include "engine/physics/detail/PredictiveSweeps.h"
 
 namespace engine::detail {
@@ -39,10 +40,30 @@ public:
         btDiscreteDynamicsWorld::removeCollisionObject(object);
         Forget(index);
     }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        _bodyPlaces.Appended(m_nonStaticRigidBodies, body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        _bodyPlaces.Appended(m_nonStaticRigidBodies, body);
+    }
+    // Bullet's own removal, with the body found by its place: a crowd turning into ragdolls takes many bodies out
+    // of a town's long list.
     void removeRigidBody(btRigidBody* body) override {
         const int index = body->getWorldArrayIndex();
-        btDiscreteDynamicsWorld::removeRigidBody(body);
+        _bodyPlaces.Remove(m_nonStaticRigidBodies, body);
+        btCollisionWorld::removeCollisionObject(body);
         Forget(index);
+    }
+    void addConstraint(btTypedConstraint* joint, bool disableCollisions) override {
+        btDiscreteDynamicsWorld::addConstraint(joint, disableCollisions);
+        _jointPlaces.Appended(m_constraints, joint);
+    }
+    void removeConstraint(btTypedConstraint* joint) override {
+        _jointPlaces.Remove(m_constraints, joint);
+        joint->getRigidBodyA().removeConstraintRef(joint);
+        joint->getRigidBodyB().removeConstraintRef(joint);
     }
 
     // Of the last step's solve.
@@ -220,6 +241,8 @@ private:
     }
 
     LayeredBroadphase& _broadphase;
+    ListPlaces<btRigidBody> _bodyPlaces;
+    ListPlaces<btTypedConstraint> _jointPlaces;
     IslandSolver _islands;
     SolverThreads _threads;
     PredictiveSweeps _predictive;
