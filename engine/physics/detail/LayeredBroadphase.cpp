@@ -14,8 +14,8 @@ constexpr int SolidIds = 1 << 30;
 
 // A body the solver does not move that has contacts: it meets only dynamic bodies and triggers. A kinematic one
 // has a tree of its own; a static one stays in the main tree, where dynamic bodies meet it as before.
-bool PlacedSolid(const btBroadphaseProxy& proxy, bool kinematic) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+bool PlacedSolid(const void* client, bool kinematic) {
+    const auto* object = static_cast<const btCollisionObject*>(client);
     return object && (kinematic ? object->isKinematicObject() : object->isStaticOrKinematicObject()) &&
            !(object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
@@ -79,10 +79,8 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
                                                   btDispatcher* dispatcher) {
     // A group is one layer's bit, or none for a body that meets nothing.
     const auto group = static_cast<uint32_t>(collisionFilterGroup);
-    btBroadphaseProxy probe;
-    probe.m_clientObject = userPtr;
     btDbvtBroadphase& tree = group == 0 || (group & _apartLayers) != 0 ? _apart
-                             : PlacedSolid(probe, true)                ? _solids
+                             : PlacedSolid(userPtr, true)              ? _solids
                                                                        : _main;
     // Placed solids never meet one another, so a new one searches only the main tree.
     tree.m_deferedcollide = &tree == &_solids;
@@ -90,7 +88,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
         tree.createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher));
     tree.m_deferedcollide = false;
     if (&tree == &_solids) FindPairs(_main, tree, *proxy);
-    if (&tree == &_main && !PlacedSolid(*proxy, false)) FindPairs(_solids, tree, *proxy);
+    if (&tree == &_main && !PlacedSolid(userPtr, false)) FindPairs(_solids, tree, *proxy);
     // A new proxy joins the moving set.
     if (!_movingStale) MovingOf(tree).Add(*proxy);
     return proxy;
@@ -110,7 +108,7 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aa
     } else if (object && object->isStaticOrKinematicObject()) {
         if (SetPlacedAabb(tree, proxy, aabbMin, aabbMax)) {
             FindPairs(tree, tree, proxy);
-            if (&tree == &_main && !PlacedSolid(proxy, false)) FindPairs(_solids, tree, proxy);
+            if (&tree == &_main && !PlacedSolid(object, false)) FindPairs(_solids, tree, proxy);
         }
     } else {
         // Bullet searches the proxy's own tree when it makes its leaf again: from the still set, or updated.
