@@ -129,6 +129,8 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::span<const std::byte> by
         throw AudioClipError(
             fmt::format("{}: truncated: the sound ends after {} of {} frames", fileName, frames, info.frames));
     }
+    // Read block by block, the samples took up to twice their room; a clip is kept for as long as its sound may play.
+    samples.shrink_to_fit();
     return std::make_shared<const AudioClip>(std::move(name), info.channels, info.samplerate, std::move(samples));
 }
 

@@ -65,6 +65,9 @@ void PhysicsSystem::Attached(World& world) {
         for (int b = a; b < LayerCount; ++b) _world.SetLayerCollision(a, b, table.Meet(a, b));
 }
 
+// The colliders of the scene that ended are gone, the lists of those that never woke among them too.
+void PhysicsSystem::SceneLoaded(World& /*world*/, Scene& /*scene*/) { ForgetGoneColliders(); }
+
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) { _world.SetLayerCollision(a, b, !ignore); }
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const { return !_world.LayersCollide(a, b); }
 

@@ -99,6 +99,7 @@ public:
     bool WritingBack() const { return _writingBack; }
 
     void Attached(World& world) override;
+    void SceneLoaded(World& world, Scene& scene) override;
     void Step(World& world, float dt) override;
     void Update(World& world) override;
 

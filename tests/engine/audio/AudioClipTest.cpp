@@ -68,6 +68,10 @@ TEST(AudioClip, DecodesWavAndOggWithTheirShape) {
     EXPECT_EQ(wav->Frames(), 11025);
     EXPECT_FLOAT_EQ(wav->Length(), 0.5f);
     EXPECT_EQ(wav->Samples(), stereo);
+    // A longer sound, read in several blocks, is kept in the room it takes, not in the room the reading grew to.
+    auto longer = AudioClip::Decode(Wav(Sine(40000, 1.0f), 1, 40000), "c.wav", "long");
+    EXPECT_EQ(longer->Frames(), 40000);
+    EXPECT_EQ(longer->Samples().capacity(), longer->Samples().size());
 
     auto ogg = AudioClip::Decode(Ogg(Sine(44100, 1.0f), 1, 44100), "b.ogg", "music");
     EXPECT_EQ(ogg->Channels(), 1);

@@ -338,23 +338,32 @@ TEST_F(PhysicsTest, CollidersThatIgnoreEachOtherSwitchOffAndOnTogetherCleanly) {
 }
 
 // Pieces kept switched off under a body, as a character's breakable parts are, ignore each other from its start and
-// are destroyed with it without ever waking: a town's worth of such bodies made and destroyed leaves no lists behind.
+// are destroyed with it without ever waking: a town's worth of such bodies made and destroyed leaves no lists behind,
+// and those still standing when the scene ends leave none once the next one is loaded.
 TEST_F(PhysicsTest, CollidersDestroyedBeforeTheyWokeLeaveNoIgnoreListsBehind) {
     constexpr int Bodies = 400;
-    for (int n = 0; n < Bodies; ++n) {
-        Object& body = world->CreateObject("Body");
+    const auto body = [&] {
+        Object& made = world->CreateObject("Body");
         std::vector<engine::SphereCollider*> pieces;
         for (int i = 0; i < 3; ++i) {
-            Object& piece = world->CreateObject("Piece", &body);
+            Object& piece = world->CreateObject("Piece", &made);
             piece.SetActive(false);
             pieces.push_back(&piece.AddComponent<engine::SphereCollider>());
         }
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t k = i + 1; k < pieces.size(); ++k) Physics().IgnoreCollision(*pieces[i], *pieces[k]);
-        world->Destroy(body);
+        return &made;
+    };
+    for (int n = 0; n < Bodies; ++n) {
+        world->Destroy(*body());
         Steps(1);
     }
     EXPECT_LT(Physics().IgnoringColliders(), 600u) << "of " << 3 * Bodies << " made";
+    for (int n = 0; n < 20; ++n) body();
+    Steps(1);
+    Write("Scenes/Next.json", R"({"objects": []})");
+    ASSERT_TRUE(world->LoadSceneNow("Next"));
+    EXPECT_EQ(Physics().IgnoringColliders(), 0u);
 }
 
 TEST_F(PhysicsTest, ScaleReshapesAndZeroScaleStaysValid) {
