@@ -50,6 +50,10 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    // This component as a T (a kind of component or an interface), or null: what a cast answers, from what the world
+    // has worked out for the two kinds.
+    template <class T>
+    T* As();
 
     // ---- Routines, delayed calls ----
     RoutineHandle StartRoutine(Routine routine);

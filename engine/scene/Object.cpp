@@ -18,6 +18,8 @@ Object::~Object() = default;
 
 World& Object::GetWorld() const { return _scene->GetWorld(); }
 
+detail::ComponentCasts& Object::Casts() const { return _scene->GetWorld().Casts(); }
+
 std::string Object::Path() const {
     std::string path = _name;
     for (const Object* p = _parent; p; p = p->_parent) path.insert(0, p->_name + "/");

@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Json.h"
 #include "engine/math/Math.h"
+#include "engine/scene/ComponentCasts.h"
 
 namespace engine {
 
@@ -148,6 +149,7 @@ public:
     uint32_t ComponentHooks() const { return _componentHooks; }
 
 private:
+    detail::ComponentCasts& Casts() const;
     friend class World;
     friend class Scene;
     friend class Lifecycle;
@@ -219,30 +221,41 @@ T& Object::AddComponent(Args&&... args) {
 namespace detail {
 // The component as a T, or null. A type that nothing derives from is told by its type alone, without the search
 // of the class tree that a cast makes for every component that is not one: a body's search up a character's bones
-// asks each of their components.
+// asks each of their components. Any other is answered from what the world has worked out for the two kinds.
 template <class T>
-T* ComponentAs(Component* c) {
-    if constexpr (std::is_final_v<T> && !std::is_same_v<T, Component>) {
+T* ComponentAs(Component* c, ComponentCasts& casts) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_final_v<T>) {
         return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
-        return dynamic_cast<T*>(c);
+        return casts.As<T>(c);
     }
 }
 }  // namespace detail
 
 template <class T>
+T* Component::As() {
+    return _object ? detail::ComponentAs<T>(this, _object->Casts()) : dynamic_cast<T*>(this);
+}
+
+template <class T>
 T* Object::GetComponent() const {
+    if (_components.empty()) return nullptr;
+    detail::ComponentCasts& casts = Casts();
     for (const auto& c : _components)
         if (!c->_destroying)
-            if (auto* t = detail::ComponentAs<T>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get(), casts)) return t;
     return nullptr;
 }
 
 template <class T>
 void Object::GetComponents(std::vector<T*>& out) const {
+    if (_components.empty()) return;
+    detail::ComponentCasts& casts = Casts();
     for (const auto& c : _components)
         if (!c->_destroying)
-            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get(), casts)) out.push_back(t);
 }
 
 template <class T>

@@ -17,6 +17,7 @@
 #include "engine/math/Math.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/ComponentCasts.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -101,6 +102,8 @@ public:
     Object& CreateObject(std::string name, Object* parent = nullptr);
     // Moves a root object into the scene that survives scene changes.
     void DontDestroyOnLoad(Object& object);
+    // What components of one kind are as another, for the searches of objects' components.
+    detail::ComponentCasts& Casts() const { return _casts; }
 
     // Destruction runs at the end of the frame, or after delay seconds of game time.
     void Destroy(Object& object, float delay = 0);
@@ -229,6 +232,7 @@ private:
     std::vector<Handle> _pendingDestroy;
     std::vector<std::unique_ptr<Object>> _graveyardObjects;
     std::vector<std::unique_ptr<Component>> _graveyardComponents;
+    mutable detail::ComponentCasts _casts;
     std::string _pendingScene;
     std::shared_ptr<SceneLoad> _pendingLoad;
     bool _quitRequested = false;

@@ -38,14 +38,14 @@ std::vector<LevelEntity*> EntitiesOf(const std::vector<engine::Collider*>& colli
 // A car or a player as seen around a character: a car as its character driver, as its living player driver or as
 // itself when nobody drives it; a living player as itself. False when the entity is neither.
 bool SeeVehicleOrPlayer(LevelEntity* e, std::vector<engine::Ref<LevelEntity>>& out) {
-    LevelItemPlayer* player = dynamic_cast<LevelItemPlayer*>(e);
-    if (auto* car = dynamic_cast<LevelItemCar*>(e)) {
+    LevelItemPlayer* player = e->As<LevelItemPlayer>();
+    if (auto* car = e->As<LevelItemCar>()) {
         LevelEntity* driver = car->Driver();
-        if (auto* c = dynamic_cast<LevelItemCharacter*>(driver)) {
+        if (auto* c = driver ? driver->As<LevelItemCharacter>() : nullptr) {
             out.emplace_back(c);
             return true;
         }
-        player = dynamic_cast<LevelItemPlayer*>(driver);
+        player = driver ? driver->As<LevelItemPlayer>() : nullptr;
         if (!player) {
             out.emplace_back(car);
             return true;
@@ -219,9 +219,9 @@ std::vector<engine::Ref<LevelEntity>> CharacterAiBehaviour::LookAroundTargets(in
     std::vector<LevelItemCharacter*> found;
     std::vector<engine::Ref<LevelEntity>> out;
     for (LevelEntity* e : list) {
-        if (auto* c = dynamic_cast<LevelItemCharacter*>(e)) {
+        if (auto* c = e->As<LevelItemCharacter>()) {
             if (IsStranger(*me, c, found)) found.push_back(c);
-        } else if (auto* part = dynamic_cast<LevelCharacterPart*>(e)) {
+        } else if (auto* part = e->As<LevelCharacterPart>()) {
             LevelItemCharacter* owner = part->Character();
             if (!IsStranger(*me, owner, found)) continue;
             found.push_back(owner);
@@ -247,7 +247,7 @@ const std::vector<engine::Ref<LevelEntity>>& CharacterAiBehaviour::LookAroundAll
     std::vector<LevelItemCharacter*> found;
     _aroundItems.clear();
     for (LevelEntity* e : list) {
-        if (auto* part = dynamic_cast<LevelCharacterPartSelfHealth*>(e)) {
+        if (auto* part = e->As<LevelCharacterPartSelfHealth>()) {
             LevelItemCharacter* owner = part->Character();
             if (!IsStranger(*me, owner, found)) continue;
             found.push_back(owner);
