@@ -219,15 +219,13 @@ T& Object::AddComponent(Args&&... args) {
 }
 
 namespace detail {
-// The component as a T, or null. A type that nothing derives from is told by its type alone, without the search
-// of the class tree that a cast makes for every component that is not one: a body's search up a character's bones
-// asks each of their components. Any other is answered from what the world has worked out for the two kinds.
+// The component as a T, or null, from what the world has worked out for the two kinds (see ComponentCasts): a body's
+// search up a character's bones asks each of their components, and a type compared with another by its type
+// information compares their names whenever they differ.
 template <class T>
 T* ComponentAs(Component* c, ComponentCasts& casts) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;
-    } else if constexpr (std::is_final_v<T>) {
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
         return casts.As<T>(c);
     }
