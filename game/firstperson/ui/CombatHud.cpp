@@ -317,11 +317,15 @@ void FPItemInfoUI::Awake() {
 }
 
 void FPItemInfoUI::RefreshView(LevelGun* gun, int ammunitionCount, int totalAmmunition) {
+    Refresh(gun, ammunitionCount, totalAmmunition, false);
+}
+
+void FPItemInfoUI::Refresh(LevelGun* gun, int ammunitionCount, int totalAmmunition, bool rented) {
     if (auto* icon = _infinityIcon.Get()) icon->SetEnabled(totalAmmunition < 0);
     if (auto* t = _ammunitionCount.Get()) t->SetText(std::to_string(ammunitionCount));
     if (auto* t = _totalAmmunition.Get())
         t->SetText(std::string(SLASH) + (totalAmmunition < 0 ? std::string() : std::to_string(totalAmmunition)));
-    if (auto* o = _rentView.Get()) o->SetActive(false);
+    if (auto* o = _rentView.Get()) o->SetActive(rented);
     const bool empty = ammunitionCount == 0 && totalAmmunition == 0;
     if (static_cast<int>(empty) != _ammunitionIsEmpty) {
         _ammunitionIsEmpty = empty ? 1 : 0;
@@ -335,8 +339,7 @@ void FPItemInfoUI::RefreshView(LevelGun* gun, int ammunitionCount, int totalAmmu
 }
 
 void FPItemInfoUI::RefreshView(LevelGun* gun, int ammunitionCount, int totalAmmunition, long rentTime) {
-    RefreshView(gun, ammunitionCount, totalAmmunition);
-    if (auto* o = _rentView.Get()) o->SetActive(true);
+    Refresh(gun, ammunitionCount, totalAmmunition, true);
     if (auto* t = _rentTime.Get()) {
         const long seconds = std::max(rentTime, 0L);
         t->SetText(seconds == 0 ? std::string("0") : fmt::format("{:02}:{:02}", seconds / 60, seconds % 60));

@@ -151,6 +151,10 @@ public:
     void Awake() override;
 
 private:
+    // Both forms, the rent view shown only for a rented gun: shown at once rather than hidden and shown again each
+    // frame, which switched its elements off and on and laid the whole screen out anew every frame.
+    void Refresh(LevelGun* gun, int ammunitionCount, int totalAmmunition, bool rented);
+
     engine::Ref<engine::Image> _mainFireImage;
     int _ammunitionIsEmpty = -1;
     bool _fireButtonActive = true;

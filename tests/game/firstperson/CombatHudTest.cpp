@@ -1,9 +1,11 @@
 // The combat read-outs: markers only for the player's hits and never more than six at once, damage arrows that
 // point toward the source, and an ammunition panel that turns a dry gun's fire button into a throw button.
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/managers/GameManager.h"
 #include "game/firstperson/ui/CombatHud.h"
 #include "game/firstperson/ui/TouchButtons.h"
@@ -30,8 +32,10 @@ protected:
             {"name": "Ammo", "components": {"RectTransform": {}, "FPItemInfoUI": {
                 "_ammunitionCount": "@Count", "_totalAmmunition": "@Total", "_infinityIcon": "@Infinity",
                 "_reloadButton": "@Reload", "_restoreRentButton": "@Refill", "_mainFireButton": "@Fire",
-                "_throwButton": "@Throw"}},
+                "_throwButton": "@Throw", "_rentView": "@Rent", "_rentTime": "@Rent/Time"}},
              "children": [
+                {"name": "Rent", "active": false, "components": {"RectTransform": {}},
+                 "children": [{"name": "Time", "components": {"RectTransform": {}, "Text": {}}}]},
                 {"name": "Count", "components": {"RectTransform": {}, "Text": {}}},
                 {"name": "Total", "components": {"RectTransform": {}, "Text": {}}},
                 {"name": "Infinity", "components": {"RectTransform": {}, "Image": {}}},
@@ -94,6 +98,32 @@ TEST_F(CombatHudTest, ADryGunShowsRedNumbersAndTheThrowButtonAndAnEndlessReserve
     EXPECT_EQ(total->GetText(), "/60");
     EXPECT_EQ(count->GetColor(), (engine::Color{1, 1, 1, 1}));
     EXPECT_TRUE(Named<FPC::FireButtonWrapper>("Fire")->Enabled());
+}
+
+TEST_F(CombatHudTest, ARentedGunShowsItsTimeAndItsUnchangedReadOutLeavesTheScreenAsLaidOut) {
+    world->AddSystem<engine::UiSystem>(&world->Input());
+    Open();
+    auto* panel = Named<FPC::FPItemInfoUI>("Ammo");
+    engine::Object& rent = Named<engine::RectTransform>("Rent")->GetObject();
+    panel->RefreshView(nullptr, 12, 60, 75);
+    EXPECT_TRUE(rent.ActiveSelf());
+    EXPECT_EQ(Named<engine::Text>("Time")->GetText(), "01:15");
+    Step(2);
+    // The gun refreshes its read-out every frame: the same numbers change nothing on the screen.
+    const auto* canvas = Named<engine::Canvas>("Hud");
+    const auto laidOut = canvas->LayoutCount();
+    for (int i = 0; i < 3; ++i) {
+        panel->RefreshView(nullptr, 12, 60, 75);
+        Step(1);
+    }
+    EXPECT_EQ(canvas->LayoutCount(), laidOut);
+    EXPECT_TRUE(rent.ActiveSelf());
+    // A round fired is laid out.
+    panel->RefreshView(nullptr, 11, 60, 75);
+    Step(1);
+    EXPECT_GT(canvas->LayoutCount(), laidOut);
+    panel->RefreshView(nullptr, 12, 60);
+    EXPECT_FALSE(rent.ActiveSelf());
 }
 
 TEST_F(CombatHudTest, TheSlowMotionSignPulsesOnRealTimeWhileTimeRunsSlowAndFadesOutAfter) {
