@@ -51,13 +51,19 @@ constexpr int HelicoptersPerWave = 2;
 constexpr float HelicopterWaveSeconds = 60;
 const char* const SirenSound = "SB_police_siren_1 (2)";
 
-CharacterAi* AiOf(const LevelItemCharacter& c) { return dynamic_cast<CharacterAi*>(c.AiHost()); }
+CharacterAi* AiOf(const LevelItemCharacter& c) {
+    engine::Component* host = c.AiHost();
+    return host ? host->As<CharacterAi>() : nullptr;
+}
 CharacterAiBehaviour* BehaviourOf(const LevelItemCharacter& c) {
     CharacterAi* ai = AiOf(c);
     return ai ? ai->Behaviour() : nullptr;
 }
 // An officer of the level, whoever made it: the alarm's spawns, the helicopter's drops, those the map places.
-bool IsOfficer(const LevelItemCharacter& c) { return dynamic_cast<CharacterAiBehaviourPolice*>(BehaviourOf(c)); }
+bool IsOfficer(const LevelItemCharacter& c) {
+    CharacterAiBehaviour* b = BehaviourOf(c);
+    return b && b->As<CharacterAiBehaviourPolice>();
+}
 
 template <class T>
 bool Gone(const engine::Ref<T>& r) {
