@@ -50,10 +50,6 @@ public:
 
     template <class T>
     T* GetComponent() const;
-    // This component as a T (a kind of component or an interface), or null: what a cast answers, from what the world
-    // has worked out for the two kinds.
-    template <class T>
-    T* As();
 
     // ---- Routines, delayed calls ----
     RoutineHandle StartRoutine(Routine routine);
@@ -94,6 +90,8 @@ public:
     uint32_t HookMask() const { return _hooks; }
 
 private:
+    template <class T>
+    friend T* As(Component* component);
     friend class engine::Object;
     friend class engine::World;
     friend class Lifecycle;

@@ -149,6 +149,8 @@ public:
     uint32_t ComponentHooks() const { return _componentHooks; }
 
 private:
+    template <class T>
+    friend T* As(Component* component);
     detail::ComponentCasts& Casts() const;
     friend class World;
     friend class Scene;
@@ -232,9 +234,14 @@ T* ComponentAs(Component* c, ComponentCasts& casts) {
 }
 }  // namespace detail
 
+// The component as a T (another kind of component or an interface), or null, as a cast answers it (null for none),
+// from what the world has worked out for the two kinds: for code that holds an entity and asks whether it is a car or
+// a player.
 template <class T>
-T* Component::As() {
-    return _object ? detail::ComponentAs<T>(this, _object->Casts()) : dynamic_cast<T*>(this);
+T* As(Component* component) {
+    if (!component) return nullptr;
+    Object* object = component->_object;
+    return object ? detail::ComponentAs<T>(component, object->Casts()) : dynamic_cast<T*>(component);
 }
 
 template <class T>

@@ -38,14 +38,14 @@ std::vector<LevelEntity*> EntitiesOf(const std::vector<engine::Collider*>& colli
 // A car or a player as seen around a character: a car as its character driver, as its living player driver or as
 // itself when nobody drives it; a living player as itself. False when the entity is neither.
 bool SeeVehicleOrPlayer(LevelEntity* e, std::vector<engine::Ref<LevelEntity>>& out) {
-    LevelItemPlayer* player = e->As<LevelItemPlayer>();
-    if (auto* car = e->As<LevelItemCar>()) {
+    LevelItemPlayer* player = engine::As<LevelItemPlayer>(e);
+    if (auto* car = engine::As<LevelItemCar>(e)) {
         LevelEntity* driver = car->Driver();
-        if (auto* c = driver ? driver->As<LevelItemCharacter>() : nullptr) {
+        if (auto* c = engine::As<LevelItemCharacter>(driver)) {
             out.emplace_back(c);
             return true;
         }
-        player = driver ? driver->As<LevelItemPlayer>() : nullptr;
+        player = engine::As<LevelItemPlayer>(driver);
         if (!player) {
             out.emplace_back(car);
             return true;
@@ -219,9 +219,9 @@ std::vector<engine::Ref<LevelEntity>> CharacterAiBehaviour::LookAroundTargets(in
     std::vector<LevelItemCharacter*> found;
     std::vector<engine::Ref<LevelEntity>> out;
     for (LevelEntity* e : list) {
-        if (auto* c = e->As<LevelItemCharacter>()) {
+        if (auto* c = engine::As<LevelItemCharacter>(e)) {
             if (IsStranger(*me, c, found)) found.push_back(c);
-        } else if (auto* part = e->As<LevelCharacterPart>()) {
+        } else if (auto* part = engine::As<LevelCharacterPart>(e)) {
             LevelItemCharacter* owner = part->Character();
             if (!IsStranger(*me, owner, found)) continue;
             found.push_back(owner);
@@ -247,7 +247,7 @@ const std::vector<engine::Ref<LevelEntity>>& CharacterAiBehaviour::LookAroundAll
     std::vector<LevelItemCharacter*> found;
     _aroundItems.clear();
     for (LevelEntity* e : list) {
-        if (auto* part = e->As<LevelCharacterPartSelfHealth>()) {
+        if (auto* part = engine::As<LevelCharacterPartSelfHealth>(e)) {
             LevelItemCharacter* owner = part->Character();
             if (!IsStranger(*me, owner, found)) continue;
             found.push_back(owner);

@@ -51,19 +51,13 @@ constexpr int HelicoptersPerWave = 2;
 constexpr float HelicopterWaveSeconds = 60;
 const char* const SirenSound = "SB_police_siren_1 (2)";
 
-CharacterAi* AiOf(const LevelItemCharacter& c) {
-    engine::Component* host = c.AiHost();
-    return host ? host->As<CharacterAi>() : nullptr;
-}
+CharacterAi* AiOf(const LevelItemCharacter& c) { return engine::As<CharacterAi>(c.AiHost()); }
 CharacterAiBehaviour* BehaviourOf(const LevelItemCharacter& c) {
     CharacterAi* ai = AiOf(c);
     return ai ? ai->Behaviour() : nullptr;
 }
 // An officer of the level, whoever made it: the alarm's spawns, the helicopter's drops, those the map places.
-bool IsOfficer(const LevelItemCharacter& c) {
-    CharacterAiBehaviour* b = BehaviourOf(c);
-    return b && b->As<CharacterAiBehaviourPolice>();
-}
+bool IsOfficer(const LevelItemCharacter& c) { return engine::As<CharacterAiBehaviourPolice>(BehaviourOf(c)); }
 
 template <class T>
 bool Gone(const engine::Ref<T>& r) {
@@ -81,9 +75,9 @@ void KeepAwake(LevelItem* item) {
 
 // A murder of one who attacks anyone, or of the one in a rage, is no crime.
 bool IsNoCrime(LevelEntity* dead) {
-    auto* c = dynamic_cast<LevelItemCharacter*>(dead);
+    auto* c = engine::As<LevelItemCharacter>(dead);
     CharacterAiBehaviour* b = c ? BehaviourOf(*c) : nullptr;
-    return dynamic_cast<CharacterAiBehaviourAgressive*>(b) || dynamic_cast<CharacterAiBehaviourSkromnik*>(b);
+    return engine::As<CharacterAiBehaviourAgressive>(b) || engine::As<CharacterAiBehaviourSkromnik>(b);
 }
 }  // namespace
 
@@ -177,7 +171,7 @@ void PoliceController::OnLevelPlayerFire(LevelCharacterDeadEvent& data) {
     }
     const int last = static_cast<int>(_stars.size()) - 1;
     // The killer reads as none once it is gone.
-    if (_star == last || !dynamic_cast<LevelItemPlayer*>(data.From.Get())) return;
+    if (_star == last || !engine::As<LevelItemPlayer>(data.From.Get())) return;
     _lastTimeSee = GetWorld().Time().Time();
     if (!IsAlarm()) StartAlarm();
     ++_crimeProgress;
@@ -223,7 +217,7 @@ void PoliceController::UpdateState() {
 
     std::vector<LevelItemCharacter*> officers;
     for (const auto& b : master->LevelBehaviourList()) {
-        auto* c = dynamic_cast<LevelItemCharacter*>(b.Get());
+        auto* c = engine::As<LevelItemCharacter>(b.Get());
         if (!c) continue;
         CharacterAiBehaviour* behaviour = BehaviourOf(*c);
         if (!c->IsDead && behaviour && glm::distance(c->Position(), at) < FearRadius) behaviour->Fear(player);
@@ -265,7 +259,7 @@ void PoliceController::UpdateCars(LevelEntity& player) {
             if (!car) continue;
             engine::Object& body = car->GetObject();
             const float distance = glm::distance(body.Position(), at);
-            auto* driver = dynamic_cast<LevelItemCharacter*>(car->Driver());
+            auto* driver = engine::As<LevelItemCharacter>(car->Driver());
             // An officer who got out is no longer in the seat, though the car remembers him.
             const bool seated = driver && driver->Vehicle.Get() == car;
             if (distance > FarRadius || !body.ActiveInHierarchy()) {
@@ -323,7 +317,7 @@ bool PoliceController::UpdateOfficers(LevelEntity& player, const std::vector<Lev
             CharacterAiBehaviour* b = ai ? ai->Behaviour() : nullptr;
             if (!b) continue;
             if (auto* attack = b->GetCurrentState<CharacterAiDefaultStates::Attack>()) {
-                if (dynamic_cast<LevelItemPlayer*>(ai->Target()) && attack->LastTimeSee > 0)
+                if (engine::As<LevelItemPlayer>(ai->Target()) && attack->LastTimeSee > 0)
                     _lastTimeSee = std::max(_lastTimeSee, attack->LastTimeSee);
             } else if (ai->IsEnabled()) {
                 b->StartState(std::make_shared<CharacterAiDefaultStates::Attack>(ai, &player));
@@ -507,7 +501,7 @@ void PoliceController::DropStars() {
     std::vector<LevelItemCharacter*> officers;
     if (LevelMasterWrapper* master = _master.Get())
         for (const auto& b : master->LevelBehaviourList())
-            if (auto* c = dynamic_cast<LevelItemCharacter*>(b.Get()); c && IsOfficer(*c)) officers.push_back(c);
+            if (auto* c = engine::As<LevelItemCharacter>(b.Get()); c && IsOfficer(*c)) officers.push_back(c);
     for (LevelItemCharacter* c : officers) {
         CharacterAi* ai = AiOf(*c);
         if (!ai || !player || ai->Target() != player) continue;

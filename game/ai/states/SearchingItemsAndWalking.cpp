@@ -59,8 +59,8 @@ void SearchingItemsAndWalking::ItemSearching() {
     LevelItem* item = _closesItem.Get();
     if (item && item->IsDestroyed()) item = nullptr;
     if (item && m->CanReachArea(item->BottomPosition())) {
-        auto* car = item->As<LevelItemCar>();
-        auto* equip = item->As<LevelItemEquip>();
+        auto* car = engine::As<LevelItemCar>(item);
+        auto* equip = engine::As<LevelItemEquip>(item);
         if ((car && car->HasDriver()) || (equip && equip->Owner()) || (!car && !equip)) {
             _closesItem = {};
             return;
@@ -94,7 +94,7 @@ void SearchingItemsAndWalking::ItemSearching() {
         LevelEntity* e = ref.Get();
         if (!e) continue;
         // Someone nearby is only greeted, by one draw a scan; most of what a scan finds is people.
-        if (auto* part = e->As<LevelCharacterPartSelfHealth>()) {
+        if (auto* part = engine::As<LevelCharacterPartSelfHealth>(e)) {
             if (greetingDrawn || part->IsDestroyed() || part->GetObject().IsDestroying()) continue;
             if (AiDraw::Draw(world) >= GreetDraw) {
                 b->StartState(
@@ -105,12 +105,12 @@ void SearchingItemsAndWalking::ItemSearching() {
             greetingDrawn = true;
             continue;
         }
-        auto* item = e->As<LevelItem>();
+        auto* item = engine::As<LevelItem>(e);
         if (!item || item->IsDestroyed()) continue;
         // Only a free gun, when one is wanted, or a car without a driver is gone for: the navigation is asked whether
         // it can be reached only then, not for each prop around.
-        auto* equip = item->As<LevelItemEquip>();
-        auto* car = equip ? nullptr : item->As<LevelItemCar>();
+        auto* equip = engine::As<LevelItemEquip>(item);
+        auto* car = equip ? nullptr : engine::As<LevelItemCar>(item);
         const bool gun = equip && !equip->Owner() && DoINeedToFindEquip();
         if (!gun && !(car && !car->HasDriver())) continue;
         if (!m->CanReachArea(e->BottomPosition())) continue;

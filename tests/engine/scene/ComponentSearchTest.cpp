@@ -59,11 +59,11 @@ TEST_F(SceneTest, ComponentSearchesAnswerAsACastDoes) {
         o.GetComponents(aimable);
         EXPECT_EQ(aimable.size(), 2u);
         // A component asked as another kind answers the same.
-        EXPECT_EQ(walker.As<Hurtable>(), static_cast<Hurtable*>(&walker));
-        EXPECT_EQ(dummy.As<Aimable>(), static_cast<Aimable*>(&dummy));
-        EXPECT_EQ(dummy.As<Target>(), &dummy);
-        EXPECT_EQ(plain.As<Hurtable>(), nullptr);
-        EXPECT_EQ(walker.As<Target>(), nullptr);
+        EXPECT_EQ(As<Hurtable>(&walker), static_cast<Hurtable*>(&walker));
+        EXPECT_EQ(As<Aimable>(&dummy), static_cast<Aimable*>(&dummy));
+        EXPECT_EQ(As<Target>(&dummy), &dummy);
+        EXPECT_EQ(As<Hurtable>(&plain), nullptr);
+        EXPECT_EQ(As<Target>(&walker), nullptr);
         // Written through what the search gave, read through the component itself.
         o.GetComponent<Walker>()->hurt = round;
         EXPECT_EQ(static_cast<Hurtable&>(walker).hurt, round);
@@ -90,8 +90,10 @@ TEST_F(SceneTest, ComponentSearchesAnswerAsACastDoes) {
     EXPECT_EQ(o.GetComponent<Walker>(), &walker);
     // One not yet on an object is cast as it is.
     Target loose;
-    EXPECT_EQ(loose.As<Hurtable>(), static_cast<Hurtable*>(&loose));
-    EXPECT_EQ(loose.As<Walker>(), nullptr);
+    EXPECT_EQ(As<Hurtable>(&loose), static_cast<Hurtable*>(&loose));
+    EXPECT_EQ(As<Walker>(&loose), nullptr);
+    // And none is none.
+    EXPECT_EQ(As<Hurtable>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 }  // namespace
