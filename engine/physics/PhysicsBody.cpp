@@ -69,6 +69,7 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     const BodyKind kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
     if (b.desc.kind == kind) return;
     b.desc.kind = kind;
+    _impl->NoteMotion(id.index);
     if (kinematic) {
         b.rigid->setLinearVelocity(btVector3(0, 0, 0));
         b.rigid->setAngularVelocity(btVector3(0, 0, 0));

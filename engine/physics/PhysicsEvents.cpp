@@ -28,9 +28,10 @@ float Keep(float rate, float dt) { return 1.0f / (1.0f + rate * dt); }
 }  // namespace
 
 void PhysicsWorldImpl::ApplyDrag(float dt) {
-    for (uint32_t i = 0; i < bodies.Capacity(); ++i) {
+    for (uint32_t i = 0; i < motions.size(); ++i) {
+        if (motions[i] != Motion::Dynamic) continue;
         BodyRecord& b = bodies[i];
-        if (!b.alive || b.desc.kind != BodyKind::Dynamic || !b.rigid->isActive()) continue;
+        if (!b.rigid->isActive()) continue;
         float linear = Keep(b.desc.drag, dt);
         float angular = Keep(b.desc.angularDrag, dt);
         // Touching something, a body turns less freely: round limbs would otherwise roll on and buzz in place.
@@ -67,16 +68,21 @@ void PhysicsWorldImpl::ApplyDrag(float dt) {
     }
 }
 
+void PhysicsWorldImpl::FindManifoldsWithPoints() {
+    manifoldsWithPoints.clear();
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i)
+        if (dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0) manifoldsWithPoints.push_back(i);
+}
+
 void PhysicsWorldImpl::CollectContacts() {
     ++contactStamp;
     touchingManifolds.clear();
     eventStates.clear();
     // First the pairs and how many points each has, then the points, so that each pair's points lie together.
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
+    for (const int i : manifoldsWithPoints) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
-        if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (o0->getUserIndex2() != NotATrigger || o1->getUserIndex2() != NotATrigger) continue;
@@ -182,8 +188,7 @@ void PhysicsWorldImpl::CollectContacts() {
 
 void PhysicsWorldImpl::CollectTriggers() {
     nextTriggerPairs.clear();
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
+    for (const int i : manifoldsWithPoints) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();

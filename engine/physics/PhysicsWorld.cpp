@@ -85,9 +85,9 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
     w.lastStep = dt;
-    for (uint32_t i = 0; i < w.bodies.Capacity(); ++i) {
+    for (uint32_t i = 0; i < w.motions.size(); ++i) {
+        if (w.motions[i] == detail::Motion::None) continue;
         auto& b = w.bodies[i];
-        if (!b.alive || b.desc.kind == BodyKind::Static) continue;
         b.previous = b.current;
         b.linearBefore = b.rigid->getLinearVelocity();
         b.angularBefore = b.rigid->getAngularVelocity();
@@ -98,9 +98,10 @@ void PhysicsWorld::Step(float dt) {
     w.world->stepSimulation(dt, 0, dt);
     w.moved.clear();
     int awake = 0;
-    for (uint32_t i = 0; i < w.bodies.Capacity(); ++i) {
+    for (uint32_t i = 0; i < w.motions.size(); ++i) {
+        if (w.motions[i] != detail::Motion::Dynamic) continue;
         auto& b = w.bodies[i];
-        if (!b.alive || b.desc.kind != BodyKind::Dynamic || !b.rigid->isActive()) continue;
+        if (!b.rigid->isActive()) continue;
         ++awake;
         // Frozen on every axis (a character's root), a body goes nowhere; Bullet still passes its rotation
         // through a quaternion and back, which would move its object and all below it by the rounding.
@@ -115,6 +116,7 @@ void PhysicsWorld::Step(float dt) {
     }
     w.counts = {awake, w.world->ContactPairsSolved(), w.world->JointsSolved()};
     w.CheckJoints(dt);
+    w.FindManifoldsWithPoints();
     w.CollectContacts();
     w.CollectTriggers();
 }
@@ -238,6 +240,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.desc.angularDrag = std::isfinite(desc.angularDrag) ? std::max(0.0f, desc.angularDrag) : 0.0f;
     b.current = b.previous = b.desc.pose;
     b.settleAnchor = b.creepAnchor = b.current.position;
+    w.NoteMotion(index);
     w.BuildBody(index);
     return {index, b.generation};
 }
@@ -250,6 +253,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     for (uint32_t ci : b.colliders) w.colliders.Release(ci);
     for (uint32_t other : b.ignored) std::erase(w.bodies[other].ignored, id.index);
     w.bodies.Release(id.index);
+    w.NoteMotion(id.index);
 }
 
 std::span<const BodyId> PhysicsWorld::MovedBodies() const { return _impl->moved; }

@@ -437,6 +437,14 @@ void PhysicsWorldImpl::PlaceBody(BodyRecord& body, const Pose& pose, bool telepo
     }
 }
 
+void PhysicsWorldImpl::NoteMotion(uint32_t index) {
+    if (motions.size() < bodies.Capacity()) motions.resize(bodies.Capacity(), Motion::None);
+    const BodyRecord& b = bodies[index];
+    motions[index] = !b.alive || b.desc.kind == BodyKind::Static ? Motion::None
+                     : b.desc.kind == BodyKind::Kinematic        ? Motion::Kinematic
+                                                                 : Motion::Dynamic;
+}
+
 void PhysicsWorldImpl::WakeTouchingMovedStatics() {
     if (movedStatics.empty()) return;
     // Compared by address only: a manifold may still name an object that is already gone.

@@ -118,6 +118,9 @@ struct PairState {
     TriggerEvent lastTrigger;
 };
 
+// What a body slot holds, for the passes over moving bodies at every step.
+enum class Motion : uint8_t { None, Kinematic, Dynamic };
+
 struct PhysicsWorldImpl {
     PhysicsWorldImpl();
     ~PhysicsWorldImpl();
@@ -137,6 +140,9 @@ struct PhysicsWorldImpl {
     std::array<uint32_t, LayerCount> layerMasks;
 
     SlotArray<BodyRecord> bodies;
+    // By body slot: a town's static bodies are most of its slots, and a pass that read each record to pass over
+    // them would read them all at every step.
+    std::vector<Motion> motions;
     SlotArray<ColliderRecord> colliders;
     SlotArray<JointRecord> joints;
     SlotArray<MeshRecord> meshes;
@@ -150,6 +156,9 @@ struct PhysicsWorldImpl {
     std::vector<PairState*> eventStates;
     uint32_t contactStamp = 0;
     std::unordered_map<uint64_t, PairState> triggerPairs, nextTriggerPairs;
+    // Manifolds of the last step with points, in manifold order: contacts and triggers are found among these
+    // alone, where most manifolds of a heap have none.
+    std::vector<int> manifoldsWithPoints;
     // Manifolds with touching points and the event each feeds, in manifold order.
     std::vector<std::pair<int, uint32_t>> touchingManifolds;
     // Dynamic bodies awake in the last step, in slot order.
@@ -173,6 +182,8 @@ struct PhysicsWorldImpl {
 
     // Bodies: shapes, mass and filtering follow these.
     void BuildBody(uint32_t index);
+    // Notes what the slot now holds; after a body is made, gone, or changes kind.
+    void NoteMotion(uint32_t index);
     void RemoveFromWorld(BodyRecord& body);
     void AddToWorld(uint32_t index);
     void ApplyMassProperties(BodyRecord& body);
@@ -195,6 +206,7 @@ struct PhysicsWorldImpl {
     RayHit MakeHit(const btCollisionObject* object, int child, Vec3 point, Vec3 normal, float distance) const;
 
     void ApplyDrag(float dt);
+    void FindManifoldsWithPoints();
     void CollectContacts();
     void CollectTriggers();
     void CheckJoints(float dt);

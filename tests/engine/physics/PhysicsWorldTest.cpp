@@ -353,6 +353,44 @@ TEST(PhysicsWorld, AKinematicBodySetDownByTheGameHasNoVelocity) {
     EXPECT_EQ(turns, 0) << "steps in which the body was left turning";
 }
 
+// A step moves each slot's body as what it is now: one made kinematic stays put and dynamic again falls, a static
+// body made in the slot of a falling one that went is not moved, and a slot left empty is passed over.
+TEST(PhysicsWorld, EachSlotIsSteppedAsWhatItNowHolds) {
+    PhysicsWorld world;
+    const auto moved = [&world](BodyId body) {
+        const auto list = world.MovedBodies();
+        return std::find(list.begin(), list.end(), body) != list.end();
+    };
+    const BodyId turned = Sphere(world, BodyKind::Dynamic, 0, {0, 10, 0}, 0.5f, false);
+    const BodyId gone = Sphere(world, BodyKind::Dynamic, 0, {5, 10, 0}, 0.5f, false);
+    world.Step();
+    EXPECT_TRUE(moved(turned));
+    EXPECT_TRUE(moved(gone));
+
+    world.SetKinematic(turned, true);
+    world.DestroyBody(gone);
+    const BodyId still = Sphere(world, BodyKind::Static, 0, {5, 10, 0}, 0.5f, false);
+    ASSERT_EQ(still.index, gone.index) << "the static body takes the freed slot";
+    const float held = world.GetPose(turned).position.y;
+    for (int i = 0; i < 10; ++i) world.Step();
+    EXPECT_FALSE(moved(turned));
+    EXPECT_FALSE(moved(still));
+    EXPECT_EQ(world.GetPose(turned).position.y, held);
+    EXPECT_EQ(world.GetPose(still).position.y, 10.0f);
+
+    world.SetKinematic(turned, false);
+    world.Step();
+    world.Step();
+    EXPECT_TRUE(moved(turned));
+    EXPECT_LT(world.GetPose(turned).position.y, held);
+
+    const BodyId lone = Sphere(world, BodyKind::Dynamic, 0, {-5, 10, 0}, 0.5f, false);
+    world.Step();
+    world.DestroyBody(lone);
+    world.Step();
+    EXPECT_EQ(world.MovedBodies().size(), 1u);
+}
+
 // The last step's counts are of the work done: a jointed pair resting on the ground is two awake bodies, its
 // joint and its contacts with the ground; once it sleeps the solver is handed nothing, and a refused step counts
 // nothing.
